@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+
+namespace tavlo::base {
+
+// The application's folders under the XDG base directories, created (owner-only) on first use:
+// data ($XDG_DATA_HOME/tavlo: database, downloads), cache ($XDG_CACHE_HOME/tavlo: images),
+// state ($XDG_STATE_HOME/tavlo: logs) and config ($XDG_CONFIG_HOME/tavlo: preferences).
+// The environment is read on every call, so tests redirect the folders by setting it.
+class AppFolders {
+public:
+    static std::filesystem::path Data();
+    static std::filesystem::path Cache();
+    static std::filesystem::path State();
+    static std::filesystem::path Config();
+    static std::filesystem::path Logs() { return State() / "logs"; }
+};
+
+} // namespace tavlo::base

@@ -1,0 +1,216 @@
+#include "platform/base/Preferences.h"
+
+#include "platform/base/AppFolders.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace tavlo::base {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kHeader = "# tavlo preferences v1";
+
+std::string Escape(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '=':
+            out += "\\=";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Unescape(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char next = text[++i];
+            out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Position of the first '=' that is not escaped.
+std::size_t FindSeparator(std::string_view line)
+{
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\')
+            ++i;
+        else if (line[i] == '=')
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+void WriteAll(int fd, const std::string& data, const fs::path& path)
+{
+    std::size_t written = 0;
+    while (written < data.size()) {
+        const auto n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+        }
+        written += static_cast<std::size_t>(n);
+    }
+}
+
+} // namespace
+
+Preferences::Preferences(fs::path file) : file_(std::move(file))
+{
+    Load();
+}
+
+fs::path Preferences::DefaultPath()
+{
+    return AppFolders::Config() / "preferences";
+}
+
+void Preferences::Load()
+{
+    std::ifstream in(file_);
+    if (!in)
+        return;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const auto separator = FindSeparator(line);
+        if (separator == std::string::npos)
+            continue;
+        values_[Unescape(std::string_view(line).substr(0, separator))] =
+            Unescape(std::string_view(line).substr(separator + 1));
+    }
+}
+
+void Preferences::Save() const
+{
+    std::string content = std::string(kHeader) + "\n";
+    for (const auto& [key, value] : values_)
+        content += Escape(key) + "=" + Escape(value) + "\n";
+
+    if (file_.has_parent_path())
+        fs::create_directories(file_.parent_path());
+    const fs::path temporary = file_.string() + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::runtime_error("cannot write " + temporary.string() + ": " +
+                                 std::strerror(errno));
+    try {
+        WriteAll(fd, content, temporary);
+        if (::fsync(fd) != 0)
+            throw std::runtime_error("cannot flush " + temporary.string());
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    if (::rename(temporary.c_str(), file_.c_str()) != 0)
+        throw std::runtime_error("cannot replace " + file_.string() + ": " + std::strerror(errno));
+    // The rename itself must reach the disk too.
+    const auto folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+std::optional<std::string> Preferences::Get(const std::string& key) const
+{
+    std::lock_guard lock(mutex_);
+    const auto found = values_.find(key);
+    if (found == values_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::string Preferences::GetOr(const std::string& key, const std::string& fallback) const
+{
+    return Get(key).value_or(fallback);
+}
+
+std::optional<long long> Preferences::GetInt(const std::string& key) const
+{
+    const auto text = Get(key);
+    if (!text)
+        return std::nullopt;
+    long long value = 0;
+    const auto result = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (result.ec != std::errc{} || result.ptr != text->data() + text->size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<bool> Preferences::GetBool(const std::string& key) const
+{
+    const auto text = Get(key);
+    if (text == "true" || text == "1")
+        return true;
+    if (text == "false" || text == "0")
+        return false;
+    return std::nullopt;
+}
+
+bool Preferences::Contains(const std::string& key) const
+{
+    std::lock_guard lock(mutex_);
+    return values_.contains(key);
+}
+
+void Preferences::Set(const std::string& key, const std::string& value)
+{
+    std::lock_guard lock(mutex_);
+    auto previous = values_;
+    values_[key] = value;
+    try {
+        Save();
+    } catch (...) {
+        values_ = std::move(previous);
+        throw;
+    }
+}
+
+void Preferences::Remove(const std::string& key)
+{
+    std::lock_guard lock(mutex_);
+    if (values_.erase(key) > 0)
+        Save();
+}
+
+void Preferences::Clear()
+{
+    std::lock_guard lock(mutex_);
+    values_.clear();
+    Save();
+}
+
+} // namespace tavlo::base

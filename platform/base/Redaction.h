@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavlo::base {
+
+// The one place that strips credentials from addresses before they reach a log line, an alert, a
+// crash report or a support attachment. It removes:
+//  - user info ("http://user:pass@host/..."),
+//  - values of query parameters that carry credentials (username, password, token, ...),
+//  - the user and password path segments of server-style stream addresses
+//    ("http://host:port/user/pass/123.ts", ".../live/user/pass/123.ts", ".../movie/...").
+// What remains is enough to tell which server and stream was meant.
+std::string RedactAddress(std::string_view address);
+
+// Redacts every address found in free text (anything starting with a scheme and "://").
+std::string RedactText(std::string_view text);
+
+inline constexpr std::string_view kRedacted = "***";
+
+} // namespace tavlo::base

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/base/Logger.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace tavlo::base {
+
+// Logging over spdlog: console, and optionally a rolling file (see RollingLogFile).
+class SpdlogLoggerFactory : public ILoggerFactory {
+public:
+    struct Options {
+        bool console = true;
+        std::optional<std::filesystem::path> logFolder;
+        LogLevel minimumLevel = LogLevel::Information;
+        std::uint64_t maxFileBytes = 1ull << 30;
+        std::size_t maxFiles = 31;
+    };
+
+    explicit SpdlogLoggerFactory(Options options);
+    ~SpdlogLoggerFactory() override;
+
+    std::shared_ptr<ILogger> CreateLogger(std::string_view category) override;
+    void Flush();
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+} // namespace tavlo::base

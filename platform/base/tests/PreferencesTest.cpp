@@ -1,0 +1,106 @@
+#include "platform/base/Preferences.h"
+
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tavlo::base {
+namespace {
+
+using tavlo::testing::TempDir;
+
+TEST(PreferencesTest, ValuesSurviveReopenWithAwkwardText)
+{
+    TempDir dir;
+    const auto path = dir / "prefs";
+    {
+        Preferences prefs(path);
+        prefs.Set("plain", "value");
+        prefs.Set("with=equals", "a=b\\c\nnext line");
+        prefs.SetInt("count", -42);
+        prefs.SetBool("flag", true);
+        prefs.Set("empty", "");
+        prefs.Set("gone", "x");
+        prefs.Remove("gone");
+    }
+    Preferences reopened(path);
+    EXPECT_EQ(reopened.Get("plain"), "value");
+    EXPECT_EQ(reopened.Get("with=equals"), "a=b\\c\nnext line");
+    EXPECT_EQ(reopened.GetInt("count"), -42);
+    EXPECT_EQ(reopened.GetBool("flag"), true);
+    EXPECT_EQ(reopened.Get("empty"), "");
+    EXPECT_FALSE(reopened.Contains("gone"));
+    EXPECT_EQ(reopened.GetOr("missing", "fallback"), "fallback");
+    EXPECT_FALSE(reopened.GetInt("plain").has_value());
+}
+
+TEST(PreferencesTest, FileIsReadableByItsOwnerOnly)
+{
+    TempDir dir;
+    Preferences prefs(dir / "prefs");
+    prefs.Set("k", "v");
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "prefs").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(PreferencesTest, MissingFileIsAnEmptyStore)
+{
+    TempDir dir;
+    Preferences prefs(dir / "nothing-here");
+    EXPECT_FALSE(prefs.Get("anything").has_value());
+}
+
+// A writer killed at an arbitrary moment leaves either an older or a newer complete file.
+TEST(PreferencesTest, SurvivesAWriterKilledMidWrite)
+{
+    TempDir dir;
+    const auto path = dir / "prefs";
+    const std::string::size_type payloadSize = 256 * 1024;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        Preferences prefs(path);
+        for (int i = 0;; ++i) {
+            prefs.Set("payload", std::to_string(i) + ":" +
+                                     std::string(payloadSize, static_cast<char>('a' + i % 26)));
+            if (i == 3) {
+                const char signal = 1;
+                (void)!::write(ready[1], &signal, 1);
+            }
+        }
+    }
+    ::close(ready[1]);
+    char signal = 0;
+    ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    Preferences after(path);
+    const auto payload = after.Get("payload");
+    ASSERT_TRUE(payload.has_value());
+    const auto colon = payload->find(':');
+    ASSERT_NE(colon, std::string::npos);
+    const int counter = std::stoi(payload->substr(0, colon));
+    EXPECT_GE(counter, 3);
+    EXPECT_EQ(payload->size() - colon - 1, payloadSize);
+    EXPECT_EQ(payload->find_first_not_of(static_cast<char>('a' + counter % 26), colon + 1),
+              std::string::npos);
+    // And the store stays writable.
+    after.Set("payload", "small");
+    EXPECT_EQ(Preferences(path).Get("payload"), "small");
+}
+
+} // namespace
+} // namespace tavlo::base

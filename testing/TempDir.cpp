@@ -1,0 +1,38 @@
+#include "testing/TempDir.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tavlo::testing {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir(std::string_view prefix)
+{
+    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!::mkdtemp(buffer.data()))
+        throw std::runtime_error("cannot create a temporary folder from " + pattern);
+    path_ = buffer.data();
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+fs::path SharedFixture(std::string_view relative)
+{
+    return fs::path(TAVLO_SHARED_DIR) / "fixtures" / relative;
+}
+
+fs::path SourceFile(std::string_view relative)
+{
+    return fs::path(TAVLO_SOURCE_DIR) / relative;
+}
+
+} // namespace tavlo::testing
