@@ -7,15 +7,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace tavlo::mvvm {
 
 // Subscribes `subscriber` to `event` without keeping it alive: the handler receives the
 // subscriber while it lives; once it is gone the subscription removes itself at the next raise.
 template <typename TSubscriber, typename... Args>
-[[nodiscard]] base::Subscription WeakSubscribe(base::Event<Args...>& event,
-                                               const std::shared_ptr<TSubscriber>& subscriber,
-                                               std::function<void(TSubscriber&, Args...)> handler)
+[[nodiscard]] base::Subscription
+WeakSubscribe(base::Event<Args...>& event, const std::shared_ptr<TSubscriber>& subscriber,
+              std::type_identity_t<std::function<void(TSubscriber&, Args...)>> handler)
 {
     return event.SubscribeWeak(subscriber, std::move(handler));
 }
@@ -26,7 +27,7 @@ template <typename TSubscriber>
 [[nodiscard]] base::Subscription
 WeakSubscribeToProperty(NotifyObject& source, std::string propertyName,
                         const std::shared_ptr<TSubscriber>& subscriber,
-                        std::function<void(TSubscriber&)> handler)
+                        std::type_identity_t<std::function<void(TSubscriber&)>> handler)
 {
     std::function<void(TSubscriber&, const std::string&)> filtered =
         [propertyName = std::move(propertyName),
