@@ -243,8 +243,9 @@ void BindingSet::AddValueBinding(std::string path, std::type_index targetType, A
     entry->onChanged = [raw = entry.get()] { raw->UpdateValue(); };
     entry->Start(source);
     if (subscribe) {
-        const auto& first = FindProperty(*source, entry->steps[0], entry->path);
-        if (entry->steps.size() == 1 && !first.Set)
+        // Checked now when the property's owner is there; otherwise at the first write.
+        const auto leaf = entry->FindLeaf();
+        if (leaf && !leaf->info->Set)
             throw BindingError("the binding path '" + entry->path +
                                "' names a read-only property and cannot be two-way");
         std::weak_ptr<Entry> weak = entry;
