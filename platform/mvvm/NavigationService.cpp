@@ -50,9 +50,8 @@ NavigationService::NavigationService(di::ServiceProvider& provider,
 
 std::shared_ptr<IViewPresenter> NavigationService::Presenter()
 {
-    if (!presenter_)
-        presenter_ = provider_.Resolve<IViewPresenter>();
-    return presenter_;
+    // Not kept: the presenter holds view models, which hold this service.
+    return presenter_ ? presenter_ : provider_.Resolve<IViewPresenter>();
 }
 
 async::Task<bool> NavigationService::Navigate(ViewModelFactory factory, std::any parameter,

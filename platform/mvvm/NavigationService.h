@@ -22,8 +22,10 @@ namespace tavlo::mvvm {
 // Main thread only. The provider must outlive the service (it owns it as a singleton).
 class NavigationService {
 public:
-    // The presenter is resolved from `provider` (as IViewPresenter) on first use.
+    // The presenter is resolved from `provider` (as IViewPresenter) at each request.
     explicit NavigationService(di::ServiceProvider& provider);
+    // Keeps `presenter`; a presenter that holds view models then forms a cycle with this service
+    // (view models hold it), so prefer the container's presenter outside tests.
     NavigationService(di::ServiceProvider& provider, std::shared_ptr<IViewPresenter> presenter);
 
     template <typename TViewModel>
