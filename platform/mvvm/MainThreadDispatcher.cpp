@@ -26,11 +26,21 @@ void MainThreadDispatcher::RunOrPost(std::function<void()> action)
         async::MainThread::Instance().Post(std::move(action));
 }
 
+namespace {
+async::Task<void> RunGuardedOnMain(std::function<void()> guarded)
+{
+    if (async::MainThread::Instance().IsCurrent()) {
+        guarded();
+        co_return;
+    }
+    co_await async::RunOnMain(std::move(guarded));
+}
+} // namespace
+
 async::Task<void> MainThreadDispatcher::ExecuteOnMainThreadAsync(std::function<void()> action,
                                                                  ExceptionMasking masking)
 {
-    auto logger = logger_;
-    std::function<void()> guarded = [action = std::move(action), masking, logger] {
+    std::function<void()> guarded = [action = std::move(action), masking, logger = logger_] {
         if (masking == ExceptionMasking::Propagate) {
             action();
             return;
@@ -41,11 +51,7 @@ async::Task<void> MainThreadDispatcher::ExecuteOnMainThreadAsync(std::function<v
             logger->Error(std::current_exception(), "an action on the main thread failed");
         }
     };
-    if (async::MainThread::Instance().IsCurrent()) {
-        guarded();
-        co_return;
-    }
-    co_await async::RunOnMain(std::move(guarded));
+    return RunGuardedOnMain(std::move(guarded));
 }
 
 } // namespace tavlo::mvvm

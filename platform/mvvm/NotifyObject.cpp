@@ -23,18 +23,26 @@ void NotifyObject::RaisePropertyChanged(std::string propertyName)
     });
 }
 
-async::Task<void> NotifyObject::RaisePropertyChangedAsync(std::string propertyName)
+namespace {
+// The raise as a free coroutine: its body runs when awaited, and must not need the object then.
+async::Task<void> RaiseOnMain(std::weak_ptr<base::Event<const std::string&>> weakEvent,
+                              std::string propertyName)
 {
-    if (MainThreadDispatcher::IsMainThread()) {
-        propertyChanged_->Raise(propertyName);
-        co_return;
-    }
-    std::weak_ptr<base::Event<const std::string&>> weakEvent = propertyChanged_;
     std::function<void()> raise = [weakEvent, propertyName] {
         if (auto event = weakEvent.lock())
             event->Raise(propertyName);
     };
+    if (MainThreadDispatcher::IsMainThread()) {
+        raise();
+        co_return;
+    }
     co_await async::RunOnMain(std::move(raise));
+}
+} // namespace
+
+async::Task<void> NotifyObject::RaisePropertyChangedAsync(std::string propertyName)
+{
+    return RaiseOnMain(propertyChanged_, std::move(propertyName));
 }
 
 const PropertyRegistry& NotifyObject::Properties() const

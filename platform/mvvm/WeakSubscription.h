@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Event.h"
+#include "platform/base/Messenger.h"
 #include "platform/base/Subscription.h"
 #include "platform/mvvm/NotifyObject.h"
 
@@ -19,6 +20,21 @@ WeakSubscribe(base::Event<Args...>& event, const std::shared_ptr<TSubscriber>& s
               std::type_identity_t<std::function<void(TSubscriber&, Args...)>> handler)
 {
     return event.SubscribeWeak(subscriber, std::move(handler));
+}
+
+// Subscribes `subscriber` to messages of type TMessage without keeping it alive; messages sent
+// after it is gone are ignored. The subscriber keeps the returned subscription.
+template <typename TMessage, typename TSubscriber>
+[[nodiscard]] base::Subscription
+WeakSubscribe(base::Messenger& messenger, const std::shared_ptr<TSubscriber>& subscriber,
+              std::type_identity_t<std::function<void(TSubscriber&, const TMessage&)>> handler)
+{
+    std::weak_ptr<TSubscriber> weak = subscriber;
+    return messenger.Subscribe<TMessage>(
+        [weak, handler = std::move(handler)](const TMessage& message) {
+            if (auto strong = weak.lock())
+                handler(*strong, message);
+        });
 }
 
 // The same for the changes of one named property of `source` (an empty name in the

@@ -68,6 +68,29 @@ TEST(WeakSubscriptionTest, PropertySubscriptionDiesWithTheSubscriber)
     EXPECT_EQ(person.PropertyChanged().SubscriberCount(), 0u);
 }
 
+struct NowPlaying : base::Message {
+    NowPlaying(const void* sender, std::string title)
+        : base::Message(sender), Title(std::move(title))
+    {}
+    std::string Title;
+};
+
+TEST(WeakSubscriptionTest, MessengerSubscriptionDoesNotKeepTheSubscriberAlive)
+{
+    base::Messenger messenger;
+    auto listener = std::make_shared<Listener>();
+    std::weak_ptr<Listener> watch = listener;
+    auto subscription = WeakSubscribe<NowPlaying>(
+        messenger, listener,
+        [](Listener& self, const NowPlaying& message) { self.heard.push_back(message.Title); });
+    messenger.Publish(NowPlaying(nullptr, "News"));
+    EXPECT_EQ(listener->heard, std::vector<std::string>{"News"});
+    listener.reset();
+    EXPECT_TRUE(watch.expired());
+    // Reaches nobody, and does not fail.
+    messenger.Publish(NowPlaying(nullptr, "Sport"));
+}
+
 TEST(WeakSubscriptionTest, SubscriptionMayOutliveTheSource)
 {
     auto listener = std::make_shared<Listener>();
