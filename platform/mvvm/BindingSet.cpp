@@ -270,6 +270,9 @@ BindingSet& BindingSet::BindCommand(base::Event<>& trigger, std::string path,
     entry->commandOptions = std::move(options);
     entry->onChanged = [raw = entry.get()] { raw->UpdateCommand(); };
     entry->Start(source);
+    const auto leaf = entry->FindLeaf();
+    if (leaf && !leaf->info->GetCommand)
+        throw BindingError("the binding path '" + entry->path + "' does not name a command");
     std::weak_ptr<Entry> weak = entry;
     entry->targetSubscription = trigger.Subscribe([weak] {
         if (auto self = weak.lock())

@@ -224,6 +224,15 @@ TEST_F(BindingSetTest, CommandFollowsItsPropertyAndCanExecute)
     EXPECT_EQ(button.enabled, (std::vector<bool>{false, false, true}));
 }
 
+TEST_F(BindingSetTest, CommandPathMustNameACommand)
+{
+    Button button;
+    BindingSet set(household);
+    EXPECT_THROW(set.BindCommand(button.Tapped, "Title"), BindingError);
+    EXPECT_THROW(set.BindCommand(button.Tapped, "Missing"), BindingError);
+    EXPECT_EQ(set.Count(), 0u);
+}
+
 TEST_F(BindingSetTest, ACommandObjectCanBeBoundDirectly)
 {
     Button button;
