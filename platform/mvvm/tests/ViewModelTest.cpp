@@ -145,6 +145,11 @@ TEST_F(ViewModelTest, EmptyNameAlertsAndStaysOpen)
     EXPECT_EQ(dialogs->CallsOf(RecordingDialogService::Kind::Alert).size(), 1u);
     EXPECT_FALSE(outcome->has_value());
     EXPECT_EQ(presenter->Stack().size(), 1u);
+    // Closed by the user: the waiting screen gets no result.
+    async::SyncWait(provider->Resolve<NavigationService>()->CloseAsync(*vm));
+    RunMainUntilIdle();
+    ASSERT_TRUE(outcome->has_value());
+    EXPECT_FALSE(outcome->value().has_value());
 }
 
 TEST_F(ViewModelTest, DeclinedSaveStaysOpenAndClosingLaterGivesNoResult)
