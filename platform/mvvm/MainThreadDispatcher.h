@@ -1,22 +1,17 @@
 #pragma once
 
-#include "platform/async/Task.h"
 #include "platform/base/Logger.h"
+#include "platform/mvvm/IMainThreadDispatcher.h"
 
 #include <functional>
 #include <memory>
 
 namespace tavlo::mvvm {
 
-enum class ExceptionMasking {
-    Mask,      // a failure of the action is logged and the returned task completes normally
-    Propagate, // a failure of the action is rethrown to the awaiting caller
-};
-
 // Moves work onto the user-interface thread (async::MainThread). The host runs that loop on the
 // process's main thread; code on the main thread outside the loop (start-up, tests) counts as
 // the main thread too. Usable from any thread.
-class MainThreadDispatcher {
+class MainThreadDispatcher : public IMainThreadDispatcher {
 public:
     explicit MainThreadDispatcher(std::shared_ptr<base::ILoggerFactory> loggerFactory = nullptr);
 
@@ -26,9 +21,10 @@ public:
     // Runs `action` now when called on the main thread, otherwise posts it there.
     static void RunOrPost(std::function<void()> action);
 
-    // Completes once `action` has run on the main thread; the caller resumes on its own executor.
-    async::Task<void> ExecuteOnMainThreadAsync(std::function<void()> action,
-                                               ExceptionMasking masking = ExceptionMasking::Mask);
+    async::Task<void>
+    ExecuteOnMainThreadAsync(std::function<void()> action,
+                             ExceptionMasking masking = ExceptionMasking::Mask) override;
+    bool IsOnMainThread() const override { return IsMainThread(); }
 
 private:
     std::shared_ptr<base::ILogger> logger_;
