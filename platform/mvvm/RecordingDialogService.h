@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/mvvm/DialogService.h"
+#include "platform/mvvm/IDialogService.h"
 
 #include <deque>
 #include <string>
