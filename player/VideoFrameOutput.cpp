@@ -42,6 +42,7 @@ struct VideoFrameOutput::Shared : std::enable_shared_from_this<VideoFrameOutput:
     unsigned pitch = 0;
     std::uint64_t displayed = 0;
     std::atomic<bool> wakePending{false};
+    libvlc_media_player_t* player = nullptr;
 
     // Called on the main thread: takes the newest ready picture as the front buffer.
     void Present()
@@ -61,6 +62,15 @@ struct VideoFrameOutput::Shared : std::enable_shared_from_this<VideoFrameOutput:
             const auto index = std::size_t(ready - states.begin());
             front = buffers[index];
             frame = VideoFrame{front->data(), width, height, pitch, sequences[index]};
+        }
+        // The buffers may be padded past the picture (decoders align to macroblocks); the
+        // player knows the visible size. Asked here, on the main thread, never in a callback.
+        unsigned visibleWidth = 0;
+        unsigned visibleHeight = 0;
+        if (player && libvlc_video_get_size(player, 0, &visibleWidth, &visibleHeight) == 0 &&
+            visibleWidth > 0 && visibleHeight > 0) {
+            frame.Width = std::min(frame.Width, visibleWidth);
+            frame.Height = std::min(frame.Height, visibleHeight);
         }
         // The buffer stays alive through `front` even if the format changes meanwhile, and the
         // decoder never writes into the front buffer.
@@ -158,6 +168,7 @@ VideoFrameOutput::~VideoFrameOutput() = default;
 
 void VideoFrameOutput::SetMediaPlayer(libvlc_media_player_t* player)
 {
+    shared_->player = player;
     libvlc_video_set_callbacks(player, Lock, Unlock, Display, shared_.get());
     libvlc_video_set_format_callbacks(player, Format, Cleanup);
 }
