@@ -1,0 +1,202 @@
+#include "player/MprisService.h"
+
+#include "platform/async/MainThread.h"
+#include "platform/base/RecordingLoggerFactory.h"
+#include "player/tests/PlayerTestSupport.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <systemd/sd-bus.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <future>
+
+namespace tavlo::player {
+namespace {
+
+using namespace testing;
+
+class FakeControl : public IPlaybackControl {
+public:
+    bool Playing = false;
+    std::vector<std::string> Calls;
+    bool IsPlaying() const override { return Playing; }
+    void Resume() override { Record("Resume"); }
+    void Pause() override { Record("Pause"); }
+    void Stop() override { Record("Stop"); }
+
+private:
+    void Record(const char* call)
+    {
+        EXPECT_TRUE(async::MainThread::Instance().IsCurrent()) << call;
+        Calls.push_back(call);
+    }
+};
+
+// A private session bus for this test process, started with dbus-daemon and ended by its pid.
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        if (!HasDaemon())
+            return;
+        FILE* out = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
+        if (!out)
+            return;
+        char address[512] = {};
+        char pid[64] = {};
+        if (std::fgets(address, sizeof address, out) && std::fgets(pid, sizeof pid, out)) {
+            address_ = address;
+            address_.erase(address_.find_last_not_of("\n") + 1);
+            pid_ = std::atoi(pid);
+        }
+        ::pclose(out);
+    }
+    ~PrivateBus()
+    {
+        if (pid_ > 0)
+            ::kill(pid_, SIGTERM);
+    }
+    static bool HasDaemon()
+    {
+        for (const auto* folder : {"/usr/bin", "/bin", "/usr/local/bin"})
+            if (std::filesystem::exists(std::filesystem::path(folder) / "dbus-daemon"))
+                return true;
+        return false;
+    }
+    const std::string& Address() const { return address_; }
+
+private:
+    std::string address_;
+    int pid_ = 0;
+};
+
+// Calls a method of the player interface from a client connection of its own, on a thread of
+// its own, while the test drives the main thread that runs the command. Answers the D-Bus error
+// name, empty on success.
+std::string CallPlayer(const std::string& address, const std::string& busName,
+                       const std::string& method)
+{
+    auto call = std::async(std::launch::async, [&] {
+        sd_bus* client = nullptr;
+        sd_bus_new(&client);
+        sd_bus_set_address(client, address.c_str());
+        sd_bus_set_bus_client(client, 1);
+        if (sd_bus_start(client) < 0) {
+            sd_bus_unref(client);
+            return std::string("no connection");
+        }
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        sd_bus_message* reply = nullptr;
+        sd_bus_call_method(client, busName.c_str(), MprisService::kObjectPath,
+                           "org.mpris.MediaPlayer2.Player", method.c_str(), &error, &reply, "");
+        std::string name = error.name ? error.name : "";
+        sd_bus_error_free(&error);
+        sd_bus_message_unref(reply);
+        sd_bus_flush_close_unref(client);
+        return name;
+    });
+    PumpUntil([&] { return call.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    return call.get();
+}
+
+std::string ReadStatus(const std::string& address, const std::string& busName)
+{
+    sd_bus* client = nullptr;
+    sd_bus_new(&client);
+    sd_bus_set_address(client, address.c_str());
+    sd_bus_set_bus_client(client, 1);
+    std::string status;
+    if (sd_bus_start(client) >= 0) {
+        char* text = nullptr;
+        if (sd_bus_get_property_string(client, busName.c_str(), MprisService::kObjectPath,
+                                       "org.mpris.MediaPlayer2.Player", "PlaybackStatus", nullptr,
+                                       &text) >= 0)
+            status = text;
+        std::free(text);
+    }
+    sd_bus_flush_close_unref(client);
+    return status;
+}
+
+struct CommandCase {
+    const char* method;
+    bool playing;
+    bool fails;
+    std::vector<std::string> calls;
+};
+
+TEST(MprisServiceTest, RunsRemoteCommandsOnTheMainThreadAndAnswersFromThePlayersState)
+{
+    PrivateBus bus;
+    if (bus.Address().empty())
+        GTEST_SKIP() << "dbus-daemon is not installed or did not start, so no session bus";
+    base::RecordingLoggerFactory logs;
+    auto control = std::make_shared<FakeControl>();
+    auto service = MprisService::Start(control, logs.CreateLogger("mpris"), bus.Address());
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->BusName(), MprisService::kBusName);
+
+    const std::vector<CommandCase> cases = {
+        {"Play", true, true, {}},
+        {"Play", false, false, {"Resume"}},
+        {"Pause", true, false, {"Pause"}},
+        {"Pause", false, true, {}},
+        {"Stop", true, false, {"Stop"}},
+        {"Stop", false, true, {}},
+        {"PlayPause", true, false, {"Pause"}},
+        {"PlayPause", false, false, {"Resume"}},
+        {"Next", true, false, {}},
+    };
+    for (const auto& c : cases) {
+        control->Playing = c.playing;
+        control->Calls.clear();
+        const auto error = CallPlayer(bus.Address(), service->BusName(), c.method);
+        EXPECT_EQ(error, c.fails ? MprisService::kCommandFailedError : "")
+            << c.method << (c.playing ? " while playing" : " while not playing");
+        EXPECT_EQ(control->Calls, c.calls) << c.method;
+    }
+}
+
+TEST(MprisServiceTest, PublishesThePlaybackStatus)
+{
+    PrivateBus bus;
+    if (bus.Address().empty())
+        GTEST_SKIP() << "dbus-daemon is not installed or did not start, so no session bus";
+    base::RecordingLoggerFactory logs;
+    auto service = MprisService::Start(std::make_shared<FakeControl>(), logs.CreateLogger("mpris"),
+                                       bus.Address());
+    ASSERT_NE(service, nullptr);
+
+    EXPECT_EQ(ReadStatus(bus.Address(), service->BusName()), "Stopped");
+    for (const auto& [status, text] :
+         {std::pair{MprisService::PlaybackStatus::Playing, "Playing"},
+          std::pair{MprisService::PlaybackStatus::Paused, "Paused"},
+          std::pair{MprisService::PlaybackStatus::Stopped, "Stopped"}}) {
+        service->SetPlaybackStatus(status);
+        EXPECT_EQ(ReadStatus(bus.Address(), service->BusName()), text);
+    }
+
+    // A second player on the same bus takes the per-process name.
+    auto second = MprisService::Start(std::make_shared<FakeControl>(), logs.CreateLogger("mpris"),
+                                      bus.Address());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->BusName(), service->BusName());
+    EXPECT_EQ(ReadStatus(bus.Address(), second->BusName()), "Stopped");
+}
+
+TEST(MprisServiceTest, StaysOffWithoutABus)
+{
+    base::RecordingLoggerFactory logs;
+    tavlo::testing::TempDir folder;
+    const auto address = "unix:path=" + (folder / "no-bus").string();
+    EXPECT_EQ(
+        MprisService::Start(std::make_shared<FakeControl>(), logs.CreateLogger("mpris"), address),
+        nullptr);
+    EXPECT_TRUE(logs.Contains("No session bus"));
+}
+
+} // namespace
+} // namespace tavlo::player
