@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <future>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tavlo::player {
 namespace {
@@ -35,29 +38,50 @@ private:
     }
 };
 
-// A private session bus for this test process, started with dbus-daemon and ended by its pid.
+// A private session bus for this test process: dbus-daemon started by us, ended and reaped by
+// its pid.
 class PrivateBus {
 public:
     PrivateBus()
     {
         if (!HasDaemon())
             return;
-        FILE* out = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
-        if (!out)
+        int fds[2];
+        if (::pipe(fds) != 0)
             return;
-        char address[512] = {};
-        char pid[64] = {};
-        if (std::fgets(address, sizeof address, out) && std::fgets(pid, sizeof pid, out)) {
-            address_ = address;
-            address_.erase(address_.find_last_not_of("\n") + 1);
-            pid_ = std::atoi(pid);
+        const std::string printAddress = "--print-address=" + std::to_string(fds[1]);
+        const char* arguments[] = {"dbus-daemon", "--session", "--nofork", printAddress.c_str(),
+                                   nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const int spawned = ::posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr,
+                                           const_cast<char* const*>(arguments), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (spawned != 0) {
+            pid_ = 0;
+            ::close(fds[0]);
+            return;
         }
-        ::pclose(out);
+        // The daemon writes its address once it listens; a read that ends without a line
+        // means it failed to start.
+        char buffer[512];
+        std::string line;
+        ssize_t got = 0;
+        while (line.find('\n') == std::string::npos &&
+               (got = ::read(fds[0], buffer, sizeof buffer)) > 0)
+            line.append(buffer, std::size_t(got));
+        ::close(fds[0]);
+        if (const auto end = line.find('\n'); end != std::string::npos)
+            address_ = line.substr(0, end);
     }
     ~PrivateBus()
     {
-        if (pid_ > 0)
+        if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
     }
     static bool HasDaemon()
     {
@@ -70,7 +94,7 @@ public:
 
 private:
     std::string address_;
-    int pid_ = 0;
+    pid_t pid_ = 0;
 };
 
 // Calls a method of the player interface from a client connection of its own, on a thread of
