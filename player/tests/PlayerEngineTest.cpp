@@ -4,6 +4,7 @@
 #include "player/tests/PlayerTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <vlc/vlc.h>
 
 namespace tavlo::player {
 namespace {
@@ -26,6 +27,14 @@ protected:
         engine_.reset();
         // Re-raises posted before the engine went away must find nothing to call.
         async::MainThread::Instance().RunPending();
+    }
+
+    // Plays the clip at a quarter of its speed, so that on a busy machine it is still loaded when
+    // the test acts on it.
+    void PlaySlowly()
+    {
+        engine_->Play(clip_);
+        libvlc_media_player_set_rate(engine_->MediaPlayer(), 0.25f);
     }
 
     bool WaitForPlaying()
@@ -83,7 +92,7 @@ TEST_F(PlayerEngineTest, PauseTwicePausesOnceAndResumePlaysOn)
 {
     int paused = 0;
     auto subscription = engine_->Paused.Subscribe([&] { ++paused; });
-    engine_->Play(clip_);
+    PlaySlowly();
     ASSERT_TRUE(WaitForPlaying());
     ASSERT_TRUE(PumpUntil([&] { return engine_->CanPause(); }));
 
@@ -109,7 +118,7 @@ TEST_F(PlayerEngineTest, PauseWithNothingLoadedChangesNothing)
 
 TEST_F(PlayerEngineTest, StopRaisesStoppedBeforeThePlayerStops)
 {
-    engine_->Play(clip_);
+    PlaySlowly();
     ASSERT_TRUE(WaitForPlaying());
 
     std::optional<bool> playingWhenRaised;
@@ -126,7 +135,7 @@ TEST_F(PlayerEngineTest, StopRaisesStoppedBeforeThePlayerStops)
 
 TEST_F(PlayerEngineTest, StopClearsPausedAndResumeRestartsTheSameMedia)
 {
-    engine_->Play(clip_);
+    PlaySlowly();
     ASSERT_TRUE(WaitForPlaying());
     ASSERT_TRUE(PumpUntil([&] { return engine_->CanPause(); }));
     engine_->Pause();
@@ -146,7 +155,7 @@ TEST_F(PlayerEngineTest, ListsAndSelectsTracks)
     EXPECT_TRUE(engine_->SubtitleTracks().empty());
     EXPECT_EQ(engine_->CurrentAudioTrack(), TrackDescription{});
 
-    engine_->Play(clip_);
+    PlaySlowly();
     ASSERT_TRUE(PumpUntil([&] {
         return engine_->AudioTracks().size() == 2 && engine_->SubtitleTracks().size() == 2;
     }));

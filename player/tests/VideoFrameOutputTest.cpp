@@ -5,6 +5,7 @@
 #include "player/tests/PlayerTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <vlc/vlc.h>
 
 #include <array>
 #include <set>
@@ -56,6 +57,7 @@ TEST(VideoFrameOutputTest, DeliversDecodedPicturesInRv32AtTheClipSize)
         PlayerEngine engine(std::make_shared<FixedOptions>(TestEngineOptions(true)), output,
                             nullptr, nullptr, FastSettings());
         engine.Play(FileUri(TestClip()));
+        libvlc_media_player_set_rate(engine.MediaPlayer(), 0.25f);
         ASSERT_TRUE(PumpUntil([&] { return sink->Frames.size() >= 5; }));
     }
     async::MainThread::Instance().RunPending();
