@@ -1,6 +1,7 @@
 #include "player/PlayerEngine.h"
 
 #include "platform/async/MainThread.h"
+#include "platform/base/Logger.h"
 #include "platform/base/Redaction.h"
 #include "player/PlaybackRules.h"
 #include "player/RendererItem.h"
@@ -140,7 +141,13 @@ struct PlayerEngine::NativeHooks {
             const auto alive = weak.lock();
             if (!alive || !*alive)
                 return;
-            (*alive)->RaiseNative(payload.type, payload.integer, payload.real);
+            // A failing handler must not unwind through the main loop of the host.
+            try {
+                (*alive)->RaiseNative(payload.type, payload.integer, payload.real);
+            } catch (...) {
+                base::FallbackLogger("player")->Error(std::current_exception(),
+                                                      "A player event handler failed");
+            }
         });
     }
 };

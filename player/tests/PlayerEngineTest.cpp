@@ -2,6 +2,7 @@
 
 #include "platform/async/MainThread.h"
 #include "player/tests/PlayerTestSupport.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <vlc/vlc.h>
@@ -177,8 +178,11 @@ TEST_F(PlayerEngineTest, ListsAndSelectsTracks)
 
 TEST_F(PlayerEngineTest, ReinitializeKeepsOneHandlerPerNotification)
 {
+    EXPECT_EQ(engine_->AspectIndex(), 0);
     engine_->Reinitialize();
+    EXPECT_EQ(engine_->AspectIndex(), 1) << "the aspect cycle moves one step";
     engine_->Reinitialize();
+    EXPECT_EQ(engine_->AspectIndex(), 0);
     int playing = 0;
     int ended = 0;
     auto s1 = engine_->Playing.Subscribe([&] { ++playing; });
@@ -212,6 +216,24 @@ TEST_P(PlayerEngineAddressTest, RejectsAnAddressBeforeAnyMediaExists)
 INSTANTIATE_TEST_SUITE_P(Addresses, PlayerEngineAddressTest,
                          ::testing::Values("", "clip.mkv", "/tmp/clip.mkv", "://host/x",
                                            "1http://host/x"));
+
+TEST_F(PlayerEngineTest, OpensAFileUriWithEscapedCharactersAsALocalPath)
+{
+    tavlo::testing::TempDir folder;
+    const auto copy = folder / "my clip #1.mkv";
+    std::filesystem::copy_file(TestClip(), copy);
+    engine_->Play("file://" + folder.Path().string() + "/my%20clip%20%231.mkv");
+    EXPECT_TRUE(WaitForPlaying());
+}
+
+TEST_F(PlayerEngineTest, AFailingHandlerDoesNotStopTheOthers)
+{
+    bool ended = false;
+    auto s1 = engine_->Playing.Subscribe([] { throw std::runtime_error("handler failed"); });
+    auto s2 = engine_->PlaybackEnded.Subscribe([&] { ended = true; });
+    engine_->Play(clip_);
+    EXPECT_TRUE(PumpUntil([&] { return ended; }));
+}
 
 struct AspectCase {
     const char* name;
