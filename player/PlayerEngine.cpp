@@ -198,6 +198,9 @@ PlayerEngine::~PlayerEngine()
     // Detaching waits for a notification being delivered, so none can reach freed hooks.
     UnsubscribeFromPlayerEvents();
     libvlc_media_player_stop(player_);
+    // Work the surface posted before the player stopped must not reach the released player.
+    if (videoSurface_)
+        videoSurface_->SetMediaPlayer(nullptr);
     libvlc_media_player_release(player_);
     if (media_)
         libvlc_media_release(media_);

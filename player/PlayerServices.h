@@ -33,7 +33,7 @@ public:
 };
 
 // Where the media player's picture goes. The engine hands its media player over once, right
-// after creating it and before anything plays.
+// after creating it and before anything plays, and hands over null before releasing it.
 class IVideoSurface {
 public:
     virtual ~IVideoSurface() = default;

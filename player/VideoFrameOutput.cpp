@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tavlo::player {
@@ -44,14 +46,43 @@ struct VideoFrameOutput::Shared : std::enable_shared_from_this<VideoFrameOutput:
     std::atomic<bool> wakePending{false};
     libvlc_media_player_t* player = nullptr;
 
+    // The visible size of the picture: the buffers may be padded past it (decoders align to
+    // macroblocks). Asked on the main thread, never in a callback; none until libVLC knows it.
+    std::optional<std::pair<unsigned, unsigned>> VisibleSize() const
+    {
+        unsigned width = 0;
+        unsigned height = 0;
+        if (player && libvlc_video_get_size(player, 0, &width, &height) == 0 && width > 0 &&
+            height > 0)
+            return std::pair{width, height};
+        auto* media = player ? libvlc_media_player_get_media(player) : nullptr;
+        if (!media)
+            return std::nullopt;
+        libvlc_media_track_t** tracks = nullptr;
+        const unsigned count = libvlc_media_tracks_get(media, &tracks);
+        std::optional<std::pair<unsigned, unsigned>> size;
+        for (unsigned i = 0; i < count && !size; ++i)
+            if (tracks[i]->i_type == libvlc_track_video && tracks[i]->video->i_width > 0 &&
+                tracks[i]->video->i_height > 0)
+                size = std::pair{tracks[i]->video->i_width, tracks[i]->video->i_height};
+        if (tracks)
+            libvlc_media_tracks_release(tracks, count);
+        libvlc_media_release(media);
+        return size;
+    }
+
     // Called on the main thread: takes the newest ready picture as the front buffer.
     void Present()
     {
+        const auto visible = VisibleSize();
         std::shared_ptr<std::vector<std::uint8_t>> front;
         VideoFrame frame;
         {
             std::lock_guard lock(mutex);
             wakePending = false;
+            // Without the visible size the picture stays ready; the next one wakes us again.
+            if (!visible)
+                return;
             const auto ready = std::find(states.begin(), states.end(), BufferState::Ready);
             if (ready == states.end())
                 return;
@@ -61,16 +92,8 @@ struct VideoFrameOutput::Shared : std::enable_shared_from_this<VideoFrameOutput:
             *ready = BufferState::Front;
             const auto index = std::size_t(ready - states.begin());
             front = buffers[index];
-            frame = VideoFrame{front->data(), width, height, pitch, sequences[index]};
-        }
-        // The buffers may be padded past the picture (decoders align to macroblocks); the
-        // player knows the visible size. Asked here, on the main thread, never in a callback.
-        unsigned visibleWidth = 0;
-        unsigned visibleHeight = 0;
-        if (player && libvlc_video_get_size(player, 0, &visibleWidth, &visibleHeight) == 0 &&
-            visibleWidth > 0 && visibleHeight > 0) {
-            frame.Width = std::min(frame.Width, visibleWidth);
-            frame.Height = std::min(frame.Height, visibleHeight);
+            frame = VideoFrame{front->data(), std::min(width, visible->first),
+                               std::min(height, visible->second), pitch, sequences[index]};
         }
         // The buffer stays alive through `front` even if the format changes meanwhile, and the
         // decoder never writes into the front buffer.
@@ -169,6 +192,8 @@ VideoFrameOutput::~VideoFrameOutput() = default;
 void VideoFrameOutput::SetMediaPlayer(libvlc_media_player_t* player)
 {
     shared_->player = player;
+    if (!player)
+        return;
     libvlc_video_set_callbacks(player, Lock, Unlock, Display, shared_.get());
     libvlc_video_set_format_callbacks(player, Format, Cleanup);
 }

@@ -157,9 +157,15 @@ TEST_F(PlayerEngineTest, ListsAndSelectsTracks)
     EXPECT_EQ(engine_->CurrentAudioTrack(), TrackDescription{});
 
     PlaySlowly();
+    // Paused, the media keeps its tracks however slow the machine is.
+    ASSERT_TRUE(WaitForPlaying());
+    ASSERT_TRUE(PumpUntil([&] { return engine_->CanPause(); }));
+    engine_->Pause();
     ASSERT_TRUE(PumpUntil([&] {
         return engine_->AudioTracks().size() == 2 && engine_->SubtitleTracks().size() == 2;
-    }));
+    })) << ::testing::PrintToString(engine_->AudioTracks().size())
+        << " audio, " << ::testing::PrintToString(engine_->SubtitleTracks().size())
+        << " subtitle tracks";
 
     const auto audio = engine_->AudioTracks();
     for (const auto& track : audio)

@@ -36,6 +36,8 @@ std::filesystem::path MakeClip()
                                 clip.string() + "'";
     if (std::system(command.c_str()) != 0 || !std::filesystem::exists(clip))
         throw std::runtime_error("ffmpeg could not make the test clip: " + command);
+    // libVLC would find a subtitle file beside the clip and list it as one more track.
+    std::filesystem::remove(subtitles);
     return clip;
 }
 
