@@ -2,11 +2,13 @@
 
 #include "platform/async/MainThread.h"
 #include "platform/base/RecordingLoggerFactory.h"
+#include "player/PlayerEngine.h"
 #include "player/tests/PlayerTestSupport.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <systemd/sd-bus.h>
+#include <vlc/vlc.h>
 
 #include <csignal>
 #include <cstdio>
@@ -209,6 +211,30 @@ TEST(MprisServiceTest, PublishesThePlaybackStatus)
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second->BusName(), service->BusName());
     EXPECT_EQ(ReadStatus(bus.Address(), second->BusName()), "Stopped");
+}
+
+TEST(MprisServiceTest, FollowsTheEnginesPlaybackState)
+{
+    PrivateBus bus;
+    if (bus.Address().empty())
+        GTEST_SKIP() << "dbus-daemon is not installed or did not start, so no session bus";
+    base::RecordingLoggerFactory logs;
+    auto engine =
+        std::make_shared<PlayerEngine>(std::make_shared<FixedOptions>(TestEngineOptions()), nullptr,
+                                       nullptr, nullptr, FastSettings());
+    auto service = MprisService::Start(engine, logs.CreateLogger("mpris"), bus.Address());
+    ASSERT_NE(service, nullptr);
+    service->Follow(*engine);
+    bool playing = false;
+    auto subscription = engine->Playing.Subscribe([&] { playing = true; });
+
+    engine->Play(FileUri(TestClip()));
+    libvlc_media_player_set_rate(engine->MediaPlayer(), 0.25f);
+    ASSERT_TRUE(PumpUntil([&] { return playing; }));
+    EXPECT_EQ(ReadStatus(bus.Address(), service->BusName()), "Playing");
+
+    engine->Stop();
+    EXPECT_EQ(ReadStatus(bus.Address(), service->BusName()), "Stopped");
 }
 
 TEST(MprisServiceTest, StaysOffWithoutABus)
