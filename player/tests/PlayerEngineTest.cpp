@@ -150,6 +150,22 @@ TEST_F(PlayerEngineTest, StopClearsPausedAndResumeRestartsTheSameMedia)
     EXPECT_TRUE(WaitForPlaying());
 }
 
+TEST_F(PlayerEngineTest, SeeksRelativeToTheCurrentPositionWhilePaused)
+{
+    PlaySlowly();
+    ASSERT_TRUE(WaitForPlaying());
+    ASSERT_TRUE(PumpUntil([&] { return engine_->CanPause() && engine_->Position() > 0.05f; }));
+    engine_->Pause();
+    ASSERT_TRUE(PumpUntil([&] { return !engine_->IsPlaying(); }));
+
+    const auto before = engine_->CurrentTime();
+    engine_->Seek(base::TimeSpan::FromSeconds(1), true);
+    ASSERT_TRUE(PumpUntil([&] {
+        return engine_->CurrentTime() >= before + base::TimeSpan::FromMilliseconds(900);
+    })) << before.TotalMilliseconds()
+        << " ms before, " << engine_->CurrentTime().TotalMilliseconds() << " ms after";
+}
+
 TEST_F(PlayerEngineTest, ListsAndSelectsTracks)
 {
     EXPECT_TRUE(engine_->AudioTracks().empty());
