@@ -1,0 +1,365 @@
+#include "player/MprisService.h"
+
+#include "platform/async/MainThread.h"
+#include "player/PlayerEngine.h"
+
+#include <systemd/sd-bus.h>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace tavlo::player {
+
+namespace {
+
+constexpr const char* kRootInterface = "org.mpris.MediaPlayer2";
+constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
+
+const char* StatusText(MprisService::PlaybackStatus status)
+{
+    switch (status) {
+    case MprisService::PlaybackStatus::Playing:
+        return "Playing";
+    case MprisService::PlaybackStatus::Paused:
+        return "Paused";
+    case MprisService::PlaybackStatus::Stopped:
+        break;
+    }
+    return "Stopped";
+}
+
+} // namespace
+
+struct MprisService::Impl : std::enable_shared_from_this<MprisService::Impl> {
+    std::shared_ptr<IPlaybackControl> control;
+    std::shared_ptr<base::ILogger> logger;
+    std::string busName;
+
+    // Every sd-bus call happens under this lock: sd-bus objects are not thread-safe, and replies
+    // are sent from the main thread while the bus thread processes.
+    std::mutex busMutex;
+    sd_bus* bus = nullptr;
+    sd_bus_slot* rootSlot = nullptr;
+    sd_bus_slot* playerSlot = nullptr;
+    int wakeFd = -1;
+    std::atomic<bool> stopping{false};
+    std::atomic<int> status{int(PlaybackStatus::Stopped)};
+    std::thread thread;
+
+    ~Impl()
+    {
+        std::lock_guard lock(busMutex);
+        CloseBus();
+        if (wakeFd >= 0)
+            ::close(wakeFd);
+    }
+
+    void CloseBus()
+    {
+        if (rootSlot)
+            rootSlot = sd_bus_slot_unref(rootSlot);
+        if (playerSlot)
+            playerSlot = sd_bus_slot_unref(playerSlot);
+        if (bus)
+            bus = sd_bus_flush_close_unref(bus);
+    }
+
+    void Wake() const
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(wakeFd, &one, sizeof one);
+    }
+
+    void Loop()
+    {
+        while (!stopping) {
+            pollfd fds[2] = {};
+            int timeoutMs = -1;
+            {
+                std::lock_guard lock(busMutex);
+                int processed = 0;
+                do {
+                    processed = sd_bus_process(bus, nullptr);
+                } while (processed > 0);
+                if (processed < 0) {
+                    logger->Warning("The session bus connection failed ({})", -processed);
+                    return;
+                }
+                fds[0].fd = sd_bus_get_fd(bus);
+                fds[0].events = short(sd_bus_get_events(bus));
+                std::uint64_t until = 0;
+                if (sd_bus_get_timeout(bus, &until) >= 0 && until != UINT64_MAX) {
+                    timespec now{};
+                    ::clock_gettime(CLOCK_MONOTONIC, &now);
+                    const auto nowUs = std::uint64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+                    timeoutMs = until > nowUs ? int((until - nowUs + 999) / 1000) : 0;
+                }
+            }
+            fds[1].fd = wakeFd;
+            fds[1].events = POLLIN;
+            ::poll(fds, 2, timeoutMs);
+            if (fds[1].revents & POLLIN) {
+                std::uint64_t count = 0;
+                [[maybe_unused]] const auto got = ::read(wakeFd, &count, sizeof count);
+            }
+        }
+    }
+
+    // Bus thread, inside sd_bus_process: keep the call, run the command on the main thread and
+    // reply from there.
+    static int OnMethod(sd_bus_message* message, void* userdata, sd_bus_error*)
+    {
+        auto* impl = static_cast<Impl*>(userdata);
+        std::string member = sd_bus_message_get_member(message);
+        sd_bus_message_ref(message);
+        auto self = impl->shared_from_this();
+        async::MainThread::Instance().Post([self, message, member] {
+            auto result = RemoteCommandResult::Success;
+            if (self->control) {
+                auto& control = *self->control;
+                if (member == "Play")
+                    result = RemotePlay(control);
+                else if (member == "Pause")
+                    result = RemotePause(control);
+                else if (member == "Stop")
+                    result = RemoteStop(control);
+                else if (member == "PlayPause")
+                    result = RemotePlayPause(control);
+            }
+            std::lock_guard lock(self->busMutex);
+            if (self->bus) {
+                if (result == RemoteCommandResult::Success)
+                    sd_bus_reply_method_return(message, "");
+                else
+                    sd_bus_reply_method_errorf(message, kCommandFailedError,
+                                               "%s does not fit the player's state",
+                                               member.c_str());
+            }
+            sd_bus_message_unref(message);
+            self->Wake();
+        });
+        return 1;
+    }
+
+    static int OnIgnored(sd_bus_message* message, void*, sd_bus_error*)
+    {
+        return sd_bus_reply_method_return(message, "");
+    }
+
+    static int GetStatus(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
+                         void* userdata, sd_bus_error*)
+    {
+        const auto* impl = static_cast<const Impl*>(userdata);
+        return sd_bus_message_append(reply, "s", StatusText(PlaybackStatus(impl->status.load())));
+    }
+
+    static int GetTrue(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*,
+                       sd_bus_error*)
+    {
+        return sd_bus_message_append(reply, "b", 1);
+    }
+
+    static int GetFalse(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
+                        void*, sd_bus_error*)
+    {
+        return sd_bus_message_append(reply, "b", 0);
+    }
+
+    static int GetIdentity(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
+                           void*, sd_bus_error*)
+    {
+        return sd_bus_message_append(reply, "s", "Tavlo");
+    }
+
+    static int GetNoTexts(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
+                          void*, sd_bus_error*)
+    {
+        return sd_bus_message_append(reply, "as", 0);
+    }
+
+    static int GetOne(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*,
+                      sd_bus_error*)
+    {
+        return sd_bus_message_append(reply, "d", 1.0);
+    }
+
+    static int GetZero(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*,
+                       sd_bus_error*)
+    {
+        return sd_bus_message_append(reply, "x", std::int64_t(0));
+    }
+
+    static int GetNoMetadata(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
+                             void*, sd_bus_error*)
+    {
+        return sd_bus_message_append(reply, "a{sv}", 0);
+    }
+};
+
+namespace {
+
+const sd_bus_vtable kRootVtable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD("Raise", "", "", MprisService::Impl::OnIgnored, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Quit", "", "", MprisService::Impl::OnIgnored, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_PROPERTY("CanQuit", "b", MprisService::Impl::GetFalse, 0, 0),
+    SD_BUS_PROPERTY("CanRaise", "b", MprisService::Impl::GetFalse, 0, 0),
+    SD_BUS_PROPERTY("HasTrackList", "b", MprisService::Impl::GetFalse, 0, 0),
+    SD_BUS_PROPERTY("Identity", "s", MprisService::Impl::GetIdentity, 0, 0),
+    SD_BUS_PROPERTY("SupportedUriSchemes", "as", MprisService::Impl::GetNoTexts, 0, 0),
+    SD_BUS_PROPERTY("SupportedMimeTypes", "as", MprisService::Impl::GetNoTexts, 0, 0),
+    SD_BUS_VTABLE_END};
+
+const sd_bus_vtable kPlayerVtable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD("Play", "", "", MprisService::Impl::OnMethod, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Pause", "", "", MprisService::Impl::OnMethod, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("PlayPause", "", "", MprisService::Impl::OnMethod, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Stop", "", "", MprisService::Impl::OnMethod, SD_BUS_VTABLE_UNPRIVILEGED),
+    // No playlist and no seeking from outside: these are accepted and do nothing.
+    SD_BUS_METHOD("Next", "", "", MprisService::Impl::OnIgnored, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Previous", "", "", MprisService::Impl::OnIgnored, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_PROPERTY("PlaybackStatus", "s", MprisService::Impl::GetStatus, 0,
+                    SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
+    SD_BUS_PROPERTY("Rate", "d", MprisService::Impl::GetOne, 0, 0),
+    SD_BUS_PROPERTY("MinimumRate", "d", MprisService::Impl::GetOne, 0, 0),
+    SD_BUS_PROPERTY("MaximumRate", "d", MprisService::Impl::GetOne, 0, 0),
+    SD_BUS_PROPERTY("Volume", "d", MprisService::Impl::GetOne, 0, 0),
+    SD_BUS_PROPERTY("Position", "x", MprisService::Impl::GetZero, 0, 0),
+    SD_BUS_PROPERTY("Metadata", "a{sv}", MprisService::Impl::GetNoMetadata, 0, 0),
+    SD_BUS_PROPERTY("CanGoNext", "b", MprisService::Impl::GetFalse, 0, 0),
+    SD_BUS_PROPERTY("CanGoPrevious", "b", MprisService::Impl::GetFalse, 0, 0),
+    SD_BUS_PROPERTY("CanPlay", "b", MprisService::Impl::GetTrue, 0, 0),
+    SD_BUS_PROPERTY("CanPause", "b", MprisService::Impl::GetTrue, 0, 0),
+    SD_BUS_PROPERTY("CanSeek", "b", MprisService::Impl::GetFalse, 0, 0),
+    SD_BUS_PROPERTY("CanControl", "b", MprisService::Impl::GetTrue, 0, 0), SD_BUS_VTABLE_END};
+
+} // namespace
+
+RemoteCommandResult MprisService::RemotePlay(IPlaybackControl& control)
+{
+    if (control.IsPlaying())
+        return RemoteCommandResult::CommandFailed;
+    control.Resume();
+    return RemoteCommandResult::Success;
+}
+
+RemoteCommandResult MprisService::RemotePause(IPlaybackControl& control)
+{
+    if (!control.IsPlaying())
+        return RemoteCommandResult::CommandFailed;
+    control.Pause();
+    return RemoteCommandResult::Success;
+}
+
+RemoteCommandResult MprisService::RemoteStop(IPlaybackControl& control)
+{
+    if (!control.IsPlaying())
+        return RemoteCommandResult::CommandFailed;
+    control.Stop();
+    return RemoteCommandResult::Success;
+}
+
+RemoteCommandResult MprisService::RemotePlayPause(IPlaybackControl& control)
+{
+    return control.IsPlaying() ? RemotePause(control) : RemotePlay(control);
+}
+
+std::unique_ptr<MprisService> MprisService::Start(std::shared_ptr<IPlaybackControl> control,
+                                                  std::shared_ptr<base::ILogger> logger,
+                                                  const std::string& busAddress)
+{
+    auto impl = std::make_shared<Impl>();
+    impl->control = std::move(control);
+    impl->logger = std::move(logger);
+
+    int result = 0;
+    if (busAddress.empty()) {
+        result = sd_bus_open_user(&impl->bus);
+    } else {
+        result = sd_bus_new(&impl->bus);
+        if (result >= 0)
+            result = sd_bus_set_address(impl->bus, busAddress.c_str());
+        if (result >= 0)
+            result = sd_bus_set_bus_client(impl->bus, 1);
+        if (result >= 0)
+            result = sd_bus_start(impl->bus);
+    }
+    if (result < 0) {
+        impl->logger->Info("No session bus; media keys stay off ({})", -result);
+        return nullptr;
+    }
+
+    result = sd_bus_add_object_vtable(impl->bus, &impl->rootSlot, kObjectPath, kRootInterface,
+                                      kRootVtable, impl.get());
+    if (result >= 0)
+        result = sd_bus_add_object_vtable(impl->bus, &impl->playerSlot, kObjectPath,
+                                          kPlayerInterface, kPlayerVtable, impl.get());
+    impl->busName = kBusName;
+    if (result >= 0 && sd_bus_request_name(impl->bus, impl->busName.c_str(), 0) < 0) {
+        // Another instance owns the name; the desktop finds ours under the instance suffix.
+        impl->busName = std::string(kBusName) + ".instance" + std::to_string(::getpid());
+        result = sd_bus_request_name(impl->bus, impl->busName.c_str(), 0);
+    }
+    if (result < 0) {
+        impl->logger->Warning("Could not publish the player on the session bus ({})", -result);
+        return nullptr;
+    }
+    impl->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (impl->wakeFd < 0)
+        return nullptr;
+    auto* raw = impl.get();
+    impl->thread = std::thread([raw] { raw->Loop(); });
+    return std::unique_ptr<MprisService>(new MprisService(std::move(impl)));
+}
+
+MprisService::MprisService(std::shared_ptr<Impl> impl) : impl_(std::move(impl))
+{}
+
+MprisService::~MprisService()
+{
+    subscriptions_.clear();
+    impl_->stopping = true;
+    impl_->Wake();
+    if (impl_->thread.joinable())
+        impl_->thread.join();
+    std::lock_guard lock(impl_->busMutex);
+    impl_->CloseBus();
+}
+
+void MprisService::SetPlaybackStatus(PlaybackStatus status)
+{
+    if (impl_->status.exchange(int(status)) == int(status))
+        return;
+    std::lock_guard lock(impl_->busMutex);
+    if (!impl_->bus)
+        return;
+    sd_bus_emit_properties_changed(impl_->bus, kObjectPath, kPlayerInterface, "PlaybackStatus",
+                                   nullptr);
+    impl_->Wake();
+}
+
+void MprisService::Follow(PlayerEngine& engine)
+{
+    subscriptions_.push_back(
+        engine.Playing.Subscribe([this] { SetPlaybackStatus(PlaybackStatus::Playing); }));
+    subscriptions_.push_back(
+        engine.Paused.Subscribe([this] { SetPlaybackStatus(PlaybackStatus::Paused); }));
+    subscriptions_.push_back(
+        engine.Stopped.Subscribe([this] { SetPlaybackStatus(PlaybackStatus::Stopped); }));
+    subscriptions_.push_back(
+        engine.PlaybackEnded.Subscribe([this] { SetPlaybackStatus(PlaybackStatus::Stopped); }));
+}
+
+const std::string& MprisService::BusName() const
+{
+    return impl_->busName;
+}
+
+} // namespace tavlo::player
