@@ -31,9 +31,12 @@ GuideProgramme ProgrammeGuideXmlParser::ReadProgramme(GuideXmlReader& reader) co
     programme.Start = ParseGuideDate(reader.Attribute(guide::kStartAttribute)).value_or(missing);
     programme.Stop = ParseGuideDate(reader.Attribute(guide::kStopAttribute)).value_or(missing);
 
+    // Only direct children count: a rating's own <icon> or an extension's <title> deeper down
+    // is not the programme's.
+    const int childDepth = reader.Depth() + 1;
     detail::Subtree sub(reader);
     while (sub.Next()) {
-        if (reader.Type() != Node::Element)
+        if (reader.Type() != Node::Element || reader.Depth() != childDepth)
             continue;
         const auto name = reader.Name();
         if (name == guide::kTitleElement) {
