@@ -36,8 +36,10 @@ std::string_view WithoutSpaceAfterHash(std::string_view line, std::string& buffe
     const auto spaces = SpacesAfterHash(line);
     if (spaces == 0)
         return line;
-    buffer.assign("#");
-    buffer.append(line.substr(1 + spaces));
+    const auto rest = line.substr(1 + spaces);
+    buffer.resize(1 + rest.size());
+    buffer[0] = '#';
+    rest.copy(buffer.data() + 1, rest.size());
     return buffer;
 }
 

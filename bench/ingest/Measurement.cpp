@@ -1,0 +1,107 @@
+#include "bench/ingest/Measurement.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tavlo::bench {
+
+namespace {
+
+std::chrono::steady_clock::time_point clockStart;
+std::optional<double> clockStopped;
+
+struct Report {
+    double seconds;
+    std::int64_t count;
+    char error[200];
+};
+
+Measurement Collect(pid_t child, int readEnd, bool fromPipe)
+{
+    Measurement result;
+    Report report{};
+    if (fromPipe) {
+        const auto got = read(readEnd, &report, sizeof report);
+        if (got != static_cast<ssize_t>(sizeof report))
+            result.Error = "child reported nothing";
+        close(readEnd);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    result.PeakMiB = double(usage.ru_maxrss) / 1024.0;
+    result.Seconds = report.seconds;
+    result.Count = report.count;
+    if (report.error[0])
+        result.Error = report.error;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        result.Error += " (child failed)";
+    return result;
+}
+
+} // namespace
+
+void StopClock()
+{
+    clockStopped =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count();
+}
+
+Measurement MeasureInChild(const std::function<std::int64_t()>& work,
+                           const std::function<void()>& setup)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return Measurement{0, 0, 0, "no pipe"};
+    // Buffered output would otherwise be written twice, once by the child.
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        Report report{};
+        if (setup)
+            setup();
+        clockStart = std::chrono::steady_clock::now();
+        try {
+            report.count = work();
+        } catch (const std::exception& error) {
+            std::strncpy(report.error, error.what(), sizeof report.error - 1);
+        }
+        if (!clockStopped)
+            StopClock();
+        report.seconds = *clockStopped;
+        const auto written = write(fds[1], &report, sizeof report);
+        _exit(written == static_cast<ssize_t>(sizeof report) ? 0 : 1);
+    }
+    close(fds[1]);
+    return Collect(child, fds[0], true);
+}
+
+Measurement MeasureCommand(const std::vector<std::string>& argv)
+{
+    std::vector<char*> args;
+    for (const auto& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        // Keep the count off the terminal; only the time matters.
+        freopen("/dev/null", "w", stdout);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    auto result = Collect(child, -1, false);
+    result.Seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
+} // namespace tavlo::bench

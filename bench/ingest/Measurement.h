@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavlo::bench {
+
+struct Measurement {
+    double Seconds = 0;
+    // Peak resident memory of the process that did the work, in MiB.
+    double PeakMiB = 0;
+    std::int64_t Count = 0;
+    std::string Error;
+};
+
+// Runs `work` in a forked child so that each measurement has its own peak memory; the child
+// reports its elapsed time and the count `work` answers.
+// `setup` runs in the child before the clock starts.
+Measurement MeasureInChild(const std::function<std::int64_t()>& work,
+                           const std::function<void()>& setup = {});
+// Called by `work` in the child: the measured time ends here, and what follows (checking the
+// result) is not timed.
+void StopClock();
+
+// Runs a program (argv[0] looked up in PATH) and measures it the same way; Count is 0.
+Measurement MeasureCommand(const std::vector<std::string>& argv);
+
+} // namespace tavlo::bench
