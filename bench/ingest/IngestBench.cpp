@@ -29,6 +29,9 @@ using tavlo::bench::Measurement;
 
 namespace {
 
+// Each measurement of the normal-size files is taken this often and the best run kept.
+constexpr int kRuns = 3;
+
 struct Options {
     std::int64_t entries = 200000;
     std::int64_t guideMiB = 77;
@@ -209,30 +212,38 @@ int main(int argc, char** argv)
                shape.Channels, shape.Programmes, MiB(guidePath), MiB(guideGzPath));
 
     fmt::print("Playlists\n");
-    const auto wcAttribute = bench::MeasureCommand({"wc", "-l", attributePath.string()});
+    const auto wcAttribute = bench::Best(kRuns, [&] {
+        return bench::MeasureCommand({"wc", "-l", attributePath.string()});
+    });
     Print("wc -l (attribute playlist)", wcAttribute, MiB(attributePath));
     std::int64_t attributeRight = 0;
-    const auto attribute = bench::MeasureInChild([&] {
-        std::ifstream file(attributePath, std::ios::binary);
-        const auto groups = ingest::AttributePlaylistParser().Parse(file);
-        bench::StopClock();
-        std::int64_t entries = 0;
-        for (const auto& group : groups)
-            entries += static_cast<std::int64_t>(group.Channels.size());
-        // Entries and right entries in one number, the parent splits them.
-        return entries * 1000000000LL + CheckAttributePlaylist(groups);
+    const auto attribute = bench::Best(kRuns, [&] {
+        return bench::MeasureInChild([&] {
+            std::ifstream file(attributePath, std::ios::binary);
+            const auto groups = ingest::AttributePlaylistParser().Parse(file);
+            bench::StopClock();
+            std::int64_t entries = 0;
+            for (const auto& group : groups)
+                entries += static_cast<std::int64_t>(group.Channels.size());
+            // Entries and right entries in one number, the parent splits them.
+            return entries * 1000000000LL + CheckAttributePlaylist(groups);
+        });
     });
     attributeRight = attribute.Count % 1000000000LL;
     auto attributeShown = attribute;
     attributeShown.Count /= 1000000000LL;
     Print("AttributePlaylistParser", attributeShown, MiB(attributePath));
-    const auto wcSimple = bench::MeasureCommand({"wc", "-l", simplePath.string()});
+    const auto wcSimple = bench::Best(kRuns, [&] {
+        return bench::MeasureCommand({"wc", "-l", simplePath.string()});
+    });
     Print("wc -l (simple playlist)", wcSimple, MiB(simplePath));
-    const auto simple = bench::MeasureInChild([&] {
-        std::ifstream file(simplePath, std::ios::binary);
-        const auto groups = ingest::SimplePlaylistParser().Parse(file);
-        bench::StopClock();
-        return CheckSimplePlaylist(groups);
+    const auto simple = bench::Best(kRuns, [&] {
+        return bench::MeasureInChild([&] {
+            std::ifstream file(simplePath, std::ios::binary);
+            const auto groups = ingest::SimplePlaylistParser().Parse(file);
+            bench::StopClock();
+            return CheckSimplePlaylist(groups);
+        });
     });
     Print("SimplePlaylistParser (entries read right)", simple, MiB(simplePath));
 
@@ -241,21 +252,24 @@ int main(int argc, char** argv)
     std::int64_t vlcRight = 0;
     int pipeFds[2] = {-1, -1};
     const bool piped = pipe(pipeFds) == 0;
-    const auto vlc = bench::MeasureInChild(
-        [&] {
-            const auto count = VlcParse(vlcRun, attributePath);
-            // VlcParse stops the clock once parsing is done, before it reads the titles.
-            if (piped) {
-                auto ignored = write(pipeFds[1], &vlcRun.right, sizeof vlcRun.right);
-                ignored = write(pipeFds[1], vlcRun.firstTitle, sizeof vlcRun.firstTitle);
-                (void)ignored;
-            }
-            return count;
-        },
-        [&] {
-            const char* args[] = {"--quiet", "--no-video", "--no-audio"};
-            vlcRun.vlc = libvlc_new(3, args);
-        });
+    // Every run writes the same figures to the pipe; the first are read.
+    const auto vlc = bench::Best(kRuns, [&] {
+        return bench::MeasureInChild(
+            [&] {
+                const auto count = VlcParse(vlcRun, attributePath);
+                // VlcParse stops the clock once parsing is done, before it reads the titles.
+                if (piped) {
+                    auto ignored = write(pipeFds[1], &vlcRun.right, sizeof vlcRun.right);
+                    ignored = write(pipeFds[1], vlcRun.firstTitle, sizeof vlcRun.firstTitle);
+                    (void)ignored;
+                }
+                return count;
+            },
+            [&] {
+                const char* args[] = {"--quiet", "--no-video", "--no-audio"};
+                vlcRun.vlc = libvlc_new(3, args);
+            });
+    });
     if (piped) {
         close(pipeFds[1]);
         if (read(pipeFds[0], &vlcRight, sizeof vlcRight) != sizeof vlcRight)
@@ -268,30 +282,40 @@ int main(int argc, char** argv)
 #endif
 
     fmt::print("\nGuide\n");
-    const auto floor = bench::MeasureInChild([&] { return BareReaderPass(guidePath); });
+    const auto floor = bench::Best(
+        kRuns, [&] { return bench::MeasureInChild([&] { return BareReaderPass(guidePath); }); });
     Print("bare xmlTextReaderRead loop", floor, MiB(guidePath));
-    const auto streamed = bench::MeasureInChild([&] {
-        auto reader = ingest::GuideXmlReader::ForFile(guidePath);
-        return StreamGuide(*reader);
+    const auto streamed = bench::Best(kRuns, [&] {
+        return bench::MeasureInChild([&] {
+            auto reader = ingest::GuideXmlReader::ForFile(guidePath);
+            return StreamGuide(*reader);
+        });
     });
     Print("GuideDocumentParser, records to sinks", streamed, MiB(guidePath));
-    const auto listed = bench::MeasureInChild([&] {
-        auto reader = ingest::GuideXmlReader::ForFile(guidePath);
-        const auto result = MakeGuideParser().Parse(*reader);
-        return static_cast<std::int64_t>(result.Channels.size() + result.Programmes.size());
+    const auto listed = bench::Best(kRuns, [&] {
+        return bench::MeasureInChild([&] {
+            auto reader = ingest::GuideXmlReader::ForFile(guidePath);
+            const auto result = MakeGuideParser().Parse(*reader);
+            return static_cast<std::int64_t>(result.Channels.size() + result.Programmes.size());
+        });
     });
     Print("GuideDocumentParser, records in lists", listed, MiB(guidePath));
-    const auto floorGz = bench::MeasureInChild([&] { return BareReaderPass(guideGzPath); });
+    const auto floorGz = bench::Best(
+        kRuns, [&] { return bench::MeasureInChild([&] { return BareReaderPass(guideGzPath); }); });
     Print("bare xmlTextReaderRead loop (.gz)", floorGz, MiB(guidePath));
-    const auto streamedGz = bench::MeasureInChild([&] {
-        auto reader = ingest::GuideXmlReader::ForFile(guideGzPath);
-        return StreamGuide(*reader);
+    const auto streamedGz = bench::Best(kRuns, [&] {
+        return bench::MeasureInChild([&] {
+            auto reader = ingest::GuideXmlReader::ForFile(guideGzPath);
+            return StreamGuide(*reader);
+        });
     });
     Print("GuideDocumentParser, sinks (.gz file)", streamedGz, MiB(guidePath));
-    const auto streamedGzStream = bench::MeasureInChild([&] {
-        std::ifstream file(guideGzPath, std::ios::binary);
-        auto reader = ingest::GuideXmlReader::ForStream(file);
-        return StreamGuide(*reader);
+    const auto streamedGzStream = bench::Best(kRuns, [&] {
+        return bench::MeasureInChild([&] {
+            std::ifstream file(guideGzPath, std::ios::binary);
+            auto reader = ingest::GuideXmlReader::ForStream(file);
+            return StreamGuide(*reader);
+        });
     });
     Print("GuideDocumentParser, sinks (.gz stream)", streamedGzStream, MiB(guidePath));
 

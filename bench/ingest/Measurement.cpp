@@ -104,4 +104,15 @@ Measurement MeasureCommand(const std::vector<std::string>& argv)
     return result;
 }
 
+Measurement Best(int runs, const std::function<Measurement()>& measure)
+{
+    Measurement best = measure();
+    for (int i = 1; i < runs; ++i) {
+        auto next = measure();
+        if (next.Error.empty() && next.Seconds < best.Seconds)
+            best = std::move(next);
+    }
+    return best;
+}
+
 } // namespace tavlo::bench

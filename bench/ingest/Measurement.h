@@ -24,6 +24,10 @@ Measurement MeasureInChild(const std::function<std::int64_t()>& work,
 // result) is not timed.
 void StopClock();
 
+// The best of `runs` measurements (least time; the peak memory of that run): on a shared
+// machine the least disturbed run is the closest to the code's own cost.
+Measurement Best(int runs, const std::function<Measurement()>& measure);
+
 // Runs a program (argv[0] looked up in PATH) and measures it the same way; Count is 0.
 Measurement MeasureCommand(const std::vector<std::string>& argv);
 

@@ -121,7 +121,7 @@ ParsedGroup& AttributePlaylistParser::AddItemToGroup(GroupMap& groups, ParsedCha
 {
     auto& group = GetOrCreateGroup(groups, groupName, nextId);
     entry.Index = group.Channels.empty() ? 0 : group.Channels.back().Index + 1;
-    group.Channels.push_back(std::move(entry));
+    detail::AppendGrowing(group.Channels, std::move(entry));
     return group;
 }
 
@@ -167,34 +167,37 @@ std::vector<ParsedGroup> AttributePlaylistParser::Parse(std::istream& stream,
             }
             const auto payload = split.First;
             const auto comma = TitleComma(payload);
-            std::optional<std::string> title;
+            std::optional<std::string_view> title;
             if (comma != std::string_view::npos && comma + 1 < payload.size())
-                title = std::string(payload.substr(comma + 1));
+                title = payload.substr(comma + 1);
+            auto titleText = [&title]() -> std::optional<std::string> {
+                return title ? std::optional<std::string>(std::in_place, *title) : std::nullopt;
+            };
             Attributes attributes;
             ReadAttributes(payload.substr(0, comma), match, attributes);
+            auto& values = attributes.values;
 
             if (attributes.found[0])
-                pending.Tag =
-                    attributes.values[0] ? attributes.values[0] : std::string(detail::kDefaultTag);
+                pending.Tag = values[0] ? std::move(values[0]) : std::string(detail::kDefaultTag);
             if (attributes.found[1]) {
-                const auto& value = attributes.values[1] ? attributes.values[1] : title;
-                pending.DisplayName = value;
-                pending.Name = value;
+                pending.DisplayName = values[1] ? values[1] : titleText();
+                pending.Name = values[1] ? std::move(values[1]) : titleText();
             }
             if (attributes.found[2])
-                pending.Extra = attributes.values[2];
+                pending.Extra = std::move(values[2]);
             if (attributes.found[3]) {
-                const std::string name = attributes.values[3] ? *attributes.values[3]
-                                         : current            ? currentName()
-                                                              : defaultGroup;
-                select(name);
+                // Without a value the entry stays in the current group (or the default one).
+                if (values[3])
+                    select(*values[3]);
+                else if (!current)
+                    select(defaultGroup);
             }
             if (!pending.Name || pending.Name->empty()) {
-                pending.DisplayName = title;
-                pending.Name = title;
+                pending.DisplayName = titleText();
+                pending.Name = titleText();
             }
             if (pending.Tag == pending.Name)
-                pending.DisplayName = title;
+                pending.DisplayName = titleText();
             continue;
         }
         // Directives (#EXTVLCOPT, #EXTGRP, #KODIPROP, ...) between an entry and its address are

@@ -140,7 +140,7 @@ std::vector<ParsedGroup> SimplePlaylistParser::Parse(std::istream& stream,
         }
         pending.Url = std::string(line);
         pending.Index = entryCounter++;
-        current.Channels.push_back(std::move(pending));
+        detail::AppendGrowing(current.Channels, std::move(pending));
         pending = ParsedChannel();
     }
     if (report) {

@@ -20,6 +20,7 @@ bool LineReader::Fill()
         return false;
     begin_ = 0;
     end_ = 0;
+    nextLf_.reset();
     auto* source = stream_.rdbuf();
     if (!source) {
         eof_ = true;
@@ -61,9 +62,15 @@ std::optional<std::string_view> LineReader::Next()
         any = true;
         const char* start = buffer_.data() + begin_;
         const std::size_t available = end_ - begin_;
-        std::size_t length = 0;
-        while (length < available && start[length] != '\n' && start[length] != '\r')
-            ++length;
+        // memchr is vectorised; CR-only files are rare, so look for LF first, then for a CR before
+        // it. The LF found last is kept, so CR-only text does not rescan the buffer on every line.
+        if (!nextLf_ || *nextLf_ < begin_) {
+            const auto* lf = static_cast<const char*>(std::memchr(start, '\n', available));
+            nextLf_ = lf ? begin_ + static_cast<std::size_t>(lf - start) : end_;
+        }
+        std::size_t length = *nextLf_ - begin_;
+        if (const auto* cr = static_cast<const char*>(std::memchr(start, '\r', length)))
+            length = static_cast<std::size_t>(cr - start);
         if (length == available) {
             // No line end in the buffer: keep what there is and read on.
             if (!overlong && long_.size() + length <= kMaxLineLength)

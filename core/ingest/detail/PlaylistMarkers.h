@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace tavlo::ingest::detail {
 
@@ -30,5 +31,19 @@ struct MarkerSplit {
     std::string_view First;
 };
 MarkerSplit SplitOnMarker(std::string_view line, std::string_view marker, MarkerCase markerCase);
+
+} // namespace tavlo::ingest::detail
+
+namespace tavlo::ingest::detail {
+
+// Appends to a group's entries, growing the storage fourfold instead of twofold: capacity that is
+// reserved but never written costs no memory, while every entry moved by a regrowth is touched
+// again, and fresh memory is what a large playlist pays for most.
+template <typename Entry> void AppendGrowing(std::vector<Entry>& entries, Entry entry)
+{
+    if (entries.size() == entries.capacity())
+        entries.reserve(entries.size() < 16 ? 16 : entries.size() * 4);
+    entries.push_back(std::move(entry));
+}
 
 } // namespace tavlo::ingest::detail
