@@ -140,6 +140,44 @@ struct GuideXmlReader::Impl {
     xmlTextReaderPtr reader = nullptr;
     bool started = false;
     bool atEnd = false;
+    // The current node's type, depth and name, read once per move: the parsers ask for them
+    // several times per node.
+    GuideXmlReader::NodeType type = GuideXmlReader::NodeType::None;
+    int depth = 0;
+    std::string_view name;
+
+    void Capture()
+    {
+        type = MapType(xmlTextReaderNodeType(reader));
+        depth = xmlTextReaderDepth(reader);
+        name = {};
+        if (type == GuideXmlReader::NodeType::Element ||
+            type == GuideXmlReader::NodeType::EndElement) {
+            if (const auto* local = xmlTextReaderConstLocalName(reader))
+                name = reinterpret_cast<const char*>(local);
+        }
+    }
+
+    static GuideXmlReader::NodeType MapType(int type)
+    {
+        using Node = GuideXmlReader::NodeType;
+        switch (type) {
+        case XML_READER_TYPE_ELEMENT:
+            return Node::Element;
+        case XML_READER_TYPE_END_ELEMENT:
+            return Node::EndElement;
+        case XML_READER_TYPE_TEXT:
+        case XML_READER_TYPE_CDATA:
+            return Node::Text;
+        case XML_READER_TYPE_WHITESPACE:
+        case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
+            return Node::Whitespace;
+        case XML_READER_TYPE_COMMENT:
+            return Node::Comment;
+        default:
+            return Node::Other;
+        }
+    }
     std::string firstError;
     int errorLine = 0;
 
@@ -197,9 +235,13 @@ GuideXmlReader::~GuideXmlReader() = default;
 
 void GuideXmlReader::Check(int result)
 {
-    if (result == 1)
+    if (result == 1) {
+        impl_->Capture();
         return;
+    }
     impl_->atEnd = true;
+    impl_->type = NodeType::None;
+    impl_->name = {};
     const bool streamFailed = impl_->stream && impl_->stream->Failed();
     if (result < 0 || !impl_->firstError.empty() || streamFailed) {
         std::string message = "guide \"" + impl_->source + "\" is not well-formed";
@@ -244,35 +286,17 @@ bool GuideXmlReader::AtEnd() const
 
 GuideXmlReader::NodeType GuideXmlReader::Type() const
 {
-    if (impl_->atEnd || !impl_->started)
-        return NodeType::None;
-    switch (xmlTextReaderNodeType(impl_->reader)) {
-    case XML_READER_TYPE_ELEMENT:
-        return NodeType::Element;
-    case XML_READER_TYPE_END_ELEMENT:
-        return NodeType::EndElement;
-    case XML_READER_TYPE_TEXT:
-    case XML_READER_TYPE_CDATA:
-        return NodeType::Text;
-    case XML_READER_TYPE_WHITESPACE:
-    case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
-        return NodeType::Whitespace;
-    case XML_READER_TYPE_COMMENT:
-        return NodeType::Comment;
-    default:
-        return NodeType::Other;
-    }
+    return impl_->type;
 }
 
 std::string_view GuideXmlReader::Name() const
 {
-    const auto* name = xmlTextReaderConstLocalName(impl_->reader);
-    return name ? std::string_view(reinterpret_cast<const char*>(name)) : std::string_view();
+    return impl_->name;
 }
 
 int GuideXmlReader::Depth() const
 {
-    return xmlTextReaderDepth(impl_->reader);
+    return impl_->depth;
 }
 
 bool GuideXmlReader::IsEmptyElement() const

@@ -46,7 +46,8 @@ public:
 
     bool AtEnd() const;
     NodeType Type() const;
-    // Local name of the current element (or end tag); empty for other nodes.
+    // Local name of the current element or end tag; empty for other nodes. Valid until the
+    // reader goes away.
     std::string_view Name() const;
     int Depth() const;
     bool IsEmptyElement() const;
