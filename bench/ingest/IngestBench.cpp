@@ -73,14 +73,17 @@ double MiB(const fs::path& path)
 
 void Print(std::string_view name, const Measurement& m, double sizeMiB)
 {
-    fmt::print("  {:<44} {:8.3f} s {:9.1f} MiB/s {:8.1f} MiB peak {:>10}{}\n", name, m.Seconds,
-               m.Seconds > 0 ? sizeMiB / m.Seconds : 0.0, m.PeakMiB, m.Count,
-               m.Error.empty() ? "" : "  ERROR: " + m.Error);
+    fmt::print("  {:<44} {:8.3f} s {:8.3f} s cpu {:8.1f} MiB/s {:7.1f} MiB peak {:>9}{}\n", name,
+               m.Seconds, m.CpuSeconds, m.CpuSeconds > 0 ? sizeMiB / m.CpuSeconds : 0.0, m.PeakMiB,
+               m.Count, m.Error.empty() ? "" : "  ERROR: " + m.Error);
 }
 
-void Ratio(std::string_view what, double value, std::string_view target)
+// Processor-time ratio first (steady on a shared machine), wall-clock ratio beside it.
+void Ratio(std::string_view what, const Measurement& a, const Measurement& b,
+           std::string_view target)
 {
-    fmt::print("  {:<60} {:7.3f}   ({})\n", what, value, target);
+    fmt::print("  {:<50} cpu {:7.3f}  wall {:7.3f}   ({})\n", what, a.CpuSeconds / b.CpuSeconds,
+               a.Seconds / b.Seconds, target);
 }
 
 std::int64_t CheckAttributePlaylist(const std::vector<ingest::ParsedGroup>& groups)
@@ -339,27 +342,24 @@ int main(int argc, char** argv)
 
     fmt::print("\nRatios\n");
 #ifdef TAVLO_BENCH_HAS_LIBVLC
-    Ratio("attribute playlist parse / libVLC reader", attribute.Seconds / vlc.Seconds,
-          "target < 0.1");
-    fmt::print("  {:<60} {:>7}   (of {})\n", "entries read right: ours", attributeRight,
+    Ratio("attribute playlist parse / libVLC reader", attribute, vlc, "target < 0.1");
+    fmt::print("  {:<50} {:>11}   (of {})\n", "entries read right: ours", attributeRight,
                options.entries);
-    fmt::print("  {:<60} {:>7}   (of {})\n", "entries read right: libVLC titles", vlcRight,
+    fmt::print("  {:<50} {:>11}   (of {})\n", "entries read right: libVLC titles", vlcRight,
                options.entries);
     fmt::print("  libVLC's title of entry 0: \"{}\" (written: \"{}\")\n", vlcRun.firstTitle,
                bench::ExpectedName(0));
 #endif
-    Ratio("attribute playlist parse / wc -l", attribute.Seconds / wcAttribute.Seconds, "floor");
-    Ratio("simple playlist parse / wc -l", simple.Seconds / wcSimple.Seconds, "floor");
-    Ratio("guide parse (sinks) / bare reader", streamed.Seconds / floor.Seconds, "target <= 1.3");
-    Ratio("guide parse (lists) / bare reader", listed.Seconds / floor.Seconds, "lists cost memory");
-    Ratio("guide parse .gz file / bare reader .gz", streamedGz.Seconds / floorGz.Seconds,
-          "target <= 1.3");
-    Ratio("guide parse .gz stream / bare reader .gz", streamedGzStream.Seconds / floorGz.Seconds,
-          "target <= 1.3");
+    Ratio("attribute playlist parse / wc -l", attribute, wcAttribute, "floor");
+    Ratio("simple playlist parse / wc -l", simple, wcSimple, "floor");
+    Ratio("guide parse (sinks) / bare reader", streamed, floor, "target <= 1.3");
+    Ratio("guide parse (lists) / bare reader", listed, floor, "lists cost memory");
+    Ratio("guide parse .gz file / bare reader .gz", streamedGz, floorGz, "target <= 1.3");
+    Ratio("guide parse .gz stream / bare reader .gz", streamedGzStream, floorGz, "target <= 1.3");
     if (options.bigGuideMiB > 0) {
-        Ratio("big guide parse / bare reader", bigStreamed.Seconds / bigFloor.Seconds,
-              "target <= 1.3");
-        Ratio("big guide parse peak memory, MiB", bigStreamed.PeakMiB, "target < 64");
+        Ratio("big guide parse / bare reader", bigStreamed, bigFloor, "target <= 1.3");
+        fmt::print("  {:<50} {:7.1f} MiB   (target < 64)\n", "big guide parse peak memory",
+                   bigStreamed.PeakMiB);
     }
     fs::remove(attributePath);
     fs::remove(simplePath);

@@ -14,10 +14,26 @@ namespace tavlo::bench {
 namespace {
 
 std::chrono::steady_clock::time_point clockStart;
+double cpuStart = 0;
 std::optional<double> clockStopped;
+double cpuStopped = 0;
+
+double Cpu(const rusage& usage)
+{
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double SelfCpu()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return Cpu(usage);
+}
 
 struct Report {
     double seconds;
+    double cpuSeconds;
     std::int64_t count;
     char error[200];
 };
@@ -37,6 +53,7 @@ Measurement Collect(pid_t child, int readEnd, bool fromPipe)
     wait4(child, &status, 0, &usage);
     result.PeakMiB = double(usage.ru_maxrss) / 1024.0;
     result.Seconds = report.seconds;
+    result.CpuSeconds = fromPipe ? report.cpuSeconds : Cpu(usage);
     result.Count = report.count;
     if (report.error[0])
         result.Error = report.error;
@@ -49,6 +66,7 @@ Measurement Collect(pid_t child, int readEnd, bool fromPipe)
 
 void StopClock()
 {
+    cpuStopped = SelfCpu() - cpuStart;
     clockStopped =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count();
 }
@@ -57,8 +75,11 @@ Measurement MeasureInChild(const std::function<std::int64_t()>& work,
                            const std::function<void()>& setup)
 {
     int fds[2];
-    if (pipe(fds) != 0)
-        return Measurement{0, 0, 0, "no pipe"};
+    if (pipe(fds) != 0) {
+        Measurement failed;
+        failed.Error = "no pipe";
+        return failed;
+    }
     // Buffered output would otherwise be written twice, once by the child.
     std::fflush(stdout);
     const pid_t child = fork();
@@ -68,6 +89,7 @@ Measurement MeasureInChild(const std::function<std::int64_t()>& work,
         if (setup)
             setup();
         clockStart = std::chrono::steady_clock::now();
+        cpuStart = SelfCpu();
         try {
             report.count = work();
         } catch (const std::exception& error) {
@@ -76,6 +98,7 @@ Measurement MeasureInChild(const std::function<std::int64_t()>& work,
         if (!clockStopped)
             StopClock();
         report.seconds = *clockStopped;
+        report.cpuSeconds = cpuStopped;
         const auto written = write(fds[1], &report, sizeof report);
         _exit(written == static_cast<ssize_t>(sizeof report) ? 0 : 1);
     }
@@ -109,7 +132,7 @@ Measurement Best(int runs, const std::function<Measurement()>& measure)
     Measurement best = measure();
     for (int i = 1; i < runs; ++i) {
         auto next = measure();
-        if (next.Error.empty() && next.Seconds < best.Seconds)
+        if (next.Error.empty() && next.CpuSeconds < best.CpuSeconds)
             best = std::move(next);
     }
     return best;

@@ -9,6 +9,9 @@ namespace tavlo::bench {
 
 struct Measurement {
     double Seconds = 0;
+    // Processor time (user and system, all threads) of the same span: steadier than the wall
+    // clock on a machine that others share.
+    double CpuSeconds = 0;
     // Peak resident memory of the process that did the work, in MiB.
     double PeakMiB = 0;
     std::int64_t Count = 0;
@@ -24,7 +27,7 @@ Measurement MeasureInChild(const std::function<std::int64_t()>& work,
 // result) is not timed.
 void StopClock();
 
-// The best of `runs` measurements (least time; the peak memory of that run): on a shared
+// The best of `runs` measurements (least processor time; the peak memory of that run): on a shared
 // machine the least disturbed run is the closest to the code's own cost.
 Measurement Best(int runs, const std::function<Measurement()>& measure);
 
