@@ -104,11 +104,13 @@ std::vector<GuideChannel> ChannelListXmlParser::Parse(GuideXmlReader& reader,
     return channels;
 }
 
-async::Task<std::vector<GuideChannel>>
-ChannelListXmlParser::ParseAsync(std::shared_ptr<std::istream> stream,
-                                 async::CancellationToken /*token*/) const
+// The coroutines below take copies of everything they use, made when ParseAsync is called, so
+// they do not depend on the parser object living until they run.
+namespace {
+
+async::Task<std::vector<GuideChannel>> ParseStreamOnPool(std::shared_ptr<IGuideChannelCheck> check,
+                                                         std::shared_ptr<std::istream> stream)
 {
-    auto check = check_;
     auto work = [check, stream] {
         auto reader = GuideXmlReader::ForStream(*stream);
         return ChannelListXmlParser(check).Parse(*reader);
@@ -117,14 +119,28 @@ ChannelListXmlParser::ParseAsync(std::shared_ptr<std::istream> stream,
     co_return channels;
 }
 
+async::Task<std::vector<GuideChannel>> ParseReaderOnPool(std::shared_ptr<IGuideChannelCheck> check,
+                                                         std::shared_ptr<GuideXmlReader> reader)
+{
+    auto work = [check, reader] { return ChannelListXmlParser(check).Parse(*reader); };
+    auto channels = co_await async::RunOnPool(std::move(work));
+    co_return channels;
+}
+
+} // namespace
+
+async::Task<std::vector<GuideChannel>>
+ChannelListXmlParser::ParseAsync(std::shared_ptr<std::istream> stream,
+                                 async::CancellationToken /*token*/) const
+{
+    return ParseStreamOnPool(check_, std::move(stream));
+}
+
 async::Task<std::vector<GuideChannel>>
 ChannelListXmlParser::ParseAsync(std::shared_ptr<GuideXmlReader> reader,
                                  async::CancellationToken /*token*/) const
 {
-    auto check = check_;
-    auto work = [check, reader] { return ChannelListXmlParser(check).Parse(*reader); };
-    auto channels = co_await async::RunOnPool(std::move(work));
-    co_return channels;
+    return ParseReaderOnPool(check_, std::move(reader));
 }
 
 } // namespace tavlo::ingest

@@ -2,6 +2,8 @@
 
 #include "platform/async/RunOn.h"
 
+#include <functional>
+
 namespace tavlo::ingest {
 
 GuideDocumentParser::GuideDocumentParser(std::shared_ptr<IProgrammeGuideXmlParser> programmes,
@@ -32,45 +34,53 @@ CombinedParseResult GuideDocumentParser::Parse(GuideXmlReader& reader, ParseRepo
     return result;
 }
 
-async::Task<CombinedParseResult>
-GuideDocumentParser::ParseAsync(std::shared_ptr<std::istream> stream,
-                                async::CancellationToken /*token*/) const
+// The coroutine below takes copies of everything it uses, made when a ParseAsync is called, so
+// it does not depend on the parser object living until it runs. `open` makes the reader on the
+// pool thread.
+namespace {
+
+using ReaderFactory = std::function<std::shared_ptr<GuideXmlReader>()>;
+
+async::Task<CombinedParseResult> ParseOnPool(std::shared_ptr<IProgrammeGuideXmlParser> programmes,
+                                             std::shared_ptr<IChannelListXmlParser> channels,
+                                             ReaderFactory open)
 {
-    auto programmes = programmes_;
-    auto channels = channels_;
-    auto work = [programmes, channels, stream] {
-        auto reader = GuideXmlReader::ForStream(*stream);
+    auto work = [programmes, channels, open] {
+        auto reader = open();
         return GuideDocumentParser(programmes, channels).Parse(*reader);
     };
     auto result = co_await async::RunOnPool(std::move(work));
     co_return result;
+}
+
+} // namespace
+
+async::Task<CombinedParseResult>
+GuideDocumentParser::ParseAsync(std::shared_ptr<std::istream> stream,
+                                async::CancellationToken /*token*/) const
+{
+    ReaderFactory open = [stream]() -> std::shared_ptr<GuideXmlReader> {
+        return GuideXmlReader::ForStream(*stream);
+    };
+    return ParseOnPool(programmes_, channels_, std::move(open));
 }
 
 async::Task<CombinedParseResult>
 GuideDocumentParser::ParseAsync(std::shared_ptr<GuideXmlReader> reader,
                                 async::CancellationToken /*token*/) const
 {
-    auto programmes = programmes_;
-    auto channels = channels_;
-    auto work = [programmes, channels, reader] {
-        return GuideDocumentParser(programmes, channels).Parse(*reader);
-    };
-    auto result = co_await async::RunOnPool(std::move(work));
-    co_return result;
+    ReaderFactory open = [reader] { return reader; };
+    return ParseOnPool(programmes_, channels_, std::move(open));
 }
 
 async::Task<CombinedParseResult>
 GuideDocumentParser::ParseFileAsync(std::filesystem::path path,
                                     async::CancellationToken /*token*/) const
 {
-    auto programmes = programmes_;
-    auto channels = channels_;
-    auto work = [programmes, channels, path] {
-        auto reader = GuideXmlReader::ForFile(path);
-        return GuideDocumentParser(programmes, channels).Parse(*reader);
+    ReaderFactory open = [path]() -> std::shared_ptr<GuideXmlReader> {
+        return GuideXmlReader::ForFile(path);
     };
-    auto result = co_await async::RunOnPool(std::move(work));
-    co_return result;
+    return ParseOnPool(programmes_, channels_, std::move(open));
 }
 
 } // namespace tavlo::ingest

@@ -108,12 +108,14 @@ std::vector<GuideProgramme> ProgrammeGuideXmlParser::Parse(GuideXmlReader& reade
     return programmes;
 }
 
+// The coroutines below take copies of everything they use, made when ParseAsync is called, so
+// they do not depend on the parser object living until they run.
+namespace {
+
 async::Task<std::vector<GuideProgramme>>
-ProgrammeGuideXmlParser::ParseAsync(std::shared_ptr<std::istream> stream,
-                                    async::CancellationToken /*token*/) const
+ParseStreamOnPool(std::shared_ptr<IGuideProgrammeCheck> check, std::shared_ptr<base::IClock> clock,
+                  std::shared_ptr<std::istream> stream)
 {
-    auto check = check_;
-    auto clock = clock_;
     auto work = [check, clock, stream] {
         auto reader = GuideXmlReader::ForStream(*stream);
         return ProgrammeGuideXmlParser(check, clock).Parse(*reader);
@@ -123,16 +125,30 @@ ProgrammeGuideXmlParser::ParseAsync(std::shared_ptr<std::istream> stream,
 }
 
 async::Task<std::vector<GuideProgramme>>
-ProgrammeGuideXmlParser::ParseAsync(std::shared_ptr<GuideXmlReader> reader,
-                                    async::CancellationToken /*token*/) const
+ParseReaderOnPool(std::shared_ptr<IGuideProgrammeCheck> check, std::shared_ptr<base::IClock> clock,
+                  std::shared_ptr<GuideXmlReader> reader)
 {
-    auto check = check_;
-    auto clock = clock_;
     auto work = [check, clock, reader] {
         return ProgrammeGuideXmlParser(check, clock).Parse(*reader);
     };
     auto programmes = co_await async::RunOnPool(std::move(work));
     co_return programmes;
+}
+
+} // namespace
+
+async::Task<std::vector<GuideProgramme>>
+ProgrammeGuideXmlParser::ParseAsync(std::shared_ptr<std::istream> stream,
+                                    async::CancellationToken /*token*/) const
+{
+    return ParseStreamOnPool(check_, clock_, std::move(stream));
+}
+
+async::Task<std::vector<GuideProgramme>>
+ProgrammeGuideXmlParser::ParseAsync(std::shared_ptr<GuideXmlReader> reader,
+                                    async::CancellationToken /*token*/) const
+{
+    return ParseReaderOnPool(check_, clock_, std::move(reader));
 }
 
 } // namespace tavlo::ingest

@@ -179,5 +179,17 @@ TEST(GuideDocumentParserTest, ParseAsyncFromAStream)
     EXPECT_EQ(result.Channels.size(), 2u);
 }
 
+TEST(GuideDocumentParserTest, TaskOutlivesTheParserObject)
+{
+    auto stream = std::make_shared<std::istringstream>(
+        "<tv><channel id=\"a\"><display-name>A</display-name></channel></tv>");
+    auto parser = std::make_shared<GuideDocumentParser>(test::MakeProgrammeParser(),
+                                                        test::MakeChannelParser());
+    auto task = parser->ParseAsync(stream, {});
+    parser.reset();
+    const auto result = async::SyncWait(std::move(task));
+    EXPECT_EQ(result.Channels.size(), 1u);
+}
+
 } // namespace
 } // namespace tavlo::ingest
