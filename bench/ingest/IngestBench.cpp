@@ -365,5 +365,8 @@ int main(int argc, char** argv)
     fs::remove(simplePath);
     fs::remove(guidePath);
     fs::remove(guideGzPath);
+    // Removes the folder only when it is left empty (a folder given with --dir may hold more).
+    std::error_code ignored;
+    fs::remove(options.dir, ignored);
     return 0;
 }
