@@ -39,23 +39,23 @@ bool PlaylistFormatDetector::DetectKind(std::istream& stream,
         const auto line = reader.Next();
         if (!line)
             break;
-        bool anyPiece = false;
+        bool anyFragment = false;
         std::size_t position = 0;
         while (position < line->size()) {
             const auto end = std::min(line->find(' ', position), line->size());
-            auto piece = line->substr(position, end - position);
+            auto fragment = line->substr(position, end - position);
             position = end + 1;
-            if (piece.empty())
+            if (fragment.empty())
                 continue;
-            anyPiece = true;
-            if (expression.Search(piece, 0, match))
-                piece = piece.substr(0, match.Begin());
-            if (IsAttributeName(piece)) {
+            anyFragment = true;
+            if (expression.Search(fragment, 0, match))
+                fragment = fragment.substr(0, match.Begin());
+            if (IsAttributeName(fragment)) {
                 kind = kAttributePlaylistKind;
                 return true;
             }
         }
-        if (!anyPiece)
+        if (!anyFragment)
             continue;
         seen = true;
         ++counted;

@@ -24,22 +24,22 @@ constexpr std::array<std::string_view, 7> kGroupMarkers = {"---",
 constexpr std::array<std::string_view, 7> kRemovalTexts = {
     "-", "=", "#", "*", "~", "\xE2\x96\xAC", "\xE2\x80\xA2"};
 
-// Every run of two or more `piece`s replaced by one space.
-void RemoveRuns(std::string& text, std::string_view piece)
+// Every run of two or more `fragment`s replaced by one space.
+void RemoveRuns(std::string& text, std::string_view fragment)
 {
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t run = 0;
-        while (text.compare(i + run * piece.size(), piece.size(), piece) == 0)
+        while (text.compare(i + run * fragment.size(), fragment.size(), fragment) == 0)
             ++run;
         if (run >= 2) {
             out.push_back(' ');
-            i += run * piece.size();
+            i += run * fragment.size();
         } else if (run == 1) {
-            out.append(piece);
-            i += piece.size();
+            out.append(fragment);
+            i += fragment.size();
         } else {
             out.push_back(text[i]);
             ++i;

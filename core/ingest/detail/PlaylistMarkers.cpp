@@ -72,11 +72,11 @@ MarkerSplit SplitOnMarker(std::string_view line, std::string_view marker, Marker
     std::size_t position = 0;
     for (;;) {
         const auto next = Find(line, marker, position, markerCase);
-        const auto piece = line.substr(
+        const auto fragment = line.substr(
             position, next == std::string_view::npos ? std::string_view::npos : next - position);
-        if (!piece.empty()) {
+        if (!fragment.empty()) {
             if (split.Count == 0)
-                split.First = piece;
+                split.First = fragment;
             ++split.Count;
         }
         if (next == std::string_view::npos)

@@ -24,7 +24,7 @@ std::string_view WithoutSpaceAfterHash(std::string_view line, std::string& buffe
 
 namespace tavlo::ingest::detail {
 
-// The pieces of `line` between occurrences of `marker`, empty pieces dropped: how many there
+// The fragments of `line` between occurrences of `marker`, empty fragments dropped: how many there
 // are, and the first one.
 struct MarkerSplit {
     std::size_t Count = 0;
