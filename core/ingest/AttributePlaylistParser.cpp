@@ -1,0 +1,239 @@
+#include "core/ingest/AttributePlaylistParser.h"
+
+#include "core/ingest/Regex.h"
+#include "core/ingest/detail/LineReader.h"
+#include "core/ingest/detail/PlaylistMarkers.h"
+#include "core/ingest/detail/Text.h"
+#include "platform/async/RunOn.h"
+
+namespace tavlo::ingest {
+
+namespace {
+
+using detail::MarkerCase;
+
+// One attribute: a name that starts a token, '=' (spaces allowed around it) and a value that is
+// quoted, quoted without its closing quote (it then runs to the end of the attribute section),
+// or bare. The look-behind keeps a search through a long token linear.
+const Regex& AttributeExpression()
+{
+    static const Regex expression(
+        R"re((?<![^\s,])(?<name>[A-Za-z][A-Za-z0-9_.:-]*)\s*=\s*(?:"(?<quoted>[^"]*)"|"(?<open>[^"]*)$|'(?<single>[^']*)'|(?<bare>[^\s"']*)))re",
+        RegexOptions::Caseless);
+    return expression;
+}
+
+struct Groups {
+    int name, quoted, open, single, bare;
+};
+
+const Groups& GroupNumbers()
+{
+    static const Groups groups = [] {
+        const auto& e = AttributeExpression();
+        return Groups{e.GroupNumber("name"), e.GroupNumber("quoted"), e.GroupNumber("open"),
+                      e.GroupNumber("single"), e.GroupNumber("bare")};
+    }();
+    return groups;
+}
+
+// Where the title begins: after the first ',' outside quotes. When a quote is left open, the
+// first ',' after that quote ends the attribute section instead.
+std::size_t TitleComma(std::string_view payload)
+{
+    bool inQuote = false;
+    std::size_t openQuote = 0;
+    for (std::size_t i = 0; i < payload.size(); ++i) {
+        const char c = payload[i];
+        if (c == '"') {
+            inQuote = !inQuote;
+            openQuote = i;
+        } else if (c == ',' && !inQuote) {
+            return i;
+        }
+    }
+    if (inQuote)
+        return payload.find(',', openQuote);
+    return std::string_view::npos;
+}
+
+std::optional<std::string> Present(std::optional<std::string_view> value)
+{
+    if (!value)
+        return std::nullopt;
+    const auto trimmed = detail::Trim(*value);
+    if (trimmed.empty())
+        return std::nullopt;
+    return std::string(trimmed);
+}
+
+// The first occurrence of each known attribute in the attribute section. `found[i]` tells
+// whether attribute i appears at all; `values[i]` is its trimmed value, absent when empty.
+struct Attributes {
+    std::array<bool, 4> found{};
+    std::array<std::optional<std::string>, 4> values;
+};
+
+void ReadAttributes(std::string_view section, RegexMatch& match, Attributes& attributes)
+{
+    const auto& expression = AttributeExpression();
+    const auto& groups = GroupNumbers();
+    std::size_t position = 0;
+    while (position < section.size() && expression.Search(section, position, match)) {
+        const auto name = *match.Group(groups.name);
+        for (std::size_t i = 0; i < AttributePlaylistParser::kAttributeNames.size(); ++i) {
+            if (!attributes.found[i] && detail::EqualsIgnoringAsciiCase(
+                                            name, AttributePlaylistParser::kAttributeNames[i])) {
+                attributes.found[i] = true;
+                auto value = match.Group(groups.quoted);
+                if (!value)
+                    value = match.Group(groups.open);
+                if (!value)
+                    value = match.Group(groups.single);
+                if (!value)
+                    value = match.Group(groups.bare);
+                attributes.values[i] = Present(value);
+                break;
+            }
+        }
+        position = match.End() > position ? match.End() : position + 1;
+    }
+}
+
+} // namespace
+
+ParsedGroup& AttributePlaylistParser::GetOrCreateGroup(GroupMap& groups, const std::string& name,
+                                                       std::int32_t& nextId)
+{
+    if (auto it = groups.ByName.find(name); it != groups.ByName.end())
+        return groups.Groups[it->second];
+    ParsedGroup group;
+    group.Name = name;
+    group.Id = nextId++;
+    groups.ByName.emplace(name, groups.Groups.size());
+    groups.Groups.push_back(std::move(group));
+    return groups.Groups.back();
+}
+
+ParsedGroup& AttributePlaylistParser::AddItemToGroup(GroupMap& groups, ParsedChannel entry,
+                                                     const std::string& groupName,
+                                                     std::int32_t& nextId)
+{
+    auto& group = GetOrCreateGroup(groups, groupName, nextId);
+    entry.Index = group.Channels.empty() ? 0 : group.Channels.back().Index + 1;
+    detail::AppendGrowing(group.Channels, std::move(entry));
+    return group;
+}
+
+std::vector<ParsedGroup> AttributePlaylistParser::Parse(std::istream& stream,
+                                                        ParseReport* report) const
+{
+    detail::RewindIfSeekable(stream);
+    GroupMap groups;
+    std::int32_t nextGroupId = 0;
+    ParsedChannel pending;
+    // Index into groups.Groups; the vector may grow, so no reference is kept.
+    std::optional<std::size_t> current;
+    auto currentName = [&]() -> const std::string& { return *groups.Groups[*current].Name; };
+    auto select = [&](const std::string& name) {
+        GetOrCreateGroup(groups, name, nextGroupId);
+        current = groups.ByName.at(name);
+    };
+
+    detail::LineReader reader(stream);
+    RegexMatch match(AttributeExpression());
+    std::string normalized;
+    const std::string defaultGroup(kDefaultGroupName);
+    auto skip = [&](std::string reason) {
+        if (report)
+            report->Skip(reader.LineNumber(), std::move(reason));
+    };
+    while (auto raw = reader.Next()) {
+        if (report && reader.LastWasDecoded())
+            ++report->LinesDecoded;
+        const auto line = detail::Trim(*raw);
+        if (line.empty())
+            continue;
+        if (detail::StartsWithMarker(line, detail::kHeaderMarker, MarkerCase::Insensitive))
+            continue;
+        if (detail::StartsWithMarker(line, detail::kEntryMarker, MarkerCase::Insensitive)) {
+            const auto split =
+                detail::SplitOnMarker(detail::WithoutSpaceAfterHash(line, normalized),
+                                      detail::kEntryMarker, MarkerCase::Insensitive);
+            if (split.Count != 1) {
+                skip(split.Count == 0 ? "entry line without a payload"
+                                      : "entry line holding the entry marker twice");
+                continue;
+            }
+            const auto payload = split.First;
+            const auto comma = TitleComma(payload);
+            std::optional<std::string_view> title;
+            if (comma != std::string_view::npos && comma + 1 < payload.size())
+                title = payload.substr(comma + 1);
+            auto titleText = [&title]() -> std::optional<std::string> {
+                return title ? std::optional<std::string>(std::in_place, *title) : std::nullopt;
+            };
+            Attributes attributes;
+            ReadAttributes(payload.substr(0, comma), match, attributes);
+            auto& values = attributes.values;
+
+            if (attributes.found[0])
+                pending.Tag = values[0] ? std::move(values[0]) : std::string(detail::kDefaultTag);
+            if (attributes.found[1]) {
+                pending.DisplayName = values[1] ? values[1] : titleText();
+                pending.Name = values[1] ? std::move(values[1]) : titleText();
+            }
+            if (attributes.found[2])
+                pending.Extra = std::move(values[2]);
+            if (attributes.found[3]) {
+                // Without a value the entry stays in the current group (or the default one).
+                if (values[3])
+                    select(*values[3]);
+                else if (!current)
+                    select(defaultGroup);
+            }
+            if (!pending.Name || pending.Name->empty()) {
+                pending.DisplayName = titleText();
+                pending.Name = titleText();
+            }
+            if (pending.Tag == pending.Name)
+                pending.DisplayName = titleText();
+            continue;
+        }
+        // Directives (#EXTVLCOPT, #EXTGRP, #KODIPROP, ...) between an entry and its address are
+        // not the address.
+        if (line[0] == '#')
+            continue;
+        if (!pending.Name || pending.Name->empty()) {
+            skip("address line without a named entry line before it");
+            pending = ParsedChannel();
+            continue;
+        }
+        if (!current)
+            select(defaultGroup);
+        pending.Url = std::string(line);
+        if (!pending.Tag)
+            pending.Tag = std::string(detail::kDefaultTag);
+        AddItemToGroup(groups, std::move(pending), currentName(), nextGroupId);
+        pending = ParsedChannel();
+    }
+    if (report) {
+        report->LinesRead = reader.LineNumber();
+        for (std::int64_t i = 0; i < reader.OverlongLines(); ++i)
+            report->Skip(0, "line longer than the limit");
+        if (pending.Name)
+            report->Skip(reader.LineNumber(), "entry line without an address at the end");
+    }
+    return std::move(groups.Groups);
+}
+
+async::Task<std::vector<ParsedGroup>>
+AttributePlaylistParser::ParseAsync(std::shared_ptr<std::istream> stream) const
+{
+    // The parser holds no state, so the work needs nothing of this object.
+    auto work = [stream] { return AttributePlaylistParser().Parse(*stream); };
+    auto groups = co_await async::RunOnPool(std::move(work));
+    co_return groups;
+}
+
+} // namespace tavlo::ingest

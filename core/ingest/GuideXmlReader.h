@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tavlo::ingest {
+
+// A guide that is not well-formed XML (or could not be read); the message names the source
+// and the line.
+class GuideFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A forward-only pull reader over one XML guide (libxml2's text reader), read as a stream:
+// a gzip-compressed guide is inflated on the fly, and nothing but the current node is held.
+// DTDs are not loaded, the network is never reached and entities are not expanded.
+// One reader serves one thread at a time; the guide parsers share one to read a document once.
+class GuideXmlReader {
+public:
+    enum class NodeType { None, Element, EndElement, Text, Whitespace, Comment, Other };
+
+    // Throws GuideFormatError naming the file when it cannot be opened.
+    static std::unique_ptr<GuideXmlReader> ForFile(const std::filesystem::path& path);
+    // Reads from the stream's current position; the stream must outlive the reader.
+    static std::unique_ptr<GuideXmlReader> ForStream(std::istream& stream,
+                                                     std::string sourceName = "guide stream");
+
+    ~GuideXmlReader();
+    GuideXmlReader(const GuideXmlReader&) = delete;
+    GuideXmlReader& operator=(const GuideXmlReader&) = delete;
+
+    // Moves to the next node; false at the end of the document. Throws GuideFormatError when the
+    // document is not well-formed.
+    bool Read();
+    // Reads the first node when nothing was read yet; false when the document is empty.
+    bool Start();
+    // Moves past the current element and everything inside it.
+    bool SkipElement();
+
+    bool AtEnd() const;
+    NodeType Type() const;
+    // Local name of the current element or end tag; empty for other nodes. Valid until the
+    // reader goes away.
+    std::string_view Name() const;
+    int Depth() const;
+    bool IsEmptyElement() const;
+    bool HasAttributes() const;
+    std::optional<std::string> Attribute(const char* name) const;
+    // Text of a text, white-space or comment node; nothing for elements. Valid until the next
+    // move.
+    std::optional<std::string_view> Value() const;
+    // Number of the line the reader stands on, for messages.
+    int Line() const;
+
+private:
+    struct Impl;
+    explicit GuideXmlReader(std::unique_ptr<Impl> impl);
+    void Check(int result);
+
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tavlo::ingest

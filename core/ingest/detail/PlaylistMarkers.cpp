@@ -1,0 +1,88 @@
+#include "core/ingest/detail/PlaylistMarkers.h"
+
+#include "core/ingest/detail/Text.h"
+
+#include <string>
+
+namespace tavlo::ingest::detail {
+
+namespace {
+
+std::size_t SpacesAfterHash(std::string_view line)
+{
+    if (line.empty() || line[0] != '#')
+        return 0;
+    std::size_t n = 1;
+    while (n < line.size() && (line[n] == ' ' || line[n] == '\t'))
+        ++n;
+    return n - 1;
+}
+
+} // namespace
+
+bool StartsWithMarker(std::string_view line, std::string_view marker, MarkerCase markerCase)
+{
+    if (line.empty() || line[0] != '#' || marker.empty() || marker[0] != '#')
+        return false;
+    const auto rest = line.substr(1 + SpacesAfterHash(line));
+    const auto bare = marker.substr(1);
+    if (markerCase == MarkerCase::Sensitive)
+        return rest.substr(0, bare.size()) == bare;
+    return StartsWithIgnoringAsciiCase(rest, bare);
+}
+
+std::string_view WithoutSpaceAfterHash(std::string_view line, std::string& buffer)
+{
+    const auto spaces = SpacesAfterHash(line);
+    if (spaces == 0)
+        return line;
+    const auto rest = line.substr(1 + spaces);
+    buffer.resize(1 + rest.size());
+    buffer[0] = '#';
+    rest.copy(buffer.data() + 1, rest.size());
+    return buffer;
+}
+
+} // namespace tavlo::ingest::detail
+
+namespace tavlo::ingest::detail {
+
+namespace {
+
+std::size_t Find(std::string_view text, std::string_view marker, std::size_t from,
+                 MarkerCase markerCase)
+{
+    if (markerCase == MarkerCase::Sensitive)
+        return text.find(marker, from);
+    for (std::size_t i = from; i + marker.size() <= text.size(); ++i) {
+        i = text.find('#', i);
+        if (i == std::string_view::npos || i + marker.size() > text.size())
+            return std::string_view::npos;
+        if (EqualsIgnoringAsciiCase(text.substr(i, marker.size()), marker))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+MarkerSplit SplitOnMarker(std::string_view line, std::string_view marker, MarkerCase markerCase)
+{
+    MarkerSplit split;
+    std::size_t position = 0;
+    for (;;) {
+        const auto next = Find(line, marker, position, markerCase);
+        const auto fragment = line.substr(
+            position, next == std::string_view::npos ? std::string_view::npos : next - position);
+        if (!fragment.empty()) {
+            if (split.Count == 0)
+                split.First = fragment;
+            ++split.Count;
+        }
+        if (next == std::string_view::npos)
+            return split;
+        position = next + marker.size();
+    }
+}
+
+} // namespace tavlo::ingest::detail

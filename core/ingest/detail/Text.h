@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavlo::ingest::detail {
+
+// White space at both ends removed (ASCII white space and the no-break space U+00A0).
+std::string_view Trim(std::string_view text);
+
+bool IsValidUtf8(std::string_view text);
+
+// The text itself when it is valid UTF-8; otherwise the bytes read as Windows-1252 (a superset
+// of Latin-1 for printable text), the encoding of most playlists that are not UTF-8.
+// `decoded` tells whether a conversion took place.
+std::string_view ToUtf8(std::string_view text, std::string& buffer, bool& decoded);
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix);
+
+} // namespace tavlo::ingest::detail
