@@ -238,7 +238,7 @@ void FakeApiServer::Impl::AddTestRoutes()
                    res.set_content_provider(100, "application/octet-stream",
                                             [this](size_t offset, size_t, httplib::DataSink& sink) {
                                                 if (offset == 0) {
-                                                    sink.write("0123456789", 10);
+                                                    sink.write("0", 1);
                                                     return true;
                                                 }
                                                 Stall(std::chrono::seconds(20));
