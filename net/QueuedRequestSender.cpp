@@ -45,17 +45,20 @@ namespace {
 using State = QueuedRequestSender::State;
 
 // Routes the downloader's statuses through the item, so that each status reaches the caller's
-// receiver once even when the canceller reported it first.
+// receiver once even when the canceller reported it first. Once an item is cancelled its
+// receiver hears nothing more from the transfer: Cancelled is its last word.
 class ItemReceiver : public models::TransferReceiver {
 public:
     explicit ItemReceiver(std::shared_ptr<QueuedRequest> item) : item_(std::move(item)) {}
     void ReportStatus(TransferStatus status) override
     {
+        if (item_->Cancellation().stop_requested() && status != TransferStatus::Cancelled)
+            return;
         item_->SetProgress(static_cast<std::int32_t>(status));
     }
     void ReportProgress(const models::TransferProgress& progress) override
     {
-        if (item_->Receiver())
+        if (item_->Receiver() && !item_->Cancellation().stop_requested())
             item_->Receiver()->ReportProgress(progress);
     }
 
@@ -80,6 +83,8 @@ async::Task<void> TransferAsync(std::shared_ptr<State> state, std::shared_ptr<Qu
         state->logger->Error(std::current_exception(), "queued download of " + shown + " failed");
         outcome = TransferStatus::Failed;
     }
+    if (item->Cancellation().stop_requested())
+        outcome = TransferStatus::Cancelled;
     if (outcome)
         item->SetProgress(static_cast<std::int32_t>(*outcome));
 }

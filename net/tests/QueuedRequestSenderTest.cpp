@@ -73,11 +73,12 @@ private:
     // True with a permit, false when cancelled (or after 10 s, so a broken test cannot hang).
     bool WaitForPermit(const async::CancellationToken& token)
     {
-        std::unique_lock lock(mutex_);
+        // Registered before locking: on a cancelled token it runs at once, in this thread.
         std::stop_callback wake(token, [this] {
             std::lock_guard inner(mutex_);
             changed_.notify_all();
         });
+        std::unique_lock lock(mutex_);
         const bool ready = changed_.wait_for(
             lock, std::chrono::seconds(10), [&] { return permits_ > 0 || token.stop_requested(); });
         if (!ready || token.stop_requested())
@@ -193,7 +194,11 @@ TEST_F(QueuedRequestSenderTest, CancellingTheRunningItemReportsCancelledOnceAndG
     ASSERT_TRUE(downloader->WaitStarted(2));
     downloader->Open();
     ASSERT_TRUE(next->WaitFor("s3"));
-    EXPECT_EQ(running->Events(), (Events{"s1", "s4"}));
+    // Pending may or may not have been heard before the cancellation; nothing follows Cancelled.
+    const auto events = running->Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "s4");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "s4"), 1);
 }
 
 TEST_F(QueuedRequestSenderTest, FindsTheRunningItemBeforeAQueuedOneOfTheSameAddress)

@@ -299,6 +299,10 @@ FakeApiServer::FakeApiServer(KeepAlive keepAlive) : impl_(std::make_unique<Impl>
     if (impl_->port <= 0)
         throw std::runtime_error("the fake REST service could not bind to 127.0.0.1");
     impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+    // A stop before the loop runs would be lost and the destructor would wait for ever.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!impl_->server.is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
 }
 
 FakeApiServer::~FakeApiServer()
