@@ -182,6 +182,9 @@ HttpResponseMessage PerformTransfer(const CurlTransferOptions& options, IHttpBod
         addHeader(value.empty() ? name + ";" : name + ": " + value);
     // Sends the body at once instead of waiting for "100 Continue".
     addHeader("Expect:");
+    // A body without a media type goes without one (curl would call it a form).
+    if (options.hasBody && !options.headers.Contains("Content-Type"))
+        addHeader("Content-Type:");
 
     std::array<char, CURL_ERROR_SIZE> errorText{};
     CURL* c = curl.get();
