@@ -377,7 +377,7 @@ IApiClient::Result<std::string> ApiClient::ResolveAddressAsync(std::string name,
         for (const auto& element : candidates) {
             auto found = co_await elementLookup_->LookupAsync(element.Id, token);
             if (!found.empty()) {
-                logger_->Info("{} resolved through element {}", name, element.Id);
+                logger_->Info("{} resolved through element {}", base::RedactText(name), element.Id);
                 value = std::move(found);
                 break;
             }
@@ -405,10 +405,10 @@ IApiClient::Result<ApiEmptyRecord> ApiClient::ReportEventAsync(std::optional<std
 IApiClient::Result<std::string> ApiClient::CheckAddressAsync(std::string name, std::string address,
                                                              async::CancellationToken token)
 {
-    logger_->Info("checking the address of {}", name);
+    logger_->Info("checking the address of {}", base::RedactText(name));
     OperationResult<std::string> result;
     if (address.empty()) {
-        logger_->Warning("{} has no address", name);
+        logger_->Warning("{} has no address", base::RedactText(name));
         result.Error = models::ServiceError{kErrorNoAddress, "\"" + name + "\" has no address"};
         co_return result;
     }
@@ -417,7 +417,7 @@ IApiClient::Result<std::string> ApiClient::CheckAddressAsync(std::string name, s
         result.Data = address;
         result.StatusCode = 200;
     } else {
-        logger_->Warning("the address of {} cannot be played", name);
+        logger_->Warning("the address of {} cannot be played", base::RedactText(name));
         result.Error = models::ServiceError{kErrorUnreachable, "the address cannot be played"};
     }
     co_return result;

@@ -81,8 +81,7 @@ int main(int argc, char** argv)
                                    std::make_shared<QuietLogger>());
     const auto ours = (folder / "ours.bin").string();
     auto start = Clock::now();
-    const auto written =
-        async::SyncWait(downloader.CopyWithProgressAsync(url, {}, ours, nullptr));
+    const auto written = async::SyncWait(downloader.CopyWithProgressAsync(url, {}, ours, nullptr));
     const double oursSeconds = Seconds(Clock::now() - start);
     if (!written || std::filesystem::file_size(*written) != std::uintmax_t(bytes)) {
         std::fprintf(stderr, "the downloader did not write %ld bytes\n", bytes);

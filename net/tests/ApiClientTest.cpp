@@ -231,8 +231,7 @@ TEST_P(ApiClientItemQueryTest, QueryAndItemSlot)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Params.at("id"), c.key);
     EXPECT_EQ(sent[0].Params.at("lang"), c.expectedLang);
-    if (!c.expectData)
-        EXPECT_EQ(result.StatusCode, 404);
+    EXPECT_EQ(result.StatusCode, c.expectData ? 200 : 404);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -355,6 +354,23 @@ TEST_F(ApiClientTest, CheckOfAnEmptyAddressNeverCallsTheChecker)
     const auto ok = SyncWait(client->CheckAddressAsync("News", "http://h.test/n.ts", {}));
     EXPECT_EQ(ok.StatusCode, 200);
     EXPECT_EQ(ok.Data, "http://h.test/n.ts");
+}
+
+} // namespace
+} // namespace tavlo::net
+
+namespace tavlo::net {
+namespace {
+
+TEST_F(ApiClientTest, LogsCarryNoCredentials)
+{
+    SyncWait(
+        client->ResolveAddressAsync("http://alice:hunter2@dead.test/live/alice/hunter2/1.ts", {}));
+    SyncWait(
+        client->ResolveAddressAsync("http://h.test/get.php?username=alice&password=hunter2", {}));
+    ASSERT_FALSE(loggers->Lines().empty());
+    for (const auto& line : loggers->Lines())
+        EXPECT_EQ(line.message.find("hunter2"), std::string::npos) << line.message;
 }
 
 } // namespace
