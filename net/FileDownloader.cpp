@@ -13,6 +13,7 @@ namespace tavlo::net {
 
 namespace {
 constexpr std::string_view kTag = "download";
+constexpr std::size_t kFileBuffer = 1 << 20;
 
 void Report(const std::shared_ptr<models::TransferReceiver>& receiver,
             models::TransferStatus status)
@@ -42,6 +43,9 @@ public:
         file_ = std::fopen(path_.c_str(), "wb");
         if (!file_)
             throw std::runtime_error("cannot open " + path_ + ": " + std::strerror(errno));
+        // Each 4096-byte piece is handed to the file before the next is taken; the larger
+        // stream buffer only saves system calls.
+        std::setvbuf(file_, nullptr, _IOFBF, kFileBuffer);
         progress_.TotalBytes = head.ContentLength ? *head.ContentLength : -1;
         reportProgress_ = progress_.TotalBytes != -1 && receiver_;
         Report(receiver_, models::TransferStatus::Transferring);

@@ -20,7 +20,7 @@ struct HttpClientHandler {
     // A transfer that moves less than one byte per second for this long fails (whole seconds).
     base::TimeSpan LowSpeedTime = base::TimeSpan::FromSeconds(30);
     // Bytes the transport reads at once.
-    long ReceiveBufferSize = 64 * 1024;
+    long ReceiveBufferSize = 512 * 1024;
 };
 
 // Hears a streamed answer. Called on the task pool thread that runs the transfer.

@@ -76,27 +76,34 @@ int main(int argc, char** argv)
     net::fake::FakeApiServer server(net::fake::FakeApiServer::KeepAlive::On);
     const auto url = server.Url("/test/bytes/" + std::to_string(bytes));
 
-    // The downloader.
     net::FileDownloader downloader(std::make_shared<Folder>(folder.string()),
                                    std::make_shared<QuietLogger>());
-    const auto ours = (folder / "ours.bin").string();
-    auto start = Clock::now();
-    const auto written = async::SyncWait(downloader.CopyWithProgressAsync(url, {}, ours, nullptr));
-    const double oursSeconds = Seconds(Clock::now() - start);
-    if (!written || std::filesystem::file_size(*written) != std::uintmax_t(bytes)) {
-        std::fprintf(stderr, "the downloader did not write %ld bytes\n", bytes);
-        return 1;
-    }
+    // Each side runs twice, alternating, and keeps its better run: the first transfer of a run
+    // also pays for warming the page cache.
+    double oursSeconds = 1e9;
+    double curlSeconds = 1e9;
+    for (int round = 0; round < 2; ++round) {
+        const auto theirs = (folder / "curl.bin").string();
+        std::filesystem::remove(theirs);
+        const auto command = "curl -s -o '" + theirs + "' '" + url + "'";
+        auto start = Clock::now();
+        const int status = std::system(command.c_str());
+        curlSeconds = std::min(curlSeconds, Seconds(Clock::now() - start));
+        if (status != 0 || std::filesystem::file_size(theirs) != std::uintmax_t(bytes)) {
+            std::fprintf(stderr, "curl failed (%d)\n", status);
+            return 1;
+        }
 
-    // The curl command line, same server, same size.
-    const auto theirs = (folder / "curl.bin").string();
-    const auto command = "curl -s -o '" + theirs + "' '" + url + "'";
-    start = Clock::now();
-    const int status = std::system(command.c_str());
-    const double curlSeconds = Seconds(Clock::now() - start);
-    if (status != 0 || std::filesystem::file_size(theirs) != std::uintmax_t(bytes)) {
-        std::fprintf(stderr, "curl failed (%d)\n", status);
-        return 1;
+        const auto ours = (folder / "ours.bin").string();
+        std::filesystem::remove(ours);
+        start = Clock::now();
+        const auto written =
+            async::SyncWait(downloader.CopyWithProgressAsync(url, {}, ours, nullptr));
+        oursSeconds = std::min(oursSeconds, Seconds(Clock::now() - start));
+        if (!written || std::filesystem::file_size(*written) != std::uintmax_t(bytes)) {
+            std::fprintf(stderr, "the downloader did not write %ld bytes\n", bytes);
+            return 1;
+        }
     }
     const double mb = double(bytes) / (1024.0 * 1024.0);
     std::printf("download %ld MiB: FileDownloader %.1f MiB/s, curl %.1f MiB/s, ratio %.2fx\n",
@@ -107,7 +114,7 @@ int main(int argc, char** argv)
         std::make_shared<net::DefaultHttpClientFactory>(), std::make_shared<Settings>(),
         std::make_shared<NoConfiguration>(), std::make_shared<QuietLoggers>());
     const auto small = server.Url("/test/text");
-    start = Clock::now();
+    const auto start = Clock::now();
     for (int i = 0; i < calls; ++i) {
         const auto result = async::SyncWait(service->RequestAsync<std::string>(small));
         if (!result.Data) {

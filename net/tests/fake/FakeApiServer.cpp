@@ -293,6 +293,9 @@ FakeApiServer::FakeApiServer(KeepAlive keepAlive) : impl_(std::make_unique<Impl>
 {
     if (keepAlive == KeepAlive::Off)
         impl_->server.set_keep_alive_max_count(1);
+    // Head and body go out in separate writes; without this each small answer waits for the
+    // client's delayed acknowledgement.
+    impl_->server.set_tcp_nodelay(true);
     impl_->AddApiRoutes();
     impl_->AddTestRoutes();
     impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
