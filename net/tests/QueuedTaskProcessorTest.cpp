@@ -51,6 +51,14 @@ private:
     bool released_ = false;
 };
 
+// Polls `done` until it holds, for at most 10 s (a bound against hanging, not a timing).
+template <typename F> void WaitUntil(F done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+}
+
 // Records its start, yields to the pool (another item could run meanwhile if the processor let
 // it), optionally fails, and records its end.
 async::Task<void> Step(std::shared_ptr<Journal> journal, std::string name, bool fail, bool hold)
@@ -107,8 +115,7 @@ TEST(QueuedTaskProcessorTest, LogsDefaultsForMissingNameAndKey)
     processor.Enqueue(Item(journal, "named", false, false, key));
     ASSERT_TRUE(journal->WaitFor("end named"));
     // The end line is written after the item's own last entry: wait for it without sleeping.
-    for (int i = 0; i < 100000 && !loggers.Contains(key.ToString() + " (named) ended"); ++i)
-        std::this_thread::yield();
+    WaitUntil([&] { return loggers.Contains(key.ToString() + " (named) ended"); });
     EXPECT_TRUE(
         loggers.Contains("work item 00000000-0000-0000-0000-000000000000 ((unnamed)) started"));
     EXPECT_TRUE(loggers.Contains("work item " + key.ToString() + " (named) started"));
@@ -126,8 +133,7 @@ TEST(QueuedTaskProcessorTest, StopLetsTheRunningItemFinishAndStartsNoOther)
     processor.Enqueue(Item(journal, "late"));
     journal->Release();
     ASSERT_TRUE(journal->WaitFor("end long"));
-    for (int i = 0; i < 1000000 && processor.IsRunningForTesting(); ++i)
-        std::this_thread::yield();
+    WaitUntil([&] { return !processor.IsRunningForTesting(); });
     EXPECT_FALSE(processor.IsRunningForTesting());
     EXPECT_EQ(journal->Entries(), (std::vector<std::string>{"start long", "end long"}));
 }
