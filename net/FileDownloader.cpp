@@ -43,7 +43,7 @@ public:
         file_ = std::fopen(path_.c_str(), "wb");
         if (!file_)
             throw std::runtime_error("cannot open " + path_ + ": " + std::strerror(errno));
-        // Each 4096-byte piece is handed to the file before the next is taken; the larger
+        // Each 4096-byte chunk is handed to the file before the next is taken; the larger
         // stream buffer only saves system calls.
         std::setvbuf(file_, nullptr, _IOFBF, kFileBuffer);
         progress_.TotalBytes = head.ContentLength ? *head.ContentLength : -1;
@@ -64,7 +64,7 @@ public:
         }
     }
 
-    // After the last piece: writes the rest and closes the file.
+    // After the last chunk: writes the rest and closes the file.
     void Finish()
     {
         if (!buffer_.empty())

@@ -30,7 +30,7 @@ public:
     // Once, when the final answer's head is in (also for an empty body). Answering false drops
     // the body and ends the transfer without error.
     virtual bool OnResponseStart(const HttpResponseMessage& head) = 0;
-    // Each piece of the body in order; an exception ends the transfer with it.
+    // Each chunk of the body in order; an exception ends the transfer with it.
     virtual void OnData(std::string_view bytes) = 0;
 };
 
@@ -57,7 +57,7 @@ public:
     // OperationCanceledError.
     async::Task<HttpResponseMessage> SendAsync(HttpRequestMessage request,
                                                async::CancellationToken token = {});
-    // Sends and hands the body to `sink` piece by piece (nothing is buffered).
+    // Sends and hands the body to `sink` chunk by chunk (nothing is buffered).
     async::Task<HttpResponseMessage> SendStreamingAsync(HttpRequestMessage request,
                                                         std::shared_ptr<IHttpBodySink> sink,
                                                         async::CancellationToken token = {});

@@ -280,17 +280,17 @@ TEST_F(ApiClientTest, MultipartUploadCarriesTheFileAndOptionalDescription)
     const auto uploads = server.RequestsTo(Api("/uploads"));
     ASSERT_EQ(uploads.size(), 2u);
     const auto& first = uploads[0];
-    EXPECT_EQ(first.Parts.at("file").Content, "content of k1");
-    EXPECT_TRUE(first.Parts.at("file").FileName.starts_with("item-"));
-    EXPECT_EQ(first.Parts.at("description").Content, "my notes");
+    EXPECT_EQ(first.FormFields.at("file").Content, "content of k1");
+    EXPECT_TRUE(first.FormFields.at("file").FileName.starts_with("item-"));
+    EXPECT_EQ(first.FormFields.at("description").Content, "my notes");
     EXPECT_EQ(first.Headers.at("x-tavlo-device-token"), "device-7");
     EXPECT_EQ(first.Headers.at("x-tavlo-client"), "tavlo-linux");
     EXPECT_NE(first.Headers.at("content-type").find("multipart/form-data; boundary="),
               std::string::npos);
-    EXPECT_EQ(uploads[1].Parts.count("description"), 0u);
+    EXPECT_EQ(uploads[1].FormFields.count("description"), 0u);
     const auto items = server.RequestsTo(Api("/items"));
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].Parts.count("description"), 0u);
+    EXPECT_EQ(items[0].FormFields.count("description"), 0u);
 
     // Nothing to upload: the preparation's failure comes back and nothing is sent.
     const auto failed = SyncWait(client->UploadAsync(Item("missing"), std::nullopt, {}));

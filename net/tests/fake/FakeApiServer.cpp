@@ -73,7 +73,8 @@ struct FakeApiServer::Impl {
             recorded.Headers[Lower(name)] = value;
         recorded.Body = req.body;
         for (const auto& [name, file] : req.files)
-            recorded.Parts[name] = RecordedRequest::File{file.name, file.filename, file.content};
+            recorded.FormFields[name] =
+                RecordedRequest::File{file.name, file.filename, file.content};
         std::lock_guard lock(mutex);
         requests.push_back(std::move(recorded));
         auto queued = answers.find(req.path);

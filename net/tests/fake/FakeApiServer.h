@@ -19,8 +19,8 @@ struct RecordedRequest {
         std::string FileName;
         std::string Content;
     };
-    // Parts of a multipart/form-data body, by part name.
-    std::map<std::string, File> Parts;
+    // Fields of a multipart/form-data body, by field name.
+    std::map<std::string, File> FormFields;
 };
 
 // A canned answer that a route gives before its normal behaviour.
