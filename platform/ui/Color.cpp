@@ -34,6 +34,8 @@ Color Color::fromHex(std::string_view text)
     switch (digits.size()) {
     case 3:
         return rgba8(v[0] * 17, v[1] * 17, v[2] * 17);
+    case 4:
+        return rgba8(v[0] * 17, v[1] * 17, v[2] * 17, v[3] * 17);
     case 6:
         return rgba8(v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5]);
     case 8:
