@@ -38,8 +38,9 @@ double Spring(const SpringTiming& spring, double duration, double t)
     if (zeta >= 1.0)
         return 1 - std::exp(-omega * time) * (1 + (omega - v0) * time);
     const double omegaD = omega * std::sqrt(1 - zeta * zeta);
-    return 1 - std::exp(-zeta * omega * time) *
-                   (std::cos(omegaD * time) + (zeta * omega - v0) / omegaD * std::sin(omegaD * time));
+    return 1 -
+           std::exp(-zeta * omega * time) *
+               (std::cos(omegaD * time) + (zeta * omega - v0) / omegaD * std::sin(omegaD * time));
 }
 
 AnimatedValue Interpolate(const AnimatedValue& from, const AnimatedValue& to, double p)
@@ -104,8 +105,8 @@ void Animator::animate(double duration, double delay, AnimationOptions options,
 {
     auto group = std::make_shared<Group>();
     group->completion = std::move(completion);
-    contexts_.push_back(Context{RunLoop::main().now() + std::max(0.0, delay), std::max(0.0, duration),
-                                options, spring, group});
+    contexts_.push_back(Context{RunLoop::main().now() + std::max(0.0, delay),
+                                std::max(0.0, duration), options, spring, group});
     try {
         if (animations)
             animations();
@@ -168,9 +169,8 @@ void Animator::removeAllAnimations(View& view)
 
 bool Animator::isAnimating(const View& view, AnimatedProperty property) const
 {
-    return std::any_of(tracks_.begin(), tracks_.end(), [&](const Track& t) {
-        return t.key == &view && t.property == property;
-    });
+    return std::any_of(tracks_.begin(), tracks_.end(),
+                       [&](const Track& t) { return t.key == &view && t.property == property; });
 }
 
 void Animator::apply(View& view, AnimatedProperty property, const AnimatedValue& value)

@@ -47,8 +47,8 @@ Color Color::fromHex(std::string_view text)
 
 Color Color::lerp(const Color& to, double t) const
 {
-    return {red + (to.red - red) * t, green + (to.green - green) * t,
-            blue + (to.blue - blue) * t, alpha + (to.alpha - alpha) * t};
+    return {red + (to.red - red) * t, green + (to.green - green) * t, blue + (to.blue - blue) * t,
+            alpha + (to.alpha - alpha) * t};
 }
 
 std::uint32_t Color::premultipliedArgb32() const

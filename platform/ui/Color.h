@@ -16,7 +16,8 @@ struct Color {
     {
         return {r / 255.0, g / 255.0, b / 255.0, a / 255.0};
     }
-    // "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa"; throws std::invalid_argument naming the text otherwise.
+    // "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa"; throws std::invalid_argument naming the text
+    // otherwise.
     static Color fromHex(std::string_view text);
 
     static constexpr Color clear() { return {0, 0, 0, 0}; }

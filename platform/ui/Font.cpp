@@ -10,8 +10,8 @@ Font::Font(std::string family, double pointSize, FontWeight weight, bool italic)
     : family_(std::move(family)), pointSize_(pointSize), weight_(weight), italic_(italic)
 {
     if (!(pointSize > 0))
-        throw std::invalid_argument(fmt::format("Font: size {} of \"{}\" is not positive",
-                                                pointSize, family_));
+        throw std::invalid_argument(
+            fmt::format("Font: size {} of \"{}\" is not positive", pointSize, family_));
 }
 
 Font Font::systemFont(double pointSize, FontWeight weight)

@@ -6,7 +6,19 @@ namespace tavlo::ui {
 
 enum class FontWeight { Light = 300, Regular = 400, Medium = 500, Semibold = 600, Bold = 700 };
 
-enum class TextStyle { LargeTitle, Title1, Title2, Title3, Headline, Body, Callout, Subheadline, Footnote, Caption1, Caption2 };
+enum class TextStyle {
+    LargeTitle,
+    Title1,
+    Title2,
+    Title3,
+    Headline,
+    Body,
+    Callout,
+    Subheadline,
+    Footnote,
+    Caption1,
+    Caption2
+};
 
 // A font by family, size in points and weight; Pango resolves the family through fontconfig.
 class Font {

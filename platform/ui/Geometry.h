@@ -64,7 +64,10 @@ struct Rect {
     Rect unionWith(const Rect& r) const;
     Rect insetBy(double dx, double dy) const;
     Rect inset(EdgeInsets insets) const;
-    Rect offsetBy(double dx, double dy) const { return {origin.x + dx, origin.y + dy, size.width, size.height}; }
+    Rect offsetBy(double dx, double dy) const
+    {
+        return {origin.x + dx, origin.y + dy, size.width, size.height};
+    }
     // Smallest rect of whole pixels at `scale` covering this one.
     Rect integral(double scale = 1) const;
 };

@@ -90,7 +90,8 @@ void GestureRecognizer::touchesBegan(const std::vector<Touch*>& touches)
     track(touches);
 }
 
-void GestureRecognizer::touchesMoved(const std::vector<Touch*>&) {}
+void GestureRecognizer::touchesMoved(const std::vector<Touch*>&)
+{}
 
 void GestureRecognizer::touchesEnded(const std::vector<Touch*>& touches)
 {

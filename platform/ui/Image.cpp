@@ -42,14 +42,16 @@ bool IsWebp(const std::vector<std::uint8_t>& b)
 Image::Image(int pixelWidth, int pixelHeight, std::vector<std::uint32_t> pixels, double scale)
     : width_(pixelWidth), height_(pixelHeight), pixels_(std::move(pixels)), scale_(scale)
 {
-    if (pixelWidth < 0 || pixelHeight < 0 || pixels_.size() != std::size_t(pixelWidth) * pixelHeight)
+    if (pixelWidth < 0 || pixelHeight < 0 ||
+        pixels_.size() != std::size_t(pixelWidth) * pixelHeight)
         throw std::invalid_argument(fmt::format("Image: {} pixels do not make {}x{}",
                                                 pixels_.size(), pixelWidth, pixelHeight));
     if (!(scale > 0))
         throw std::invalid_argument(fmt::format("Image: scale {} is not positive", scale));
 }
 
-std::shared_ptr<Image> Image::decode(const std::vector<std::uint8_t>& bytes, const std::string& what)
+std::shared_ptr<Image> Image::decode(const std::vector<std::uint8_t>& bytes,
+                                     const std::string& what)
 {
     if (bytes.empty())
         throw std::runtime_error(fmt::format("Image: {} is empty", what));
@@ -95,8 +97,9 @@ std::shared_ptr<Image> Image::fromFile(const std::string& path)
 
 std::shared_ptr<Image> Image::filled(int pixelWidth, int pixelHeight, std::uint32_t argb)
 {
-    return std::make_shared<Image>(pixelWidth, pixelHeight,
-                                   std::vector<std::uint32_t>(std::size_t(pixelWidth) * pixelHeight, argb));
+    return std::make_shared<Image>(
+        pixelWidth, pixelHeight,
+        std::vector<std::uint32_t>(std::size_t(pixelWidth) * pixelHeight, argb));
 }
 
 } // namespace tavlo::ui

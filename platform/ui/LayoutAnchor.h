@@ -12,7 +12,8 @@ using ConstraintPtr = std::shared_ptr<LayoutConstraint>;
 // One attribute of a layout item; makes constraints against anchors of the same axis.
 class LayoutAnchor {
 public:
-    LayoutAnchor(LayoutItem* item, LayoutAttribute attribute) : item_(item), attribute_(attribute) {}
+    LayoutAnchor(LayoutItem* item, LayoutAttribute attribute) : item_(item), attribute_(attribute)
+    {}
     LayoutItem* item() const { return item_; }
     LayoutAttribute attribute() const { return attribute_; }
 

@@ -21,10 +21,9 @@ double StrengthForPriority(float priority)
 ConstraintPtr LayoutAnchor::make(int relation, const LayoutAnchor* other, double multiplier,
                                  double constant) const
 {
-    return LayoutConstraint::create(item_, attribute_, LayoutRelation(relation),
-                                    other ? other->item_ : nullptr,
-                                    other ? other->attribute_ : LayoutAttribute::Width, multiplier,
-                                    constant);
+    return LayoutConstraint::create(
+        item_, attribute_, LayoutRelation(relation), other ? other->item_ : nullptr,
+        other ? other->attribute_ : LayoutAttribute::Width, multiplier, constant);
 }
 
 LayoutConstraint::LayoutConstraint(LayoutItem* firstItem, LayoutAttribute firstAttribute,
@@ -116,13 +115,14 @@ layout::Constraint LayoutConstraint::makeSolverConstraint() const
 
 std::string LayoutConstraint::description() const
 {
-    static const char* names[] = {"left",     "right",    "top",   "bottom",  "leading",
-                                  "trailing", "width",    "height", "centerX", "centerY"};
+    static const char* names[] = {"left",     "right", "top",    "bottom",  "leading",
+                                  "trailing", "width", "height", "centerX", "centerY"};
     const char* rel = relation_ == LayoutRelation::Equal             ? "=="
                       : relation_ == LayoutRelation::LessThanOrEqual ? "<="
                                                                      : ">=";
-    std::string text = fmt::format("<{}{}{:p}.{} {} ", identifier_, identifier_.empty() ? "" : ": ",
-                                   static_cast<const void*>(first_), names[int(firstAttribute_)], rel);
+    std::string text =
+        fmt::format("<{}{}{:p}.{} {} ", identifier_, identifier_.empty() ? "" : ": ",
+                    static_cast<const void*>(first_), names[int(firstAttribute_)], rel);
     if (second_)
         text += fmt::format("{}*{:p}.{} + ", multiplier_, static_cast<const void*>(second_),
                             names[int(secondAttribute_)]);

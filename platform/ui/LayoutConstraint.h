@@ -46,7 +46,11 @@ public:
 
     // Engine side.
     layout::Constraint makeSolverConstraint() const;
-    void itemGone() { first_ = second_ = nullptr; active_ = false; }
+    void itemGone()
+    {
+        first_ = second_ = nullptr;
+        active_ = false;
+    }
     void setActiveFlag(bool active) { active_ = active; }
 
     LayoutConstraint(LayoutItem* firstItem, LayoutAttribute firstAttribute, LayoutRelation relation,

@@ -4,7 +4,8 @@ namespace tavlo::ui {
 
 using layout::Expression;
 
-LayoutItem::LayoutItem() : left_("left"), top_("top"), width_("width"), height_("height") {}
+LayoutItem::LayoutItem() : left_("left"), top_("top"), width_("width"), height_("height")
+{}
 
 // Derived classes tell the engine they are going while they can still answer owningView().
 LayoutItem::~LayoutItem() = default;

@@ -9,7 +9,18 @@ namespace tavlo::ui {
 
 class View;
 
-enum class LayoutAttribute { Left, Right, Top, Bottom, Leading, Trailing, Width, Height, CenterX, CenterY };
+enum class LayoutAttribute {
+    Left,
+    Right,
+    Top,
+    Bottom,
+    Leading,
+    Trailing,
+    Width,
+    Height,
+    CenterX,
+    CenterY
+};
 
 // Something constraints can position: a view or a layout guide. Its four variables are in the
 // coordinate space of the root view before any scrolling, so a frame is the difference between

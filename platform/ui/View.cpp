@@ -15,7 +15,8 @@ using layout::Constraint;
 using layout::Expression;
 using Op = layout::RelationalOperator;
 
-View::View() : View(Rect{}) {}
+View::View() : View(Rect{})
+{}
 
 View::View(Rect frame) : frame_(frame), layer_(std::make_shared<Layer>())
 {
@@ -117,8 +118,8 @@ void View::setBackgroundColor(std::optional<Color> color)
 {
     if (color == backgroundColor_)
         return;
-    const Color before = presentation_.backgroundColor.value_or(
-        color ? color->withAlphaComponent(0) : Color::clear());
+    const Color before = presentation_.backgroundColor.value_or(color ? color->withAlphaComponent(0)
+                                                                      : Color::clear());
     backgroundColor_ = color;
     if (!color) {
         Animator::shared().propertyChanged(*this, AnimatedProperty::BackgroundColor, before,
@@ -209,8 +210,8 @@ void View::insertSubviewAbove(std::shared_ptr<View> view, const View* sibling)
 {
     auto it = std::find_if(subviews_.begin(), subviews_.end(),
                            [sibling](const auto& s) { return s.get() == sibling; });
-    insertSubview(std::move(view),
-                  it == subviews_.end() ? subviews_.size() : std::size_t(it - subviews_.begin()) + 1);
+    insertSubview(std::move(view), it == subviews_.end() ? subviews_.size()
+                                                         : std::size_t(it - subviews_.begin()) + 1);
 }
 
 void View::removeFromSuperview()
@@ -275,7 +276,8 @@ View* View::root()
     return v;
 }
 
-void View::layoutSubviews() {}
+void View::layoutSubviews()
+{}
 
 void View::setNeedsLayout()
 {
@@ -311,7 +313,8 @@ void View::layoutSubtree()
         s->layoutSubtree();
 }
 
-void View::updateConstraints() {}
+void View::updateConstraints()
+{}
 
 void View::setNeedsUpdateConstraints()
 {
@@ -464,7 +467,8 @@ LayoutGuide& View::layoutMarginsGuide()
 {
     if (!marginsGuide_) {
         auto guide = std::make_shared<LayoutGuide>("layoutMarginsGuide");
-        guide->setPlacement([this](LayoutGuide& g) { return InsetPlacement(g, *this, layoutMargins_); });
+        guide->setPlacement(
+            [this](LayoutGuide& g) { return InsetPlacement(g, *this, layoutMargins_); });
         marginsGuide_ = guide.get();
         addLayoutGuide(std::move(guide));
     }
@@ -489,7 +493,8 @@ void View::addLayoutGuide(std::shared_ptr<LayoutGuide> guide)
     guides_.push_back(std::move(guide));
 }
 
-void View::drawRect(cairo_t*, Rect) {}
+void View::drawRect(cairo_t*, Rect)
+{}
 
 void View::setNeedsDisplay()
 {
@@ -540,10 +545,9 @@ Point View::pointFromRoot(Point p) const
 Rect View::rectToRoot(Rect r, bool pres) const
 {
     for (const View* v = this; v->superview_; v = v->superview_) {
-        const Point corners[4] = {v->toSuperview({r.minX(), r.minY()}, pres),
-                                  v->toSuperview({r.maxX(), r.minY()}, pres),
-                                  v->toSuperview({r.minX(), r.maxY()}, pres),
-                                  v->toSuperview({r.maxX(), r.maxY()}, pres)};
+        const Point corners[4] = {
+            v->toSuperview({r.minX(), r.minY()}, pres), v->toSuperview({r.maxX(), r.minY()}, pres),
+            v->toSuperview({r.minX(), r.maxY()}, pres), v->toSuperview({r.maxX(), r.maxY()}, pres)};
         double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
         for (const auto& c : corners) {
             x0 = std::min(x0, c.x);
@@ -666,8 +670,8 @@ double View::damageMargin() const
 {
     double margin = 0;
     if (layer_->shadowOpacity() > 0)
-        margin = layer_->shadowRadius() * 2 +
-                 std::max(std::abs(layer_->shadowOffset().width), std::abs(layer_->shadowOffset().height));
+        margin = layer_->shadowRadius() * 2 + std::max(std::abs(layer_->shadowOffset().width),
+                                                       std::abs(layer_->shadowOffset().height));
     return margin + layer_->borderWidth();
 }
 
@@ -690,6 +694,33 @@ void View::presentationChanged(const Rect& before)
 void View::hiddenSubviewChanged(View*)
 {
     setNeedsLayout();
+}
+
+void View::animate(double duration, const Animations& animations, Completion completion)
+{
+    Animator::shared().animate(duration, 0, AnimationOptions::CurveEaseInOut, std::nullopt,
+                               animations, std::move(completion));
+}
+
+void View::animate(double duration, double delay, AnimationOptions options,
+                   const Animations& animations, Completion completion)
+{
+    Animator::shared().animate(duration, delay, options, std::nullopt, animations,
+                               std::move(completion));
+}
+
+void View::animateWithSpring(double duration, double delay, double dampingRatio,
+                             double initialVelocity, AnimationOptions options,
+                             const Animations& animations, Completion completion)
+{
+    Animator::shared().animate(duration, delay, options,
+                               SpringTiming{dampingRatio, initialVelocity}, animations,
+                               std::move(completion));
+}
+
+void View::performWithoutAnimation(const Animations& actions)
+{
+    Animator::shared().performWithoutAnimation(actions);
 }
 
 Point Touch::locationInView(const View* v) const

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "platform/ui/AffineTransform.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/Touch.h"
 #include "platform/ui/LayoutAnchor.h"
 #include "platform/ui/LayoutItem.h"
+#include "platform/ui/Touch.h"
 
 #include <functional>
 #include <memory>
@@ -30,7 +31,16 @@ constexpr float DefaultLow = 250;
 constexpr float FittingSizeLevel = 50;
 } // namespace LayoutPriority
 
-enum class ContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Center, Top, Bottom, Left, Right };
+enum class ContentMode {
+    ScaleToFill,
+    ScaleAspectFit,
+    ScaleAspectFill,
+    Center,
+    Top,
+    Bottom,
+    Left,
+    Right
+};
 
 // What the renderer draws: the model values, or the in-flight values of running animations.
 struct PresentationState {
@@ -189,9 +199,17 @@ public:
     std::vector<Rect> takeDamage();
     bool hasDamage() const { return !damage_.empty(); }
 
-    // Animation.
+    // Animation: property changes made inside `animations` move from their on-screen values
+    // to the new ones on the run loop's clock; completion runs with false when interrupted.
     using Animations = std::function<void()>;
     using Completion = std::function<void(bool finished)>;
+    static void animate(double duration, const Animations& animations, Completion completion = {});
+    static void animate(double duration, double delay, AnimationOptions options,
+                        const Animations& animations, Completion completion = {});
+    static void animateWithSpring(double duration, double delay, double dampingRatio,
+                                  double initialVelocity, AnimationOptions options,
+                                  const Animations& animations, Completion completion = {});
+    static void performWithoutAnimation(const Animations& actions);
 
     // LayoutItem
     View* owningView() override { return this; }

@@ -9,7 +9,8 @@ namespace tavlo::ui {
 
 using State = GestureRecognizerState;
 
-Window::Window(Rect frame) : View(frame) {}
+Window::Window(Rect frame) : View(frame)
+{}
 
 Window::~Window() = default;
 
@@ -24,7 +25,8 @@ void Window::sendTouch(std::int64_t id, TouchPhase phase, Point location, double
         t.touch->windowLocation = t.touch->previousWindowLocation = location;
         t.touch->timestamp = timestamp;
         const Point d = location - lastTapLocation_;
-        tapCount_ = (timestamp - lastTapTime_ < 0.35 && std::hypot(d.x, d.y) < 20) ? tapCount_ + 1 : 1;
+        tapCount_ =
+            (timestamp - lastTapTime_ < 0.35 && std::hypot(d.x, d.y) < 20) ? tapCount_ + 1 : 1;
         t.touch->tapCount = tapCount_;
         View* hit = hitTest(location);
         if (hit) {

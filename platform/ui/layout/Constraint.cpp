@@ -36,7 +36,7 @@ std::string Constraint::toString() const
     text += fmt::format("+ {} {} 0 | strength = {}", data_->expression.constant,
                         data_->op == RelationalOperator::Equal         ? "=="
                         : data_->op == RelationalOperator::LessOrEqual ? "<="
-                                                                        : ">=",
+                                                                       : ">=",
                         data_->strength);
     return text;
 }

@@ -17,18 +17,30 @@ struct Expression {
     double constant = 0;
 
     Expression() = default;
-    Expression(double c) : constant(c) {} // NOLINT: implicit like a number
+    Expression(double c) : constant(c) {}                // NOLINT: implicit like a number
     Expression(Variable v) : terms{{std::move(v), 1}} {} // NOLINT
-    Expression(Term t) : terms{std::move(t)} {} // NOLINT
+    Expression(Term t) : terms{std::move(t)} {}          // NOLINT
     double value() const;
 };
 
-inline Term operator*(Variable v, double c) { return {std::move(v), c}; }
-inline Term operator*(double c, Variable v) { return {std::move(v), c}; }
+inline Term operator*(Variable v, double c)
+{
+    return {std::move(v), c};
+}
+inline Term operator*(double c, Variable v)
+{
+    return {std::move(v), c};
+}
 Expression operator+(Expression a, const Expression& b);
 Expression operator-(Expression a, const Expression& b);
 Expression operator*(Expression a, double c);
-inline Expression operator*(double c, Expression a) { return std::move(a) * c; }
-inline Expression operator-(Expression a) { return std::move(a) * -1.0; }
+inline Expression operator*(double c, Expression a)
+{
+    return std::move(a) * c;
+}
+inline Expression operator-(Expression a)
+{
+    return std::move(a) * -1.0;
+}
 
 } // namespace tavlo::ui::layout

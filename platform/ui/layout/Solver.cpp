@@ -359,7 +359,8 @@ struct Solver::Impl {
     }
 };
 
-Solver::Solver() : impl_(std::make_unique<Impl>()) {}
+Solver::Solver() : impl_(std::make_unique<Impl>())
+{}
 Solver::~Solver() = default;
 Solver::Solver(Solver&&) noexcept = default;
 Solver& Solver::operator=(Solver&&) noexcept = default;

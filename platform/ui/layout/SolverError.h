@@ -15,7 +15,8 @@ public:
 class UnsatisfiableConstraint : public SolverError {
 public:
     explicit UnsatisfiableConstraint(Constraint c)
-        : SolverError("unsatisfiable required constraint: " + c.toString()), constraint(std::move(c))
+        : SolverError("unsatisfiable required constraint: " + c.toString()),
+          constraint(std::move(c))
     {}
     Constraint constraint;
 };

@@ -18,6 +18,9 @@ inline const double required = create(1000, 1000, 1000);
 inline const double strong = create(1, 0, 0);
 inline const double medium = create(0, 1, 0);
 inline const double weak = create(0, 0, 1);
-inline double clip(double value) { return std::clamp(value, 0.0, required); }
+inline double clip(double value)
+{
+    return std::clamp(value, 0.0, required);
+}
 
 } // namespace tavlo::ui::layout::strength

@@ -8,7 +8,8 @@ namespace tavlo::ui::layout {
 // A value the solver chooses. Copies share the same value; identity is the shared data.
 class Variable {
 public:
-    explicit Variable(std::string name = {}) : data_(std::make_shared<Data>(Data{std::move(name), 0}))
+    explicit Variable(std::string name = {})
+        : data_(std::make_shared<Data>(Data{std::move(name), 0}))
     {}
     const std::string& name() const { return data_->name; }
     double value() const { return data_->value; }

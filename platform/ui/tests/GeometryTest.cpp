@@ -1,6 +1,6 @@
+#include "platform/ui/Geometry.h"
 #include "platform/ui/AffineTransform.h"
 #include "platform/ui/Color.h"
-#include "platform/ui/Geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/async/SyncWait.h"
 #include "platform/ui/Image.h"
+#include "platform/async/SyncWait.h"
 
 #include <cairo.h>
 #include <webp/encode.h>
@@ -74,9 +74,9 @@ std::vector<std::uint8_t> Webp()
 std::vector<std::uint8_t> Gif()
 {
     // 1x1, palette {red, black}, pixel 0.
-    const unsigned char bytes[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
-                                   0xff, 0, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0,
-                                   2, 2, 'D', 1, 0, ';'};
+    const unsigned char bytes[] = {'G', 'I',  'F', '8', '9', 'a', 1, 0,   1, 0, 0x80, 0,
+                                   0,   0xff, 0,   0,   0,   0,   0, ',', 0, 0, 0,    0,
+                                   1,   0,    1,   0,   0,   2,   2, 'D', 1, 0, ';'};
     return {bytes, bytes + sizeof bytes};
 }
 

@@ -1,5 +1,5 @@
-#include "platform/base/RecordingLoggerFactory.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/base/RecordingLoggerFactory.h"
 #include "platform/ui/LayoutGuide.h"
 #include "platform/ui/View.h"
 
@@ -102,7 +102,8 @@ TEST_F(LayoutConstraintTest, DeactivateAndConstantChangesTakeEffect)
 {
     auto left = child->leftAnchor().constraintEqualTo(root->leftAnchor(), 10);
     auto right = child->rightAnchor().constraintEqualTo(root->rightAnchor(), -10);
-    LayoutConstraint::activate({left, right, child->topAnchor().constraintEqualTo(root->topAnchor()),
+    LayoutConstraint::activate({left, right,
+                                child->topAnchor().constraintEqualTo(root->topAnchor()),
                                 child->heightAnchor().constraintEqualToConstant(20)});
     root->layoutIfNeeded();
     ExpectRectNear(child->frame(), {10, 0, 380, 20});
@@ -181,7 +182,8 @@ TEST_F(LayoutConstraintTest, IntrinsicSizesHugAndResist)
     ExpectRectNear(b->frame(), {320, 0, 80, 20});
     // Too narrow: the one resisting less is compressed.
     root->setFrame({0, 0, 150, 300});
-    a->setContentCompressionResistancePriority(LayoutPriority::DefaultHigh + 1, LayoutAxis::Horizontal);
+    a->setContentCompressionResistancePriority(LayoutPriority::DefaultHigh + 1,
+                                               LayoutAxis::Horizontal);
     root->layoutIfNeeded();
     ExpectRectNear(a->frame(), {0, 0, 100, 20});
     ExpectRectNear(b->frame(), {100, 0, 50, 20});
@@ -200,10 +202,11 @@ TEST_F(LayoutConstraintTest, FittingSizeOfAContainerFollowsItsContent)
     root->addSubview(card);
     auto label = std::make_shared<SizedView>(Size{120, 30});
     card->addSubview(label);
-    LayoutConstraint::activate({label->leadingAnchor().constraintEqualTo(card->leadingAnchor(), 16),
-                                label->trailingAnchor().constraintEqualTo(card->trailingAnchor(), -16),
-                                label->topAnchor().constraintEqualTo(card->topAnchor(), 8),
-                                label->bottomAnchor().constraintEqualTo(card->bottomAnchor(), -8)});
+    LayoutConstraint::activate(
+        {label->leadingAnchor().constraintEqualTo(card->leadingAnchor(), 16),
+         label->trailingAnchor().constraintEqualTo(card->trailingAnchor(), -16),
+         label->topAnchor().constraintEqualTo(card->topAnchor(), 8),
+         label->bottomAnchor().constraintEqualTo(card->bottomAnchor(), -8)});
     EXPECT_EQ(card->systemLayoutSizeFitting({0, 0}), (Size{152, 46}));
     EXPECT_EQ(card->systemLayoutSizeFitting({300, 0}, LayoutPriority::Required,
                                             LayoutPriority::FittingSizeLevel),

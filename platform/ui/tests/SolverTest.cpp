@@ -124,7 +124,8 @@ TEST(Solver, EditVariablesFollowSuggestionsWithinRequiredBounds)
     s.addConstraint({half * 2.0, Op::Equal, width});
     s.addConstraint({Expression(width), Op::LessOrEqual, 500});
     s.addEditVariable(width, strength::strong);
-    const std::vector<std::pair<double, double>> cases = {{100, 50}, {320, 160}, {800, 250}, {0, 0}};
+    const std::vector<std::pair<double, double>> cases = {
+        {100, 50}, {320, 160}, {800, 250}, {0, 0}};
     for (auto [suggested, expectedHalf] : cases) {
         s.suggestValue(width, suggested);
         s.updateVariables();

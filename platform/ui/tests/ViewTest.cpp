@@ -93,8 +93,8 @@ TEST_F(ViewTest, HitTestFindsTheFrontmostInteractiveView)
         Point p;
         int tag;
     };
-    const std::vector<Case> cases = {{{50, 50}, 2}, {{150, 150}, 3}, {{115, 115}, 4},
-                                     {{250, 250}, 1}, {{199.5, 199.5}, 3}};
+    const std::vector<Case> cases = {
+        {{50, 50}, 2}, {{150, 150}, 3}, {{115, 115}, 4}, {{250, 250}, 1}, {{199.5, 199.5}, 3}};
     for (auto c : cases) {
         View* hit = root->hitTest(c.p);
         ASSERT_NE(hit, nullptr);
@@ -165,7 +165,11 @@ TEST_F(ViewTest, SafeAreaInsetsAreClippedToEachView)
 class TouchRecorder : public View {
 public:
     using View::View;
-    void touchesBegan(const std::vector<Touch*>& t) override { log += "b"; last = t[0]->locationInView(this); }
+    void touchesBegan(const std::vector<Touch*>& t) override
+    {
+        log += "b";
+        last = t[0]->locationInView(this);
+    }
     void touchesMoved(const std::vector<Touch*>&) override { log += "m"; }
     void touchesEnded(const std::vector<Touch*>&) override { log += "e"; }
     void touchesCancelled(const std::vector<Touch*>&) override { log += "c"; }
