@@ -7,9 +7,9 @@ namespace tavlo::ui {
 Button::Button(ButtonType type)
     : type_(type), titleLabel_(std::make_shared<Label>()), imageView_(std::make_shared<ImageView>())
 {
-    titleLabel_->setFont(Font::systemFont(type == ButtonType::System ? 15 : 17,
-                                          type == ButtonType::System ? FontWeight::Medium
-                                                                     : FontWeight::Regular));
+    titleLabel_->setFont(
+        Font::systemFont(type == ButtonType::System ? 15 : 17,
+                         type == ButtonType::System ? FontWeight::Medium : FontWeight::Regular));
     titleLabel_->setTextAlignment(TextAlignment::Center);
     imageView_->setContentMode(ContentMode::ScaleAspectFit);
     imageView_->setRenderingMode(type == ButtonType::System ? ImageRenderingMode::AlwaysTemplate
@@ -24,13 +24,13 @@ std::shared_ptr<Button> Button::create(ButtonType type)
     return std::make_shared<Button>(type);
 }
 
-template <typename T>
-T Button::lookup(const std::map<unsigned, T>& map, ControlState state) const
+template <typename T> T Button::lookup(const std::map<unsigned, T>& map, ControlState state) const
 {
     // The exact state, then the single flags in UIKit's order of precedence, then normal.
     const unsigned s = unsigned(state);
-    for (unsigned key : {s, s & unsigned(ControlState::Disabled), s & unsigned(ControlState::Highlighted),
-                         s & unsigned(ControlState::Selected), 0u})
+    for (unsigned key :
+         {s, s & unsigned(ControlState::Disabled), s & unsigned(ControlState::Highlighted),
+          s & unsigned(ControlState::Selected), 0u})
         if (auto it = map.find(key); it != map.end())
             return it->second;
     return T{};
@@ -48,8 +48,9 @@ void Button::setTitle(std::optional<std::string> title, ControlState state)
 std::optional<std::string> Button::titleForState(ControlState state) const
 {
     const unsigned s = unsigned(state);
-    for (unsigned key : {s, s & unsigned(ControlState::Disabled), s & unsigned(ControlState::Highlighted),
-                         s & unsigned(ControlState::Selected), 0u})
+    for (unsigned key :
+         {s, s & unsigned(ControlState::Disabled), s & unsigned(ControlState::Highlighted),
+          s & unsigned(ControlState::Selected), 0u})
         if (auto it = titles_.find(key); it != titles_.end())
             return it->second;
     return std::nullopt;
@@ -67,8 +68,9 @@ void Button::setTitleColor(std::optional<Color> color, ControlState state)
 Color Button::titleColorForState(ControlState state) const
 {
     const unsigned s = unsigned(state);
-    for (unsigned key : {s, s & unsigned(ControlState::Disabled), s & unsigned(ControlState::Highlighted),
-                         s & unsigned(ControlState::Selected), 0u})
+    for (unsigned key :
+         {s, s & unsigned(ControlState::Disabled), s & unsigned(ControlState::Highlighted),
+          s & unsigned(ControlState::Selected), 0u})
         if (auto it = titleColors_.find(key); it != titleColors_.end())
             return it->second;
     if (type_ != ButtonType::System)
@@ -76,7 +78,8 @@ Color Button::titleColorForState(ControlState state) const
     if (s & unsigned(ControlState::Disabled))
         return Color::systemGray();
     const Color tint = tintColor();
-    return (s & unsigned(ControlState::Highlighted)) ? tint.withAlphaComponent(tint.alpha * 0.3) : tint;
+    return (s & unsigned(ControlState::Highlighted)) ? tint.withAlphaComponent(tint.alpha * 0.3)
+                                                     : tint;
 }
 
 void Button::setImage(std::shared_ptr<Image> image, ControlState state)
@@ -158,7 +161,8 @@ void Button::layoutSubviews()
     Size image = imageView_->isHidden() ? Size{} : imageView_->intrinsicContentSize();
     image = {std::min(image.width, content.width()), std::min(image.height, content.height())};
     const double gap = (title.width > 0 && image.width > 0) ? spacing_ : 0;
-    const double titleWidth = std::min(title.width, std::max(0.0, content.width() - image.width - gap));
+    const double titleWidth =
+        std::min(title.width, std::max(0.0, content.width() - image.width - gap));
     const double total = image.width + gap + titleWidth;
     double x = content.midX() - total / 2;
     imageView_->setFrame({x, content.midY() - image.height / 2, image.width, image.height});

@@ -24,7 +24,8 @@ public:
     Color titleColorForState(ControlState state) const;
     void setImage(std::shared_ptr<Image> image, ControlState state = ControlState::Normal);
     std::shared_ptr<Image> imageForState(ControlState state) const;
-    void setBackgroundImage(std::shared_ptr<Image> image, ControlState state = ControlState::Normal);
+    void setBackgroundImage(std::shared_ptr<Image> image,
+                            ControlState state = ControlState::Normal);
 
     std::optional<std::string> currentTitle() const { return titleForState(state()); }
     Label& titleLabel() { return *titleLabel_; }

@@ -88,7 +88,8 @@ void DrawImage(cairo_t* cr, const Image& image, const Rect& rect, const std::opt
         CAIRO_FORMAT_ARGB32, image.pixelWidth(), image.pixelHeight(), image.pixelWidth() * 4);
     cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
     cairo_matrix_t m;
-    cairo_matrix_init_scale(&m, image.pixelWidth() / rect.width(), image.pixelHeight() / rect.height());
+    cairo_matrix_init_scale(&m, image.pixelWidth() / rect.width(),
+                            image.pixelHeight() / rect.height());
     cairo_matrix_translate(&m, -rect.minX(), -rect.minY());
     cairo_pattern_set_matrix(p, &m);
     cairo_pattern_set_filter(p, CAIRO_FILTER_GOOD);

@@ -38,6 +38,7 @@ private:
 };
 
 // Draws `image` scaled into `rect`; with `tint`, only its alpha is used, filled with the tint.
-void DrawImage(cairo_t* cr, const Image& image, const Rect& rect, const std::optional<Color>& tint = {});
+void DrawImage(cairo_t* cr, const Image& image, const Rect& rect,
+               const std::optional<Color>& tint = {});
 
 } // namespace tavlo::ui

@@ -145,12 +145,13 @@ void Label::drawRect(cairo_t* cr, Rect)
     p.font = fittedFont();
     const Rect b = bounds();
     const double width = b.size.width;
-    const Size needed = TextLayout::measure(p, p.numberOfLines == 1 && !adjustsFontSize_ &&
-                                                      p.lineBreakMode != LineBreakMode::ByTruncatingTail &&
-                                                      p.lineBreakMode != LineBreakMode::ByTruncatingHead &&
-                                                      p.lineBreakMode != LineBreakMode::ByTruncatingMiddle
-                                                  ? 0
-                                                  : width);
+    const Size needed =
+        TextLayout::measure(p, p.numberOfLines == 1 && !adjustsFontSize_ &&
+                                       p.lineBreakMode != LineBreakMode::ByTruncatingTail &&
+                                       p.lineBreakMode != LineBreakMode::ByTruncatingHead &&
+                                       p.lineBreakMode != LineBreakMode::ByTruncatingMiddle
+                                   ? 0
+                                   : width);
     const double top = b.minY() + std::max(0.0, (b.size.height - needed.height) / 2);
     TextLayout::draw(cr, p, {b.minX(), top, width, std::min(needed.height, b.size.height)});
 }

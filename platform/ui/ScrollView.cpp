@@ -25,7 +25,8 @@ constexpr double kIndicatorThickness = 3;
 constexpr double kIndicatorVisibleSeconds = 0.8;
 } // namespace
 
-ScrollView::ScrollView() : ScrollView(Rect{}) {}
+ScrollView::ScrollView() : ScrollView(Rect{})
+{}
 
 ScrollView::ScrollView(Rect frame) : View(frame)
 {
@@ -55,7 +56,8 @@ ScrollView::ScrollView(Rect frame) : View(frame)
     pan_ = std::make_shared<PanGestureRecognizer>([this](GestureRecognizer&) { handlePan(); });
     pan_->setCancelsTouchesInView(true);
     addGestureRecognizer(pan_);
-    pinch_ = std::make_shared<PinchGestureRecognizer>([this](GestureRecognizer&) { handlePinch(); });
+    pinch_ =
+        std::make_shared<PinchGestureRecognizer>([this](GestureRecognizer&) { handlePinch(); });
     pinch_->setEnabled(false);
     addGestureRecognizer(pinch_);
 }
@@ -158,7 +160,8 @@ void ScrollView::startScrollAnimation(Point to, double duration, bool decelerati
         const double p = TimingCurveProgress(a.deceleration ? AnimationOptions::CurveEaseOut
                                                             : AnimationOptions::CurveEaseInOut,
                                              std::nullopt, a.duration, t);
-        setOffsetAndNotify({a.from.x + (a.to.x - a.from.x) * p, a.from.y + (a.to.y - a.from.y) * p});
+        setOffsetAndNotify(
+            {a.from.x + (a.to.x - a.from.x) * p, a.from.y + (a.to.y - a.from.y) * p});
         if (t >= 1) {
             stopScrollAnimation();
             if (a.deceleration) {
@@ -298,7 +301,8 @@ void ScrollView::handlePan()
         dragging_ = false;
         const Point v = pan_->state() == State::Ended ? pan_->velocityInView(nullptr) : Point{};
         // Velocity in content terms runs against the finger.
-        Point target = clamp({contentOffset().x - v.x * kFlickCarry, contentOffset().y - v.y * kFlickCarry});
+        Point target =
+            clamp({contentOffset().x - v.x * kFlickCarry, contentOffset().y - v.y * kFlickCarry});
         if (isPagingEnabled && bounds().size.width > 0 && bounds().size.height > 0) {
             const Size page = bounds().size;
             target = clamp({std::round(target.x / page.width) * page.width,
@@ -389,7 +393,8 @@ Rect ScrollView::verticalIndicatorFrame() const
     const double length = std::max(20.0, b.height() * b.height() / contentSize_.height);
     const double range = std::max(1.0, contentSize_.height - b.height());
     const double t = std::clamp(contentOffset().y / range, 0.0, 1.0);
-    return {b.maxX() - kIndicatorThickness - 2, b.minY() + t * (b.height() - length), kIndicatorThickness, length};
+    return {b.maxX() - kIndicatorThickness - 2, b.minY() + t * (b.height() - length),
+            kIndicatorThickness, length};
 }
 
 Rect ScrollView::horizontalIndicatorFrame() const
@@ -401,7 +406,8 @@ Rect ScrollView::horizontalIndicatorFrame() const
     const double length = std::max(20.0, b.width() * b.width() / contentSize_.width);
     const double range = std::max(1.0, contentSize_.width - b.width());
     const double t = std::clamp(contentOffset().x / range, 0.0, 1.0);
-    return {b.minX() + t * (b.width() - length), b.maxY() - kIndicatorThickness - 2, length, kIndicatorThickness};
+    return {b.minX() + t * (b.width() - length), b.maxY() - kIndicatorThickness - 2, length,
+            kIndicatorThickness};
 }
 
 void ScrollView::drawRect(cairo_t* cr, Rect)

@@ -66,7 +66,8 @@ void StackView::arrangementChanged()
 
 void StackView::hiddenSubviewChanged(View* view)
 {
-    if (std::any_of(arranged_.begin(), arranged_.end(), [view](auto& v) { return v.get() == view; }))
+    if (std::any_of(arranged_.begin(), arranged_.end(),
+                    [view](auto& v) { return v.get() == view; }))
         arrangementChanged();
 }
 
@@ -154,10 +155,10 @@ Size StackView::intrinsicContentSize() const
         double largest = 0;
         for (View* v : views)
             largest = std::max(largest, Along(naturalSize(v, 0), axis_));
-        along = largest * views.size() + (along - std::accumulate(views.begin(), views.end(), 0.0,
-                                                                  [&](double sum, View* v) {
-                                                                      return sum + Along(naturalSize(v, 0), axis_);
-                                                                  }));
+        along = largest * views.size() +
+                (along - std::accumulate(views.begin(), views.end(), 0.0, [&](double sum, View* v) {
+                     return sum + Along(naturalSize(v, 0), axis_);
+                 }));
     }
     const EdgeInsets m = marginsRelative_ ? layoutMargins() : EdgeInsets{};
     if (axis_ == LayoutAxis::Horizontal)
@@ -179,7 +180,8 @@ void StackView::layoutSubviews()
     const std::size_t n = views.size();
     for (const auto& v : arranged_)
         if (v->isHidden()) // collapsed where the next view starts
-            v->setFrame({content.origin, axis_ == LayoutAxis::Horizontal ? Size{0, cross} : Size{cross, 0}});
+            v->setFrame({content.origin,
+                         axis_ == LayoutAxis::Horizontal ? Size{0, cross} : Size{cross, 0}});
     if (n == 0)
         return;
 
@@ -203,7 +205,8 @@ void StackView::layoutSubviews()
         std::iota(order.begin(), order.end(), 0);
         if (amount > 0) {
             std::stable_sort(order.begin(), order.end(), [&](auto a, auto b) {
-                return views[a]->contentHuggingPriority(axis_) < views[b]->contentHuggingPriority(axis_);
+                return views[a]->contentHuggingPriority(axis_) <
+                       views[b]->contentHuggingPriority(axis_);
             });
             size[order.front()] += amount;
         } else {
@@ -261,7 +264,9 @@ void StackView::layoutSubviews()
 
     double pos = axis_ == LayoutAxis::Horizontal ? content.minX() : content.minY();
     for (std::size_t i = 0; i < n; ++i) {
-        double c = alignment_ == StackViewAlignment::Fill ? cross : std::min(cross, Across(natural[i], axis_));
+        double c = alignment_ == StackViewAlignment::Fill
+                       ? cross
+                       : std::min(cross, Across(natural[i], axis_));
         double offset = 0;
         switch (alignment_) {
         case StackViewAlignment::Center:

@@ -6,8 +6,23 @@
 
 namespace tavlo::ui {
 
-enum class StackViewDistribution { Fill, FillEqually, FillProportionally, EqualSpacing, EqualCentering };
-enum class StackViewAlignment { Fill, Leading, Top = Leading, FirstBaseline, Center, Trailing, Bottom = Trailing, LastBaseline };
+enum class StackViewDistribution {
+    Fill,
+    FillEqually,
+    FillProportionally,
+    EqualSpacing,
+    EqualCentering
+};
+enum class StackViewAlignment {
+    Fill,
+    Leading,
+    Top = Leading,
+    FirstBaseline,
+    Center,
+    Trailing,
+    Bottom = Trailing,
+    LastBaseline
+};
 
 // Lines up its arranged subviews along an axis. Each view's natural size comes from its
 // constraints or intrinsic size; hidden arranged views collapse and take no spacing.

@@ -104,12 +104,11 @@ void Configure(PangoLayout* layout, const TextParameters& p, double maxWidth)
     case LineBreakMode::ByTruncatingTail:
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         if (maxWidth > 0) {
-            pango_layout_set_ellipsize(layout,
-                                       p.lineBreakMode == LineBreakMode::ByTruncatingHead
-                                           ? PANGO_ELLIPSIZE_START
-                                       : p.lineBreakMode == LineBreakMode::ByTruncatingMiddle
-                                           ? PANGO_ELLIPSIZE_MIDDLE
-                                           : PANGO_ELLIPSIZE_END);
+            pango_layout_set_ellipsize(
+                layout, p.lineBreakMode == LineBreakMode::ByTruncatingHead ? PANGO_ELLIPSIZE_START
+                        : p.lineBreakMode == LineBreakMode::ByTruncatingMiddle
+                            ? PANGO_ELLIPSIZE_MIDDLE
+                            : PANGO_ELLIPSIZE_END);
             pango_layout_set_height(layout, p.numberOfLines > 0 ? -p.numberOfLines : -1000000);
         }
         break;

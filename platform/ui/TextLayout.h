@@ -13,7 +13,14 @@ typedef struct _cairo cairo_t;
 namespace tavlo::ui {
 
 enum class TextAlignment { Natural, Left, Center, Right, Justified };
-enum class LineBreakMode { ByWordWrapping, ByCharWrapping, ByClipping, ByTruncatingHead, ByTruncatingTail, ByTruncatingMiddle };
+enum class LineBreakMode {
+    ByWordWrapping,
+    ByCharWrapping,
+    ByClipping,
+    ByTruncatingHead,
+    ByTruncatingTail,
+    ByTruncatingMiddle
+};
 
 // A styled run of text, by byte offsets into the UTF-8 string.
 struct TextSpan {
@@ -31,7 +38,6 @@ struct AttributedString {
     std::vector<TextSpan> spans;
     bool operator==(const AttributedString&) const = default;
 };
-
 
 // Everything that decides how text lays out; the key of the measurement cache.
 struct TextParameters {

@@ -1,5 +1,5 @@
-#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/StackView.h"
+#include "platform/ui/LayoutConstraint.h"
 
 #include "UiTestSupport.h"
 
@@ -25,7 +25,8 @@ struct DistributionCase {
     std::vector<std::pair<double, double>> yh;
 };
 
-class Distributions : public testing::UiTest, public ::testing::WithParamInterface<DistributionCase> {};
+class Distributions : public testing::UiTest,
+                      public ::testing::WithParamInterface<DistributionCase> {};
 
 TEST_P(Distributions, PlaceArrangedViews)
 {
@@ -58,19 +59,51 @@ const std::vector<std::pair<double, double>> kFillCross = {{0, 40}, {0, 40}, {0,
 INSTANTIATE_TEST_SUITE_P(
     Table, Distributions,
     ::testing::Values(
-        DistributionCase{"Fill", D::Fill, A::Fill, 300, {{0, 40}, {50, 140}, {200, 100}}, kFillCross},
-        DistributionCase{"FillCompresses", D::Fill, A::Fill, 200, {{0, 20}, {30, 60}, {100, 100}}, kFillCross},
-        DistributionCase{"FillEqually", D::FillEqually, A::Fill, 320, {{0, 100}, {110, 100}, {220, 100}}, kFillCross},
-        DistributionCase{"FillProportionally", D::FillProportionally, A::Fill, 420,
-                         {{0, 80}, {90, 120}, {220, 200}}, kFillCross},
-        DistributionCase{"EqualSpacing", D::EqualSpacing, A::Fill, 300, {{0, 40}, {90, 60}, {200, 100}}, kFillCross},
-        DistributionCase{"EqualCentering", D::EqualCentering, A::Fill, 330,
-                         {{0, 40}, {120, 60}, {230, 100}}, kFillCross},
-        DistributionCase{"AlignLeading", D::Fill, A::Leading, 220, {{0, 40}, {50, 60}, {120, 100}},
+        DistributionCase{
+            "Fill", D::Fill, A::Fill, 300, {{0, 40}, {50, 140}, {200, 100}}, kFillCross},
+        DistributionCase{
+            "FillCompresses", D::Fill, A::Fill, 200, {{0, 20}, {30, 60}, {100, 100}}, kFillCross},
+        DistributionCase{"FillEqually",
+                         D::FillEqually,
+                         A::Fill,
+                         320,
+                         {{0, 100}, {110, 100}, {220, 100}},
+                         kFillCross},
+        DistributionCase{"FillProportionally",
+                         D::FillProportionally,
+                         A::Fill,
+                         420,
+                         {{0, 80}, {90, 120}, {220, 200}},
+                         kFillCross},
+        DistributionCase{"EqualSpacing",
+                         D::EqualSpacing,
+                         A::Fill,
+                         300,
+                         {{0, 40}, {90, 60}, {200, 100}},
+                         kFillCross},
+        DistributionCase{"EqualCentering",
+                         D::EqualCentering,
+                         A::Fill,
+                         330,
+                         {{0, 40}, {120, 60}, {230, 100}},
+                         kFillCross},
+        DistributionCase{"AlignLeading",
+                         D::Fill,
+                         A::Leading,
+                         220,
+                         {{0, 40}, {50, 60}, {120, 100}},
                          {{0, 10}, {0, 20}, {0, 30}}},
-        DistributionCase{"AlignCenter", D::Fill, A::Center, 220, {{0, 40}, {50, 60}, {120, 100}},
+        DistributionCase{"AlignCenter",
+                         D::Fill,
+                         A::Center,
+                         220,
+                         {{0, 40}, {50, 60}, {120, 100}},
                          {{15, 10}, {10, 20}, {5, 30}}},
-        DistributionCase{"AlignTrailing", D::Fill, A::Trailing, 220, {{0, 40}, {50, 60}, {120, 100}},
+        DistributionCase{"AlignTrailing",
+                         D::Fill,
+                         A::Trailing,
+                         220,
+                         {{0, 40}, {50, 60}, {120, 100}},
                          {{30, 10}, {20, 20}, {10, 30}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
