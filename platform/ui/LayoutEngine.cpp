@@ -31,6 +31,7 @@ void LayoutEngine::resetForTesting()
     items_.clear();
     pending_.clear();
     dirtyItems_.clear();
+    intrinsicQueue_.clear();
     solver_.reset();
     broken_ = 0;
 }
@@ -71,6 +72,8 @@ void LayoutEngine::release(LayoutItem* item)
     removeAll(it->second.intrinsic);
     items_.erase(it);
     dirtyItems_.erase(item);
+    if (item->owningView() == item)
+        std::erase(intrinsicQueue_, item->owningView());
     dirty_ = true;
     release(parentOf(item));
 }
@@ -166,6 +169,7 @@ void LayoutEngine::itemDestroyed(LayoutItem* item)
         items_.erase(it);
     }
     dirtyItems_.erase(item);
+    std::erase_if(intrinsicQueue_, [item](View* v) { return static_cast<LayoutItem*>(v) == item; });
 }
 
 void LayoutEngine::pinsChanged(LayoutItem* item)
@@ -229,13 +233,19 @@ void LayoutEngine::refreshPins(LayoutItem* item, ItemState& state)
     state.pinsDirty = false;
 }
 
-void LayoutEngine::refreshIntrinsic(View* view, ItemState& state)
+void LayoutEngine::refreshIntrinsic(View* view, ItemState& stateRef)
 {
-    removeAll(state.intrinsic);
-    state.intrinsicDirty = false;
-    if (view->translatesAutoresizingMaskIntoConstraints())
+    stateRef.intrinsicDirty = false;
+    const bool translates = view->translatesAutoresizingMaskIntoConstraints();
+    // Measure first: it may re-enter the engine, which must see this view's old constraints.
+    const Size size = translates ? Size{} : view->intrinsicContentSize();
+    auto found = items_.find(view);
+    if (found == items_.end())
         return;
-    const Size size = view->intrinsicContentSize();
+    ItemState& state = found->second;
+    removeAll(state.intrinsic);
+    if (translates)
+        return;
     auto add = [&](const layout::Variable& v, double value, LayoutAxis axis) {
         if (value < 0)
             return;
@@ -255,27 +265,36 @@ void LayoutEngine::update()
 {
     if (!dirty_)
         return;
-    auto dirty = std::move(dirtyItems_);
-    dirtyItems_.clear();
-    for (LayoutItem* item : dirty) {
+    // Pins first, then waiting constraints, then intrinsic sizes: measuring a container measures
+    // its content through the engine, which must by then hold everything else. Measuring may
+    // come back here; taking one item at a time lets that inner call finish the rest first.
+    while (!dirtyItems_.empty()) {
+        LayoutItem* item = *dirtyItems_.begin();
+        dirtyItems_.erase(dirtyItems_.begin());
         auto it = items_.find(item);
         if (it == items_.end())
             continue;
         if (it->second.pinsDirty)
             refreshPins(item, it->second);
-        View* view = item->owningView();
-        if (it->second.intrinsicDirty && view == item)
-            refreshIntrinsic(view, it->second);
+        if (it->second.intrinsicDirty && item->owningView() == item)
+            intrinsicQueue_.push_back(item->owningView());
     }
-    auto pending = std::move(pending_);
-    pending_.clear();
-    for (LayoutConstraint* key : pending) {
+    while (!pending_.empty()) {
+        LayoutConstraint* key = pending_.front();
+        pending_.erase(pending_.begin());
         auto it = active_.find(key);
         if (it != active_.end() && it->second.installed.isNull())
             install(it->second);
     }
+    while (!intrinsicQueue_.empty()) {
+        View* view = intrinsicQueue_.front();
+        intrinsicQueue_.erase(intrinsicQueue_.begin());
+        auto it = items_.find(view);
+        if (it != items_.end() && it->second.intrinsicDirty)
+            refreshIntrinsic(view, it->second);
+    }
     solver_.updateVariables();
-    dirty_ = false;
+    dirty_ = !dirtyItems_.empty() || !pending_.empty() || !intrinsicQueue_.empty();
 }
 
 std::optional<Rect> LayoutEngine::solvedFrame(View* view)

@@ -72,6 +72,7 @@ private:
     std::unordered_map<LayoutConstraint*, Active> active_;
     std::vector<LayoutConstraint*> pending_;
     std::unordered_set<LayoutItem*> dirtyItems_;
+    std::vector<View*> intrinsicQueue_;
     bool dirty_ = false;
     std::size_t broken_ = 0;
 };

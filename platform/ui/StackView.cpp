@@ -64,6 +64,11 @@ void StackView::arrangementChanged()
     setNeedsLayout();
 }
 
+void StackView::subviewIntrinsicSizeChanged(View* view)
+{
+    hiddenSubviewChanged(view);
+}
+
 void StackView::hiddenSubviewChanged(View* view)
 {
     if (std::any_of(arranged_.begin(), arranged_.end(),

@@ -57,6 +57,7 @@ public:
 
 protected:
     void hiddenSubviewChanged(View* view) override;
+    void subviewIntrinsicSizeChanged(View* view) override;
 
 private:
     std::vector<View*> visibleArranged() const;

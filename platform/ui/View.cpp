@@ -335,8 +335,10 @@ void View::updateConstraintsIfNeeded()
 void View::invalidateIntrinsicContentSize()
 {
     LayoutEngine::shared().intrinsicSizeChanged(this);
-    if (superview_)
+    if (superview_) {
         superview_->setNeedsLayout();
+        superview_->subviewIntrinsicSizeChanged(this);
+    }
 }
 
 float View::contentHuggingPriority(LayoutAxis axis) const

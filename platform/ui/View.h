@@ -231,6 +231,8 @@ public:
 protected:
     // Stack views collapse hidden arranged views.
     virtual void hiddenSubviewChanged(View* subview);
+    // A subview's intrinsic size changed; containers that measure it re-measure.
+    virtual void subviewIntrinsicSizeChanged(View*) {}
 
 private:
     friend class LayoutEngine;

@@ -212,8 +212,10 @@ struct Solver::Impl {
 
     Symbol enteringSymbol(const Row& obj) const
     {
+        // Objective coefficients are strengths (at least 1); rounding leaves tiny negatives
+        // behind after many substitutions, which must not count as a way to improve.
         for (const auto& [s, v] : obj.cells)
-            if (s.type != SymbolType::Dummy && v < 0)
+            if (s.type != SymbolType::Dummy && v < -1e-6)
                 return s;
         return {};
     }

@@ -154,3 +154,51 @@ TEST(StackViewConstraints, StacksSizeToContentAndHonourSizeConstraints)
 
 } // namespace
 } // namespace tavlo::ui
+
+namespace tavlo::ui {
+namespace {
+
+TEST(StackViewConstraints, NestedStacksInsidePinnedCardsMeasure)
+{
+    // Cards (a row of a sized image and a column of texts, pinned inside with insets) stacked
+    // in a column: measuring them mixes near-required and weak strengths in one solve.
+    LayoutEngine::shared().resetForTesting();
+    auto root = std::make_shared<View>(Rect{0, 0, 400, 700});
+    std::vector<std::shared_ptr<View>> cards;
+    for (int i = 0; i < 3; ++i) {
+        auto card = std::make_shared<View>();
+        auto image = std::make_shared<View>();
+        auto texts = std::make_shared<StackView>(std::vector<std::shared_ptr<View>>{
+            std::make_shared<Fixed>(Size{150, 20}), std::make_shared<Fixed>(Size{200, 36})});
+        texts->setAxis(LayoutAxis::Vertical);
+        texts->setSpacing(4);
+        auto row = std::make_shared<StackView>(std::vector<std::shared_ptr<View>>{image, texts});
+        row->setSpacing(12);
+        row->setAlignment(StackViewAlignment::Center);
+        row->setTranslatesAutoresizingMaskIntoConstraints(false);
+        card->addSubview(row);
+        LayoutConstraint::activate(
+            {image->widthAnchor().constraintEqualToConstant(56),
+             image->heightAnchor().constraintEqualToConstant(56),
+             row->leadingAnchor().constraintEqualTo(card->leadingAnchor(), 12),
+             row->trailingAnchor().constraintEqualTo(card->trailingAnchor(), -12),
+             row->topAnchor().constraintEqualTo(card->topAnchor(), 12),
+             row->bottomAnchor().constraintEqualTo(card->bottomAnchor(), -12)});
+        cards.push_back(card);
+    }
+    auto column = std::make_shared<StackView>(cards);
+    column->setAxis(LayoutAxis::Vertical);
+    column->setSpacing(14);
+    column->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(column);
+    LayoutConstraint::activate(
+        {column->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 20),
+         column->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -20),
+         column->topAnchor().constraintEqualTo(root->topAnchor(), 30)});
+    ASSERT_NO_THROW(root->layoutIfNeeded());
+    ExpectRectNear(cards[1]->frame(), {0, 98, 360, 84});
+    ExpectRectNear(column->frame(), {20, 30, 360, 280});
+}
+
+} // namespace
+} // namespace tavlo::ui
