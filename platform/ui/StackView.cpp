@@ -178,6 +178,12 @@ Size StackView::sizeThatFits(Size) const
 
 void StackView::layoutSubviews()
 {
+    // The engine may have measured this stack before its content could be measured.
+    const Size measured = intrinsicContentSize();
+    if (measured != lastIntrinsic_) {
+        lastIntrinsic_ = measured;
+        invalidateIntrinsicContentSize();
+    }
     const Rect content = marginsRelative_ ? bounds().inset(layoutMargins()) : bounds();
     const double length = Along(content.size, axis_);
     const double cross = Across(content.size, axis_);

@@ -71,6 +71,7 @@ private:
     StackViewDistribution distribution_ = StackViewDistribution::Fill;
     StackViewAlignment alignment_ = StackViewAlignment::Fill;
     bool marginsRelative_ = false;
+    Size lastIntrinsic_{-1, -1};
 };
 
 } // namespace tavlo::ui

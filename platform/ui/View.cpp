@@ -287,8 +287,24 @@ void View::setNeedsLayout()
 void View::layoutIfNeeded()
 {
     View* top = root();
-    top->updateConstraintsIfNeeded();
-    top->layoutSubtree();
+    // A pass can change what containers measure (a stack learns its content's size only while
+    // laying it out); repeat a few times until nothing asks for more.
+    for (int pass = 0; pass < 4; ++pass) {
+        top->updateConstraintsIfNeeded();
+        top->layoutSubtree();
+        if (!top->needsLayoutInSubtree() && !LayoutEngine::shared().isDirty())
+            break;
+    }
+}
+
+bool View::needsLayoutInSubtree() const
+{
+    if (needsLayout_)
+        return true;
+    for (const auto& s : subviews_)
+        if (s->needsLayoutInSubtree())
+            return true;
+    return false;
 }
 
 void View::applySolvedFrames()

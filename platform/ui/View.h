@@ -118,6 +118,7 @@ public:
     void setNeedsLayout();
     void layoutIfNeeded();
     bool needsLayout() const { return needsLayout_; }
+    bool needsLayoutInSubtree() const;
     virtual void updateConstraints();
     void setNeedsUpdateConstraints();
     void updateConstraintsIfNeeded();
