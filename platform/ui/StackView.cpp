@@ -1,6 +1,9 @@
 #include "platform/ui/StackView.h"
 
+#include "platform/ui/LayoutEngine.h"
+
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace tavlo::ui {
@@ -210,14 +213,30 @@ void StackView::layoutSubviews()
     }
     const double free = length - naturalTotal - gapTotal;
 
+    // A view whose own constraints fix its length (an icon of a set width) neither grows nor
+    // shrinks while others can.
+    auto isFixed = [&](std::size_t i) {
+        View* v = views[i];
+        if (!LayoutEngine::shared().contains(v))
+            return false;
+        Size big = axis_ == LayoutAxis::Horizontal ? Size{1e5, 0} : Size{0, 1e5};
+        const Size grown = v->systemLayoutSizeFitting(big, LayoutPriority::FittingSizeLevel,
+                                                      LayoutPriority::FittingSizeLevel);
+        return std::abs(Along(grown, axis_) - size[i]) < 0.5;
+    };
     // Gives `amount` (positive: grow, negative: shrink) to the views by priority order.
     auto distribute = [&](double amount) {
-        std::vector<std::size_t> order(n);
-        std::iota(order.begin(), order.end(), 0);
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!isFixed(i))
+                order.push_back(i);
+        if (order.empty()) {
+            order.resize(n);
+            std::iota(order.begin(), order.end(), 0);
+        }
         if (amount > 0) {
             std::stable_sort(order.begin(), order.end(), [&](auto a, auto b) {
-                return views[a]->contentHuggingPriority(axis_) <
-                       views[b]->contentHuggingPriority(axis_);
+                return views[a]->contentHuggingPriority(axis_) < views[b]->contentHuggingPriority(axis_);
             });
             size[order.front()] += amount;
         } else {

@@ -202,3 +202,25 @@ TEST(StackViewConstraints, NestedStacksInsidePinnedCardsMeasure)
 
 } // namespace
 } // namespace tavlo::ui
+
+namespace tavlo::ui {
+namespace {
+
+TEST(StackViewConstraints, ViewsWithFixedLengthsNeitherStretchNorShrink)
+{
+    LayoutEngine::shared().resetForTesting();
+    auto icon = std::make_shared<View>();
+    auto text = std::make_shared<Fixed>(Size{100, 20});
+    auto stack = std::make_shared<StackView>(std::vector<std::shared_ptr<View>>{icon, text});
+    stack->setSpacing(10);
+    icon->widthAnchor().constraintEqualToConstant(30)->setActive(true);
+    for (double width : {300.0, 100.0}) {
+        stack->setFrame({0, 0, width, 40});
+        stack->layoutIfNeeded();
+        EXPECT_NEAR(icon->frame().size.width, 30, 1e-6) << width;
+        EXPECT_NEAR(text->frame().size.width, width - 40, 1e-6) << width;
+    }
+}
+
+} // namespace
+} // namespace tavlo::ui
