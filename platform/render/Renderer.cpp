@@ -379,8 +379,6 @@ void Renderer::drawView(cairo_t* cr, ui::View& view)
             SetColor(cr, *p.backgroundColor);
             cairo_fill(cr);
         }
-        for (const auto& sub : layer.sublayers())
-            DrawLayer(cr, *sub);
     }
 
     cairo_save(cr);
@@ -396,8 +394,18 @@ void Renderer::drawView(cairo_t* cr, ui::View& view)
         view.drawRect(cr, Rect{x0, y0, x1 - x0, y1 - y0});
         cairo_restore(cr);
     }
+    // Sublayers (gradients, shapes) lie over the view's own content and under its subviews.
+    if (visible && !layer.sublayers().empty()) {
+        cairo_save(cr);
+        cairo_translate(cr, p.boundsOrigin.x, p.boundsOrigin.y);
+        for (const auto& sub : layer.sublayers())
+            DrawLayer(cr, *sub);
+        cairo_restore(cr);
+    }
     for (const auto& sub : view.subviews())
         drawView(cr, *sub);
+    if (visible)
+        view.drawOverSubviews(cr);
     cairo_restore(cr);
 
     if (visible && layer.borderWidth() > 0) {

@@ -410,9 +410,8 @@ Rect ScrollView::horizontalIndicatorFrame() const
             kIndicatorThickness};
 }
 
-void ScrollView::drawRect(cairo_t* cr, Rect)
+void ScrollView::drawOverSubviews(cairo_t* cr)
 {
-    // Indicators are drawn under the content here; a later pass may lift them above it.
     for (const Rect& r : {verticalIndicatorFrame(), horizontalIndicatorFrame()}) {
         if (r.isEmpty())
             continue;

@@ -86,8 +86,7 @@ public:
 
     void layoutSubviews() override;
     bool scrollWheel(double dx, double dy) override;
-    void drawRect(cairo_t* cr, Rect dirty) override;
-    bool drawsContent() const override { return true; }
+    void drawOverSubviews(cairo_t* cr) override;
     void safeAreaInsetsDidChange() override;
 
 private:

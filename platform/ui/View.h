@@ -169,6 +169,8 @@ public:
     virtual void drawRect(cairo_t* cr, Rect dirty);
     void setNeedsDisplay();
     void setNeedsDisplayInRect(Rect rect);
+    // Drawn above the subviews, in bounds coordinates (scroll indicators).
+    virtual void drawOverSubviews(cairo_t*) {}
     // True when drawRect is overridden; plain containers skip the call.
     virtual bool drawsContent() const { return false; }
 
