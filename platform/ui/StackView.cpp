@@ -236,7 +236,8 @@ void StackView::layoutSubviews()
         }
         if (amount > 0) {
             std::stable_sort(order.begin(), order.end(), [&](auto a, auto b) {
-                return views[a]->contentHuggingPriority(axis_) < views[b]->contentHuggingPriority(axis_);
+                return views[a]->contentHuggingPriority(axis_) <
+                       views[b]->contentHuggingPriority(axis_);
             });
             size[order.front()] += amount;
         } else {

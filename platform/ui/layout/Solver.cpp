@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -27,15 +28,65 @@ struct Symbol {
     bool operator==(const Symbol& o) const { return id == o.id; }
 };
 
+// Symbol to coefficient, kept as a sorted vector: rows are small, and a vector avoids a node
+// allocation per cell.
+class Cells {
+public:
+    using Entry = std::pair<Symbol, double>;
+    using iterator = std::vector<Entry>::iterator;
+    using const_iterator = std::vector<Entry>::const_iterator;
+
+    iterator begin() { return items_.begin(); }
+    iterator end() { return items_.end(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+    bool empty() const { return items_.empty(); }
+    iterator find(const Symbol& s)
+    {
+        auto it = lower(s);
+        return it != items_.end() && it->first == s ? it : items_.end();
+    }
+    const_iterator find(const Symbol& s) const
+    {
+        auto it = std::lower_bound(items_.begin(), items_.end(), s,
+                                   [](const Entry& e, const Symbol& k) { return e.first < k; });
+        return it != items_.end() && it->first == s ? it : items_.end();
+    }
+    void erase(iterator it) { items_.erase(it); }
+    void erase(const Symbol& s)
+    {
+        auto it = find(s);
+        if (it != items_.end())
+            items_.erase(it);
+    }
+    double& operator[](const Symbol& s)
+    {
+        auto it = lower(s);
+        if (it == items_.end() || !(it->first == s))
+            it = items_.insert(it, Entry{s, 0.0});
+        return it->second;
+    }
+
+private:
+    iterator lower(const Symbol& s)
+    {
+        return std::lower_bound(items_.begin(), items_.end(), s,
+                                [](const Entry& e, const Symbol& k) { return e.first < k; });
+    }
+    std::vector<Entry> items_;
+};
+
 // One row of the tableau: basic symbol = constant + sum(coefficient * symbol).
 struct Row {
-    std::map<Symbol, double> cells;
+    Cells cells;
     double constant = 0;
 
     double add(double v) { return constant += v; }
     void insert(const Symbol& s, double c)
     {
-        if (NearZero(cells[s] += c))
+        double& v = cells[s];
+        v += c;
+        if (NearZero(v))
             cells.erase(s);
     }
     void insert(const Row& other, double c)
@@ -53,8 +104,9 @@ struct Row {
     }
     void solveFor(const Symbol& s)
     {
-        const double c = -1.0 / cells[s];
-        cells.erase(s);
+        auto it = cells.find(s);
+        const double c = -1.0 / it->second;
+        cells.erase(it);
         constant *= c;
         for (auto& [sym, v] : cells)
             v *= c;
