@@ -1,4 +1,5 @@
 #include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
 
 #include "UiTestSupport.h"
 
@@ -190,6 +191,32 @@ TEST_F(ViewTest, UnhandledTouchesTravelToTheSuperview)
     child->touchesEnded(list);
     EXPECT_EQ(parent->log, "bme");
     EXPECT_EQ(parent->last, (Point{20, 30}));
+}
+
+} // namespace
+} // namespace tavlo::ui
+
+namespace tavlo::ui {
+namespace {
+
+TEST(BlurEffect, RawValuesMapToStyles)
+{
+    const std::vector<std::pair<int, BlurStyle>> cases = {
+        {0, BlurStyle::ExtraLight},
+        {1, BlurStyle::Light},
+        {2, BlurStyle::Dark},
+        {3, BlurStyle::ExtraDark},
+        {5, BlurStyle::Prominent},
+        {17, BlurStyle::SystemThinMaterialDark},
+        {20, BlurStyle::SystemChromeMaterialDark}};
+    for (auto [raw, style] : cases)
+        EXPECT_EQ(BlurEffect::fromRawValue(raw).style, style) << raw;
+    for (int bad : {-1, 21, 1000})
+        EXPECT_THROW(BlurEffect::fromRawValue(bad), std::invalid_argument) << bad;
+    // Dark styles tint dark, light ones light.
+    EXPECT_LT(BlurEffect{BlurStyle::Dark}.tint().red, 0.5);
+    EXPECT_GT(BlurEffect{BlurStyle::Light}.tint().red, 0.5);
+    EXPECT_LT(BlurEffect{BlurStyle::SystemThinMaterialDark}.tint().red, 0.5);
 }
 
 } // namespace
