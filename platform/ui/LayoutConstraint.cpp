@@ -42,8 +42,12 @@ LayoutConstraint::create(LayoutItem* firstItem, LayoutAttribute firstAttribute,
                          LayoutRelation relation, LayoutItem* secondItem,
                          LayoutAttribute secondAttribute, double multiplier, double constant)
 {
-    return std::make_shared<LayoutConstraint>(firstItem, firstAttribute, relation, secondItem,
-                                              secondAttribute, multiplier, constant);
+    auto c = std::make_shared<LayoutConstraint>(firstItem, firstAttribute, relation, secondItem,
+                                                secondAttribute, multiplier, constant);
+    firstItem->addReferencingConstraint(c);
+    if (secondItem && secondItem != firstItem)
+        secondItem->addReferencingConstraint(c);
+    return c;
 }
 
 LayoutConstraint::~LayoutConstraint() = default;

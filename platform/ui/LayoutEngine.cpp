@@ -156,11 +156,12 @@ void LayoutEngine::itemDestroyed(LayoutItem* item)
     for (auto& [key, active] : active_)
         if (active.owner->firstItem() == item || active.owner->secondItem() == item)
             gone.push_back(key);
-    for (LayoutConstraint* key : gone) {
-        auto owner = active_[key].owner;
+    for (LayoutConstraint* key : gone)
         deactivate(key);
-        owner->itemGone();
-    }
+    // Inactive ones forget it too, so none can be activated with a dangling item.
+    for (auto& weak : item->takeReferencingConstraints())
+        if (auto c = weak.lock())
+            c->itemGone();
     auto it = items_.find(item);
     if (it != items_.end()) {
         // Still held by descendants that outlive it: forget it; they re-pin to their new parent.
@@ -170,6 +171,23 @@ void LayoutEngine::itemDestroyed(LayoutItem* item)
     }
     dirtyItems_.erase(item);
     std::erase_if(intrinsicQueue_, [item](View* v) { return static_cast<LayoutItem*>(v) == item; });
+}
+
+void LayoutEngine::detachSubtree(View* subtree)
+{
+    auto inside = [subtree](LayoutItem* item) {
+        View* owner = item ? item->owningView() : nullptr;
+        return owner && owner->isDescendantOf(subtree);
+    };
+    std::vector<LayoutConstraint*> crossing;
+    for (auto& [key, active] : active_) {
+        LayoutItem* a = active.owner->firstItem();
+        LayoutItem* b = active.owner->secondItem();
+        if (b && inside(a) != inside(b))
+            crossing.push_back(key);
+    }
+    for (LayoutConstraint* key : crossing)
+        deactivate(key);
 }
 
 void LayoutEngine::pinsChanged(LayoutItem* item)

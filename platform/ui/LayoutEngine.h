@@ -29,6 +29,9 @@ public:
     void intrinsicSizeChanged(View* view);
     void superviewChanged(View* view, View* oldSuperview);
     bool contains(const LayoutItem* item) const;
+    // Deactivates constraints between `subtree` (a view leaving its superview) and the rest,
+    // as the other side is no longer in the same hierarchy.
+    void detachSubtree(View* subtree);
 
     // Brings the solution up to date.
     void update();

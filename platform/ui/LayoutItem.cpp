@@ -1,5 +1,7 @@
 #include "platform/ui/LayoutItem.h"
 
+#include <utility>
+
 namespace tavlo::ui {
 
 using layout::Expression;
@@ -41,6 +43,18 @@ Expression LayoutItem::expressionFor(LayoutAttribute attribute) const
         return Expression(top_) + height_ * 0.5;
     }
     return {};
+}
+
+void LayoutItem::addReferencingConstraint(const std::shared_ptr<LayoutConstraint>& constraint)
+{
+    if (referencing_.size() >= 16 && referencing_.size() % 16 == 0)
+        std::erase_if(referencing_, [](const auto& w) { return w.expired(); });
+    referencing_.push_back(constraint);
+}
+
+std::vector<std::weak_ptr<LayoutConstraint>> LayoutItem::takeReferencingConstraints()
+{
+    return std::exchange(referencing_, {});
 }
 
 Rect LayoutItem::solvedRect() const

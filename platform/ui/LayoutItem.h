@@ -3,11 +3,13 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/layout/Constraint.h"
 
+#include <memory>
 #include <vector>
 
 namespace tavlo::ui {
 
 class View;
+class LayoutConstraint;
 
 enum class LayoutAttribute {
     Left,
@@ -43,10 +45,15 @@ public:
     // The view whose coordinate space this item lives in (itself for a view).
     virtual View* owningView() = 0;
 
+    // Constraints that name this item, active or not, so they can forget it when it goes.
+    void addReferencingConstraint(const std::shared_ptr<LayoutConstraint>& constraint);
+    std::vector<std::weak_ptr<LayoutConstraint>> takeReferencingConstraints();
+
 protected:
     void setDebugName(const std::string& name);
 
 private:
+    std::vector<std::weak_ptr<LayoutConstraint>> referencing_;
     layout::Variable left_, top_, width_, height_;
 };
 

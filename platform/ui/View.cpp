@@ -222,6 +222,7 @@ void View::removeFromSuperview()
     damageSelf();
     parent->willRemoveSubview(this);
     auto keep = shared_from_this();
+    LayoutEngine::shared().detachSubtree(this);
     auto& list = parent->subviews_;
     list.erase(std::find(list.begin(), list.end(), keep));
     moveToSuperview(nullptr);

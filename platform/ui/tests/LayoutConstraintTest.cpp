@@ -224,11 +224,39 @@ TEST_F(LayoutConstraintTest, DestroyedItemsDeactivateTheirConstraints)
     auto c = other->widthAnchor().constraintEqualTo(child->widthAnchor());
     c->setActive(true);
     EXPECT_TRUE(c->isActive());
+    auto inactive = child->heightAnchor().constraintEqualTo(other->heightAnchor());
     other->removeFromSuperview();
+    EXPECT_FALSE(c->isActive()); // it crossed out of the removed view
     other.reset();
-    EXPECT_FALSE(c->isActive());
     EXPECT_EQ(c->firstItem(), nullptr);
-    root->layoutIfNeeded(); // nothing dangles
+    EXPECT_EQ(inactive->secondItem(), nullptr);
+    inactive->setActive(true); // refused: nothing dangles
+    EXPECT_FALSE(inactive->isActive());
+    root->layoutIfNeeded();
+}
+
+TEST_F(LayoutConstraintTest, RemovingAViewDeactivatesConstraintsThatLeaveItsSubtree)
+{
+    auto inner = std::make_shared<View>();
+    inner->setTranslatesAutoresizingMaskIntoConstraints(false);
+    child->addSubview(inner);
+    auto toRoot = child->topAnchor().constraintEqualTo(root->topAnchor());
+    auto inside = inner->leadingAnchor().constraintEqualTo(child->leadingAnchor(), 4);
+    auto ownWidth = child->widthAnchor().constraintEqualToConstant(50);
+    LayoutConstraint::activate({toRoot, inside, ownWidth});
+    child->removeFromSuperview();
+    EXPECT_FALSE(toRoot->isActive());
+    EXPECT_TRUE(inside->isActive());
+    EXPECT_TRUE(ownWidth->isActive());
+    // Placed elsewhere, it lays out by the constraints it kept.
+    auto other = std::make_shared<View>(Rect{0, 0, 100, 100});
+    other->addSubview(child);
+    LayoutConstraint::activate({child->topAnchor().constraintEqualTo(other->topAnchor(), 10),
+                                child->leadingAnchor().constraintEqualTo(other->leadingAnchor()),
+                                child->heightAnchor().constraintEqualToConstant(20)});
+    other->layoutIfNeeded();
+    ExpectRectNear(child->frame(), {0, 10, 50, 20});
+    EXPECT_NEAR(inner->frame().origin.x, 4, 1e-9);
 }
 
 TEST_F(LayoutConstraintTest, SafeAreaGuideFollowsTheRootInsets)
