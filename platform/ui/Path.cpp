@@ -71,16 +71,16 @@ void Path::close()
 
 void Path::addArc(Point c, double radius, double a0, double a1)
 {
-    // Split into pieces of at most a quarter turn, each one cubic.
+    // Split into segments of at most a quarter turn, each one cubic.
     const double pi = std::numbers::pi;
-    const int pieces = std::max(1, int(std::ceil(std::abs(a1 - a0) / (pi / 2) - 1e-9)));
-    const double step = (a1 - a0) / pieces;
+    const int segments = std::max(1, int(std::ceil(std::abs(a1 - a0) / (pi / 2) - 1e-9)));
+    const double step = (a1 - a0) / segments;
     Point start{c.x + radius * std::cos(a0), c.y + radius * std::sin(a0)};
     if (elements_.empty())
         moveTo(start);
     else
         lineTo(start);
-    for (int i = 0; i < pieces; ++i) {
+    for (int i = 0; i < segments; ++i) {
         const double s = a0 + step * i, e = s + step;
         const double k = 4.0 / 3.0 * std::tan(step / 4);
         Point p0{c.x + radius * std::cos(s), c.y + radius * std::sin(s)};
