@@ -1,0 +1,87 @@
+// Writes screenshots of the demonstration screens to a folder: how a person checks the toolkit
+// by eye. Usage: tavlo-ui-gallery [output-folder] [--scale N] [--window]
+#include "GalleryScreens.h"
+
+#include "platform/base/Clock.h"
+#include "platform/host/HostWindow.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/RunLoop.h"
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+using namespace tavlo;
+
+namespace {
+
+void Write(ui::View& root, double scale, const std::filesystem::path& path)
+{
+    render::Renderer renderer(root.bounds().size, scale);
+    renderer.render(root);
+    renderer.writePng(path.string());
+    std::cout << path.string() << "\n";
+}
+
+int Run(int argc, char** argv)
+{
+    std::filesystem::path out = "gallery";
+    double scale = 2;
+    bool window = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--scale" && i + 1 < argc)
+            scale = std::stod(argv[++i]);
+        else if (arg == "--window")
+            window = true;
+        else
+            out = arg;
+    }
+    std::filesystem::create_directories(out);
+    const ui::Size phone{400, 700};
+
+    for (auto make : {gallery::StacksScreen, gallery::ScrollScreen, gallery::EffectsScreen}) {
+        auto screen = make(make == gallery::EffectsScreen ? ui::Size{400, 320} : phone);
+        Write(*screen.root, scale, out / (screen.name + ".png"));
+    }
+
+    // The animation at chosen times of a clock that only moves when told.
+    auto clock = std::make_shared<base::ManualClock>();
+    ui::RunLoop::main().setClock(clock);
+    std::function<void()> start;
+    auto screen = gallery::AnimationScreen({400, 140}, start);
+    start();
+    double at = 0;
+    for (double t : {0.0, 0.15, 0.3, 0.6, 1.0}) {
+        clock->Advance(base::TimeSpan::FromSeconds(t - at));
+        at = t;
+        ui::RunLoop::main().runDueWork();
+        Write(*screen.root, scale, out / ("animation-" + std::to_string(int(t * 100)) + ".png"));
+    }
+    ui::RunLoop::main().setClock(nullptr);
+
+    if (window) {
+        host::HostOptions options;
+        options.title = "Tavlo UI gallery";
+        options.width = int(phone.width);
+        options.height = int(phone.height);
+        host::HostWindow host(options);
+        auto stacks = gallery::StacksScreen(phone);
+        stacks.root->setFrame(host.root().bounds());
+        host.root().addSubview(stacks.root);
+        host.run();
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "tavlo-ui-gallery: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,333 @@
+#include "platform/host/HostWindow.h"
+
+#include "platform/async/MainThread.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/RunLoop.h"
+
+#include <SDL.h>
+#include <cairo.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace tavlo::host {
+
+namespace {
+constexpr std::int64_t kMouseTouch = -1;
+constexpr std::int64_t kFingerBase = 1000;
+constexpr double kWheelLine = 40;
+constexpr int kFrameMilliseconds = 16;
+
+std::string KeyName(SDL_Keycode key)
+{
+    const char* name = SDL_GetKeyName(key);
+    return name ? name : "";
+}
+} // namespace
+
+struct HostWindow::Impl {
+    SDL_Window* window = nullptr;
+    Uint32 wakeEvent = 0;
+    std::unique_ptr<render::Renderer> renderer;
+    cairo_surface_t* composed = nullptr;
+    std::shared_ptr<ui::Image> video;
+    ui::Rect videoRect;
+    bool videoChanged = false;
+    bool mouseDown = false;
+    ui::Point mouse;
+    bool fullRedraw = true;
+
+    ~Impl()
+    {
+        if (composed)
+            cairo_surface_destroy(composed);
+        async::MainThread::Instance().SetWakeHook(nullptr);
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    ui::Size pointSize() const
+    {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return {double(w), double(h)};
+    }
+
+    double scale() const
+    {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GetWindowSizeInPixels(window, &pw, &ph);
+        return w > 0 && pw > 0 ? double(pw) / w : 1.0;
+    }
+};
+
+HostWindow::HostWindow(HostOptions options) : impl_(std::make_unique<Impl>())
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(fmt::format("HostWindow: cannot start video: {}", SDL_GetError()));
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (options.highDpi)
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                     SDL_WINDOWPOS_UNDEFINED, options.width, options.height, flags);
+    if (!impl_->window)
+        throw std::runtime_error(
+            fmt::format("HostWindow: cannot open \"{}\": {}", options.title, SDL_GetError()));
+    impl_->wakeEvent = SDL_RegisterEvents(1);
+    // Posted work wakes the event wait; SDL_PushEvent is safe from any thread.
+    const Uint32 wake = impl_->wakeEvent;
+    async::MainThread::Instance().SetWakeHook([wake] {
+        SDL_Event e{};
+        e.type = wake;
+        SDL_PushEvent(&e);
+    });
+    const ui::Size size = impl_->pointSize();
+    root_ = std::make_shared<ui::Window>(ui::Rect{{0, 0}, size});
+    root_->setBackgroundColor(ui::Color::systemBackground());
+    impl_->renderer = std::make_unique<render::Renderer>(size, impl_->scale());
+    SDL_StartTextInput();
+}
+
+HostWindow::~HostWindow()
+{
+    SDL_StopTextInput();
+}
+
+double HostWindow::scale() const
+{
+    return impl_->scale();
+}
+
+void HostWindow::quit()
+{
+    quitting_ = true;
+    SDL_Event e{};
+    e.type = impl_->wakeEvent;
+    SDL_PushEvent(&e);
+}
+
+void HostWindow::run()
+{
+    quitting_ = false;
+    while (!quitting_)
+        runOnce(std::chrono::hours(1));
+}
+
+WakeReason HostWindow::runOnce(std::chrono::milliseconds maxWait)
+{
+    // Sleep in SDL's wait until input, a wake from posted work, or the next due timer; while
+    // something animates, wake once a frame.
+    auto& loop = ui::RunLoop::main();
+    long long wait = maxWait.count();
+    if (auto next = loop.secondsUntilNextWork())
+        wait = std::min<long long>(wait, *next <= 0 ? kFrameMilliseconds
+                                                    : (long long)std::ceil(*next * 1000));
+    if (impl_->fullRedraw || root_->hasDamage() || impl_->videoChanged)
+        wait = 0;
+    SDL_Event event;
+    WakeReason reason = WakeReason::Timeout;
+    const int timeout = int(std::clamp<long long>(wait, 0, 1 << 30));
+    if (SDL_WaitEventTimeout(&event, timeout) != 0) {
+        reason = WakeReason::Event;
+        handle(&event);
+        while (SDL_PollEvent(&event))
+            handle(&event);
+    }
+    async::MainThread::Instance().RunPending();
+    loop.runDueWork();
+    drawIfNeeded();
+    return reason;
+}
+
+void HostWindow::handle(const void* raw)
+{
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    const double now = ui::RunLoop::main().now();
+    switch (e.type) {
+    case SDL_QUIT:
+        quitting_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED) {
+            const ui::Size size = impl_->pointSize();
+            root_->setFrame({{0, 0}, size});
+            impl_->renderer->resize(size, impl_->scale());
+            impl_->fullRedraw = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            impl_->fullRedraw = true;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            impl_->mouseDown = true;
+            impl_->mouse = {double(e.button.x), double(e.button.y)};
+            root_->sendTouch(kMouseTouch, ui::TouchPhase::Began, impl_->mouse, now);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID)
+            break;
+        impl_->mouse = {double(e.motion.x), double(e.motion.y)};
+        if (impl_->mouseDown)
+            root_->sendTouch(kMouseTouch, ui::TouchPhase::Moved, impl_->mouse, now);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && impl_->mouseDown) {
+            impl_->mouseDown = false;
+            impl_->mouse = {double(e.button.x), double(e.button.y)};
+            root_->sendTouch(kMouseTouch, ui::TouchPhase::Ended, impl_->mouse, now);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const ui::Size size = impl_->pointSize();
+        const ui::Point p{e.tfinger.x * size.width, e.tfinger.y * size.height};
+        const auto phase = e.type == SDL_FINGERDOWN ? ui::TouchPhase::Began
+                           : e.type == SDL_FINGERUP ? ui::TouchPhase::Ended
+                                                    : ui::TouchPhase::Moved;
+        root_->sendTouch(kFingerBase + std::int64_t(e.tfinger.fingerId), phase, p, now);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        double dx = e.wheel.preciseX, dy = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+            dx = -dx;
+            dy = -dy;
+        }
+        // Wheel up shows what is above: the offset goes down.
+        root_->sendScroll(impl_->mouse, dx * kWheelLine, -dy * kWheelLine);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        ui::KeyEvent key;
+        key.key = KeyName(e.key.keysym.sym);
+        key.pressed = e.type == SDL_KEYDOWN;
+        key.repeat = e.key.repeat != 0;
+        key.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+        key.control = (e.key.keysym.mod & KMOD_CTRL) != 0;
+        key.alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        root_->sendKey(key);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        root_->sendText(e.text.text);
+        break;
+    default:
+        break;
+    }
+}
+
+void HostWindow::setVideoFrame(std::shared_ptr<ui::Image> frame, ui::Rect where)
+{
+    impl_->video = std::move(frame);
+    impl_->videoRect = where;
+    impl_->videoChanged = true;
+}
+
+void HostWindow::setNeedsFullRedraw()
+{
+    impl_->fullRedraw = true;
+}
+
+void HostWindow::drawIfNeeded()
+{
+    auto& renderer = *impl_->renderer;
+    if (impl_->fullRedraw) {
+        root_->setNeedsDisplay();
+        renderer.resize(impl_->pointSize(), impl_->scale());
+    }
+    std::vector<ui::Rect> rects = renderer.render(*root_);
+    if (impl_->fullRedraw || impl_->videoChanged) {
+        rects = {ui::Rect{{0, 0}, renderer.pointSize()}};
+        impl_->fullRedraw = false;
+        impl_->videoChanged = false;
+    }
+    if (rects.empty())
+        return;
+    SDL_Surface* target = SDL_GetWindowSurface(impl_->window);
+    if (!target)
+        return;
+    // Compose video, then the views over it, in Cairo (premultiplied) before the copy.
+    const int w = renderer.pixelWidth(), h = renderer.pixelHeight();
+    if (!impl_->composed || cairo_image_surface_get_width(impl_->composed) != w ||
+        cairo_image_surface_get_height(impl_->composed) != h) {
+        if (impl_->composed)
+            cairo_surface_destroy(impl_->composed);
+        impl_->composed = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    }
+    cairo_t* cr = cairo_create(impl_->composed);
+    const double s = renderer.scale();
+    for (const auto& r : rects)
+        cairo_rectangle(cr, r.minX() * s, r.minY() * s, r.width() * s, r.height() * s);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    if (impl_->video) {
+        cairo_save(cr);
+        cairo_scale(cr, s, s);
+        ui::DrawImage(cr, *impl_->video, impl_->videoRect);
+        cairo_restore(cr);
+    }
+    cairo_set_source_surface(cr, renderer.surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(impl_->composed);
+
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(impl_->composed), w, h, 32,
+        cairo_image_surface_get_stride(impl_->composed), SDL_PIXELFORMAT_ARGB8888);
+    if (!source)
+        return;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    std::vector<SDL_Rect> updates;
+    for (const auto& r : rects) {
+        SDL_Rect rect{int(std::floor(r.minX() * s)), int(std::floor(r.minY() * s)),
+                      int(std::ceil(r.width() * s)), int(std::ceil(r.height() * s))};
+        SDL_Rect dst = rect;
+        SDL_BlitSurface(source, &rect, target, &dst);
+        updates.push_back(rect);
+    }
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurfaceRects(impl_->window, updates.data(), int(updates.size()));
+    ++presented_;
+}
+
+void HostWindow::writeScreenshot(const std::string& path)
+{
+    SDL_Surface* target = SDL_GetWindowSurface(impl_->window);
+    if (!target)
+        throw std::runtime_error(
+            fmt::format("HostWindow: no window surface for \"{}\": {}", path, SDL_GetError()));
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb)
+        throw std::runtime_error(fmt::format("HostWindow: cannot read pixels for \"{}\"", path));
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, argb->w, argb->h);
+    cairo_surface_flush(out);
+    auto* dst = cairo_image_surface_get_data(out);
+    const int ds = cairo_image_surface_get_stride(out);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(dst + std::size_t(y) * ds,
+                    static_cast<const Uint8*>(argb->pixels) + std::size_t(y) * argb->pitch,
+                    std::size_t(argb->w) * 4);
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    cairo_surface_mark_dirty(out);
+    const auto status = cairo_surface_write_to_png(out, path.c_str());
+    cairo_surface_destroy(out);
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error(fmt::format("HostWindow: cannot write \"{}\"", path));
+}
+
+} // namespace tavlo::host

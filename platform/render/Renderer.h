@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Image.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace tavlo::ui {
+class View;
+}
+
+namespace tavlo::render {
+
+// Draws a view tree with Cairo into its own premultiplied ARGB32 surface at a scale factor
+// (pixels per point). Only the rectangles the tree reports as damaged are redrawn, so an
+// unchanged frame costs nothing. Main thread only.
+class Renderer {
+public:
+    Renderer(ui::Size pointSize, double scale);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // A new size or scale redraws everything on the next render.
+    void resize(ui::Size pointSize, double scale);
+    // Lays out the tree, then redraws what it damaged (everything the first time). Answers the
+    // redrawn rectangles in points, empty when nothing changed.
+    std::vector<ui::Rect> render(ui::View& root);
+    // Redraws everything now.
+    void renderAll(ui::View& root);
+    void setClearColor(ui::Color color) { clearColor_ = color; }
+
+    ui::Size pointSize() const { return size_; }
+    double scale() const { return scale_; }
+    int pixelWidth() const;
+    int pixelHeight() const;
+    int stride() const;
+    const std::uint8_t* data() const;
+    // Premultiplied ARGB of one pixel.
+    std::uint32_t pixelAt(int x, int y) const;
+    std::shared_ptr<ui::Image> snapshot() const;
+    // Throws std::runtime_error naming the path when it cannot be written.
+    void writePng(const std::string& path) const;
+    std::size_t lastDrawnViewCount() const { return drawn_; }
+    cairo_surface_t* surface() const { return surface_; }
+
+private:
+    void draw(ui::View& root, const std::vector<ui::Rect>& rects);
+    void drawView(cairo_t* cr, ui::View& view);
+    void drawBackdropBlur(cairo_t* cr, ui::View& view, double radius, ui::Color tint);
+
+    ui::Size size_;
+    double scale_;
+    cairo_surface_t* surface_ = nullptr;
+    bool fullRedraw_ = true;
+    ui::Color clearColor_ = ui::Color::clear();
+    std::size_t drawn_ = 0;
+};
+
+// Draws `root` once into a new image at `scale`.
+std::shared_ptr<ui::Image> RenderToImage(ui::View& root, double scale = 1);
+// Writes premultiplied ARGB32 as PNG; throws std::runtime_error naming the path on failure.
+void WritePng(const ui::Image& image, const std::string& path);
+
+} // namespace tavlo::render

@@ -1,0 +1,270 @@
+#include "platform/render/Renderer.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tavlo::render {
+namespace {
+
+using ui::Color;
+using ui::Rect;
+using ui::View;
+
+struct Argb {
+    int a, r, g, b;
+};
+
+Argb Split(std::uint32_t v)
+{
+    return {int(v >> 24), int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff)};
+}
+
+::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expected, int tolerance = 3)
+{
+    const Argb a = Split(actual), e = Split(expected);
+    if (std::abs(a.a - e.a) <= tolerance && std::abs(a.r - e.r) <= tolerance &&
+        std::abs(a.g - e.g) <= tolerance && std::abs(a.b - e.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hex << "0x" << actual << " != 0x" << expected;
+}
+
+std::shared_ptr<View> Box(Rect frame, std::optional<Color> color)
+{
+    auto v = std::make_shared<View>(frame);
+    v->setBackgroundColor(color);
+    return v;
+}
+
+struct Probe {
+    int x, y;
+    std::uint32_t argb;
+};
+
+struct SceneCase {
+    const char* name;
+    double scale;
+    std::function<void(View& root)> build;
+    std::vector<Probe> probes;
+};
+
+class Scenes : public ::testing::TestWithParam<SceneCase> {};
+
+TEST_P(Scenes, PixelsMatchProbes)
+{
+    const auto& c = GetParam();
+    auto root = Box({0, 0, 100, 100}, Color::white());
+    c.build(*root);
+    Renderer renderer(root->bounds().size, c.scale);
+    renderer.render(*root);
+    for (const auto& p : c.probes)
+        EXPECT_TRUE(Near(renderer.pixelAt(p.x, p.y), p.argb)) << "at " << p.x << "," << p.y;
+}
+
+const std::uint32_t kWhite = 0xffffffff, kRed = 0xffff0000, kBlue = 0xff0000ff, kBlack = 0xff000000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Scenes,
+    ::testing::Values(
+        SceneCase{"Background",
+                  1,
+                  [](View& r) {
+                      r.addSubview(Box({10, 10, 20, 20}, Color::rgba(1, 0, 0)));
+                  },
+                  {{15, 15, kRed}, {9, 15, kWhite}, {30, 30, kWhite}}},
+        SceneCase{"DoubleScale",
+                  2,
+                  [](View& r) {
+                      r.addSubview(Box({10, 10, 20, 20}, Color::rgba(1, 0, 0)));
+                  },
+                  {{21, 21, kRed}, {19, 21, kWhite}, {59, 59, kRed}, {61, 61, kWhite}}},
+        SceneCase{"RoundedCorners",
+                  1,
+                  [](View& r) {
+                      auto v = Box({0, 0, 40, 40}, Color::rgba(0, 0, 1));
+                      v->layer().setCornerRadius(20);
+                      r.addSubview(v);
+                  },
+                  {{1, 1, kWhite}, {20, 20, kBlue}, {38, 38, kWhite}, {20, 1, kBlue}}},
+        SceneCase{"MaskedCorners",
+                  1,
+                  [](View& r) {
+                      auto v = Box({0, 0, 40, 40}, Color::rgba(0, 0, 1));
+                      v->layer().setCornerRadius(20);
+                      v->layer().setMaskedCorners(unsigned(ui::CornerMask::MinXMinY));
+                      r.addSubview(v);
+                  },
+                  {{1, 1, kWhite}, {38, 38, kBlue}, {38, 1, kBlue}}},
+        SceneCase{"Border",
+                  1,
+                  [](View& r) {
+                      auto v = Box({10, 10, 40, 40}, Color::white());
+                      v->layer().setBorderWidth(4);
+                      v->layer().setBorderColor(Color::black());
+                      r.addSubview(v);
+                  },
+                  {{11, 30, kBlack}, {48, 30, kBlack}, {30, 30, kWhite}, {15, 30, kWhite}}},
+        SceneCase{"HalfAlpha",
+                  1,
+                  [](View& r) {
+                      auto v = Box({0, 0, 50, 50}, Color::black());
+                      v->setAlpha(0.5);
+                      r.addSubview(v);
+                  },
+                  {{25, 25, 0xff808080}}},
+        SceneCase{"ClipsChildren",
+                  1,
+                  [](View& r) {
+                      auto parent = Box({10, 10, 20, 20}, Color::rgba(0, 0, 1));
+                      parent->setClipsToBounds(true);
+                      parent->addSubview(Box({10, 10, 40, 40}, Color::rgba(1, 0, 0)));
+                      r.addSubview(parent);
+                  },
+                  {{25, 25, kRed}, {15, 15, kBlue}, {35, 35, kWhite}}},
+        SceneCase{"UnclippedChildrenOverflow",
+                  1,
+                  [](View& r) {
+                      auto parent = Box({10, 10, 20, 20}, Color::rgba(0, 0, 1));
+                      parent->addSubview(Box({10, 10, 40, 40}, Color::rgba(1, 0, 0)));
+                      r.addSubview(parent);
+                  },
+                  {{35, 35, kRed}}},
+        SceneCase{"ScaledTransform",
+                  1,
+                  [](View& r) {
+                      auto v = Box({40, 40, 20, 20}, Color::rgba(1, 0, 0));
+                      v->setTransform(ui::AffineTransform::scale(2, 2));
+                      r.addSubview(v);
+                  },
+                  {{31, 31, kRed}, {68, 68, kRed}, {28, 50, kWhite}}},
+        SceneCase{"ScrolledBounds",
+                  1,
+                  [](View& r) {
+                      auto parent = Box({0, 0, 100, 100}, std::nullopt);
+                      parent->addSubview(Box({0, 50, 10, 10}, Color::rgba(1, 0, 0)));
+                      parent->setBounds({0, 40, 100, 100});
+                      r.addSubview(parent);
+                  },
+                  {{5, 15, kRed}, {5, 55, kWhite}}},
+        SceneCase{"Gradient",
+                  1,
+                  [](View& r) {
+                      auto v = Box({0, 0, 100, 100}, std::nullopt);
+                      auto g = std::make_shared<ui::GradientLayer>();
+                      g->setFrame({0, 0, 100, 100});
+                      g->setColors({Color::rgba(1, 0, 0), Color::rgba(0, 0, 1)});
+                      v->layer().addSublayer(g);
+                      r.addSubview(v);
+                  },
+                  {{50, 0, 0xfffe0001}, {50, 99, 0xff0100fe}, {50, 50, 0xff7f0080}}},
+        SceneCase{"Shape",
+                  1,
+                  [](View& r) {
+                      auto v = Box({0, 0, 100, 100}, std::nullopt);
+                      auto s = std::make_shared<ui::ShapeLayer>();
+                      s->setFrame({0, 0, 100, 100});
+                      s->setPath(ui::Path::ellipse({20, 20, 60, 60}));
+                      s->setFillColor(Color::rgba(0, 0, 1));
+                      v->layer().addSublayer(s);
+                      r.addSubview(v);
+                  },
+                  {{50, 50, kBlue}, {22, 22, kWhite}}},
+        SceneCase{"Shadow",
+                  1,
+                  [](View& r) {
+                      auto v = Box({20, 20, 40, 40}, Color::white());
+                      v->layer().setShadowOpacity(1);
+                      v->layer().setShadowRadius(2);
+                      v->layer().setShadowOffset({0, 10});
+                      r.addSubview(v);
+                  },
+                  {{40, 65, kBlack}, {40, 85, kWhite}, {40, 40, kWhite}}},
+        SceneCase{"MaskLayer",
+                  1,
+                  [](View& r) {
+                      auto v = Box({0, 0, 100, 100}, Color::rgba(1, 0, 0));
+                      auto mask = std::make_shared<ui::Layer>();
+                      mask->setFrame({0, 0, 50, 100});
+                      mask->setBackgroundColor(Color::black());
+                      v->layer().setMask(mask);
+                      r.addSubview(v);
+                  },
+                  {{25, 50, kRed}, {75, 50, kWhite}}},
+        SceneCase{"HiddenViewsDoNotDraw",
+                  1,
+                  [](View& r) {
+                      auto v = Box({0, 0, 100, 100}, Color::rgba(1, 0, 0));
+                      v->setHidden(true);
+                      r.addSubview(v);
+                  },
+                  {{50, 50, kWhite}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Renderer, UnchangedFramesDrawNothingAndChangesRedrawOnlyTheirRects)
+{
+    auto root = Box({0, 0, 200, 100}, Color::white());
+    auto a = Box({10, 10, 20, 20}, Color::rgba(1, 0, 0));
+    auto b = Box({150, 10, 20, 20}, Color::rgba(0, 0, 1));
+    root->addSubview(a);
+    root->addSubview(b);
+    Renderer renderer({200, 100}, 1);
+    EXPECT_EQ(renderer.render(*root).size(), 1u);
+    EXPECT_EQ(renderer.lastDrawnViewCount(), 3u);
+    EXPECT_TRUE(renderer.render(*root).empty());
+    EXPECT_EQ(renderer.lastDrawnViewCount(), 0u);
+    a->setBackgroundColor(Color::black());
+    const auto rects = renderer.render(*root);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0], Rect(10, 10, 20, 20));
+    EXPECT_EQ(renderer.lastDrawnViewCount(), 2u); // the root and a; b lies outside the damage
+    EXPECT_TRUE(Near(renderer.pixelAt(15, 15), kBlack));
+    EXPECT_TRUE(Near(renderer.pixelAt(155, 15), kBlue));
+    a->setFrame({50, 50, 20, 20});
+    renderer.render(*root);
+    EXPECT_TRUE(Near(renderer.pixelAt(15, 15), kWhite));
+    EXPECT_TRUE(Near(renderer.pixelAt(55, 55), kBlack));
+}
+
+TEST(Renderer, BlursWhatLiesBehindAVisualEffectView)
+{
+    auto root = Box({0, 0, 100, 100}, Color::rgba(1, 0, 0));
+    root->addSubview(Box({50, 0, 50, 100}, Color::rgba(0, 0, 1)));
+    auto blur = std::make_shared<ui::VisualEffectView>(ui::BlurEffect{ui::BlurStyle::Light});
+    blur->setFrame({0, 0, 100, 50});
+    root->addSubview(blur);
+    Renderer renderer({100, 100}, 1);
+    renderer.render(*root);
+    // Below the blur the edge stays sharp; inside it red and blue mix across the edge.
+    EXPECT_TRUE(Near(renderer.pixelAt(49, 75), kRed));
+    const Argb mixed = Split(renderer.pixelAt(49, 25));
+    EXPECT_GT(mixed.b, 40);
+    EXPECT_GT(mixed.r, 100);
+    // Far from the edge the colour stays, lightened by the tint.
+    const Argb far = Split(renderer.pixelAt(5, 25));
+    EXPECT_GT(far.r, 240);
+    EXPECT_LT(far.b, 120);
+    EXPECT_GT(far.b, 40);
+}
+
+TEST(Renderer, WritesAPngThatReadsBack)
+{
+    tavlo::testing::TempDir dir;
+    auto root = Box({0, 0, 30, 20}, Color::rgba(0, 1, 0));
+    Renderer renderer({30, 20}, 2);
+    renderer.render(*root);
+    const std::string path = (dir.Path() / "shot.png").string();
+    renderer.writePng(path);
+    auto image = ui::Image::fromFile(path);
+    EXPECT_EQ(image->pixelWidth(), 60);
+    EXPECT_EQ(image->pixelHeight(), 40);
+    EXPECT_TRUE(Near(image->pixel(30, 20), 0xff00ff00));
+    EXPECT_THROW(renderer.writePng((dir.Path() / "missing" / "x.png").string()),
+                 std::runtime_error);
+}
+
+} // namespace
+} // namespace tavlo::render

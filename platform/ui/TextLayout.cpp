@@ -1,0 +1,253 @@
+#include "platform/ui/TextLayout.h"
+
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace tavlo::ui {
+
+namespace {
+
+std::size_t gMeasurements = 0;
+
+PangoFontDescription* Describe(const Font& font)
+{
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, font.familyName().c_str());
+    pango_font_description_set_absolute_size(d, font.pointSize() * PANGO_SCALE);
+    pango_font_description_set_weight(d, PangoWeight(int(font.weight())));
+    pango_font_description_set_style(d, font.isItalic() ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    return d;
+}
+
+cairo_font_options_t* Options()
+{
+    // Unhinted metrics keep sizes the same at every scale factor.
+    static cairo_font_options_t* options = [] {
+        cairo_font_options_t* o = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
+        return o;
+    }();
+    return options;
+}
+
+PangoContext* MeasureContext()
+{
+    static PangoContext* context = [] {
+        PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        pango_cairo_context_set_font_options(c, Options());
+        pango_cairo_context_set_resolution(c, 72);
+        return c;
+    }();
+    return context;
+}
+
+void Configure(PangoLayout* layout, const TextParameters& p, double maxWidth)
+{
+    const std::string& text = p.text.text;
+    pango_layout_set_text(layout, text.c_str(), int(text.size()));
+    PangoFontDescription* d = Describe(p.font);
+    pango_layout_set_font_description(layout, d);
+    pango_font_description_free(d);
+    PangoAttrList* attrs = pango_attr_list_new();
+    for (const auto& span : p.text.spans) {
+        if (span.start >= text.size())
+            continue;
+        const guint start = guint(span.start);
+        const guint end = guint(std::min(text.size(), span.start + span.length));
+        auto add = [&](PangoAttribute* a) {
+            a->start_index = start;
+            a->end_index = end;
+            pango_attr_list_insert(attrs, a);
+        };
+        if (span.color)
+            add(pango_attr_foreground_new(guint16(span.color->red * 65535),
+                                          guint16(span.color->green * 65535),
+                                          guint16(span.color->blue * 65535)));
+        if (span.font) {
+            PangoFontDescription* fd = Describe(*span.font);
+            add(pango_attr_font_desc_new(fd));
+            pango_font_description_free(fd);
+        }
+        if (span.underline)
+            add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (span.strikethrough)
+            add(pango_attr_strikethrough_new(TRUE));
+    }
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+
+    switch (p.alignment) {
+    case TextAlignment::Center:
+        pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+        break;
+    case TextAlignment::Right:
+        pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+        break;
+    case TextAlignment::Justified:
+        pango_layout_set_justify(layout, TRUE);
+        break;
+    default:
+        pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+    }
+    if (maxWidth > 0)
+        pango_layout_set_width(layout, int(maxWidth * PANGO_SCALE));
+    const bool oneLine = p.numberOfLines == 1;
+    switch (p.lineBreakMode) {
+    case LineBreakMode::ByCharWrapping:
+        pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+        break;
+    case LineBreakMode::ByTruncatingHead:
+    case LineBreakMode::ByTruncatingMiddle:
+    case LineBreakMode::ByTruncatingTail:
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        if (maxWidth > 0) {
+            pango_layout_set_ellipsize(
+                layout, p.lineBreakMode == LineBreakMode::ByTruncatingHead ? PANGO_ELLIPSIZE_START
+                        : p.lineBreakMode == LineBreakMode::ByTruncatingMiddle
+                            ? PANGO_ELLIPSIZE_MIDDLE
+                            : PANGO_ELLIPSIZE_END);
+            pango_layout_set_height(layout, p.numberOfLines > 0 ? -p.numberOfLines : -1000000);
+        }
+        break;
+    default:
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    }
+    if (oneLine && p.lineBreakMode != LineBreakMode::ByTruncatingHead &&
+        p.lineBreakMode != LineBreakMode::ByTruncatingMiddle &&
+        p.lineBreakMode != LineBreakMode::ByTruncatingTail)
+        pango_layout_set_width(layout, -1); // one clipped line
+}
+
+// Height of the first `lines` lines (all when 0).
+double HeightOfLines(PangoLayout* layout, int lines)
+{
+    const int count = pango_layout_get_line_count(layout);
+    if (lines <= 0 || lines >= count) {
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        return double(logical.height) / PANGO_SCALE;
+    }
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    double bottom = 0;
+    for (int i = 0; i < lines; ++i) {
+        PangoRectangle r;
+        pango_layout_iter_get_line_extents(it, nullptr, &r);
+        bottom = double(r.y + r.height) / PANGO_SCALE;
+        if (!pango_layout_iter_next_line(it))
+            break;
+    }
+    pango_layout_iter_free(it);
+    return bottom;
+}
+
+struct Key {
+    TextParameters params;
+    double width;
+    bool operator==(const Key& o) const { return width == o.width && params == o.params; }
+};
+
+struct KeyHash {
+    std::size_t operator()(const Key& k) const
+    {
+        std::size_t h = std::hash<std::string>()(k.params.text.text);
+        h ^= std::hash<double>()(k.params.font.pointSize()) + 0x9e3779b9 + (h << 6) + (h >> 2);
+        h ^= std::hash<double>()(k.width) + 0x9e3779b9 + (h << 6) + (h >> 2);
+        h ^= std::size_t(k.params.numberOfLines) * 31 + std::size_t(k.params.lineBreakMode);
+        return h;
+    }
+};
+
+std::unordered_map<Key, Size, KeyHash>& Cache()
+{
+    static std::unordered_map<Key, Size, KeyHash> cache;
+    return cache;
+}
+
+} // namespace
+
+Size TextLayout::measure(const TextParameters& params, double maxWidth)
+{
+    if (params.text.text.empty())
+        return {0, 0};
+    auto& cache = Cache();
+    Key key{params, maxWidth > 0 ? maxWidth : 0};
+    key.params.color = Color::black(); // colour does not change size
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
+    ++gMeasurements;
+    PangoLayout* layout = pango_layout_new(MeasureContext());
+    Configure(layout, params, maxWidth);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    double width = double(logical.width) / PANGO_SCALE;
+    if (maxWidth > 0)
+        width = std::min(width, maxWidth);
+    const double height = HeightOfLines(layout, params.numberOfLines);
+    g_object_unref(layout);
+    const Size size{std::ceil(width), std::ceil(height)};
+    if (cache.size() > 4096)
+        cache.clear();
+    cache.emplace(std::move(key), size);
+    return size;
+}
+
+double TextLayout::firstBaseline(const TextParameters& params, double maxWidth)
+{
+    PangoLayout* layout = pango_layout_new(MeasureContext());
+    Configure(layout, params, maxWidth);
+    const double baseline = double(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    g_object_unref(layout);
+    return baseline;
+}
+
+void TextLayout::draw(cairo_t* cr, const TextParameters& params, const Rect& rect)
+{
+    if (params.text.text.empty())
+        return;
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoContext* context = pango_layout_get_context(layout);
+    pango_cairo_context_set_font_options(context, Options());
+    pango_cairo_context_set_resolution(context, 72);
+    pango_layout_context_changed(layout);
+    Configure(layout, params, rect.width());
+    cairo_save(cr);
+    cairo_rectangle(cr, rect.minX(), rect.minY(), rect.width(), rect.height());
+    cairo_clip(cr);
+    cairo_set_source_rgba(cr, params.color.red, params.color.green, params.color.blue,
+                          params.color.alpha);
+    cairo_move_to(cr, rect.minX(), rect.minY());
+    if (params.numberOfLines > 0 && pango_layout_get_line_count(layout) > params.numberOfLines) {
+        // Draw whole lines only, as many as allowed.
+        PangoLayoutIter* it = pango_layout_get_iter(layout);
+        int index = 0;
+        do {
+            PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+            const int baseline = pango_layout_iter_get_baseline(it);
+            PangoRectangle r;
+            pango_layout_iter_get_line_extents(it, nullptr, &r);
+            cairo_move_to(cr, rect.minX() + double(r.x) / PANGO_SCALE,
+                          rect.minY() + double(baseline) / PANGO_SCALE);
+            pango_cairo_show_layout_line(cr, line);
+        } while (++index < params.numberOfLines && pango_layout_iter_next_line(it));
+        pango_layout_iter_free(it);
+    } else {
+        pango_cairo_show_layout(cr, layout);
+    }
+    cairo_restore(cr);
+    g_object_unref(layout);
+}
+
+std::size_t TextLayout::measurementCountForTesting()
+{
+    return gMeasurements;
+}
+
+void TextLayout::clearCacheForTesting()
+{
+    Cache().clear();
+}
+
+} // namespace tavlo::ui

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace tavlo::ui {
+
+class GestureRecognizer;
+
+struct KeyEvent {
+    // Key names as the host reports them ("Return", "Escape", "Left", "A", "Space").
+    std::string key;
+    bool pressed = true;
+    bool shift = false, control = false, alt = false;
+    bool repeat = false;
+};
+
+// The root view of a screen. It turns pointer input into touches for the hit view and its
+// gesture recognisers, the wheel into scrolling and keys into key events. Main thread only.
+class Window : public View {
+public:
+    explicit Window(Rect frame = {});
+    ~Window() override;
+
+    // `location` in window coordinates; `timestamp` in run-loop seconds.
+    void sendTouch(std::int64_t id, TouchPhase phase, Point location, double timestamp);
+    // Sends a wheel step to the innermost view under `location` that scrolls.
+    bool sendScroll(Point location, double dx, double dy);
+    void sendKey(const KeyEvent& event);
+    void sendText(const std::string& text);
+
+    std::function<bool(const KeyEvent&)> onKey;
+    std::function<void(const std::string&)> onText;
+    std::size_t activeTouchCount() const { return touches_.size(); }
+
+private:
+    struct Tracked {
+        std::unique_ptr<Touch> touch;
+        std::weak_ptr<View> view;
+        std::vector<std::shared_ptr<GestureRecognizer>> recognizers;
+        bool cancelled = false;
+    };
+    void deliverToView(Tracked& t, TouchPhase phase);
+    void resetFinishedRecognizers(const std::vector<std::shared_ptr<GestureRecognizer>>& list);
+    std::map<std::int64_t, Tracked> touches_;
+    Point lastTapLocation_;
+    double lastTapTime_ = -1;
+    int tapCount_ = 0;
+};
+
+} // namespace tavlo::ui
