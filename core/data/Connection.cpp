@@ -67,44 +67,48 @@ void Connection::Close()
     }
 }
 
-std::unique_ptr<Statement> Connection::Take(std::string_view sql)
+Connection::Lease::Lease(CacheEntry* entry, std::unique_ptr<Statement> owned)
+    : entry_(entry), owned_(std::move(owned))
+{
+    if (entry_)
+        entry_->busy = true;
+}
+
+Connection::Lease::~Lease()
+{
+    (**this).Reset();
+    if (entry_)
+        entry_->busy = false;
+}
+
+Connection::Lease Connection::Take(std::string_view sql)
 {
     if (!db_)
         throw SqliteError(SQLITE_MISUSE, SQLITE_MISUSE,
                           "database " + path_.string() + " is closed: \"" + std::string(sql) +
                               "\"");
-    const auto found = cache_.find(std::string(sql));
+    const auto found = cache_.find(sql);
     if (found != cache_.end()) {
-        auto statement = std::move(found->second);
-        cache_.erase(found);
-        return statement;
+        if (!found->second.busy)
+            return Lease(&found->second, nullptr);
+        return Lease(nullptr, std::make_unique<Statement>(db_, sql));
     }
-    return std::make_unique<Statement>(db_, sql);
-}
-
-void Connection::Give(std::unique_ptr<Statement> statement)
-{
-    statement->Reset();
-    if (cache_.size() >= kMaxCachedStatements)
-        cache_.clear();
-    auto sql = statement->Sql();
-    cache_.emplace(std::move(sql), std::move(statement));
+    // Statements built with keys in their text differ on every call; keep the cache bounded.
+    if (cache_.size() >= kMaxCachedStatements) {
+        for (auto it = cache_.begin(); it != cache_.end();)
+            it = it->second.busy ? std::next(it) : cache_.erase(it);
+    }
+    auto [entry, added] =
+        cache_.emplace(std::string(sql), CacheEntry{std::make_unique<Statement>(db_, sql), false});
+    return Lease(&entry->second, nullptr);
 }
 
 int Connection::Execute(std::string_view sql, const SqlArgs& args)
 {
     std::lock_guard lock(mutex_);
     auto statement = Take(sql);
-    int changes = 0;
-    try {
-        statement->BindAll(args);
-        changes = statement->Execute();
-    } catch (...) {
-        Give(std::move(statement));
-        throw;
-    }
-    Give(std::move(statement));
-    return changes;
+    statement->BindAll(args);
+    return statement->Execute();
 }
 
 std::int64_t Connection::Scalar(std::string_view sql, const SqlArgs& args)
@@ -124,15 +128,9 @@ void Connection::ForEachRow(std::string_view sql, const SqlArgs& args,
 {
     std::lock_guard lock(mutex_);
     auto statement = Take(sql);
-    try {
-        statement->BindAll(args);
-        while (statement->Step())
-            onRow(*statement);
-    } catch (...) {
-        Give(std::move(statement));
-        throw;
-    }
-    Give(std::move(statement));
+    statement->BindAll(args);
+    while (statement->Step())
+        onRow(*statement);
 }
 
 void Connection::RollbackQuietly()

@@ -87,12 +87,14 @@ public:
 
     template <typename E> int Insert(const E& entity)
     {
-        return Execute(InsertSql<E>(false), RowArgs(entity));
+        static const std::string sql = InsertSql<E>(false);
+        return Execute(sql, RowArgs(entity));
     }
     // Inserts the row, or replaces the row of the same key.
     template <typename E> int Upsert(const E& entity)
     {
-        return Execute(InsertSql<E>(true), RowArgs(entity));
+        static const std::string sql = InsertSql<E>(true);
+        return Execute(sql, RowArgs(entity));
     }
     template <typename E> int Update(const E& entity)
     {
@@ -199,14 +201,39 @@ private:
         return sql;
     }
 
-    std::unique_ptr<Statement> Take(std::string_view sql);
-    void Give(std::unique_ptr<Statement> statement);
+    struct CacheEntry {
+        std::unique_ptr<Statement> statement;
+        bool busy = false;
+    };
+    // A statement lent to one call: the cached one, or a fresh one while the cached one is busy.
+    class Lease {
+    public:
+        Lease(CacheEntry* entry, std::unique_ptr<Statement> owned);
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        ~Lease();
+        Statement& operator*() const { return entry_ ? *entry_->statement : *owned_; }
+        Statement* operator->() const { return &**this; }
+
+    private:
+        CacheEntry* entry_;
+        std::unique_ptr<Statement> owned_;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const
+        {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+
+    Lease Take(std::string_view sql);
     void RollbackQuietly();
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
     mutable std::recursive_mutex mutex_;
-    std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+    std::unordered_map<std::string, CacheEntry, TextHash, std::equal_to<>> cache_;
 };
 
 } // namespace tavlo::data

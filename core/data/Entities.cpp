@@ -32,8 +32,10 @@ const TableDef<ChannelEntity>& ChannelEntity::Table()
          Column("IsHidden", &E::IsHidden), Column(kUpdatedAt, &E::UpdatedAt),
          Column(kOwnerKey, &E::OwnerKey), Column(kPosition, &E::Position)},
         kKey,
-        {"OwnerKey, ContentKind, Position", "ContentKind, Position", "Flag, ContentKind, Position",
-         "Position", "Text3"},
+        // Position first in the search's covering index: rows arrive in Position order, so every
+        // index but the key's grows at a few hot pages instead of all over.
+        {"OwnerKey, ContentKind, Position", "Flag, ContentKind, Position",
+         "Position, ContentKind, Name, OwnerKey"},
         {}};
     return table;
 }

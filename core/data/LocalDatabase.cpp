@@ -37,7 +37,9 @@ const std::vector<std::string>& LocalDatabase::StartupStatements()
         "PRAGMA foreign_keys = ON",
         // 64 MiB keeps the hot key and list indexes of a large playlist in memory.
         "PRAGMA cache_size = -65536",
-        "PRAGMA temp_store = MEMORY",
+        // Checkpoint after 64 MiB of log, not 4 MiB: a large playlist save then writes each hot
+        // index page to the file a few times instead of hundreds.
+        "PRAGMA wal_autocheckpoint = 16384",
         // Another process (a second instance) holding the file makes a statement wait, not fail.
         "PRAGMA busy_timeout = 5000",
     };

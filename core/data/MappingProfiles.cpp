@@ -4,7 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <regex>
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
 
 namespace tavlo::data {
 namespace {
@@ -71,21 +72,45 @@ m::ServiceRecordL SnapshotFromJson(const Json& json)
 
 bool ContentPatternMatches(const std::optional<std::string>& text)
 {
-    // Built once; std::regex matching keeps no state in the expression, so threads share it.
-    static const std::regex pattern(
-        R"((^|[/=])(movie|movies|film|films|vod|series)(/|$)|\.(mp4|mkv|avi|mov|m4v|wmv|flv)(\?|$))",
-        std::regex::icase | std::regex::optimize);
+    // Compiled (with JIT) once per process and shared read-only; each thread keeps its own
+    // match data.
+    struct Pattern {
+        pcre2_code* code = nullptr;
+        Pattern()
+        {
+            static constexpr const char* kPattern =
+                R"((^|[/=])(movie|movies|film|films|vod|series)(/|$)|\.(mp4|mkv|avi|mov|m4v|wmv|flv)(\?|$))";
+            int error = 0;
+            PCRE2_SIZE offset = 0;
+            code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kPattern), PCRE2_ZERO_TERMINATED,
+                                 PCRE2_CASELESS, &error, &offset, nullptr);
+            if (!code)
+                throw std::logic_error("the content pattern does not compile");
+            pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+        }
+    };
+    static const Pattern pattern;
+    struct MatchData {
+        pcre2_match_data* data;
+        MatchData() : data(pcre2_match_data_create_from_pattern(pattern.code, nullptr)) {}
+        ~MatchData() { pcre2_match_data_free(data); }
+    };
+    thread_local const MatchData matchData;
     if (!text)
         return false;
-    return std::regex_search(*text, pattern);
+    const int result = pcre2_match(pattern.code, reinterpret_cast<PCRE2_SPTR>(text->data()),
+                                   text->size(), 0, 0, matchData.data, nullptr);
+    return result >= 0;
 }
 
 m::ContentKind ContentKindOf(const m::ChannelModel& model)
 {
-    if (ContentPatternMatches(model.Text3) && model.OptionalInteger1 &&
-        *model.OptionalInteger1 >= 0 && model.OptionalInteger2 && *model.OptionalInteger2 >= 0)
+    // Matched once: the answer cannot change between the two questions.
+    const bool matches = ContentPatternMatches(model.Text3);
+    if (matches && model.OptionalInteger1 && *model.OptionalInteger1 >= 0 &&
+        model.OptionalInteger2 && *model.OptionalInteger2 >= 0)
         return m::ContentKind::Series;
-    return ContentPatternMatches(model.Text3) ? m::ContentKind::Film : m::ContentKind::Live;
+    return matches ? m::ContentKind::Film : m::ContentKind::Live;
 }
 
 std::string ProgrammeSnapshotJson(const m::ProgrammeModel& programme)
