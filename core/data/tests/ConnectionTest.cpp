@@ -70,6 +70,21 @@ TEST_F(ConnectionTest, StatementsAreCachedByText)
     EXPECT_EQ(connection_->CachedStatementCount(), 2u);
 }
 
+TEST_F(ConnectionTest, AStatementInUseIsNotLentTwice)
+{
+    connection_->Execute("CREATE TABLE Numbers (Value INTEGER)");
+    for (int i = 1; i <= 3; ++i)
+        connection_->Execute("INSERT INTO Numbers VALUES (?)", {std::int64_t{i}});
+    const std::string sql = "SELECT Value FROM Numbers WHERE Value >= ? ORDER BY Value";
+    std::vector<std::pair<std::int64_t, std::int64_t>> seen;
+    connection_->ForEachRow(sql, {std::int64_t{2}}, [&](const Statement& row) {
+        // The same text again while the outer read is still stepping.
+        seen.emplace_back(row.GetInt64(0), connection_->Scalar(sql, {std::int64_t{1}}));
+    });
+    EXPECT_EQ(seen, (std::vector<std::pair<std::int64_t, std::int64_t>>{{2, 1}, {3, 1}}));
+    EXPECT_EQ(connection_->Scalar(sql, {std::int64_t{3}}), 3);
+}
+
 TEST_F(ConnectionTest, FailingTransactionRollsBack)
 {
     connection_->CreateTable<StoredRecordB>();

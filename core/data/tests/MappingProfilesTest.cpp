@@ -120,6 +120,24 @@ TEST_F(MappingProfilesTest, RecordFValuesRoundTripByKind)
     EXPECT_EQ(std::get<m::ServiceRecordL>(snapshotBack.Value).Value2, value.Value2);
 }
 
+TEST_F(MappingProfilesTest, ProgrammeSnapshotCarriesTextsAndTimes)
+{
+    m::ProgrammeModel programme;
+    programme.Text1 = "ch:1";
+    programme.Text2 = "Title \"quoted\"";
+    programme.Start = DateTime(2026, 3, 10, 20, 0, 0, DateTimeKind::Utc);
+    programme.Stop = DateTime(2026, 3, 10, 21, 0, 0, DateTimeKind::Utc);
+    StoredRecordF row;
+    row.Kind = m::kRecordFKindSnapshot;
+    row.Payload = ProgrammeSnapshotJson(programme);
+    const auto back = mapper_.Map<m::ServiceRecordF>(row);
+    const auto& snapshot = std::get<m::ServiceRecordL>(back.Value);
+    EXPECT_EQ(snapshot.Text1, programme.Text1);
+    EXPECT_EQ(snapshot.Text2, programme.Text2);
+    EXPECT_EQ(snapshot.Value1, programme.Start);
+    EXPECT_EQ(snapshot.Value2, programme.Stop);
+}
+
 TEST_F(MappingProfilesTest, RecordFKindsThatCannotBeReadAreRefused)
 {
     struct Case {
