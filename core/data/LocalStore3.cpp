@@ -34,7 +34,7 @@ constexpr const char* kQuote = "'";
 constexpr const char* kGroupClosing = ")";
 constexpr const char* kTextMatch = " Name LIKE ? ESCAPE '\\'";
 constexpr const char* kKindCondition = " AND {0} = {1}";
-constexpr const char* kKindTwoPiece = " AND Number1 IS NOT NULL AND Number2 IS NOT NULL";
+constexpr const char* kKindTwoCondition = " AND Number1 IS NOT NULL AND Number2 IS NOT NULL";
 // Searches answer a screenful of results, not the whole playlist.
 constexpr const char* kSearchClosing = " ORDER BY Position LIMIT 500";
 
@@ -240,7 +240,7 @@ std::string LocalStore3::BuildSearchStatement(std::optional<Kind> kind,
     if (kind) {
         sql += fmt::format(kKindCondition, kContentKind, models::ToInt(*kind));
         if (*kind == Kind::Series)
-            sql += kKindTwoPiece;
+            sql += kKindTwoCondition;
     }
     sql += kSearchClosing;
     return sql;
