@@ -1,0 +1,246 @@
+// Measures the data store's heavy paths against bare SQLite in the same run and prints the
+// ratios: saving 200,000 channel models, searching them, and today's programmes of 500 channels.
+// Run from a release build: build/release/bench/data/tavlo_bench_data
+
+#include "core/data/DataService.h"
+#include "core/data/LocalDatabase.h"
+#include "core/data/LocalDatabaseOptions.h"
+#include "core/data/LocalStore3.h"
+#include "core/data/ProgrammeStore.h"
+#include "platform/async/SyncWait.h"
+#include "platform/base/RecordingLoggerFactory.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+
+using namespace tavlo;
+namespace m = tavlo::models;
+
+namespace {
+
+constexpr int kChannels = 200'000;
+constexpr int kGuideChannels = 500;
+constexpr int kSearches = 50;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+class TempFolder : public data::DatabaseFolderSource {
+public:
+    TempFolder()
+        : path_(std::filesystem::temp_directory_path() /
+                ("tavlo-bench-" + std::to_string(std::random_device{}())))
+    {
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() override { std::filesystem::remove_all(path_); }
+    std::filesystem::path DatabaseFolder() const override { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::vector<m::ChannelModel> MakeChannels(std::mt19937& random)
+{
+    static const char* kWords[] = {"News",   "Sport", "Movie", "Kids",  "Music",  "Docs",
+                                   "Cinema", "World", "Local", "Drama", "Comedy", "Nature"};
+    std::vector<m::ChannelModel> channels(kChannels);
+    std::vector<base::Guid> owners;
+    for (int i = 0; i < 40; ++i)
+        owners.push_back(base::Guid::NewSequential());
+    for (int i = 0; i < kChannels; ++i) {
+        auto& c = channels[i];
+        c.Integer1 = i;
+        const char* kind = i % 3 == 0 ? "live" : (i % 3 == 1 ? "movie" : "series");
+        c.Text1 = std::string(kWords[random() % 12]) + " Group";
+        c.Text2 = std::string(kWords[random() % 12]) + " " + kWords[random() % 12] + " " +
+                  std::to_string(i);
+        c.Text3 = "http://provider.example:8080/" + std::string(kind) + "/user/pass/" +
+                  std::to_string(random()) + ".ts";
+        c.Text4 = "guide." + std::to_string(i % 5000);
+        c.Text5 = "http://img.example/logo/" + std::to_string(i) + ".png";
+        if (i % 3 == 2) {
+            c.OptionalInteger1 = 1 + static_cast<int>(random() % 9);
+            c.OptionalInteger2 = 1 + static_cast<int>(random() % 20);
+        }
+        c.Flag = i % 50 == 0;
+        // A playlist's groups arrive one after the other.
+        c.OwnerKey = owners[static_cast<std::size_t>(i) * owners.size() / kChannels];
+    }
+    return channels;
+}
+
+void Check(int code, sqlite3* db, const char* what)
+{
+    if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW)
+        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+// The same rows through a bare prepared statement into a table without a key index.
+double BareInsert(const std::filesystem::path& path, const std::vector<data::ChannelEntity>& rows)
+{
+    sqlite3* db = nullptr;
+    Check(sqlite3_open(path.c_str(), &db), db, "open");
+    for (const char* pragma :
+         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
+          "CREATE TABLE Bare (Id TEXT, ContentKind INTEGER, Number1 INTEGER, Number2 INTEGER, "
+          "Text1 TEXT, Name TEXT, Text3 TEXT, Text4 TEXT, Text5 TEXT, Text6 TEXT, Text7 TEXT, "
+          "Flag INTEGER, IsAvailable INTEGER, IsHidden INTEGER, UpdatedAt INTEGER, OwnerKey TEXT, "
+          "Position INTEGER)"})
+        Check(sqlite3_exec(db, pragma, nullptr, nullptr, nullptr), db, pragma);
+    sqlite3_stmt* insert = nullptr;
+    Check(
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO Bare VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?)",
+                           -1, &insert, nullptr),
+        db, "prepare");
+    auto text = [&](int index, const std::optional<std::string>& value) {
+        if (value)
+            sqlite3_bind_text(insert, index, value->c_str(), static_cast<int>(value->size()),
+                              SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_null(insert, index);
+    };
+    auto integer = [&](int index, const std::optional<std::int64_t>& value) {
+        if (value)
+            sqlite3_bind_int64(insert, index, *value);
+        else
+            sqlite3_bind_null(insert, index);
+    };
+    const auto start = Clock::now();
+    for (std::size_t first = 0; first < rows.size(); first += 500) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (std::size_t i = first; i < std::min(rows.size(), first + 500); ++i) {
+            const auto& r = rows[i];
+            text(1, r.Id.ToString());
+            integer(2, r.ContentKind);
+            integer(3, r.Number1);
+            integer(4, r.Number2);
+            text(5, r.Text1);
+            text(6, r.Name);
+            text(7, r.Text3);
+            text(8, r.Text4);
+            text(9, r.Text5);
+            text(10, r.Text6);
+            text(11, r.Text7);
+            integer(12, r.Flag);
+            integer(13, r.IsAvailable);
+            integer(14, r.IsHidden);
+            integer(15,
+                    r.UpdatedAt ? std::optional<std::int64_t>(r.UpdatedAt->Ticks()) : std::nullopt);
+            text(16, r.OwnerKey.ToString());
+            integer(17, r.Position);
+            Check(sqlite3_step(insert), db, "insert");
+            sqlite3_reset(insert);
+        }
+        Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    }
+    const double seconds = Seconds(start);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return seconds;
+}
+
+} // namespace
+
+int main()
+{
+    std::mt19937 random(42);
+    auto folder = std::make_shared<TempFolder>();
+    auto options = std::make_shared<data::LocalDatabaseOptions>(folder);
+    auto loggers = std::make_shared<base::RecordingLoggerFactory>();
+    auto clock = std::make_shared<base::SystemClock>();
+    auto mapper = std::make_shared<data::Mapper>(clock);
+    auto database = std::make_shared<data::LocalDatabase>(options, loggers);
+    auto messages = std::make_shared<base::Messenger>();
+    data::DataService<data::ChannelEntity, m::ChannelModel> channels(database, options, mapper,
+                                                                     loggers, messages);
+
+    const auto models = MakeChannels(random);
+    const double bare = BareInsert(folder->DatabaseFolder() / "bare.db",
+                                   mapper->MapList<data::ChannelEntity>(models));
+
+    {
+        const auto mapStart = Clock::now();
+        auto entities = mapper->MapList<data::ChannelEntity>(models);
+        std::printf("map 200000 channel models to rows:             %.3f s\n", Seconds(mapStart));
+        const auto writeStart = Clock::now();
+        async::SyncWait(channels.WriteInBatchesAsync(entities));
+        std::printf("write those rows in 500-row transactions:      %.3f s\n", Seconds(writeStart));
+        database->GetConnection().Execute("DELETE FROM Channels");
+    }
+    const auto saveStart = Clock::now();
+    const auto saved = async::SyncWait(channels.SaveAllAsync(models, {}));
+    const double save = Seconds(saveStart);
+    if (saved.size() != models.size())
+        throw std::runtime_error("not every channel was saved");
+
+    data::LocalStore3 store(database, mapper);
+    database->GetConnection().ForEachRow(
+        "EXPLAIN QUERY PLAN " +
+            data::LocalStore3::BuildSearchStatement(m::ContentKind::Live, std::nullopt, {}),
+        {std::string("%x%")},
+        [](const data::Statement& row) { std::printf("plan: %s\n", row.GetText(3).c_str()); });
+    const char* terms[] = {"news", "sport 12", "movie", "zzz", "100%"};
+    const auto searchStart = Clock::now();
+    std::size_t found = 0;
+    for (int i = 0; i < kSearches; ++i)
+        found += async::SyncWait(store.SearchAsync(std::string(terms[i % 5]), m::ContentKind::Live,
+                                                   std::nullopt, {}))
+                     .size();
+    const double search = Seconds(searchStart) / kSearches;
+    const auto rareStart = Clock::now();
+    for (int i = 0; i < kSearches; ++i)
+        found +=
+            async::SyncWait(store.SearchAsync(std::string("zzz"), std::nullopt, std::nullopt, {}))
+                .size();
+    const double rareSearch = Seconds(rareStart) / kSearches;
+
+    // 500 channels with a programme every 30 minutes over three days around now.
+    const auto now = clock->UtcNow();
+    std::vector<data::ProgrammeEntity> programmes;
+    for (int c = 0; c < kGuideChannels; ++c)
+        for (int slot = -48; slot < 96; ++slot) {
+            data::ProgrammeEntity p;
+            p.Id = base::Guid::NewSequential();
+            p.Text1 = "guide." + std::to_string(c);
+            p.Text2 = "Programme " + std::to_string(slot);
+            p.Start = now.LocalMidnightUtc() + base::TimeSpan::FromMinutes(30.0 * slot);
+            p.Stop = p.Start + base::TimeSpan::FromMinutes(30);
+            programmes.push_back(p);
+        }
+    data::DataService<data::ProgrammeEntity, m::ProgrammeModel> guide(database, options, mapper,
+                                                                      loggers, messages);
+    async::SyncWait(guide.WriteInBatchesAsync(programmes));
+    data::ProgrammeStore programmeStore(database, options, mapper, clock);
+    const auto todayStart = Clock::now();
+    std::size_t todays = 0;
+    for (int c = 0; c < kGuideChannels; ++c)
+        todays +=
+            async::SyncWait(programmeStore.GetForTodayAsync("guide." + std::to_string(c))).size();
+    const double today = Seconds(todayStart);
+
+    std::printf("save %d channel models (500-row transactions): %.3f s\n", kChannels, save);
+    std::printf("bare prepared insert, no key index:            %.3f s\n", bare);
+    std::printf("ratio save / bare:                             %.2f (target <= 2, save < 1 s)\n",
+                save / bare);
+    std::printf("search over %d entries, common terms:      %.2f ms per query (target < 20)\n",
+                kChannels, search * 1000);
+    std::printf("search over %d entries, no match:          %.2f ms per query (target < 20)\n",
+                kChannels, rareSearch * 1000);
+    std::printf(
+        "today's programmes of %d channels:            %.1f ms (%zu entries, target < 100)\n",
+        kGuideChannels, today * 1000, todays);
+    std::printf("(%zu search results)\n", found);
+    return 0;
+}

@@ -1,0 +1,97 @@
+#include "core/data/LocalDatabase.h"
+
+#include "core/data/Entities.h"
+#include "platform/async/RunOn.h"
+
+#include <stdexcept>
+
+namespace tavlo::data {
+
+namespace {
+
+// Every entity with a table, in creation order: owners before the rows that refer to them.
+template <typename... E> struct EntityList {
+    static void CreateAll(Connection& connection, base::ILogger& logger)
+    {
+        (Create<E>(connection, logger), ...);
+    }
+    template <typename T> static void Create(Connection& connection, base::ILogger& logger)
+    {
+        static_assert(std::is_base_of_v<PersistedEntity, T>);
+        logger.Debug("Creating table {} when missing", T::Table().Name);
+        connection.CreateTable<T>();
+    }
+};
+
+using PersistedEntities = EntityList<StoredRecordA, ChannelEntity, SectionEntity, DownloadEntity,
+                                     StoredRecordB, StoredRecordC, StoredRecordD, ProgrammeEntity,
+                                     StoredLinkRecord, StoredRecordE, StoredRecordF, StoredRecordG>;
+
+} // namespace
+
+const std::vector<std::string>& LocalDatabase::StartupStatements()
+{
+    static const std::vector<std::string> statements = {
+        "PRAGMA journal_mode = WAL",
+        "PRAGMA synchronous = NORMAL",
+        "PRAGMA foreign_keys = ON",
+        // 64 MiB keeps the hot key and list indexes of a large playlist in memory.
+        "PRAGMA cache_size = -65536",
+        // Checkpoint after 64 MiB of log, not 4 MiB: a large playlist save then writes each hot
+        // index page to the file a few times instead of hundreds.
+        "PRAGMA wal_autocheckpoint = 16384",
+        // Another process (a second instance) holding the file makes a statement wait, not fail.
+        "PRAGMA busy_timeout = 5000",
+    };
+    return statements;
+}
+
+LocalDatabase::LocalDatabase(std::shared_ptr<DatabaseOptions> options,
+                             std::shared_ptr<base::ILoggerFactory> loggerFactory,
+                             base::TimeSpan waitLimit)
+    : logger_(loggerFactory->CreateLogger("LocalDatabase")), waitLimit_(waitLimit)
+{
+    if (!options->StoreDatesAsTicks())
+        throw std::invalid_argument("database " + options->DatabasePath().string() +
+                                    ": dates stored as text are not supported");
+    const auto path = options->DatabasePath();
+    logger_->Info("Opening the local database at {}", path.string());
+    connection_ = Connection::Open(path);
+    CreateTables();
+}
+
+LocalDatabase::~LocalDatabase() = default;
+
+void LocalDatabase::CreateTables()
+{
+    // The whole start-up runs in one exclusive section so no unit of work can come between.
+    auto& connection = *connection_;
+    PersistedEntities::CreateAll(connection, *logger_);
+    logger_->Debug("Running the start-up statements");
+    for (const auto& statement : StartupStatements())
+        connection.Scalar(statement);
+    logger_->Debug("The local database is ready");
+}
+
+async::Task<bool> LocalDatabase::TryRunExclusiveAsync(std::function<void(Connection&)> work)
+{
+    auto held = co_await gate_.LockAsync(waitLimit_);
+    if (!held) {
+        logger_->Warning("A unit of database work was not run: the database stayed busy for {} s",
+                         waitLimit_.TotalSeconds());
+        co_return false;
+    }
+    auto connection = connection_;
+    auto call = [&work, connection] { work(*connection); };
+    co_await async::RunOnPool(std::move(call));
+    co_return true;
+}
+
+async::Task<void> LocalDatabase::CloseAsync()
+{
+    auto connection = connection_;
+    auto close = [connection] { connection->Close(); };
+    co_await async::RunOnPool(std::move(close));
+}
+
+} // namespace tavlo::data

@@ -1,0 +1,290 @@
+#include "core/data/LocalStore3.h"
+
+#include "core/data/SqlNames.h"
+#include "core/data/SqlText.h"
+
+#include <fmt/format.h>
+
+namespace tavlo::data {
+
+using namespace names;
+
+namespace {
+
+// Items held by one owner record: A joined to E through the membership rows B.
+constexpr const char* kItemsOfKey = "SELECT {0}.* FROM {0} INNER JOIN {1} ON {0}.{2} = {1}.{3} "
+                                    "INNER JOIN {4} ON {1}.{5} = {4}.{6} WHERE {4}.{7} = {8}";
+
+std::string ItemsOfKey(const base::Guid& key)
+{
+    return fmt::format(kItemsOfKey, kChannels, kMemberships, kKey, kItemId, kOwners, kOwnerId, kKey,
+                       kKey, KeyLiteral(key));
+}
+
+// The search's fixed parts.
+constexpr const char* kSearchOpening = "SELECT * FROM Channels";
+constexpr const char* kKeyCondition =
+    " WHERE {0} IN (SELECT ItemId FROM Memberships WHERE {1} = {2})";
+constexpr const char* kSeparator = " ";
+constexpr const char* kOpeningWord = "WHERE";
+constexpr const char* kJoiningWord = "AND";
+constexpr const char* kGroupCondition = " OwnerKey IN (";
+constexpr const char* kKeySeparator = "', '";
+constexpr const char* kQuote = "'";
+constexpr const char* kGroupClosing = ")";
+constexpr const char* kTextMatch = " Name LIKE ? ESCAPE '\\'";
+constexpr const char* kKindCondition = " AND {0} = {1}";
+constexpr const char* kKindTwoCondition = " AND Number1 IS NOT NULL AND Number2 IS NOT NULL";
+// Searches answer a screenful of results, not the whole playlist.
+constexpr const char* kSearchClosing = " ORDER BY Position LIMIT 500";
+
+} // namespace
+
+async::Task<std::vector<LocalStore3::Model>>
+LocalStore3::ListWhereAsync(std::vector<std::pair<const char*, SqlValue>> equal)
+{
+    auto query = [equal](Connection& connection) {
+        TableQuery<ChannelEntity> table(connection);
+        for (const auto& [column, value] : equal)
+            table.Where(column, Compare::Equal, value);
+        return table.OrderBy(kPosition).ToList();
+    };
+    auto result = co_await ListAsync(std::move(query));
+    co_return result;
+}
+
+async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetByOwnerAsync(base::Guid owner)
+{
+    return ListWhereAsync({{kOwnerKey, ToSqlValue(owner)}});
+}
+
+async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetKindZeroAsync()
+{
+    return ListWhereAsync({{kContentKind, ToSqlValue(models::ToInt(Kind::Live))}});
+}
+
+async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetKindZeroFilteredAsync()
+{
+    auto query = [](Connection& connection) {
+        return TableQuery<ChannelEntity>(connection)
+            .WhereEqual(kContentKind, models::ToInt(Kind::Live))
+            .Where("Text5", Compare::NotEqual, ToSqlValue(kExcludedText5))
+            .OrderBy(kPosition)
+            .ToList();
+    };
+    auto result = co_await ListAsync(std::move(query));
+    co_return result;
+}
+
+async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetKindZeroByOwnerAsync(base::Guid owner)
+{
+    return ListWhereAsync(
+        {{kOwnerKey, ToSqlValue(owner)}, {kContentKind, ToSqlValue(models::ToInt(Kind::Live))}});
+}
+
+async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetKindOneByOwnerAsync(base::Guid owner)
+{
+    return ListWhereAsync(
+        {{kOwnerKey, ToSqlValue(owner)}, {kContentKind, ToSqlValue(models::ToInt(Kind::Film))}});
+}
+
+async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetKindTwoForKeyAsync(base::Guid key)
+{
+    // Kind-2 items held by the owner record, a series' entries (same Text1) together.
+    const auto sql = fmt::format(
+        "SELECT {0}.* FROM {0} INNER JOIN {1} ON {0}.{2} = {1}.{3} WHERE {0}.{4} = {5} AND "
+        "{1}.{6} = {7} ORDER BY {0}.{8}, {0}.{9}",
+        kChannels, kMemberships, kKey, kItemId, kContentKind, models::ToInt(Kind::Series), kOwnerId,
+        KeyLiteral(key), kText1, kPosition);
+    auto query = [sql](Connection& connection) { return connection.Query<ChannelEntity>(sql); };
+    auto result = co_await ListAsync(std::move(query));
+    co_return result;
+}
+
+async::Task<std::optional<LocalStore3::Model>>
+LocalStore3::FindByTextAsync(std::optional<std::string> text, std::optional<base::Guid> key)
+{
+    std::string sql = "SELECT * FROM Channels WHERE Text3 = ?";
+    if (key)
+        sql += fmt::format(" AND {0} IN (SELECT ItemId FROM Memberships WHERE OwnerId = {1})", kKey,
+                           KeyLiteral(*key));
+    sql += " LIMIT 1";
+    SqlArgs args{ToSqlValue(text.value_or(std::string()))};
+    auto query = [sql, args](Connection& connection) {
+        return connection.QueryFirst<ChannelEntity>(sql, args);
+    };
+    auto result = co_await FirstAsync(std::move(query));
+    co_return result;
+}
+
+async::Task<bool> LocalStore3::HasRowForKeyAsync(base::Guid key, std::optional<std::string> text)
+{
+    const auto sql = ItemsOfKey(key) + fmt::format(" AND {0}.{1} = ? LIMIT 1", kChannels, kText3);
+    SqlArgs args{ToSqlValue(text.value_or(std::string()))};
+    auto query = [sql, args](Connection& connection) {
+        return connection.Query<ChannelEntity>(sql, args);
+    };
+    auto provider = provider_;
+    std::function<std::vector<ChannelEntity>(Connection&)> work = std::move(query);
+    auto rows = co_await provider->RunAsync(std::move(work));
+    co_return !rows.empty();
+}
+
+async::Task<std::vector<LocalStore3::Model>>
+LocalStore3::GetMarkedByOwnerAndKindAsync(base::Guid owner, Kind kind)
+{
+    return ListWhereAsync({{kOwnerKey, ToSqlValue(owner)},
+                           {kFlag, ToSqlValue(true)},
+                           {kContentKind, ToSqlValue(models::ToInt(kind))}});
+}
+
+async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetMarkedByOwnerAsync(base::Guid owner)
+{
+    return ListWhereAsync({{kOwnerKey, ToSqlValue(owner)}, {kFlag, ToSqlValue(true)}});
+}
+
+async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetRowsForKeyOfKindAsync(base::Guid key,
+                                                                                   Kind kind)
+{
+    const auto sql = ItemsOfKey(key) + fmt::format(" AND {0}.{1} = {2} ORDER BY {0}.{3}", kChannels,
+                                                   kContentKind, models::ToInt(kind), kPosition);
+    auto query = [sql](Connection& connection) { return connection.Query<ChannelEntity>(sql); };
+    auto result = co_await ListAsync(std::move(query));
+    co_return result;
+}
+
+async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetMarkedAsync(std::optional<Kind> kind)
+{
+    std::vector<std::pair<const char*, SqlValue>> equal;
+    if (kind)
+        equal.emplace_back(kContentKind, ToSqlValue(models::ToInt(*kind)));
+    equal.emplace_back(kFlag, ToSqlValue(true));
+    return ListWhereAsync(std::move(equal));
+}
+
+async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetRowsForKeyAsync(base::Guid key)
+{
+    const auto sql = ItemsOfKey(key) + fmt::format(" ORDER BY {0}.{1}", kChannels, kPosition);
+    auto query = [sql](Connection& connection) { return connection.Query<ChannelEntity>(sql); };
+    auto result = co_await ListAsync(std::move(query));
+    co_return result;
+}
+
+async::Task<std::int64_t> LocalStore3::CountRowsForKeyOfKindAsync(base::Guid key, Kind kind)
+{
+    const auto sql = fmt::format(
+        "SELECT COUNT(*) FROM {0} INNER JOIN {1} ON {0}.{2} = {1}.{3} INNER JOIN {4} ON {1}.{5} = "
+        "{4}.{6} WHERE {4}.{7} = {8} AND {0}.{9} = {10}",
+        kChannels, kMemberships, kKey, kItemId, kOwners, kOwnerId, kKey, kKey, KeyLiteral(key),
+        kContentKind, models::ToInt(kind));
+    auto query = [sql](Connection& connection) { return connection.Scalar(sql); };
+    return ScalarAsync(std::move(query));
+}
+
+async::Task<std::optional<LocalStore3::Model>> LocalStore3::GetFirstRowForKeyAsync(base::Guid key)
+{
+    const auto sql =
+        ItemsOfKey(key) + fmt::format(" ORDER BY {0}.{1} LIMIT 1", kChannels, kPosition);
+    auto query = [sql](Connection& connection) {
+        return connection.QueryFirst<ChannelEntity>(sql);
+    };
+    auto result = co_await FirstAsync(std::move(query));
+    co_return result;
+}
+
+async::Task<std::vector<LocalStore3::Model>>
+LocalStore3::GetKindTwoByTextAsync(std::optional<std::string> text)
+{
+    const auto sql =
+        fmt::format("SELECT * FROM {0} WHERE {1} = {2} AND {3} = ? ORDER BY {4}, {5}", kChannels,
+                    kContentKind, models::ToInt(Kind::Series), kText1, kText4, kPosition);
+    SqlArgs args{ToSqlValue(text)};
+    auto query = [sql, args](Connection& connection) {
+        return connection.Query<ChannelEntity>(sql, args);
+    };
+    auto result = co_await ListAsync(std::move(query));
+    co_return result;
+}
+
+std::string LocalStore3::BuildSearchStatement(std::optional<Kind> kind,
+                                              std::optional<base::Guid> key,
+                                              const std::vector<std::optional<base::Guid>>& keys)
+{
+    std::string sql = kSearchOpening;
+    bool hasCondition = false;
+    if (key) {
+        sql += fmt::format(kKeyCondition, kKey, kOwnerId, KeyLiteral(*key));
+        hasCondition = true;
+    }
+    std::vector<base::Guid> kept;
+    for (const auto& entry : keys)
+        if (entry)
+            kept.push_back(*entry);
+    if (!kept.empty()) {
+        sql += kSeparator;
+        sql += hasCondition ? kJoiningWord : kOpeningWord;
+        sql += kGroupCondition;
+        sql += kQuote;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (i > 0)
+                sql += kKeySeparator;
+            sql += kept[i].ToString();
+        }
+        sql += kQuote;
+        sql += kGroupClosing;
+        hasCondition = true;
+    }
+    sql += kSeparator;
+    sql += hasCondition ? kJoiningWord : kOpeningWord;
+    sql += kTextMatch;
+    if (kind) {
+        sql += fmt::format(kKindCondition, kContentKind, models::ToInt(*kind));
+        if (*kind == Kind::Series)
+            sql += kKindTwoCondition;
+    }
+    sql += kSearchClosing;
+    return sql;
+}
+
+async::Task<std::vector<LocalStore3::Model>>
+LocalStore3::SearchAsync(std::optional<std::string> text, std::optional<Kind> kind,
+                         std::optional<base::Guid> key, std::vector<std::optional<base::Guid>> keys)
+{
+    const auto sql = BuildSearchStatement(kind, key, keys);
+    SqlArgs args{ContainsPattern(text)};
+    auto query = [sql, args](Connection& connection) {
+        return connection.Query<ChannelEntity>(sql, args);
+    };
+    auto result = co_await ListAsync(std::move(query));
+    co_return result;
+}
+
+async::Task<std::vector<LocalStore3::Model>>
+LocalStore3::SearchAsync(std::optional<std::string> text, std::optional<base::Guid> key,
+                         std::vector<std::optional<base::Guid>> keys)
+{
+    return SearchAsync(std::move(text), std::nullopt, key, std::move(keys));
+}
+
+async::Task<std::vector<LocalStore3::Model>>
+LocalStore3::SearchKindZeroAsync(std::optional<std::string> text, std::optional<base::Guid> key,
+                                 std::vector<std::optional<base::Guid>> keys)
+{
+    return SearchAsync(std::move(text), Kind::Live, key, std::move(keys));
+}
+
+async::Task<std::vector<LocalStore3::Model>>
+LocalStore3::SearchKindOneAsync(std::optional<std::string> text, std::optional<base::Guid> key,
+                                std::vector<std::optional<base::Guid>> keys)
+{
+    return SearchAsync(std::move(text), Kind::Film, key, std::move(keys));
+}
+
+async::Task<std::vector<LocalStore3::Model>>
+LocalStore3::SearchKindTwoAsync(std::optional<std::string> text, std::optional<base::Guid> key,
+                                std::vector<std::optional<base::Guid>> keys)
+{
+    return SearchAsync(std::move(text), Kind::Series, key, std::move(keys));
+}
+
+} // namespace tavlo::data
