@@ -1,13 +1,17 @@
 // Tavlo's executable. Today it starts the headless core: folders, logging, preferences and the
-// service container, then reads the bundled demo playlist and reports what it holds. The window
-// and the player join as their layers are built.
+// service container, then detects and parses the bundled demo playlist with the real readers and
+// reports its groups and channels. The window and the player join as the screens are built.
 
+#include "core/ingest/IngestionServices.h"
+#include "core/ingest/PlaylistFormatDetector.h"
+#include "core/ingest/PlaylistParserResolver.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/RunOn.h"
 #include "platform/async/SyncWait.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Preferences.h"
+#include "platform/base/Redaction.h"
 #include "platform/base/SpdlogLoggerFactory.h"
 #include "platform/di/ServiceCollection.h"
 
@@ -44,22 +48,33 @@ Options ParseArguments(int argc, char** argv)
     return options;
 }
 
-// Counts the entries of an extended M3U file (the full parser replaces this).
-async::Task<int> CountPlaylistEntries(std::string path)
+struct PlaylistSummary {
+    std::vector<ingest::ParsedGroup> groups;
+    std::size_t skipped = 0;
+};
+
+// Detects the playlist's kind and reads it with the matching parser, on the task pool.
+async::Task<PlaylistSummary> ReadPlaylist(std::shared_ptr<di::ServiceProvider> provider,
+                                          std::string path)
 {
-    auto count = [path] {
-        std::ifstream in(path);
+    auto read = [provider, path] {
+        std::ifstream in(path, std::ios::binary);
         if (!in)
             throw std::runtime_error("cannot open playlist " + path);
-        int entries = 0;
-        std::string line;
-        while (std::getline(in, line))
-            if (line.rfind("#EXTINF", 0) == 0)
-                ++entries;
-        return entries;
+        std::optional<std::int32_t> kind;
+        if (!provider->Resolve<ingest::IPlaylistFormatDetector>()->DetectKind(in, kind) || !kind)
+            throw std::runtime_error("not a playlist: " + path);
+        in.clear();
+        in.seekg(0);
+        auto parser = provider->Resolve<ingest::IPlaylistParserResolver>()->GetParser(*kind);
+        ingest::ParseReport report;
+        PlaylistSummary summary;
+        summary.groups = parser->Parse(in, &report);
+        summary.skipped = static_cast<std::size_t>(report.Skipped);
+        return summary;
     };
-    const int entries = co_await async::RunOnPool(std::move(count));
-    co_return entries;
+    auto summary = co_await async::RunOnPool(std::move(read));
+    co_return summary;
 }
 
 } // namespace
@@ -89,6 +104,7 @@ int main(int argc, char** argv)
     services.AddInstance<base::ILoggerFactory>(loggers);
     services.AddSingleton<base::IClock, base::SystemClock>();
     services.AddInstance(std::make_shared<base::Preferences>(base::Preferences::DefaultPath()));
+    ingest::RegisterIngestionServices(services);
     auto provider = services.Build();
 
     auto preferences = provider->Resolve<base::Preferences>();
@@ -98,11 +114,23 @@ int main(int argc, char** argv)
     log->Info("Tavlo {} starting (launch {}), data in {}", "0.1.0", launches,
               base::AppFolders::Data().string());
     try {
-        const int entries = async::SyncWait(CountPlaylistEntries(options.playlist));
-        log->Info("playlist {} holds {} entries", options.playlist, entries);
-        std::printf("Tavlo: %d entries in %s\n", entries, options.playlist.c_str());
+        const auto summary = async::SyncWait(ReadPlaylist(provider, options.playlist));
+        std::size_t channels = 0;
+        for (const auto& group : summary.groups) {
+            std::printf("%s\n", group.Name.value_or("(no group)").c_str());
+            for (const auto& channel : group.Channels) {
+                std::printf("  %-28s %s\n", channel.DisplayName.value_or("").c_str(),
+                            base::RedactAddress(channel.Url.value_or("")).c_str());
+                ++channels;
+            }
+        }
+        log->Info("playlist {} holds {} channels in {} groups ({} lines skipped)", options.playlist,
+                  channels, summary.groups.size(), summary.skipped);
+        std::printf("Tavlo: %zu channels in %zu groups from %s\n", channels, summary.groups.size(),
+                    options.playlist.c_str());
     } catch (const std::exception& e) {
-        log->Error("{}", e.what());
+        log->Error("{}", base::RedactText(e.what()));
+        std::fprintf(stderr, "tavlo: %s\n", base::RedactText(e.what()).c_str());
         return 1;
     }
     std::printf("Tavlo: the window and player are not built yet; the headless core ran and "
