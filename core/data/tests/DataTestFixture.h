@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testing/ScopedTimeZone.h"
+
 #include "core/data/LocalDatabase.h"
 #include "core/data/LocalDatabaseOptions.h"
 #include "core/data/Mapper.h"
@@ -14,6 +16,8 @@
 #include <ctime>
 
 namespace tavlo::data::testing {
+
+using tavlo::testing::ScopedTimeZone;
 
 class FolderSource : public DatabaseFolderSource {
 public:
@@ -48,29 +52,6 @@ protected:
     std::shared_ptr<Mapper> mapper_ = std::make_shared<Mapper>(clock_);
     std::shared_ptr<base::Messenger> messages_ = std::make_shared<base::Messenger>();
     std::shared_ptr<LocalDatabase> database_;
-};
-
-// Runs a test in a fixed time zone and restores the previous one afterwards.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            previous_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (previous_.empty())
-            ::unsetenv("TZ");
-        else
-            ::setenv("TZ", previous_.c_str(), 1);
-        ::tzset();
-    }
-
-private:
-    std::string previous_;
 };
 
 inline base::Guid Key(int n)

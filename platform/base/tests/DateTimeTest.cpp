@@ -1,4 +1,5 @@
 #include "platform/base/DateTime.h"
+#include "testing/ScopedTimeZone.h"
 #include "platform/base/Clock.h"
 
 #include <gtest/gtest.h>
@@ -9,28 +10,7 @@
 namespace tavlo::base {
 namespace {
 
-// Runs a test in a fixed time zone and restores the previous one afterwards.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            previous_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (previous_.empty())
-            ::unsetenv("TZ");
-        else
-            ::setenv("TZ", previous_.c_str(), 1);
-        ::tzset();
-    }
-
-private:
-    std::string previous_;
-};
+using tavlo::testing::ScopedTimeZone;
 
 TEST(DateTimeTest, TicksMatchTheUnixEpochAndChrono)
 {
