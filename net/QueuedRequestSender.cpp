@@ -50,12 +50,7 @@ using State = QueuedRequestSender::State;
 class ItemReceiver : public models::TransferReceiver {
 public:
     explicit ItemReceiver(std::shared_ptr<QueuedRequest> item) : item_(std::move(item)) {}
-    void ReportStatus(TransferStatus status) override
-    {
-        if (item_->Cancellation().stop_requested() && status != TransferStatus::Cancelled)
-            return;
-        item_->SetProgress(static_cast<std::int32_t>(status));
-    }
+    void ReportStatus(TransferStatus status) override { item_->SetProgressUnlessCancelled(status); }
     void ReportProgress(const models::TransferProgress& progress) override
     {
         if (item_->Receiver() && !item_->Cancellation().stop_requested())
@@ -86,7 +81,7 @@ async::Task<void> TransferAsync(std::shared_ptr<State> state, std::shared_ptr<Qu
     if (item->Cancellation().stop_requested())
         outcome = TransferStatus::Cancelled;
     if (outcome)
-        item->SetProgress(static_cast<std::int32_t>(*outcome));
+        item->SetProgressUnlessCancelled(*outcome);
 }
 
 async::Task<void> ProcessQueueAsync(std::shared_ptr<State> state)
@@ -197,8 +192,7 @@ QueuedRequestSender::FindReceiver(const std::string& address) const
 void QueuedRequestSender::Cancel(const std::string& address)
 {
     if (const auto item = state_->Find(address)) {
-        item->Cancellation().request_stop();
-        item->SetProgress(static_cast<std::int32_t>(TransferStatus::Cancelled));
+        item->Cancel();
     }
     async::FireAndForget(async::TaskPool::Instance().GetExecutor(),
                          NotifyCancelledAsync(state_, address), state_->logger);

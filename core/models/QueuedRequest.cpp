@@ -20,12 +20,28 @@ std::optional<std::int32_t> QueuedRequest::Progress() const
 
 void QueuedRequest::SetProgress(std::optional<std::int32_t> value)
 {
+    std::lock_guard lock(statusMutex_);
     const std::int64_t stored = value ? *value : kEmpty;
     if (progress_.load() == stored)
         return;
     progress_.store(stored);
     if (value && receiver_)
         receiver_->ReportStatus(static_cast<TransferStatus>(*value));
+}
+
+void QueuedRequest::SetProgressUnlessCancelled(TransferStatus status)
+{
+    std::lock_guard lock(statusMutex_);
+    if (cancellation_.stop_requested() && status != TransferStatus::Cancelled)
+        return;
+    SetProgress(static_cast<std::int32_t>(status));
+}
+
+void QueuedRequest::Cancel()
+{
+    std::lock_guard lock(statusMutex_);
+    cancellation_.request_stop();
+    SetProgress(static_cast<std::int32_t>(TransferStatus::Cancelled));
 }
 
 bool QueuedRequest::Equals(const QueuedRequest* other) const

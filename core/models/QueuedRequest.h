@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -35,6 +36,11 @@ public:
     // value again, or an empty one, forwards nothing.
     std::optional<std::int32_t> Progress() const;
     void SetProgress(std::optional<std::int32_t> value);
+    // Sets a status from the transfer unless the request was cancelled meanwhile; checked and set
+    // under the same lock as Cancel, so nothing reaches the receiver after Cancelled.
+    void SetProgressUnlessCancelled(TransferStatus status);
+    // Stops the transfer and reports Cancelled.
+    void Cancel();
 
     // Same address and file path (the receiver does not take part).
     bool Equals(const QueuedRequest* other) const;
@@ -50,6 +56,8 @@ private:
     std::shared_ptr<TransferReceiver> receiver_;
     std::stop_source cancellation_;
     std::atomic<std::int64_t> progress_{kEmpty};
+    // Recursive: the receiver and the cancellation's callbacks may report again on this thread.
+    std::recursive_mutex statusMutex_;
 };
 
 } // namespace tavlo::models
