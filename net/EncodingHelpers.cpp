@@ -1,5 +1,7 @@
 #include "net/EncodingHelpers.h"
 
+#include "platform/base/Hex.h"
+
 #include <array>
 #include <cstdint>
 
@@ -21,17 +23,6 @@ int Base64Value(char c)
         return 62;
     if (c == '/')
         return 63;
-    return -1;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
     return -1;
 }
 
@@ -119,8 +110,8 @@ std::string EncodingHelpers::FromHex(std::string_view hex, TextEncoding encoding
 {
     std::string bytes(hex.size() / 2, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const int high = HexValue(hex[2 * i]);
-        const int low = HexValue(hex[2 * i + 1]);
+        const int high = base::HexDigitValue(hex[2 * i]);
+        const int low = base::HexDigitValue(hex[2 * i + 1]);
         if (high < 0 || low < 0)
             throw FormatError("not hexadecimal at position " + std::to_string(2 * i) + ": \"" +
                               Shorten(hex) + "\"");

@@ -1,5 +1,7 @@
 #include "core/models/CompositeReference.h"
 
+#include "platform/base/Hex.h"
+
 #include <array>
 #include <charconv>
 #include <stdexcept>
@@ -64,17 +66,6 @@ std::optional<Parsed> Parse(const std::optional<std::string>& text)
     return parsed;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::string PercentEncode(std::string_view text)
@@ -108,8 +99,8 @@ std::string PercentDecode(std::string_view text)
         }
         if (i + 2 >= text.size())
             throw std::invalid_argument("broken escape in reference value: " + std::string(text));
-        const int high = HexValue(text[i + 1]);
-        const int low = HexValue(text[i + 2]);
+        const int high = base::HexDigitValue(text[i + 1]);
+        const int low = base::HexDigitValue(text[i + 2]);
         if (high < 0 || low < 0)
             throw std::invalid_argument("broken escape in reference value: " + std::string(text));
         result += static_cast<char>(high * 16 + low);

@@ -1,5 +1,7 @@
 #include "platform/base/Guid.h"
 
+#include "platform/base/Hex.h"
+
 #include <chrono>
 #include <random>
 #include <stdexcept>
@@ -22,17 +24,6 @@ Guid::Bytes RandomBytes()
             bytes[i + j] = static_cast<std::uint8_t>(value);
     }
     return bytes;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -74,8 +65,8 @@ std::optional<Guid> Guid::TryParse(std::string_view text)
             ++i;
             continue;
         }
-        const int high = HexValue(text[i]);
-        const int low = HexValue(text[i + 1]);
+        const int high = HexDigitValue(text[i]);
+        const int low = HexDigitValue(text[i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         bytes[byte++] = static_cast<std::uint8_t>(high * 16 + low);
