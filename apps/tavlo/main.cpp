@@ -133,7 +133,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tavlo: %s\n", base::RedactText(e.what()).c_str());
         return 1;
     }
-    std::printf("Tavlo: the window and player are not built yet; the headless core ran and "
-                "stopped.\n");
+    std::printf("Tavlo: the application's screens are not built yet, so no window opens; the "
+                "headless core ran and stopped.\n");
     return 0;
 }
