@@ -105,6 +105,11 @@ struct RequestCase {
     std::vector<std::string> notified;
 };
 
+void PrintTo(const RequestCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class AppPlayerRequestTest : public AppPlayerViewModelTest,
                              public ::testing::WithParamInterface<RequestCase> {};
 

@@ -52,6 +52,11 @@ struct PlayCase {
     Calls expected;
 };
 
+void PrintTo(const PlayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PlayerViewModelPlayTest : public PlayerViewModelTest,
                                 public ::testing::WithParamInterface<PlayCase> {};
 
