@@ -54,7 +54,7 @@ public:
     const mvvm::PropertyRegistry& Properties() const override;
 
 private:
-    // Kept apart from the base's so aspect cycling never depends on a replaced base engine.
+    // The base's engine again, held for aspect cycling.
     std::shared_ptr<IPlayerEngine> aspectEngine_;
     std::shared_ptr<mvvm::ICommand> aspectModeCommand_;
     std::shared_ptr<mvvm::ICommand> seekBackwardCommand_;

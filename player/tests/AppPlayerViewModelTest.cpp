@@ -126,6 +126,8 @@ TEST_P(AppPlayerRequestTest, PlaysAfterTheServiceTookTheRequestOver)
     EXPECT_EQ(engine->Calls, c.expected);
     EXPECT_EQ(changes, c.notified);
     EXPECT_EQ(vm->CurrentRequest(), request);
+    // The caller is not told of a failure; the log is.
+    EXPECT_EQ(logs->Contains("playback service refused the request"), c.serviceFails);
 }
 
 INSTANTIATE_TEST_SUITE_P(
