@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/base/TimeSpan.h"
+
+#include <string_view>
+
+namespace tavlo::app {
+
+// Fixed texts and spans of the application core, in one place (docs/DECISIONS.md lists them).
+
+// Address prefix of playlists added by code; such playlists are not read again from an address.
+inline constexpr std::string_view kCodePlaylistPrefix = "tavlo-code:";
+// Joins the two parts of a composite key.
+inline constexpr std::string_view kCompositeKeySeparator = "|";
+// Key under which the download store finds a download: "<source address>|<file path>".
+inline constexpr std::string_view kDownloadKeyPattern = "{0}|{1}";
+// Key of the programme guide's state record.
+inline constexpr std::string_view kGuideStateKey = "guide-state";
+// The import lock's wait: the number 2.0 counts minutes, as the REST client's time-out does.
+inline constexpr base::TimeSpan kImportLockTimeout = base::TimeSpan::FromMinutes(2.0);
+// Identifier of a notification about one playlist: "playlist-<key>".
+inline constexpr std::string_view kPlaylistNotificationFormat = "playlist-{0}";
+
+// Text keys of the localized text table that the coordinator shows.
+inline constexpr const char* kErrorTitleKey = "ErrorTitle";
+inline constexpr const char* kFormatNotRecognisedKey = "PlaylistFormatNotRecognised";
+inline constexpr const char* kReloadBlockedKey = "PlaylistReloadBlocked";
+inline constexpr const char* kImportLockBusyKey = "PlaylistImportBusy";
+
+} // namespace tavlo::app
