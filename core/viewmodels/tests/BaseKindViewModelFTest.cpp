@@ -2,6 +2,7 @@
 #include "ViewModelTestFixture.h"
 
 #include "core/viewmodels/BaseKindViewModelF.h"
+#include "core/viewmodels/ContentItemViewModel.h"
 
 namespace tavlo::viewmodels {
 namespace {
@@ -240,3 +241,6 @@ TEST_F(BaseKindViewModelFTest, SelectingAnItemOpensItThroughTheSubclass)
 
 } // namespace
 } // namespace tavlo::viewmodels
+
+// The screens list the content items of the three kinds.
+template class tavlo::viewmodels::BaseKindViewModelF<tavlo::viewmodels::ContentItemViewModel>;
