@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/viewmodels/DownloadHolder.h"
+#include "core/viewmodels/DownloadModelFields.h"
 #include "core/viewmodels/KeepAlive.h"
 #include "core/viewmodels/RecordService.h"
 #include "core/viewmodels/RecordingServices.h"
@@ -107,17 +108,18 @@ public:
         if (held == nullptr)
             throw std::invalid_argument("RemoveDownloadAsync: the item holds no download");
         const models::DownloadModel download = *held;
-        if (download.Text2 && !download.Text2->empty() &&
-            std::filesystem::exists(std::filesystem::path(*download.Text2)))
-            std::filesystem::remove(std::filesystem::path(*download.Text2));
+        const auto& path = FilePath(download);
+        if (path && !path->empty() && std::filesystem::exists(std::filesystem::path(*path)))
+            std::filesystem::remove(std::filesystem::path(*path));
 
         const auto state = static_cast<std::uint32_t>(download.State);
         if (state <= 2) {
-            if (download.Text3 && !download.Text3->empty()) {
+            const auto& address = SourceAddress(download);
+            if (address && !address->empty()) {
                 if (download.HasSchedule())
-                    recordingScheduler_->Cancel(*download.Text3);
+                    recordingScheduler_->Cancel(*address);
                 else
-                    transferManager_->Cancel(*download.Text3);
+                    transferManager_->Cancel(*address);
             }
         } else if (state <= 5 && download.Id) {
             auto store = downloadStore_;

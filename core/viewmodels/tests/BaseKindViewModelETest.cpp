@@ -104,9 +104,9 @@ TEST_F(BaseKindViewModelETest, RemovalFollowsTheDownloadsState)
         DownloadModel download = Download(c.name);
         download.State = c.state;
         const auto file = c.withFile ? MakeFile(std::string(c.name) + ".ts") : std::string();
-        download.Text2 = c.withFile ? file : (dir_ / "missing.ts").string();
+        FilePath(download) = c.withFile ? file : (dir_ / "missing.ts").string();
         if (c.withAddress)
-            download.Text3 = "http://127.0.0.1/stream";
+            SourceAddress(download) = "http://127.0.0.1/stream";
         if (c.schedule) {
             download.ScheduledStart = DateTime(2026, 3, 10, 20, 0, 0, DateTimeKind::Utc);
             download.ScheduledStop = DateTime(2026, 3, 10, 21, 0, 0, DateTimeKind::Utc);
