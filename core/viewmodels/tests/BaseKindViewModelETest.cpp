@@ -150,6 +150,13 @@ TEST_F(BaseKindViewModelETest, TheStoreIsFollowedOnceAndNoLongerOnceTheScreenIsH
     Wait(service_->SaveAsync(Download("two"), {}, true));
     testing::RunMainUntilIdle();
     EXPECT_EQ(vm->Loads, 2);
+
+    // Shown again it follows the store again, until the screen is closed for good.
+    vm->ViewAppearing();
+    EXPECT_TRUE(vm->IsChangeHandlerAttached());
+    ASSERT_TRUE(RunMainUntil([&] { return vm->Items().Count() == 2; }));
+    vm->ViewDestroy(mvvm::ViewFinishing::Yes);
+    EXPECT_FALSE(vm->IsChangeHandlerAttached());
 }
 
 TEST_F(BaseKindViewModelETest, TheStateFlagNotifies)
