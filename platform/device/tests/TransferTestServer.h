@@ -14,7 +14,8 @@ namespace tavlo::device::testing {
 
 // A loopback server with one body at "/file". It can hold the first answer after a number of
 // bytes until released (a transfer cut off in the middle), and can honour Range requests or
-// ignore them. "/missing" answers 404; "/live" streams numbered lines until released.
+// ignore them. "/missing" answers 404; "/live" streams numbered 12-byte chunks (holding after
+// a number of chunks when told) until the client goes or a set end.
 class TransferTestServer {
 public:
     enum class Ranges { Honoured, Ignored };
@@ -24,6 +25,9 @@ public:
     {
         server_.Get("/file", [this](const httplib::Request& request, httplib::Response& response) {
             Serve(request, response);
+        });
+        server_.Get("/live", [this](const httplib::Request&, httplib::Response& response) {
+            ServeLive(response);
         });
         server_.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
             response.status = 404;
@@ -46,11 +50,11 @@ public:
     }
     const std::string& Body() const { return body_; }
 
-    // The next answer sends `bytes` bytes and then waits for Release.
-    void HoldAfter(std::size_t bytes)
+    // The next answer sends `count` bytes ("/file") or chunks ("/live"), then waits for Release.
+    void HoldAfter(std::size_t count)
     {
         std::lock_guard lock(mutex_);
-        holdAfter_ = bytes;
+        holdAfter_ = count;
         released_ = false;
     }
     void Release()
@@ -60,6 +64,15 @@ public:
             released_ = true;
         }
         changed_.notify_all();
+    }
+
+    // "/live" ends cleanly after this many chunks (0: never).
+    void EndLiveAfter(int chunks) { liveEnd_ = chunks; }
+    // The n-th chunk of "/live": 12 bytes.
+    static std::string LiveChunk(int n)
+    {
+        auto text = std::to_string(n);
+        return "chunk " + std::string(5 - std::min<std::size_t>(5, text.size()), '0') + text + "\n";
     }
 
     std::vector<std::string> RangeHeaders() const
@@ -110,6 +123,30 @@ private:
         }
     }
 
+    void ServeLive(httplib::Response& response)
+    {
+        ++requests_;
+        std::size_t hold = 0;
+        {
+            std::lock_guard lock(mutex_);
+            hold = holdAfter_;
+            holdAfter_ = 0;
+        }
+        response.set_chunked_content_provider(
+            "video/mp2t", [this, hold, next = 0](std::size_t, httplib::DataSink& sink) mutable {
+                if (liveEnd_ > 0 && next >= liveEnd_) {
+                    sink.done();
+                    return true;
+                }
+                if (hold > 0 && static_cast<std::size_t>(next) == hold) {
+                    std::unique_lock lock(mutex_);
+                    changed_.wait_for(lock, std::chrono::seconds(20), [this] { return released_; });
+                }
+                const auto chunk = LiveChunk(next++);
+                return sink.write(chunk.data(), chunk.size());
+            });
+    }
+
     httplib::Server server_;
     std::string body_;
     Ranges ranges_;
@@ -121,6 +158,7 @@ private:
     bool released_ = true;
     std::vector<std::string> rangeHeaders_;
     std::atomic<int> requests_{0};
+    std::atomic<int> liveEnd_{0};
 };
 
 inline std::string MakeBody(std::size_t size)
