@@ -35,6 +35,10 @@ public:
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // A stop before the loop runs would be lost and the join would never end.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!server_.is_running() && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
     }
 
     ~TransferTestServer()
