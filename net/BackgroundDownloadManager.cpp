@@ -248,9 +248,10 @@ void BackgroundDownloadManager::DidFinishDownloading(std::shared_ptr<device::Tra
         logger_->Warning("The finished download of {} left no file",
                          base::RedactAddress(request.Address()));
     }
+    // Out of the table before the receiver hears the end, so it never finds it there.
+    Remove(task->Address(), &request);
     request.SetProgressUnlessCancelled(moved ? models::TransferStatus::Completed
                                              : models::TransferStatus::Failed);
-    Remove(task->Address(), &request);
     logger_->Info("Background download to {} ended", request.FilePath());
     notifier_->Notify(request.Address(),
                       moved ? TransferOutcome::Finished : TransferOutcome::Failed);

@@ -245,8 +245,9 @@ void ScheduleBackgroundDownloadManager::Complete(const std::string& key, Entry& 
         request.OutputStream->flush();
         request.OutputStream->close();
     }
-    request.SetProgressUnlessCancelled(models::TransferStatus::Completed);
+    // Out of the table before the receiver hears the end, so it never finds it there.
     Remove(key, &request);
+    request.SetProgressUnlessCancelled(models::TransferStatus::Completed);
     logger_->Info("Recording to {} complete", request.FilePath());
     notifier_->Notify(request.Address(), TransferOutcome::Finished);
 }

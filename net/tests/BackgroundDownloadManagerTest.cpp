@@ -110,8 +110,10 @@ TEST_P(InterruptedBackgroundDownloadTest, ARestoredDownloadFinishesWithTheRightB
         async::SyncWait(
             manager->StartDownload(server.Address(), std::nullopt, "long.ts", receiver));
         ASSERT_TRUE(receiver->WaitFor("p" + std::to_string(kCut)));
-        // The application stops in the middle of the transfer.
+        // The application stops in the middle of the transfer. A callback running on the
+        // delegate queue may hold the last reference, so the queue is drained first.
         manager.reset();
+        settings->queue->Flush();
         server.Release();
     }
     EXPECT_FALSE(std::filesystem::exists(Destination("long.ts")));
