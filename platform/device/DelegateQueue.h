@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -11,7 +12,8 @@ namespace tavlo::device {
 
 // A serial queue with its own thread: the one thread on which a background session delivers its
 // delegate callbacks, so one task's callbacks never overlap and arrive in order. Post may be
-// called from any thread; the work posted before destruction still runs.
+// called from any thread; the work posted before destruction still runs (after the destructor
+// returns when the queue is destroyed by its own work).
 class DelegateQueue {
 public:
     explicit DelegateQueue(std::string name = "transfer-delegate");
@@ -26,15 +28,20 @@ public:
     bool IsCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
 
 private:
-    void Run();
+    // Shared with the thread, which may outlive the queue when the queue is destroyed by work
+    // running on it.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::deque<std::function<void()>> work;
+        std::uint64_t posted = 0;
+        std::uint64_t done = 0;
+        bool stopping = false;
+    };
+    static void Run(std::shared_ptr<State> state, std::string name);
 
     std::string name_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::function<void()>> work_;
-    std::uint64_t posted_ = 0;
-    std::uint64_t done_ = 0;
-    bool stopping_ = false;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
     std::thread thread_;
 };
 

@@ -294,3 +294,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, TransferAddressTest,
 
 } // namespace
 } // namespace tavlo::device
+
+namespace tavlo::device {
+namespace {
+
+TEST(DelegateQueueTest, RunsWorkInOrderAndSurvivesBeingDroppedByItsOwnWork)
+{
+    auto queue = std::make_shared<DelegateQueue>("order");
+    std::vector<int> seen;
+    for (int i = 0; i < 100; ++i)
+        queue->Post([&seen, i] { seen.push_back(i); });
+    queue->Post([] { throw std::runtime_error("a failing callback"); });
+    queue->Flush();
+    ASSERT_EQ(seen.size(), 100u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool dropped = false;
+    bool ran = false;
+    // The queue's last reference goes with the work it runs.
+    queue->Post(
+        [held = std::shared_ptr<DelegateQueue>(queue), &mutex, &changed, &dropped, &ran]() mutable {
+            {
+                std::unique_lock lock(mutex);
+                changed.wait_for(lock, std::chrono::seconds(10), [&] { return dropped; });
+            }
+            held.reset();
+            std::lock_guard lock(mutex);
+            ran = true;
+            changed.notify_all();
+        });
+    queue.reset();
+    std::unique_lock lock(mutex);
+    dropped = true;
+    changed.notify_all();
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return ran; }));
+}
+
+} // namespace
+} // namespace tavlo::device
