@@ -177,6 +177,30 @@ TEST_F(BackgroundDownloadManagerTest, AFailedTransferStaysInTheTableAsFailed)
     EXPECT_TRUE(logs.Contains("-1011"));
 }
 
+TEST_F(BackgroundDownloadManagerTest, AMissingTemporaryFileFailsAndKeepsTheOldDestination)
+{
+    TransferTestServer server(MakeBody(64 * 1024));
+    server.HoldAfter(4096);
+    lookup->Add(server.Address(), {"id-5", "Kept"});
+    std::filesystem::create_directories(folder.Path() / "downloads");
+    std::ofstream(Destination("kept.ts")) << "the earlier download";
+    auto receiver = std::make_shared<RecordingReceiver>();
+    auto manager = Create();
+    manager->RestoreDownloads({});
+    async::SyncWait(manager->StartDownload(server.Address(), std::nullopt, "kept.ts", receiver));
+    ASSERT_TRUE(receiver->WaitFor("p4096"));
+    const auto tasks = manager->SessionForTesting()->GetAllTasks();
+    ASSERT_EQ(tasks.size(), 1u);
+
+    manager->DidFinishDownloading(tasks.front(), folder / "no-such-file");
+    EXPECT_EQ(receiver->Events().back(), "s5");
+    EXPECT_EQ(ReadFile(Destination("kept.ts")), "the earlier download");
+    EXPECT_TRUE(sink->WaitFor(TransferOutcomeNotifier::kFailedKey));
+    EXPECT_EQ(manager->GetDownloadRequest(server.Address()), nullptr);
+    manager->CancelDownload(server.Address());
+    server.Release();
+}
+
 TEST_F(BackgroundDownloadManagerTest, CallbacksForUnknownTasksChangeNothing)
 {
     auto manager = Create();
