@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/base/Event.h"
+#include "platform/base/Preferences.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace tavlo::device {
+
+// Remote-notification registration on a desktop, where no phone push service exists: the device
+// token is this installation's random identifier, made once and kept in the preferences.
+// Registering answers through DidRegister with the token's bytes, posted to the main thread as
+// the system's answer would be.
+class RemoteNotificationRegistrar {
+public:
+    static constexpr const char* kInstallationIdKey = "push.installation-id";
+    static constexpr std::size_t kTokenBytes = 32;
+
+    explicit RemoteNotificationRegistrar(std::shared_ptr<base::Preferences> preferences);
+
+    // Any thread.
+    void RegisterForRemoteNotifications();
+    // The token's bytes, created and stored on first use. Any thread.
+    std::string DeviceTokenBytes();
+    bool IsRegistered() const { return registered_; }
+
+    // Raised on the main thread with the token's bytes.
+    base::Event<const std::string&>& DidRegister() { return didRegister_; }
+    // Raised on the main thread with the reason (the preferences could not be written).
+    base::Event<const std::string&>& DidFailToRegister() { return didFail_; }
+
+private:
+    std::shared_ptr<base::Preferences> preferences_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    base::Event<const std::string&> didRegister_;
+    base::Event<const std::string&> didFail_;
+    std::atomic<bool> registered_ = false;
+};
+
+} // namespace tavlo::device
