@@ -36,6 +36,12 @@ struct NotificationCenter::State {
 
     base::Event<const DeliveredNotification&, PresentationOptions> presented;
     base::Event<std::int32_t> badgeChanged;
+
+    // Timers hold the state weakly, so one that runs out after the centre is gone does nothing.
+    static void Schedule(const std::shared_ptr<State>& state, const std::string& identifier,
+                         base::TimeSpan interval);
+    static std::size_t DeliverDue(const std::shared_ptr<State>& state);
+    void SetBadge(std::int32_t number);
 };
 
 NotificationCenter::NotificationCenter(std::shared_ptr<base::IClock> clock,
@@ -102,7 +108,7 @@ void NotificationCenter::AddNotificationRequest(NotificationRequest request,
                 slot.timer->cancel();
             slot = Pending{std::move(request), state_->clock->UtcNow() + interval, nullptr};
         }
-        Schedule(identifier, interval);
+        State::Schedule(state_, identifier, interval);
     }
     if (completion) {
         async::MainThread::Instance().Post(
@@ -110,26 +116,26 @@ void NotificationCenter::AddNotificationRequest(NotificationRequest request,
     }
 }
 
-void NotificationCenter::Schedule(const std::string& identifier, base::TimeSpan interval)
+void NotificationCenter::State::Schedule(const std::shared_ptr<State>& state,
+                                         const std::string& identifier, base::TimeSpan interval)
 {
     auto timer =
         std::make_shared<boost::asio::steady_timer>(async::MainThread::Instance().GetExecutor());
     timer->expires_after(std::chrono::microseconds(interval.Ticks() / 10));
     {
-        std::lock_guard lock(state_->mutex);
-        auto found = state_->pending.find(identifier);
-        if (found == state_->pending.end())
+        std::lock_guard lock(state->mutex);
+        auto found = state->pending.find(identifier);
+        if (found == state->pending.end())
             return;
         found->second.timer = timer;
     }
-    std::weak_ptr<State> weakState = state_;
-    auto* self = this;
-    timer->async_wait([weakState, self](const boost::system::error_code& error) {
-        // A cancelled timer belongs to a request that was replaced or removed (or a centre that
-        // is going away), so only a timer that ran out may touch the centre.
-        if (error || weakState.expired())
+    std::weak_ptr<State> weakState = state;
+    timer->async_wait([weakState](const boost::system::error_code& error) {
+        // A cancelled timer belongs to a request that was replaced or removed.
+        if (error)
             return;
-        self->DeliverDueNotifications();
+        if (auto strong = weakState.lock())
+            DeliverDue(strong);
     });
 }
 
@@ -188,23 +194,28 @@ void NotificationCenter::RemoveAllDeliveredNotifications()
 
 std::size_t NotificationCenter::DeliverDueNotifications()
 {
+    return State::DeliverDue(state_);
+}
+
+std::size_t NotificationCenter::State::DeliverDue(const std::shared_ptr<State>& state)
+{
     std::vector<DeliveredNotification> due;
     std::vector<std::pair<std::string, base::TimeSpan>> repeating;
     std::shared_ptr<INotificationCenterDelegate> delegate;
     {
-        std::lock_guard lock(state_->mutex);
-        const auto now = state_->clock->UtcNow();
-        for (auto it = state_->pending.begin(); it != state_->pending.end();) {
+        std::lock_guard lock(state->mutex);
+        const auto now = state->clock->UtcNow();
+        for (auto it = state->pending.begin(); it != state->pending.end();) {
             if (it->second.due > now) {
                 ++it;
                 continue;
             }
             DeliveredNotification notification{it->second.request, now};
             // A notification delivered again under its identifier replaces the older one.
-            std::erase_if(state_->delivered, [&](const DeliveredNotification& old) {
+            std::erase_if(state->delivered, [&](const DeliveredNotification& old) {
                 return old.Request.Identifier == notification.Request.Identifier;
             });
-            state_->delivered.push_back(notification);
+            state->delivered.push_back(notification);
             due.push_back(std::move(notification));
             const auto& trigger = it->second.request.Trigger;
             if (trigger.Repeats) {
@@ -212,28 +223,28 @@ std::size_t NotificationCenter::DeliverDueNotifications()
                 repeating.emplace_back(it->first, trigger.Interval);
                 ++it;
             } else {
-                it = state_->pending.erase(it);
+                it = state->pending.erase(it);
             }
         }
-        delegate = state_->delegate.lock();
+        delegate = state->delegate.lock();
     }
     for (const auto& [identifier, interval] : repeating)
-        Schedule(identifier, interval);
+        Schedule(state, identifier, interval);
 
     for (const auto& notification : due) {
         const auto options = delegate ? delegate->WillPresent(notification)
                                       : PresentationOptions::Alert | PresentationOptions::Sound |
                                             PresentationOptions::Badge;
         if (HasOption(options, PresentationOptions::Badge) && notification.Request.Content.Badge)
-            SetApplicationIconBadgeNumber(*notification.Request.Content.Badge);
-        if (HasOption(options, PresentationOptions::Alert) && state_->desktopNotifier) {
+            state->SetBadge(*notification.Request.Content.Badge);
+        if (HasOption(options, PresentationOptions::Alert) && state->desktopNotifier) {
             // The desktop service answers over the session bus; keep that off the main thread.
             async::TaskPool::Instance().Post(
-                [notifier = state_->desktopNotifier, request = notification.Request] {
+                [notifier = state->desktopNotifier, request = notification.Request] {
                     notifier->Show(request);
                 });
         }
-        state_->presented.Raise(notification, options);
+        state->presented.Raise(notification, options);
     }
     return due.size();
 }
@@ -265,13 +276,18 @@ std::int32_t NotificationCenter::ApplicationIconBadgeNumber() const
 
 void NotificationCenter::SetApplicationIconBadgeNumber(std::int32_t number)
 {
+    state_->SetBadge(number);
+}
+
+void NotificationCenter::State::SetBadge(std::int32_t number)
+{
     {
-        std::lock_guard lock(state_->mutex);
-        if (state_->badge == number)
+        std::lock_guard lock(mutex);
+        if (badge == number)
             return;
-        state_->badge = number;
+        badge = number;
     }
-    state_->badgeChanged.Raise(number);
+    badgeChanged.Raise(number);
 }
 
 base::Event<const DeliveredNotification&, PresentationOptions>& NotificationCenter::Presented()

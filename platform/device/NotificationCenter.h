@@ -22,7 +22,7 @@ namespace tavlo::device {
 // delegate, announced through Presented (the shell draws its banner from it) and, when the
 // delegate asks for an alert or there is no delegate, shown on the desktop as well.
 // Any thread may add and remove requests; delivery, responses and the delegate run on the main
-// thread, which is also where the centre is destroyed (its timers run there).
+// thread.
 class NotificationCenter {
 public:
     // Called once when the request was accepted (no error) or refused (the reason).
@@ -74,7 +74,6 @@ public:
 
 private:
     struct State;
-    void Schedule(const std::string& identifier, base::TimeSpan interval);
     std::shared_ptr<State> state_;
 };
 

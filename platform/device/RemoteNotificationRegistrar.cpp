@@ -62,18 +62,18 @@ std::string RemoteNotificationRegistrar::DeviceTokenBytes()
 
 void RemoteNotificationRegistrar::RegisterForRemoteNotifications()
 {
-    std::weak_ptr<int> alive = alive_;
+    std::weak_ptr<Events> weakEvents = events_;
     try {
         auto token = DeviceTokenBytes();
         registered_ = true;
-        async::MainThread::Instance().Post([this, alive, token = std::move(token)] {
-            if (alive.lock())
-                didRegister_.Raise(token);
+        async::MainThread::Instance().Post([weakEvents, token = std::move(token)] {
+            if (auto events = weakEvents.lock())
+                events->didRegister.Raise(token);
         });
     } catch (const std::exception& error) {
-        async::MainThread::Instance().Post([this, alive, reason = std::string(error.what())] {
-            if (alive.lock())
-                didFail_.Raise(reason);
+        async::MainThread::Instance().Post([weakEvents, reason = std::string(error.what())] {
+            if (auto events = weakEvents.lock())
+                events->didFail.Raise(reason);
         });
     }
 }

@@ -27,15 +27,18 @@ public:
     bool IsRegistered() const { return registered_; }
 
     // Raised on the main thread with the token's bytes.
-    base::Event<const std::string&>& DidRegister() { return didRegister_; }
+    base::Event<const std::string&>& DidRegister() { return events_->didRegister; }
     // Raised on the main thread with the reason (the preferences could not be written).
-    base::Event<const std::string&>& DidFailToRegister() { return didFail_; }
+    base::Event<const std::string&>& DidFailToRegister() { return events_->didFail; }
 
 private:
     std::shared_ptr<base::Preferences> preferences_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    base::Event<const std::string&> didRegister_;
-    base::Event<const std::string&> didFail_;
+    // Shared with the posted answers, which may run after the registrar is gone.
+    struct Events {
+        base::Event<const std::string&> didRegister;
+        base::Event<const std::string&> didFail;
+    };
+    std::shared_ptr<Events> events_ = std::make_shared<Events>();
     std::atomic<bool> registered_ = false;
 };
 
