@@ -5,14 +5,20 @@ namespace tavlo::device {
 void BackgroundTask::SetExpirationHandler(std::function<void()> handler)
 {
     std::lock_guard lock(mutex_);
-    expirationHandler_ = std::move(handler);
+    // An ended task keeps no handler; the one given is destroyed when this call returns.
+    if (!success_ && !expired_)
+        std::swap(expirationHandler_, handler);
 }
 
 void BackgroundTask::SetTaskCompleted(bool success)
 {
+    std::function<void()> released;
     std::lock_guard lock(mutex_);
     if (!success_)
         success_ = success;
+    // A completed task never expires; dropping the handler also ends the cycle of a handler that
+    // holds its own task. It is destroyed after the lock is released.
+    released = std::move(expirationHandler_);
 }
 
 bool BackgroundTask::IsCompleted() const
@@ -35,7 +41,7 @@ bool BackgroundTask::Expire()
         if (success_ || expired_)
             return false;
         expired_ = true;
-        handler = expirationHandler_;
+        handler = std::move(expirationHandler_);
     }
     // Outside the lock: the handler usually reports completion on this very task.
     if (handler)

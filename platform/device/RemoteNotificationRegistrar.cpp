@@ -53,9 +53,12 @@ std::string RemoteNotificationRegistrar::DeviceTokenBytes()
             return *bytes;
     // Two random GUIDs give 32 bytes, of which 244 bits are random.
     std::string bytes;
-    for (int i = 0; i < 2; ++i)
-        for (auto byte : base::Guid::NewGuid().ToBytes())
+    for (int i = 0; i < 2; ++i) {
+        // Named: ToBytes answers a reference into the GUID, which must outlive the loop.
+        const auto guid = base::Guid::NewGuid();
+        for (auto byte : guid.ToBytes())
             bytes += static_cast<char>(byte);
+    }
     preferences_->Set(kInstallationIdKey, ToHex(bytes));
     return bytes;
 }

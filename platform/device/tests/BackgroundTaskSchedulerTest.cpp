@@ -182,3 +182,30 @@ TEST(BackgroundTaskSchedulerPollTest, StartedSchedulerLaunchesDueRequestsByItsel
 
 } // namespace
 } // namespace tavlo::device
+
+namespace tavlo::device {
+namespace {
+
+TEST(BackgroundTaskTest, EndedTaskLetsGoOfAHandlerThatHoldsIt)
+{
+    for (bool expire : {false, true}) {
+        std::weak_ptr<BackgroundTask> weak;
+        int expirations = 0;
+        {
+            auto task = std::make_shared<BackgroundTask>("cycle");
+            weak = task;
+            task->SetExpirationHandler([task, &expirations] { ++expirations; });
+            if (expire)
+                EXPECT_TRUE(task->Expire());
+            else
+                task->SetTaskCompleted(true);
+            EXPECT_FALSE(task->Expire());
+            task->SetExpirationHandler([task] {});
+        }
+        EXPECT_TRUE(weak.expired()) << (expire ? "expired" : "completed");
+        EXPECT_EQ(expirations, expire ? 1 : 0);
+    }
+}
+
+} // namespace
+} // namespace tavlo::device
