@@ -1,0 +1,115 @@
+#include "net/PushHubClient.h"
+
+#include "net/ApiClient.h"
+#include "net/EncodingHelpers.h"
+#include "net/HttpClient.h"
+#include "platform/base/Redaction.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace tavlo::net {
+
+namespace {
+
+std::string Trim(std::string text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool IsHttpAddress(const std::string& address)
+{
+    const auto lower = Lower(address);
+    return (lower.rfind("http://", 0) == 0 && lower.size() > 7) ||
+           (lower.rfind("https://", 0) == 0 && lower.size() > 8);
+}
+
+} // namespace
+
+std::optional<PushHubConnection> PushHubConnection::Parse(const std::string& connectionString)
+{
+    PushHubConnection connection;
+    const auto text = Trim(connectionString);
+    if (text.find('=') == std::string::npos || IsHttpAddress(text)) {
+        connection.Address = text;
+    } else {
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            auto end = text.find(';', start);
+            if (end == std::string::npos)
+                end = text.size();
+            const auto part = text.substr(start, end - start);
+            const auto equals = part.find('=');
+            if (equals != std::string::npos) {
+                const auto name = Lower(Trim(part.substr(0, equals)));
+                auto value = Trim(part.substr(equals + 1));
+                if (name == "address")
+                    connection.Address = std::move(value);
+                else if (name == "key")
+                    connection.Key = std::move(value);
+            }
+            start = end + 1;
+        }
+    }
+    while (!connection.Address.empty() && connection.Address.back() == '/')
+        connection.Address.pop_back();
+    if (!IsHttpAddress(connection.Address))
+        return std::nullopt;
+    return connection;
+}
+
+HttpPushHubClient::HttpPushHubClient(PushHubConnection connection, std::string hubPath)
+    : connection_(std::move(connection)), hubPath_(std::move(hubPath)),
+      client_(std::make_shared<HttpClient>())
+{
+    client_->SetTimeout(base::TimeSpan::FromSeconds(30));
+}
+
+async::Task<void> HttpPushHubClient::UnregisterAllAsync(std::string tokenBytes,
+                                                        async::CancellationToken token)
+{
+    nlohmann::json body = {{"deviceToken", EncodingHelpers::ToHex(tokenBytes)}};
+    co_await PostAsync("/registrations/unregister", body.dump(), std::move(token));
+}
+
+async::Task<void> HttpPushHubClient::RegisterNativeAsync(std::string tokenBytes,
+                                                         std::vector<std::string> tags,
+                                                         async::CancellationToken token)
+{
+    nlohmann::json body = {
+        {"deviceToken", EncodingHelpers::ToHex(tokenBytes)}, {"kind", "native"}, {"tags", tags}};
+    co_await PostAsync("/registrations", body.dump(), std::move(token));
+}
+
+async::Task<void> HttpPushHubClient::PostAsync(std::string route, std::string body,
+                                               async::CancellationToken token)
+{
+    HttpRequestMessage request;
+    request.Method = "POST";
+    // The hub's name is a setting, but it still goes into the address escaped.
+    request.Address =
+        connection_.Address + "/hubs/" + ApiClient::EscapeQueryValue(hubPath_) + route;
+    request.Content = std::make_shared<StringContent>(std::move(body), "application/json");
+    if (!connection_.Key.empty())
+        request.Headers.Set("Authorization", "Bearer " + connection_.Key);
+    auto client = client_;
+    const auto response = co_await client->SendAsync(std::move(request), std::move(token));
+    if (!response.IsSuccessStatusCode())
+        throw PushHubError("push hub '" + hubPath_ + "' at " +
+                           base::RedactAddress(connection_.Address) + " answered status " +
+                           std::to_string(response.StatusCode) + " to " + route);
+}
+
+} // namespace tavlo::net

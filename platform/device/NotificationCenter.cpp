@@ -1,0 +1,303 @@
+#include "platform/device/NotificationCenter.h"
+
+#include "platform/async/MainThread.h"
+#include "platform/async/TaskPool.h"
+#include "platform/device/LibnotifyDesktopNotifier.h"
+
+#include <boost/asio/steady_timer.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <mutex>
+
+namespace tavlo::device {
+
+namespace {
+
+struct Pending {
+    NotificationRequest request;
+    base::DateTime due;
+    std::shared_ptr<boost::asio::steady_timer> timer;
+};
+
+} // namespace
+
+struct NotificationCenter::State {
+    std::shared_ptr<base::IClock> clock;
+    std::shared_ptr<IDesktopNotifier> desktopNotifier;
+    Permission permission;
+
+    mutable std::mutex mutex;
+    std::map<std::string, Pending> pending;
+    std::vector<DeliveredNotification> delivered;
+    std::weak_ptr<INotificationCenterDelegate> delegate;
+    std::int32_t badge = 0;
+
+    base::Event<const DeliveredNotification&, PresentationOptions> presented;
+    base::Event<std::int32_t> badgeChanged;
+
+    // Timers hold the state weakly, so one that runs out after the centre is gone does nothing.
+    static void Schedule(const std::shared_ptr<State>& state, const std::string& identifier,
+                         base::TimeSpan interval);
+    static std::size_t DeliverDue(const std::shared_ptr<State>& state);
+    void SetBadge(std::int32_t number);
+};
+
+NotificationCenter::NotificationCenter(std::shared_ptr<base::IClock> clock,
+                                       std::shared_ptr<IDesktopNotifier> desktopNotifier,
+                                       Permission permission)
+    : state_(std::make_shared<State>())
+{
+    if (!clock)
+        throw std::invalid_argument("NotificationCenter needs a clock");
+    state_->clock = std::move(clock);
+    state_->desktopNotifier = std::move(desktopNotifier);
+    state_->permission = permission;
+}
+
+NotificationCenter::~NotificationCenter()
+{
+    RemoveAllPendingNotificationRequests();
+}
+
+std::shared_ptr<NotificationCenter> NotificationCenter::Current()
+{
+    static const auto current = std::make_shared<NotificationCenter>(
+        std::make_shared<base::SystemClock>(), std::make_shared<LibnotifyDesktopNotifier>());
+    return current;
+}
+
+async::Task<AuthorizationResult> NotificationCenter::RequestAuthorizationAsync(AuthorizationOptions)
+{
+    AuthorizationResult result;
+    result.Granted = IsAuthorized();
+    co_return result;
+}
+
+bool NotificationCenter::IsAuthorized() const
+{
+    return state_->permission == Permission::Allowed;
+}
+
+void NotificationCenter::SetDelegate(std::weak_ptr<INotificationCenterDelegate> delegate)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->delegate = std::move(delegate);
+}
+
+void NotificationCenter::AddNotificationRequest(NotificationRequest request,
+                                                AddCompletion completion)
+{
+    std::optional<std::string> error;
+    if (request.Identifier.empty())
+        error = "a notification request needs an identifier";
+    else if (request.Trigger.Interval.Ticks() <= 0)
+        error = "the trigger interval of notification request '" + request.Identifier +
+                "' must be positive";
+    else if (!IsAuthorized())
+        error = "notifications are not allowed for this application";
+
+    if (!error) {
+        const auto identifier = request.Identifier;
+        const auto interval = request.Trigger.Interval;
+        {
+            std::lock_guard lock(state_->mutex);
+            auto& slot = state_->pending[identifier];
+            if (slot.timer)
+                slot.timer->cancel();
+            slot = Pending{std::move(request), state_->clock->UtcNow() + interval, nullptr};
+        }
+        State::Schedule(state_, identifier, interval);
+    }
+    if (completion) {
+        async::MainThread::Instance().Post(
+            [completion = std::move(completion), error = std::move(error)] { completion(error); });
+    }
+}
+
+void NotificationCenter::State::Schedule(const std::shared_ptr<State>& state,
+                                         const std::string& identifier, base::TimeSpan interval)
+{
+    auto timer =
+        std::make_shared<boost::asio::steady_timer>(async::MainThread::Instance().GetExecutor());
+    timer->expires_after(std::chrono::microseconds(interval.Ticks() / 10));
+    {
+        std::lock_guard lock(state->mutex);
+        auto found = state->pending.find(identifier);
+        if (found == state->pending.end())
+            return;
+        found->second.timer = timer;
+    }
+    std::weak_ptr<State> weakState = state;
+    timer->async_wait([weakState](const boost::system::error_code& error) {
+        // A cancelled timer belongs to a request that was replaced or removed.
+        if (error)
+            return;
+        if (auto strong = weakState.lock())
+            DeliverDue(strong);
+    });
+}
+
+std::vector<NotificationRequest> NotificationCenter::PendingNotificationRequests() const
+{
+    std::lock_guard lock(state_->mutex);
+    std::vector<NotificationRequest> requests;
+    for (const auto& [identifier, entry] : state_->pending)
+        requests.push_back(entry.request);
+    return requests;
+}
+
+void NotificationCenter::RemovePendingNotificationRequests(
+    const std::vector<std::string>& identifiers)
+{
+    std::lock_guard lock(state_->mutex);
+    for (const auto& identifier : identifiers) {
+        auto found = state_->pending.find(identifier);
+        if (found == state_->pending.end())
+            continue;
+        if (found->second.timer)
+            found->second.timer->cancel();
+        state_->pending.erase(found);
+    }
+}
+
+void NotificationCenter::RemoveAllPendingNotificationRequests()
+{
+    std::lock_guard lock(state_->mutex);
+    for (auto& [identifier, entry] : state_->pending)
+        if (entry.timer)
+            entry.timer->cancel();
+    state_->pending.clear();
+}
+
+std::vector<DeliveredNotification> NotificationCenter::DeliveredNotifications() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->delivered;
+}
+
+void NotificationCenter::RemoveDeliveredNotifications(const std::vector<std::string>& identifiers)
+{
+    std::lock_guard lock(state_->mutex);
+    std::erase_if(state_->delivered, [&](const DeliveredNotification& notification) {
+        return std::find(identifiers.begin(), identifiers.end(), notification.Request.Identifier) !=
+               identifiers.end();
+    });
+}
+
+void NotificationCenter::RemoveAllDeliveredNotifications()
+{
+    std::lock_guard lock(state_->mutex);
+    state_->delivered.clear();
+}
+
+std::size_t NotificationCenter::DeliverDueNotifications()
+{
+    return State::DeliverDue(state_);
+}
+
+std::size_t NotificationCenter::State::DeliverDue(const std::shared_ptr<State>& state)
+{
+    std::vector<DeliveredNotification> due;
+    std::vector<std::pair<std::string, base::TimeSpan>> repeating;
+    std::shared_ptr<INotificationCenterDelegate> delegate;
+    {
+        std::lock_guard lock(state->mutex);
+        const auto now = state->clock->UtcNow();
+        for (auto it = state->pending.begin(); it != state->pending.end();) {
+            if (it->second.due > now) {
+                ++it;
+                continue;
+            }
+            DeliveredNotification notification{it->second.request, now};
+            // A notification delivered again under its identifier replaces the older one.
+            std::erase_if(state->delivered, [&](const DeliveredNotification& old) {
+                return old.Request.Identifier == notification.Request.Identifier;
+            });
+            state->delivered.push_back(notification);
+            due.push_back(std::move(notification));
+            const auto& trigger = it->second.request.Trigger;
+            if (trigger.Repeats) {
+                it->second.due = now + trigger.Interval;
+                repeating.emplace_back(it->first, trigger.Interval);
+                ++it;
+            } else {
+                it = state->pending.erase(it);
+            }
+        }
+        delegate = state->delegate.lock();
+    }
+    for (const auto& [identifier, interval] : repeating)
+        Schedule(state, identifier, interval);
+
+    for (const auto& notification : due) {
+        const auto options = delegate ? delegate->WillPresent(notification)
+                                      : PresentationOptions::Alert | PresentationOptions::Sound |
+                                            PresentationOptions::Badge;
+        if (HasOption(options, PresentationOptions::Badge) && notification.Request.Content.Badge)
+            state->SetBadge(*notification.Request.Content.Badge);
+        if (HasOption(options, PresentationOptions::Alert) && state->desktopNotifier) {
+            // The desktop service answers over the session bus; keep that off the main thread.
+            async::TaskPool::Instance().Post(
+                [notifier = state->desktopNotifier, request = notification.Request] {
+                    notifier->Show(request);
+                });
+        }
+        state->presented.Raise(notification, options);
+    }
+    return due.size();
+}
+
+bool NotificationCenter::Respond(const std::string& identifier, std::string actionIdentifier)
+{
+    std::optional<DeliveredNotification> notification;
+    std::shared_ptr<INotificationCenterDelegate> delegate;
+    {
+        std::lock_guard lock(state_->mutex);
+        for (const auto& delivered : state_->delivered)
+            if (delivered.Request.Identifier == identifier)
+                notification = delivered;
+        delegate = state_->delegate.lock();
+    }
+    if (!notification)
+        return false;
+    if (delegate)
+        delegate->DidReceiveResponse(
+            NotificationResponse{*notification, std::move(actionIdentifier)});
+    return true;
+}
+
+std::int32_t NotificationCenter::ApplicationIconBadgeNumber() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->badge;
+}
+
+void NotificationCenter::SetApplicationIconBadgeNumber(std::int32_t number)
+{
+    state_->SetBadge(number);
+}
+
+void NotificationCenter::State::SetBadge(std::int32_t number)
+{
+    {
+        std::lock_guard lock(mutex);
+        if (badge == number)
+            return;
+        badge = number;
+    }
+    badgeChanged.Raise(number);
+}
+
+base::Event<const DeliveredNotification&, PresentationOptions>& NotificationCenter::Presented()
+{
+    return state_->presented;
+}
+
+base::Event<std::int32_t>& NotificationCenter::BadgeChanged()
+{
+    return state_->badgeChanged;
+}
+
+} // namespace tavlo::device
