@@ -1,0 +1,129 @@
+#include "core/viewmodels/EntityItemViewModel.h"
+
+#include "core/viewmodels/ChannelModelFields.h"
+#include "core/viewmodels/EntityPictures.h"
+#include "platform/async/FireAndForget.h"
+
+#include <stdexcept>
+
+namespace tavlo::viewmodels {
+
+namespace {
+
+std::shared_ptr<base::ILogger> MakeLogger(const std::shared_ptr<base::ILoggerFactory>& factory)
+{
+    if (!factory)
+        throw std::invalid_argument("EntityItemViewModel needs a logger factory");
+    return factory->CreateLogger("EntityItemViewModel");
+}
+
+} // namespace
+
+EntityItemViewModel::EntityItemViewModel(std::shared_ptr<IPictureLookup> lookup,
+                                         std::shared_ptr<IChannelModelStore> store,
+                                         std::shared_ptr<base::ILoggerFactory> loggerFactory)
+    : pictures_(std::move(lookup), std::move(store), MakeLogger(loggerFactory)),
+      logger_(MakeLogger(loggerFactory))
+{}
+
+bool EntityItemViewModel::HasPicture() const
+{
+    return EntityPictures::HasPicture(Model(), details_);
+}
+
+bool EntityItemViewModel::HasSecondaryPictures() const
+{
+    return EntityPictures::HasSecondaryPictures(details_);
+}
+
+std::optional<std::string> EntityItemViewModel::DisplayTitle() const
+{
+    return EntityPictures::DisplayTitle(Model(), details_);
+}
+
+std::string EntityItemViewModel::Picture() const
+{
+    return EntityPictures::Picture(Model(), details_);
+}
+
+std::string EntityItemViewModel::SecondaryPicture() const
+{
+    return EntityPictures::SecondaryPicture(Model(), details_);
+}
+
+std::optional<std::string> EntityItemViewModel::SecondaryPictureOrNone() const
+{
+    return EntityPictures::SecondaryPictureOrNone(details_);
+}
+
+void EntityItemViewModel::Load()
+{
+    if (!Model() || isLoading_) {
+        logger_->Debug("Nothing to load for '{}'", Model() ? Name(*Model()).value_or("") : "");
+        Loaded.Raise(this);
+        return;
+    }
+    auto self = std::static_pointer_cast<EntityItemViewModel>(weak_from_this().lock());
+    if (!self)
+        throw std::logic_error("an EntityItemViewModel loads only when a shared_ptr owns it");
+    SetIsLoading(true);
+    async::FireAndForget(LoadAsync(self, cancellation_.get_token()), logger_);
+}
+
+void EntityItemViewModel::Stop()
+{
+    if (!isLoading_)
+        return;
+    logger_->Debug("Stopping the load of '{}'", Model() ? Name(*Model()).value_or("") : "");
+    cancellation_.request_stop();
+    cancellation_ = async::CancellationTokenSource();
+    SetIsLoading(false);
+}
+
+async::Task<void> EntityItemViewModel::LoadAsync(std::weak_ptr<EntityItemViewModel> weak,
+                                                 async::CancellationToken token)
+{
+    auto self = weak.lock();
+    if (!self)
+        co_return;
+    if (!self->HasPicture()) {
+        auto model = self->Model();
+        const EntityPictureLoader pictures = self->pictures_;
+        self.reset();
+        auto stored = co_await pictures.FindAndStoreAsync(model, token);
+        self = weak.lock();
+        if (!self)
+            co_return;
+        if (stored)
+            self->SetModel(std::move(stored));
+        // A load stopped while it waited must not touch the state of the next one.
+        async::ThrowIfCancellationRequested(token);
+    }
+    self->SetIsLoading(false);
+    co_await self->RaisePropertyChangedAsync("HasPicture");
+    co_await self->RaisePropertyChangedAsync("HasSecondaryPictures");
+    co_await self->RaisePropertyChangedAsync("DisplayTitle");
+    co_await self->RaisePropertyChangedAsync("Picture");
+    co_await self->RaisePropertyChangedAsync("SecondaryPicture");
+    co_await self->RaisePropertyChangedAsync("SecondaryPictureOrNone");
+    self->Loaded.Raise(self.get());
+}
+
+const mvvm::PropertyRegistry& EntityItemViewModel::Properties() const
+{
+    using Vm = EntityItemViewModel;
+    static const auto registry =
+        mvvm::PropertyRegistry::Extending(BaseEntityItemViewModel::Properties())
+            .Add("Details", &Vm::Details, &Vm::SetDetails)
+            .Add("IsActive", &Vm::IsActive, &Vm::SetIsActive)
+            .Add("IsLoading", &Vm::IsLoading)
+            .Add("HasPicture", &Vm::HasPicture)
+            .Add("HasSecondaryPictures", &Vm::HasSecondaryPictures)
+            .Add("DisplayTitle", &Vm::DisplayTitle)
+            .Add("Picture", &Vm::Picture)
+            .Add("SecondaryPicture", &Vm::SecondaryPicture)
+            .Add("SecondaryPictureOrNone", &Vm::SecondaryPictureOrNone);
+    return registry;
+}
+
+} // namespace tavlo::viewmodels

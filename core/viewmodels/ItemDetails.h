@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavlo::viewmodels {
+
+// Extra facts about a list item that its creator may attach: titles and pictures that win over
+// the playlist's own.
+struct ItemDetails {
+    std::optional<std::string> Title;
+    std::optional<std::string> AlternativeTitle;
+    std::vector<std::string> PictureAddresses;
+    std::vector<std::string> SecondaryPictureAddresses;
+};
+
+} // namespace tavlo::viewmodels
