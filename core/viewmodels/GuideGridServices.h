@@ -3,6 +3,7 @@
 #include "core/models/ChannelModel.h"
 #include "core/models/ProgrammeModel.h"
 #include "core/models/ServiceRecords.h"
+#include "core/viewmodels/IChannelProgrammeSource.h"
 #include "platform/async/Cancellation.h"
 #include "platform/async/Task.h"
 #include "platform/base/DateTime.h"
@@ -25,18 +26,13 @@ public:
     GetChannelsAsync(base::Guid groupId, async::CancellationToken token) = 0;
 };
 
-// The stored guide of one channel, by its guide key.
-class IGuideReader {
+// The stored guide of one channel, by its guide key: today's programmes, and (as for the
+// channel items) the one on now and the next.
+class IGuideReader : public IChannelProgrammeSource {
 public:
-    virtual ~IGuideReader() = default;
     // Today's programmes in guide order; none or empty when the channel has none.
     virtual async::Task<std::optional<std::vector<models::ProgrammeModel>>>
     GetProgrammesAsync(std::optional<std::string> guideKey, async::CancellationToken token) = 0;
-    virtual async::Task<std::optional<models::ProgrammeModel>>
-    GetCurrentProgrammeAsync(std::optional<std::string> guideKey,
-                             async::CancellationToken token) = 0;
-    virtual async::Task<std::optional<models::ProgrammeModel>>
-    GetNextProgrammeAsync(std::optional<std::string> guideKey, async::CancellationToken token) = 0;
 };
 
 // Where fetched programmes are stored. Changed is raised (on any thread) after a write.
