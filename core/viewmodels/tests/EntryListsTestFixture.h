@@ -12,6 +12,7 @@
 #include "core/viewmodels/ModelSource.h"
 #include "core/viewmodels/RecordService.h"
 #include "core/viewmodels/SearchEntryListsViewModel.h"
+#include "platform/async/MainThread.h"
 #include "platform/async/RunOn.h"
 #include "platform/async/SyncWait.h"
 #include "platform/async/WhenAll.h"
@@ -187,12 +188,23 @@ protected:
         services.AddFactory<KindTwoScreen>(di::Lifetime::Transient, [this](di::ServiceProvider&) {
             return std::make_shared<KindTwoScreen>(loggers_, navigation_);
         });
+        // The container keeps the presenter, so the screens it holds form no cycle with the
+        // navigation service.
+        services.AddInstance<mvvm::IViewPresenter>(presenter_);
         provider_ = services.Build();
-        navigation_ = std::make_shared<mvvm::NavigationService>(*provider_, presenter_);
+        navigation_ = std::make_shared<mvvm::NavigationService>(*provider_);
         auto kinds = std::make_shared<EntryItemKinds>();
         kinds->KindOne = EntryItemKind::Of<KindOneItem, KindOneScreen>();
         kinds->KindTwo = EntryItemKind::Of<KindTwoItem, KindTwoScreen>();
         kinds_ = kinds;
+    }
+
+    // Lets reloads that a test's store changes started finish while the services they use
+    // still exist.
+    void TearDown() override
+    {
+        while (async::MainThread::Instance().RunOneFor(std::chrono::milliseconds(100)) > 0) {
+        }
     }
 
     static models::ChannelModel Model(std::optional<std::int32_t> kind, std::string name)

@@ -208,6 +208,14 @@ protected:
         navigation_ = std::make_shared<mvvm::NavigationService>(*provider_, testPresenter_);
     }
 
+    // Lets reloads that a test's store changes started finish while the services they use
+    // still exist.
+    void TearDown() override
+    {
+        while (async::MainThread::Instance().RunOneFor(std::chrono::milliseconds(100)) > 0) {
+        }
+    }
+
     static std::string GuideKeyOf(int index) { return "guide." + std::to_string(index); }
     static std::string AddressOf(int index)
     {
