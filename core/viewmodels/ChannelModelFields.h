@@ -50,20 +50,20 @@ inline const std::optional<std::string>& GuideKey(const models::ChannelModel& m)
 // A picture found by the picture lookup.
 inline std::optional<std::string>& PictureAddress(models::ChannelModel& m)
 {
-    return m.Text6;
+    return m.Text7;
 }
 inline const std::optional<std::string>& PictureAddress(const models::ChannelModel& m)
 {
-    return m.Text6;
+    return m.Text7;
 }
 // The logo the playlist names, the fallback picture.
 inline std::optional<std::string>& LogoAddress(models::ChannelModel& m)
 {
-    return m.Text7;
+    return m.Text6;
 }
 inline const std::optional<std::string>& LogoAddress(const models::ChannelModel& m)
 {
-    return m.Text7;
+    return m.Text6;
 }
 inline std::optional<std::int32_t>& OptionalNumber1(models::ChannelModel& m)
 {

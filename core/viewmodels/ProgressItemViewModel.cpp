@@ -110,7 +110,12 @@ std::string ProgressItemViewModel::StreamKey() const
 {
     if (!Model())
         throw std::logic_error("StreamKey needs the item's model");
-    return fmt::format("stream:{}", StreamAddress(*Model()).value_or(""));
+    return StreamKeyFor(StreamAddress(*Model()));
+}
+
+std::string ProgressItemViewModel::StreamKeyFor(const std::optional<std::string>& streamAddress)
+{
+    return fmt::format("stream:{}", streamAddress.value_or(""));
 }
 
 std::string ProgressItemViewModel::DownloadKeyFor(const base::Guid& modelId)

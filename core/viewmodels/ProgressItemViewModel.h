@@ -59,6 +59,7 @@ public:
 
     // The key of the item's stream; needs a model.
     std::string StreamKey() const;
+    static std::string StreamKeyFor(const std::optional<std::string>& streamAddress);
     // The key under which the download of an item with this key is filed.
     static std::string DownloadKeyFor(const base::Guid& modelId);
 
