@@ -8,6 +8,7 @@
 #include "core/viewmodels/KeepAlive.h"
 #include "core/viewmodels/LatestLoad.h"
 #include "core/viewmodels/ListServices.h"
+#include "core/viewmodels/OwnerRecordFields.h"
 #include "core/viewmodels/ScreenParameter.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/base/Event.h"
@@ -147,7 +148,7 @@ public:
             std::vector<ItemPtr> special;
             for (const auto& item : items_) {
                 const models::ServiceRecordM* model = detail::ModelOf(item);
-                if (model && model->HasOptionalInteger())
+                if (model && Marker(*model))
                     special.push_back(item);
             }
             items_.RemoveItems(special);
@@ -156,10 +157,10 @@ public:
             if (kind != kAllEntry)
                 continue;
             models::ServiceRecordM entry;
-            entry.Integer = -1;
-            entry.Text2 = Text("SpecialEntryTitle");
-            entry.OptionalInteger = kAllEntry;
-            entry.OwnerId = parentId;
+            SpecialNumber(entry) = -1;
+            Title(entry) = Text("SpecialEntryTitle");
+            Marker(entry) = kAllEntry;
+            viewmodels::ParentId(entry) = parentId;
             auto item = CreateItem();
             detail::SetModelOf(*item, std::move(entry));
             items_.Insert(0, std::move(item));
@@ -175,7 +176,7 @@ public:
         const models::ServiceRecordM* model = detail::ModelOf(item);
         if (model == nullptr)
             throw std::invalid_argument("ShowItemOptionsAsync: the item has no record");
-        const auto key = model->Text1.value_or("");
+        const auto key = Key(*model).value_or("");
         auto membership = membershipService_;
         const bool isMember = co_await membership->ContainsAsync(key, std::move(token));
         std::weak_ptr<mvvm::ViewModel> weak = weak_from_this();

@@ -6,6 +6,8 @@
 #include "core/models/ProgrammeModel.h"
 #include "core/viewmodels/ChannelModelFields.h"
 #include "core/viewmodels/DownloadHolder.h"
+#include "core/viewmodels/DownloadModelFields.h"
+#include "core/viewmodels/ProgrammeModelFields.h"
 #include "core/viewmodels/RecordingNames.h"
 #include "core/viewmodels/RecordingServices.h"
 #include "platform/async/FireAndForget.h"
@@ -51,7 +53,7 @@ public:
                            models::ProgrammeModel programme, async::CancellationToken token)
     {
         this->Logger()->Info("{}: recording {} / {} from {} to {}", di::TypeName(typeid(*this)),
-                             Name(channel).value_or(""), programme.Text2.value_or(""),
+                             Name(channel).value_or(""), ProgrammeTitle(programme).value_or(""),
                              programme.Start.ToIsoString(), programme.Stop.ToIsoString());
         auto suffixProvider = suffixProvider_;
         auto folderProvider = folderProvider_;
@@ -63,18 +65,19 @@ public:
         const auto suffix =
             suffixProvider->GetFileSuffix(RecordingNames::StreamAddress(StreamAddress(channel)));
         auto folder = co_await folderProvider->GetRecordingFolderAsync();
-        const auto fileName = RecordingNames::FileName(programme.Start, programme.Text2, suffix);
+        const auto fileName =
+            RecordingNames::FileName(programme.Start, ProgrammeTitle(programme), suffix);
 
         const auto* held = detail::DownloadOf(*item);
         models::DownloadModel download = held ? *held : models::DownloadModel{};
-        download.Text1 = programme.Text2;
-        if (!download.Text2)
-            download.Text2 = RecordingNames::FilePath(folder, fileName);
-        download.Text3 = StreamAddress(channel);
+        Title(download) = ProgrammeTitle(programme);
+        if (!FilePath(download))
+            FilePath(download) = RecordingNames::FilePath(folder, fileName);
+        SourceAddress(download) = StreamAddress(channel);
         download.ScheduledStart = programme.Start;
         download.ScheduledStop = programme.Stop;
         if (programme.Id)
-            download.Text4 = RecordingNames::DownloadKey(*programme.Id);
+            DownloadKey(download) = RecordingNames::DownloadKey(*programme.Id);
         detail::SetDownload(*item, download);
 
         auto saved = co_await saver->SaveAsync(std::move(download), token, true);
@@ -101,7 +104,8 @@ public:
     template <typename TItem> async::Task<void> CancelRecordingAsync(std::shared_ptr<TItem> item)
     {
         const auto* download = detail::DownloadOf(*item);
-        recordingScheduler_->Cancel(download ? download->Text3.value_or("") : std::string());
+        recordingScheduler_->Cancel(download ? SourceAddress(*download).value_or("")
+                                             : std::string());
         co_return;
     }
 

@@ -9,7 +9,8 @@ namespace tavlo::viewmodels {
 namespace {
 constexpr const char* kSeparator = " - ";
 constexpr const char* kFallbackName = "recording";
-constexpr const char* kDownloadKeyPattern = "download:{}";
+// A programme's downloads are filed under its key's text form, like every download key.
+constexpr const char* kDownloadKeyPattern = "{}";
 } // namespace
 
 std::string RecordingNames::FileName(base::DateTime start, const std::optional<std::string>& title,

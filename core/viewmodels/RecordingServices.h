@@ -40,4 +40,12 @@ public:
     virtual bool Cancel(std::string address) = 0;
 };
 
+// Cancels the running transfer (a download that is not a scheduled recording) of an address.
+class ITransferManager {
+public:
+    virtual ~ITransferManager() = default;
+    // Answers whether a transfer of that address was found.
+    virtual bool Cancel(std::string address) = 0;
+};
+
 } // namespace tavlo::viewmodels

@@ -24,7 +24,7 @@ protected:
     async::Task<ItemPtr> CreateItemAsync(DownloadModel model) override
     {
         ++Created;
-        if (model.Text1 == "skip")
+        if (Title(model) == "skip")
             co_return nullptr;
         co_return std::make_shared<DownloadRow>(DownloadRow{std::move(model)});
     }
@@ -60,7 +60,7 @@ protected:
     {
         std::vector<std::string> titles;
         for (const auto& item : vm.Items())
-            titles.push_back(item->Model.Text1.value_or(""));
+            titles.push_back(Title(item->Model).value_or(""));
         return titles;
     }
     void Save(std::string title)

@@ -2,6 +2,8 @@
 #include "ViewModelTestFixture.h"
 
 #include "core/viewmodels/BaseKindViewModelF.h"
+#include "core/viewmodels/ContentItemViewModel.h"
+#include "core/viewmodels/OwnerRecordFields.h"
 
 namespace tavlo::viewmodels {
 namespace {
@@ -23,8 +25,8 @@ private:
 ServiceRecordM Group(std::string key, std::string title)
 {
     ServiceRecordM record;
-    record.Text1 = std::move(key);
-    record.Text2 = std::move(title);
+    Key(record) = std::move(key);
+    Title(record) = std::move(title);
     return record;
 }
 
@@ -55,7 +57,7 @@ protected:
     {
         std::vector<ServiceRecordM> found;
         for (const auto& model : Models)
-            if (model.Text2 && model.Text2->starts_with(text))
+            if (Title(model) && Title(model)->starts_with(text))
                 found.push_back(model);
         co_return found;
     }
@@ -88,7 +90,7 @@ protected:
     {
         std::vector<std::string> titles;
         for (const auto& item : vm.Items())
-            titles.push_back(item->Model()->Text2.value_or(""));
+            titles.push_back(Title(*item->Model()).value_or(""));
         return titles;
     }
 
@@ -124,7 +126,7 @@ TEST_F(BaseKindViewModelFTest, AnAbsentParameterLoadsTheTopLevel)
     Wait(vm->ReloadAsync());
     EXPECT_EQ(vm->LoadParents, std::vector<std::optional<base::Guid>>{std::nullopt});
     ASSERT_EQ(vm->Items().Count(), 1u);
-    EXPECT_FALSE(vm->Items()[0]->Model()->OwnerId);
+    EXPECT_FALSE(ParentId(*vm->Items()[0]->Model()));
 }
 
 TEST_F(BaseKindViewModelFTest, ReloadAfterASearchShowsTheListWithOneSpecialEntryOnTop)
@@ -139,9 +141,9 @@ TEST_F(BaseKindViewModelFTest, ReloadAfterASearchShowsTheListWithOneSpecialEntry
     EXPECT_FALSE(vm->IsShowingSearchResults());
     EXPECT_EQ(Titles(*vm), (std::vector<std::string>{"All", "Alpha", "Beta"}));
     const auto& special = *vm->Items()[0]->Model();
-    EXPECT_EQ(special.Integer, -1);
-    EXPECT_EQ(special.OptionalInteger, 0);
-    EXPECT_EQ(special.OwnerId, parent_);
+    EXPECT_EQ(SpecialNumber(special), -1);
+    EXPECT_EQ(Marker(special), 0);
+    EXPECT_EQ(ParentId(special), parent_);
 }
 
 TEST_F(BaseKindViewModelFTest, RefreshingSpecialEntriesKeepsExactlyOneAndLeavesSearchResultsAlone)
@@ -240,3 +242,6 @@ TEST_F(BaseKindViewModelFTest, SelectingAnItemOpensItThroughTheSubclass)
 
 } // namespace
 } // namespace tavlo::viewmodels
+
+// The screens list the content items of the three kinds.
+template class tavlo::viewmodels::BaseKindViewModelF<tavlo::viewmodels::ContentItemViewModel>;

@@ -2,6 +2,8 @@
 
 #include "core/viewmodels/BaseScreenViewModel.h"
 #include "core/viewmodels/ChannelModelFields.h"
+#include "core/viewmodels/DownloadModelFields.h"
+#include "core/viewmodels/ProgrammeModelFields.h"
 
 #include <filesystem>
 
@@ -90,7 +92,7 @@ protected:
         ProgrammeModel programme;
         if (withId)
             programme.Id = base::Guid::Parse("0190a0b0-0000-7000-8000-000000000001");
-        programme.Text2 = std::move(title);
+        ProgrammeTitle(programme) = std::move(title);
         programme.Start = DateTime(2026, 3, 10, 20, 15, 0, DateTimeKind::Utc);
         programme.Stop = DateTime(2026, 3, 10, 21, 0, 0, DateTimeKind::Utc);
         return programme;
@@ -122,17 +124,17 @@ TEST_F(BaseScreenViewModelTest, AnItemWithoutDownloadGetsAStoredOneAndTheRecordi
     ASSERT_TRUE(item->Held);
     const auto& download = *item->Held;
     ASSERT_TRUE(download.Id);
-    EXPECT_EQ(download.Text1, "Evening news");
-    EXPECT_EQ(download.Text2, folderPath_ + "/2026-03-10 20-15 - Evening news.ts");
-    EXPECT_EQ(download.Text3, Channel().Text3);
-    EXPECT_EQ(download.Text4, "download:0190a0b0-0000-7000-8000-000000000001");
+    EXPECT_EQ(Title(download), "Evening news");
+    EXPECT_EQ(FilePath(download), folderPath_ + "/2026-03-10 20-15 - Evening news.ts");
+    EXPECT_EQ(SourceAddress(download), StreamAddress(Channel()));
+    EXPECT_EQ(DownloadKey(download), "0190a0b0-0000-7000-8000-000000000001");
     EXPECT_EQ(download.ScheduledStart, Programme("").Start);
     EXPECT_EQ(download.ScheduledStop, Programme("").Stop);
     EXPECT_EQ(suffix_->Asked, std::vector<std::string>{"http://127.0.0.1/live/news.ts"});
 
     ASSERT_EQ(scheduler_->Calls.size(), 1u);
     const auto& call = scheduler_->Calls[0];
-    EXPECT_EQ(call.Address, *Channel().Text3);
+    EXPECT_EQ(call.Address, *StreamAddress(Channel()));
     EXPECT_EQ(call.Folder, folderPath_);
     EXPECT_EQ(call.FileName, "2026-03-10 20-15 - Evening news.ts");
     EXPECT_EQ(call.Record->Id, download.Id);
@@ -147,19 +149,19 @@ TEST_F(BaseScreenViewModelTest, AnExistingPathStaysAndAProgrammeWithoutKeyKeepsT
     auto vm = NewViewModel(updater_);
     auto item = std::make_shared<RecordingItem>();
     DownloadModel existing;
-    existing.Text1 = "old title";
-    existing.Text2 = "/kept/path.ts";
-    existing.Text3 = "http://127.0.0.1/old";
-    existing.Text4 = "old-key";
+    Title(existing) = "old title";
+    FilePath(existing) = "/kept/path.ts";
+    SourceAddress(existing) = "http://127.0.0.1/old";
+    DownloadKey(existing) = "old-key";
     item->Held = existing;
 
     Wait(vm->ScheduleRecordingAsync(item, Channel(), Programme("New title", false), {}));
 
     ASSERT_TRUE(item->Held);
-    EXPECT_EQ(item->Held->Text1, "New title");
-    EXPECT_EQ(item->Held->Text2, "/kept/path.ts");
-    EXPECT_EQ(item->Held->Text3, Channel().Text3);
-    EXPECT_EQ(item->Held->Text4, "old-key");
+    EXPECT_EQ(Title(*item->Held), "New title");
+    EXPECT_EQ(FilePath(*item->Held), "/kept/path.ts");
+    EXPECT_EQ(SourceAddress(*item->Held), StreamAddress(Channel()));
+    EXPECT_EQ(DownloadKey(*item->Held), "old-key");
 }
 
 TEST_F(BaseScreenViewModelTest, ATitleNeverLeavesTheRecordingsFolder)
@@ -170,7 +172,7 @@ TEST_F(BaseScreenViewModelTest, ATitleNeverLeavesTheRecordingsFolder)
         SCOPED_TRACE(title);
         auto item = std::make_shared<RecordingItem>();
         Wait(vm->ScheduleRecordingAsync(item, Channel(), Programme(title), {}));
-        const std::filesystem::path path(item->Held->Text2.value());
+        const std::filesystem::path path(FilePath(*item->Held).value());
         EXPECT_EQ(path.parent_path(), std::filesystem::path(folderPath_));
         const auto& fileName = scheduler_->Calls.back().FileName;
         EXPECT_EQ(fileName, path.filename().string());
@@ -207,7 +209,7 @@ TEST_F(BaseScreenViewModelTest, CancellingCompletesAtOnceWithTheSourceAddress)
     auto vm = NewViewModel(updater_);
     auto item = std::make_shared<RecordingItem>();
     item->Held = DownloadModel{};
-    item->Held->Text3 = "http://127.0.0.1/live/1.ts";
+    SourceAddress(*item->Held) = "http://127.0.0.1/live/1.ts";
     Wait(vm->CancelRecordingAsync(item));
     EXPECT_EQ(scheduler_->Cancelled, std::vector<std::string>{"http://127.0.0.1/live/1.ts"});
 }

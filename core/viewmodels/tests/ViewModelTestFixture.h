@@ -7,6 +7,7 @@
 
 #include "core/data/DownloadDataService.h"
 #include "core/data/LocalStore5.h"
+#include "core/viewmodels/DownloadModelFields.h"
 #include "platform/async/MainThread.h"
 #include "platform/async/SyncWait.h"
 #include "platform/di/ServiceCollection.h"
@@ -97,7 +98,7 @@ protected:
     static models::DownloadModel Download(std::string title)
     {
         models::DownloadModel model;
-        model.Text1 = std::move(title);
+        viewmodels::Title(model) = std::move(title);
         return model;
     }
 

@@ -1,0 +1,173 @@
+#include "ViewModelTestFixture.h"
+
+#include "core/viewmodels/BaseKindViewModelE.h"
+
+#include <fstream>
+
+namespace tavlo::viewmodels {
+namespace {
+
+using base::DateTime;
+using base::DateTimeKind;
+using models::DownloadModel;
+using testing::PropertyCounter;
+using testing::RunMainUntil;
+
+struct DownloadRow {
+    std::optional<DownloadModel> Held;
+    const std::optional<DownloadModel>& Item() const { return Held; }
+    void SetItem(std::optional<DownloadModel> value) { Held = std::move(value); }
+};
+
+class CancelRecorder : public ITransferManager, public IRecordingScheduler {
+public:
+    std::vector<std::string> Cancelled;
+    bool Cancel(std::string address) override
+    {
+        Cancelled.push_back(std::move(address));
+        return true;
+    }
+    async::Task<void> ScheduleAsync(std::string, std::string, std::string, DateTime, DateTime,
+                                    std::shared_ptr<models::EventSourceRecord>) override
+    {
+        co_return;
+    }
+};
+
+// Lists every stored download.
+class DownloadsViewModel : public BaseKindViewModelE<DownloadRow> {
+public:
+    using BaseKindViewModelE::BaseKindViewModelE;
+    std::shared_ptr<data::LocalStore5> Store;
+    int Loads = 0;
+
+protected:
+    async::Task<void> LoadDownloadsAsync() override
+    {
+        ++Loads;
+        auto store = Store;
+        auto downloads = co_await store->GetAllAsync();
+        std::vector<ItemPtr> rows;
+        for (auto& download : downloads)
+            rows.push_back(std::make_shared<DownloadRow>(DownloadRow{std::move(download)}));
+        Items().ReplaceWith(std::move(rows));
+    }
+};
+
+class BaseKindViewModelETest : public testing::ViewModelTest {
+protected:
+    std::shared_ptr<DownloadsViewModel> NewViewModel()
+    {
+        auto vm = std::make_shared<DownloadsViewModel>(records_, transfers_, scheduler_, loggers_,
+                                                       navigation_, nullptr, nullptr);
+        vm->Store = store_;
+        return vm;
+    }
+    std::string MakeFile(const std::string& name)
+    {
+        const auto path = (dir_ / name).string();
+        std::ofstream(path) << "data";
+        return path;
+    }
+
+    std::shared_ptr<data::DownloadDataService> service_ = NewDownloadService();
+    std::shared_ptr<data::LocalStore5> store_ = NewDownloadStore();
+    std::shared_ptr<IRecordService> records_ =
+        std::make_shared<DataRecordService<data::DownloadDataService>>(service_);
+    std::shared_ptr<CancelRecorder> transfers_ = std::make_shared<CancelRecorder>();
+    std::shared_ptr<CancelRecorder> scheduler_ = std::make_shared<CancelRecorder>();
+};
+
+TEST_F(BaseKindViewModelETest, RemovalFollowsTheDownloadsState)
+{
+    struct Case {
+        const char* name;
+        std::int32_t state;
+        bool schedule, stored, withFile, withAddress;
+        std::size_t transferCancels, schedulerCancels;
+        bool recordRemains;
+    };
+    const Case cases[] = {
+        {"running recording", 1, true, true, true, true, 0, 1, true},
+        {"running download", 1, false, true, true, true, 1, 0, true},
+        {"queued without address", 0, false, true, true, false, 0, 0, true},
+        {"finished", 3, false, true, true, true, 0, 0, false},
+        {"cancelled, never stored", 4, false, false, true, true, 0, 0, false},
+        {"failed without file", 5, false, true, false, true, 0, 0, false},
+        {"unknown state", -1, false, true, true, true, 0, 0, true},
+    };
+    auto vm = NewViewModel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        transfers_->Cancelled.clear();
+        scheduler_->Cancelled.clear();
+        DownloadModel download = Download(c.name);
+        download.State = c.state;
+        const auto file = c.withFile ? MakeFile(std::string(c.name) + ".ts") : std::string();
+        FilePath(download) = c.withFile ? file : (dir_ / "missing.ts").string();
+        if (c.withAddress)
+            SourceAddress(download) = "http://127.0.0.1/stream";
+        if (c.schedule) {
+            download.ScheduledStart = DateTime(2026, 3, 10, 20, 0, 0, DateTimeKind::Utc);
+            download.ScheduledStop = DateTime(2026, 3, 10, 21, 0, 0, DateTimeKind::Utc);
+        }
+        if (c.stored)
+            download = Wait(service_->SaveAsync(download, {}, true));
+        auto row = std::make_shared<DownloadRow>(DownloadRow{download});
+
+        PropertyCounter hasItems(*vm, "HasItems");
+        Wait(vm->RemoveDownloadAsync(row));
+
+        EXPECT_EQ(hasItems.Count(), 1);
+        if (c.withFile) {
+            EXPECT_FALSE(std::filesystem::exists(file));
+        }
+        EXPECT_EQ(transfers_->Cancelled.size(), c.transferCancels);
+        EXPECT_EQ(scheduler_->Cancelled.size(), c.schedulerCancels);
+        if (c.stored) {
+            const auto back = Wait(store_->GetAsync(*download.Id));
+            EXPECT_EQ(back.has_value(), c.recordRemains);
+        }
+    }
+}
+
+TEST_F(BaseKindViewModelETest, TheStoreIsFollowedOnceAndNoLongerOnceTheScreenIsHidden)
+{
+    auto vm = NewViewModel();
+    EXPECT_FALSE(vm->HasItems());
+    vm->Prepare(std::nullopt);
+    vm->ViewAppearing();
+    ASSERT_TRUE(RunMainUntil([&] { return vm->Loads == 1; }));
+
+    Wait(service_->SaveAsync(Download("one"), {}, true));
+    ASSERT_TRUE(RunMainUntil([&] { return vm->Items().Count() == 1; }));
+    EXPECT_EQ(vm->Loads, 2);
+    EXPECT_TRUE(vm->HasItems());
+
+    vm->ViewDisappearing();
+    vm->ViewDisappeared();
+    EXPECT_FALSE(vm->IsChangeHandlerAttached());
+    Wait(service_->SaveAsync(Download("two"), {}, true));
+    testing::RunMainUntilIdle();
+    EXPECT_EQ(vm->Loads, 2);
+
+    // Shown again it follows the store again, until the screen is closed for good.
+    vm->ViewAppearing();
+    EXPECT_TRUE(vm->IsChangeHandlerAttached());
+    ASSERT_TRUE(RunMainUntil([&] { return vm->Items().Count() == 2; }));
+    vm->ViewDestroy(mvvm::ViewFinishing::Yes);
+    EXPECT_FALSE(vm->IsChangeHandlerAttached());
+}
+
+TEST_F(BaseKindViewModelETest, TheStateFlagNotifies)
+{
+    auto vm = NewViewModel();
+    PropertyCounter flag(*vm, "StateFlag");
+    vm->SetStateFlag(true);
+    vm->SetStateFlag(true);
+    EXPECT_TRUE(vm->StateFlag());
+    EXPECT_EQ(flag.Count(), 1);
+}
+
+} // namespace
+} // namespace tavlo::viewmodels
