@@ -8,8 +8,11 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Messenger.h"
 #include "platform/base/RecordingLoggerFactory.h"
+#include "platform/di/ServiceCollection.h"
+#include "platform/mvvm/NavigationService.h"
 #include "platform/mvvm/RecordingDialogService.h"
 #include "platform/mvvm/ResourceManager.h"
+#include "platform/mvvm/TestPresenter.h"
 #include "platform/mvvm/TextProvider.h"
 #include "testing/TempDir.h"
 
@@ -78,5 +81,39 @@ inline void Wait(async::Task<void> task)
 {
     async::SyncWait(std::move(task));
 }
+
+// The services every screen view model takes: loggers, navigation over the test presenter, the
+// recording dialogs and texts that echo their keys. Tests add their own and then Build.
+struct ScreenServices {
+    std::shared_ptr<base::RecordingLoggerFactory> logs =
+        std::make_shared<base::RecordingLoggerFactory>();
+    std::shared_ptr<mvvm::TestPresenter> presenter = std::make_shared<mvvm::TestPresenter>();
+    std::shared_ptr<mvvm::RecordingDialogService> dialogs =
+        std::make_shared<mvvm::RecordingDialogService>();
+    std::shared_ptr<mvvm::TextProvider> texts;
+    di::ServiceCollection services;
+    std::shared_ptr<di::ServiceProvider> provider;
+
+    explicit ScreenServices(std::initializer_list<const char*> textKeys)
+        : texts(KeyEchoTexts(textKeys))
+    {
+        services.AddInstance<base::ILoggerFactory>(logs);
+        services.AddInstance<mvvm::IViewPresenter>(presenter);
+        services.AddInstance<mvvm::IDialogService>(dialogs);
+        services.AddInstance<mvvm::TextProvider>(texts);
+        services.AddLazySingleton<mvvm::NavigationService>();
+    }
+
+    void Build() { provider = services.Build(); }
+    template <typename T> std::shared_ptr<T> Resolve() { return provider->Resolve<T>(); }
+
+    bool WasClosed(const std::shared_ptr<mvvm::ViewModel>& viewModel) const
+    {
+        for (const auto& closed : presenter->CloseRequests())
+            if (closed == viewModel)
+                return true;
+        return false;
+    }
+};
 
 } // namespace tavlo::viewmodels::testing
