@@ -270,7 +270,7 @@ async::Task<void> AppCoordinator::ImportPlaylistAsync(std::string text,
     std::exception_ptr error;
     std::optional<async::AsyncLock::Releaser> held;
     try {
-        held = co_await lock_.LockAsync(kImportLockTimeout, token);
+        held = co_await lock_.LockAsync(services_.ImportLockTimeout, token);
         if (!held) {
             logger_->Info("{}: another import holds the lock; this one is dropped", kTag);
             busy = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/CoordinatorServices.h"
+#include "core/app/CoreConstants.h"
 #include "core/app/IAppCoordinator.h"
 #include "core/app/PlaylistContentReader.h"
 #include "core/app/PlaylistTriggers.h"
@@ -37,6 +38,8 @@ public:
         std::shared_ptr<IPlaylistTextTrigger> TextTrigger;
         std::shared_ptr<IPlaylistPayloadTrigger> PayloadTrigger;
         std::shared_ptr<base::IClock> Clock;
+        // How long an import waits for the one running before it gives up.
+        base::TimeSpan ImportLockTimeout = kImportLockTimeout;
     };
 
     // Subscribes to both triggers. Throws std::invalid_argument naming a missing service.

@@ -1,0 +1,169 @@
+#include "core/app/CoreServiceRegistration.h"
+
+#include "core/app/AppCoordinator.h"
+#include "core/app/BackgroundJobRegistry.h"
+#include "core/app/BackgroundJobs.h"
+#include "core/app/ContentRefresher.h"
+#include "core/app/HttpPlaylistSource.h"
+#include "core/app/LinkRepository.h"
+#include "core/app/PlaylistRepository.h"
+#include "core/app/PlaylistResolver.h"
+#include "core/data/DataServiceCoordinator.h"
+#include "core/data/LocalDatabase.h"
+#include "core/data/LocalDatabaseOptions.h"
+#include "core/data/PlaylistContentService.h"
+#include "core/ingest/IngestionServices.h"
+#include "net/QueuedTaskProcessor.h"
+#include "platform/base/Messenger.h"
+#include "platform/di/TypeName.h"
+
+namespace tavlo::app {
+
+namespace {
+
+using di::Lifetime;
+using di::ServiceProvider;
+
+// Registers lazy singletons and keeps the list of what it registered.
+class Registrar {
+public:
+    explicit Registrar(di::ServiceCollection& services) : services_(services) {}
+
+    template <typename I> void Factory(std::function<std::shared_ptr<I>(ServiceProvider&)> factory)
+    {
+        services_.AddFactory<I>(Lifetime::LazySingleton, std::move(factory));
+        Record<I>();
+    }
+    template <typename I, typename Impl = I, typename... Deps> void Type()
+    {
+        services_.AddLazySingleton<I, Impl, Deps...>();
+        Record<I>();
+    }
+    template <typename I, typename Registered> void Forward()
+    {
+        services_.Forward<I, Registered>();
+        Record<I>();
+    }
+    template <typename I> void Record()
+    {
+        registered_.push_back({std::type_index(typeid(I)), di::TypeName<I>()});
+    }
+
+    di::ServiceCollection& services_;
+    std::vector<CoreServiceRegistration::RegisteredService> registered_;
+};
+
+void RegisterData(Registrar& r)
+{
+    using PlaylistData = PlaylistRepository::PlaylistData;
+    if (!r.services_.Contains<base::Messenger>())
+        r.Type<base::Messenger>();
+    r.Factory<data::DatabaseOptions>([](ServiceProvider&) {
+        return std::make_shared<data::LocalDatabaseOptions>(
+            std::make_shared<data::AppDataFolderSource>());
+    });
+    r.Type<data::DatabaseProvider, data::LocalDatabase, data::DatabaseOptions,
+           base::ILoggerFactory>();
+    r.Type<data::Mapper, data::Mapper, base::IClock>();
+    r.Type<data::LocalStore3, data::LocalStore3, data::DatabaseProvider, data::Mapper>();
+    r.Type<data::LocalStore10, data::LocalStore10, data::DatabaseProvider, data::Mapper>();
+    r.Factory<data::LocalStore8>([](ServiceProvider& p) {
+        return std::make_shared<data::LocalStore8>(p.Resolve<data::DatabaseProvider>(),
+                                                   p.Resolve<data::Mapper>());
+    });
+    r.Factory<PlaylistData>([](ServiceProvider& p) {
+        return std::make_shared<PlaylistData>(
+            p.Resolve<data::DatabaseProvider>(), p.Resolve<data::DatabaseOptions>(),
+            p.Resolve<data::Mapper>(), p.Resolve<base::ILoggerFactory>(),
+            p.Resolve<base::Messenger>(), "PlaylistData");
+    });
+    r.Type<data::DataServiceCoordinator, data::DataServiceCoordinator, data::DatabaseProvider,
+           data::DatabaseOptions, data::Mapper, base::ILoggerFactory, base::Messenger>();
+    r.Type<data::PlaylistContentService, data::PlaylistContentService, data::DatabaseProvider,
+           data::Mapper>();
+}
+
+void RegisterNetwork(Registrar& r)
+{
+    r.Factory<net::HttpClient>([](ServiceProvider&) {
+        // Playlists can be large and slow to produce; only a stall ends a download.
+        auto client = std::make_shared<net::HttpClient>();
+        client->SetTimeout(base::TimeSpan());
+        return client;
+    });
+    r.Factory<net::QueuedTaskProcessor>([](ServiceProvider& p) {
+        return std::make_shared<net::QueuedTaskProcessor>(
+            p.Resolve<base::ILoggerFactory>()->CreateLogger("QueuedTaskProcessor"));
+    });
+}
+
+void RegisterPlaylistWork(Registrar& r)
+{
+    r.Type<PlaylistContentReader, PlaylistContentReader, ingest::IPlaylistFormatDetector,
+           ingest::IPlaylistParserResolver>();
+    r.Type<PlaylistRepository, PlaylistRepository, data::LocalStore8,
+           PlaylistRepository::PlaylistData, data::LocalStore3, data::PlaylistContentService>();
+    r.Forward<IPlaylistStore, PlaylistRepository>();
+    r.Forward<IPlaylistContentStore, PlaylistRepository>();
+    r.Forward<IEntryLookup, PlaylistRepository>();
+    r.Type<ILinkService, LinkRepository, data::LocalStore10, data::DataServiceCoordinator,
+           data::LocalStore3, data::LocalStore8>();
+    r.Type<IPlaylistResolver, PlaylistResolver, data::LocalStore8, IPlaylistStore>();
+    r.Type<IPlaylistSource, HttpPlaylistSource, net::HttpClient, PlaylistContentReader,
+           data::LocalStore8, base::ILoggerFactory>();
+    r.Type<IContentRefresher, ContentRefresher, base::Messenger>();
+    r.Type<IPlaylistTextTrigger, PlaylistTextInbox>();
+    r.Type<IPlaylistPayloadTrigger, PlaylistPayloadInbox>();
+    r.Factory<AppCoordinator>([](ServiceProvider& p) {
+        AppCoordinator::Services s;
+        s.Loggers = p.Resolve<base::ILoggerFactory>();
+        s.Resolver = p.Resolve<IPlaylistResolver>();
+        s.PlaylistStore = p.Resolve<IPlaylistStore>();
+        s.ContentStore = p.Resolve<IPlaylistContentStore>();
+        s.Links = p.Resolve<ILinkService>();
+        s.PlaylistSource = p.Resolve<IPlaylistSource>();
+        s.Refresher = p.Resolve<IContentRefresher>();
+        s.Notifier = p.Resolve<models::INotificationSink>();
+        s.Dialogs = p.Resolve<mvvm::IDialogService>();
+        s.Texts = p.Resolve<mvvm::TextProvider>();
+        s.Reader = p.Resolve<PlaylistContentReader>();
+        s.EntryLookup = p.Resolve<IEntryLookup>();
+        s.TextTrigger = p.Resolve<IPlaylistTextTrigger>();
+        s.PayloadTrigger = p.Resolve<IPlaylistPayloadTrigger>();
+        s.Clock = p.Resolve<base::IClock>();
+        return std::make_shared<AppCoordinator>(std::move(s));
+    });
+    r.Forward<IAppCoordinator, AppCoordinator>();
+}
+
+void RegisterBackgroundJobs(Registrar& r)
+{
+    BackgroundJobRegistry::RegisterJobs(r.services_);
+    r.Record<FanOutRefreshJob>();
+    r.Record<DefaultRecordsJob>();
+    r.Record<PlaylistAutoReloadJob>();
+    r.Record<QueuedServiceJobA>();
+    r.Record<QueuedServiceJobB>();
+    r.Record<SplitKeyHandOffJob>();
+    r.Record<CutoffJob>();
+    r.Record<ScheduledServiceJob>();
+    r.Factory<BackgroundJobRegistry>(
+        [](ServiceProvider& p) { return std::make_shared<BackgroundJobRegistry>(p); });
+    r.Forward<models::IBackgroundJobSource, BackgroundJobRegistry>();
+}
+
+} // namespace
+
+std::vector<CoreServiceRegistration::RegisteredService>
+CoreServiceRegistration::AddCoreServices(di::ServiceCollection& services)
+{
+    Registrar r(services);
+    ingest::RegisterIngestionServices(services);
+    RegisterData(r);
+    RegisterNetwork(r);
+    RegisterPlaylistWork(r);
+    RegisterBackgroundJobs(r);
+    return r.registered_;
+}
+
+} // namespace tavlo::app

@@ -1,0 +1,152 @@
+#include "core/app/AppResources.h"
+#include "core/app/TextService.h"
+#include "core/app/detail/EmbeddedTextTables.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <set>
+
+namespace tavlo::app {
+namespace {
+
+// Sets LC_ALL for one test and puts the old value back.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* value)
+    {
+        if (const char* old = std::getenv("LC_ALL"))
+            old_ = old;
+        ::setenv("LC_ALL", value, 1);
+    }
+    ~ScopedLocale()
+    {
+        if (old_)
+            ::setenv("LC_ALL", old_->c_str(), 1);
+        else
+            ::unsetenv("LC_ALL");
+    }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
+class AppResourcesTest : public ::testing::Test {
+protected:
+    void TearDown() override { AppResources::SetCulture(std::nullopt); }
+};
+
+std::map<std::string, std::set<std::string>> KeysByCulture()
+{
+    std::map<std::string, std::set<std::string>> keys;
+    for (const auto& table : detail::EmbeddedTextTables()) {
+        const auto texts = nlohmann::json::parse(table.Json);
+        auto& set = keys[std::string(table.Culture)];
+        for (const auto& [key, text] : texts.items())
+            set.insert(key);
+    }
+    return keys;
+}
+
+TEST_F(AppResourcesTest, EveryAccessorHasANeutralTextAndTranslationsOnlyKnownKeys)
+{
+    const auto tables = KeysByCulture();
+    ASSERT_TRUE(tables.contains(""));
+    const std::set<std::string> accessors(AppResources::Keys().begin(), AppResources::Keys().end());
+    EXPECT_EQ(accessors.size(), AppResources::Keys().size()) << "a key is listed twice";
+    EXPECT_EQ(tables.at(""), accessors);
+    AppResources::SetCulture("");
+    for (const auto key : AppResources::Keys())
+        EXPECT_FALSE(AppResources::GetString(key).empty()) << key;
+    for (const auto& [culture, keys] : tables) {
+        for (const auto& key : keys)
+            EXPECT_TRUE(accessors.contains(key)) << culture << ": " << key;
+    }
+}
+
+TEST_F(AppResourcesTest, TheResourceManagerIsMadeOnceAndKept)
+{
+    const auto first = AppResources::ResourceManager();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(AppResources::ResourceManager(), first);
+}
+
+TEST_F(AppResourcesTest, AccessorsReadTheirOwnKey)
+{
+    AppResources::SetCulture("en");
+    EXPECT_EQ(AppResources::OptionsCancel(), "Cancel");
+    EXPECT_EQ(AppResources::AlertButton(), "OK");
+    EXPECT_EQ(AppResources::PluralUnitText(), "channels");
+    EXPECT_EQ(AppResources::GetString("NoSuchKey"), "");
+}
+
+struct CultureCase {
+    std::optional<std::string> Culture;
+    const char* Environment;
+    std::string Expected;
+};
+
+class AppResourcesCultureTest : public AppResourcesTest,
+                                public ::testing::WithParamInterface<CultureCase> {};
+
+TEST_P(AppResourcesCultureTest, LooksUpTheCultureWithFallback)
+{
+    const auto& param = GetParam();
+    ScopedLocale locale(param.Environment);
+    AppResources::SetCulture(param.Culture);
+    EXPECT_EQ(AppResources::Culture(), param.Culture);
+    EXPECT_EQ(AppResources::RemoveOption(), param.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cultures, AppResourcesCultureTest,
+                         ::testing::Values(CultureCase{std::nullopt, "de_DE.UTF-8", "Entfernen"},
+                                           CultureCase{std::nullopt, "en_GB.UTF-8", "Remove"},
+                                           CultureCase{std::nullopt, "C", "Remove"},
+                                           CultureCase{std::string("de-AT"), "en_US.UTF-8",
+                                                       "Entfernen"},
+                                           CultureCase{std::string("fr"), "de_DE.UTF-8", "Remove"},
+                                           CultureCase{std::string(""), "de_DE.UTF-8", "Remove"}));
+
+TEST_F(AppResourcesTest, ATranslationWithoutTheKeyFallsBackToTheNeutralText)
+{
+    AppResources::SetCulture("de");
+    EXPECT_EQ(AppResources::NoticeTitle1(), "Not Available");
+    EXPECT_EQ(AppResources::SpecialEntryTitle(), "Favoriten");
+}
+
+TEST_F(AppResourcesTest, TheTextServiceGivesTheAccessorsTextsInTheSameCulture)
+{
+    const auto texts = CreateTextService();
+    for (const char* culture : {"", "de", "de-CH", "en-US"}) {
+        AppResources::SetCulture(culture);
+        texts->SetCulture(culture);
+        for (const auto key : AppResources::Keys())
+            EXPECT_EQ(texts->GetText(std::nullopt, std::nullopt, std::string(key)),
+                      AppResources::GetString(key))
+                << culture << ": " << key;
+    }
+}
+
+TEST_F(AppResourcesTest, TheTextServiceHasItsOwnCulture)
+{
+    const auto texts = CreateTextService();
+    texts->SetCulture("en");
+    AppResources::SetCulture("de");
+    EXPECT_EQ(texts->GetText(std::nullopt, std::nullopt, "OptionsCancel"), "Cancel");
+    EXPECT_EQ(AppResources::OptionsCancel(), "Abbrechen");
+}
+
+TEST_F(AppResourcesTest, FormatTextsTakeTheirArguments)
+{
+    const auto texts = CreateTextService();
+    texts->SetCulture("de");
+    EXPECT_EQ(texts->GetText(std::nullopt, std::nullopt, "SeasonTitle", 3), "Staffel 3");
+    texts->SetCulture("");
+    EXPECT_EQ(texts->GetText(std::nullopt, std::nullopt, "RowText18", "2.1"), "Version 2.1");
+}
+
+} // namespace
+} // namespace tavlo::app
