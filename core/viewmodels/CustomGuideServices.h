@@ -20,7 +20,7 @@ class ICustomGuideChecker {
 public:
     virtual ~ICustomGuideChecker() = default;
     virtual async::Task<models::OperationResult<bool>>
-    CheckGuideAsync(std::string address, GuideFileType fileType, ingest::RefreshInterval interval,
+    CheckGuideAsync(std::string address, ingest::RefreshInterval interval, GuideFileType fileType,
                     std::optional<bool> flag, async::CancellationToken token) = 0;
 };
 

@@ -60,7 +60,7 @@ PeriodicSyncService::PeriodicSyncService(
     std::shared_ptr<ISyncStatusWriter> statusWriter,
     std::shared_ptr<base::ILoggerFactory> loggerFactory,
     std::shared_ptr<mvvm::IDialogService> dialogService,
-    std::shared_ptr<mvvm::TextProvider> textService,
+    std::shared_ptr<app::TextService> textService,
     std::shared_ptr<mvvm::IMainThreadDispatcher> mainThreadDispatcher,
     std::shared_ptr<base::IClock> clock, PeriodicSyncTimings timings)
     : syncEntrySource_(std::move(syncEntrySource)), syncEntryStore_(std::move(syncEntryStore)),

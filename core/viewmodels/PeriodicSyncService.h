@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/TextService.h"
 #include "core/viewmodels/SyncServices.h"
 #include "platform/async/AsyncLock.h"
 #include "platform/base/Clock.h"
@@ -9,7 +10,6 @@
 #include "platform/mvvm/IDialogService.h"
 #include "platform/mvvm/IMainThreadDispatcher.h"
 #include "platform/mvvm/NotifyObject.h"
-#include "platform/mvvm/TextProvider.h"
 
 #include <atomic>
 #include <cstdint>
@@ -42,7 +42,7 @@ public:
     static constexpr std::size_t kBatchSize = 250;
     static constexpr std::int32_t kStatusKind = 0;
     // The key of the toast shown before a run of more than one batch.
-    static constexpr const char* kLongRunTextKey = "GuideUpdateLongRun";
+    static constexpr const char* kLongRunTextKey = "GuideSyncManyChannels";
 
     PeriodicSyncService(std::shared_ptr<ISyncEntrySource> syncEntrySource,
                         std::shared_ptr<ISyncEntryStore> syncEntryStore,
@@ -51,7 +51,7 @@ public:
                         std::shared_ptr<ISyncStatusWriter> statusWriter,
                         std::shared_ptr<base::ILoggerFactory> loggerFactory,
                         std::shared_ptr<mvvm::IDialogService> dialogService,
-                        std::shared_ptr<mvvm::TextProvider> textService,
+                        std::shared_ptr<app::TextService> textService,
                         std::shared_ptr<mvvm::IMainThreadDispatcher> mainThreadDispatcher,
                         std::shared_ptr<base::IClock> clock, PeriodicSyncTimings timings = {});
     ~PeriodicSyncService() override;
@@ -91,7 +91,7 @@ private:
     std::shared_ptr<ISyncStatusWriter> statusWriter_;
     std::shared_ptr<base::ILogger> logger_;
     std::shared_ptr<mvvm::IDialogService> dialogService_;
-    std::shared_ptr<mvvm::TextProvider> textService_;
+    std::shared_ptr<app::TextService> textService_;
     std::shared_ptr<mvvm::IMainThreadDispatcher> mainThreadDispatcher_;
     std::shared_ptr<base::IClock> clock_;
     PeriodicSyncTimings timings_;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/ingest/RefreshRule.h"
 #include "core/viewmodels/ChoicePickerViewModel.h"
-#include "core/viewmodels/CustomGuideServices.h"
 
 namespace tavlo::viewmodels {
 
-// Picks the file type of a custom guide.
-class SecondChoicePickerViewModel : public ChoicePickerViewModel<GuideFileType> {
+// Picks the refresh interval of a custom guide.
+class SecondChoicePickerViewModel : public ChoicePickerViewModel<ingest::RefreshInterval> {
 public:
     using ChoicePickerViewModel::ChoicePickerViewModel;
 };

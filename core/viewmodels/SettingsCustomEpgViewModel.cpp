@@ -10,19 +10,13 @@
 
 namespace tavlo::viewmodels {
 
-namespace {
-constexpr const char* kSavedTitle = "Custom guide";
-constexpr const char* kSavedMessage = "The guide was added.";
-} // namespace
-
 SettingsCustomEpgViewModel::SettingsCustomEpgViewModel(
     std::shared_ptr<base::ILoggerFactory> loggerFactory,
     std::shared_ptr<mvvm::NavigationService> navigationService,
     std::shared_ptr<ICustomGuideStore> guideStore,
     std::shared_ptr<mvvm::IDialogService> dialogService,
     std::shared_ptr<ICustomGuideChecker> guideChecker,
-    std::shared_ptr<mvvm::TextProvider> textService,
-    std::shared_ptr<IGuideNumberSource> numberSource)
+    std::shared_ptr<app::TextService> textService, std::shared_ptr<IGuideNumberSource> numberSource)
     : ViewModel(std::move(loggerFactory), std::move(navigationService)),
       guideStore_(std::move(guideStore)), dialogService_(std::move(dialogService)),
       guideChecker_(std::move(guideChecker)), textService_(std::move(textService)),
@@ -38,12 +32,12 @@ SettingsCustomEpgViewModel::SettingsCustomEpgViewModel(
     saveCommand_ = std::make_shared<mvvm::AsyncCommand<>>(std::move(save));
     pickFirstChoiceCommand_ = std::make_shared<mvvm::AsyncCommand<>>(std::move(pickFirst));
     pickSecondChoiceCommand_ = std::make_shared<mvvm::AsyncCommand<>>(std::move(pickSecond));
-    firstChoiceOptions_ =
-        std::make_shared<mvvm::ObservableCollection<FirstChoice>>(std::vector<FirstChoice>{
-            FirstChoice::Daily, FirstChoice::TwiceADay, FirstChoice::EveryThreeDays,
-            FirstChoice::Weekly, FirstChoice::Monthly});
-    secondChoiceOptions_ = std::make_shared<mvvm::ObservableCollection<SecondChoice>>(
-        std::vector<SecondChoice>{SecondChoice::Xml, SecondChoice::Gz});
+    firstChoiceOptions_ = std::make_shared<mvvm::ObservableCollection<FirstChoice>>(
+        std::vector<FirstChoice>{FirstChoice::Xml, FirstChoice::Gz});
+    secondChoiceOptions_ =
+        std::make_shared<mvvm::ObservableCollection<SecondChoice>>(std::vector<SecondChoice>{
+            SecondChoice::Daily, SecondChoice::TwiceADay, SecondChoice::EveryThreeDays,
+            SecondChoice::Weekly, SecondChoice::Monthly});
     selectFirstChoiceCommand_ = std::make_shared<mvvm::Command<FirstChoice>>(
         [this](FirstChoice value) { SetFirstChoice(value); });
     selectSecondChoiceCommand_ = std::make_shared<mvvm::Command<SecondChoice>>(
@@ -53,39 +47,41 @@ SettingsCustomEpgViewModel::SettingsCustomEpgViewModel(
 std::string SettingsCustomEpgViewModel::DisplayText(FirstChoice value)
 {
     switch (value) {
-    case FirstChoice::Daily:
-        return "1 day";
-    case FirstChoice::TwiceADay:
-        return "12 hours";
-    case FirstChoice::EveryThreeDays:
-        return "72 hours";
-    case FirstChoice::Weekly:
-        return "7 days";
-    case FirstChoice::Monthly:
-        return "30 days";
+    case FirstChoice::Xml:
+        return "Xml";
+    case FirstChoice::Gz:
+        return "Gz";
     }
     return std::to_string(static_cast<std::int32_t>(value));
 }
 
-std::string SettingsCustomEpgViewModel::DisplayText(SecondChoice value)
+std::string SettingsCustomEpgViewModel::DisplayText(SecondChoice value) const
 {
     switch (value) {
-    case SecondChoice::Xml:
-        return "Xml";
-    case SecondChoice::Gz:
-        return "Gz";
+    case SecondChoice::Daily:
+        return Text(form_text::kRefreshIntervalOneDay);
+    case SecondChoice::TwiceADay:
+        return Text(form_text::kRefreshIntervalTwelveHours);
+    case SecondChoice::EveryThreeDays:
+        return Text(form_text::kRefreshIntervalThreeDays);
+    case SecondChoice::Weekly:
+        return Text(form_text::kRefreshIntervalOneWeek);
+    case SecondChoice::Monthly:
+        return Text(form_text::kRefreshIntervalThirtyDays);
     }
     return std::to_string(static_cast<std::int32_t>(value));
 }
 
 std::string SettingsCustomEpgViewModel::SelectedFirstChoiceText() const
 {
-    return selectedFirstChoice_ ? DisplayText(*selectedFirstChoice_) : kNoChoiceText;
+    return selectedFirstChoice_ ? DisplayText(*selectedFirstChoice_)
+                                : Text(form_text::kNotChosenText);
 }
 
 std::string SettingsCustomEpgViewModel::SelectedSecondChoiceText() const
 {
-    return selectedSecondChoice_ ? DisplayText(*selectedSecondChoice_) : kNoChoiceText;
+    return selectedSecondChoice_ ? DisplayText(*selectedSecondChoice_)
+                                 : Text(form_text::kNotChosenText);
 }
 
 void SettingsCustomEpgViewModel::SetFirstChoice(FirstChoice value)
@@ -170,8 +166,9 @@ async::Task<void> SettingsCustomEpgViewModel::SaveAsync(async::CancellationToken
             auto store = guideStore_;
             auto stored = co_await store->AddGuideAsync(std::move(key), address_, name_, token);
             Logger()->Info("custom guide added: {}", base::RedactText(stored));
-            co_await dialogService_->AlertAsync(kSavedMessage, std::string(kSavedTitle),
-                                                std::nullopt, token);
+            co_await dialogService_->AlertAsync(Text(form_text::kGuideSavedMessage),
+                                                Text(form_text::kGuideSavedTitle), std::nullopt,
+                                                token);
         }
     } catch (...) {
         failure = std::current_exception();

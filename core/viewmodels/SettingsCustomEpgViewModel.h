@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/TextService.h"
 #include "core/ingest/RefreshRule.h"
 #include "core/viewmodels/CustomGuideServices.h"
 #include "platform/mvvm/AsyncCommand.h"
@@ -7,7 +8,6 @@
 #include "platform/mvvm/IDialogService.h"
 #include "platform/mvvm/NavigationService.h"
 #include "platform/mvvm/ObservableCollection.h"
-#include "platform/mvvm/TextProvider.h"
 #include "platform/mvvm/ViewModel.h"
 
 #include <memory>
@@ -16,14 +16,14 @@
 
 namespace tavlo::viewmodels {
 
-// The form that adds a custom programme guide: a name, an address, a refresh interval (first
-// choice), a file type (second choice) and a flag. Saving asks the checker to load the guide
+// The form that adds a custom programme guide: a name, an address, a file type (first choice), a
+// refresh interval (second choice) and a flag. Saving asks the checker to load the guide
 // with these settings and stores the entry only when that works; every save that passed the
 // form's checks closes the form. Main thread only.
 class SettingsCustomEpgViewModel : public mvvm::ViewModel {
 public:
-    using FirstChoice = ingest::RefreshInterval;
-    using SecondChoice = GuideFileType;
+    using FirstChoice = GuideFileType;
+    using SecondChoice = ingest::RefreshInterval;
 
     // The prefix of the keys of new guide entries; the number source makes each distinct.
     static constexpr const char* kGuideKeyPrefix = "custom-guide-";
@@ -33,7 +33,7 @@ public:
                                std::shared_ptr<ICustomGuideStore> guideStore,
                                std::shared_ptr<mvvm::IDialogService> dialogService,
                                std::shared_ptr<ICustomGuideChecker> guideChecker,
-                               std::shared_ptr<mvvm::TextProvider> textService,
+                               std::shared_ptr<app::TextService> textService,
                                std::shared_ptr<IGuideNumberSource> numberSource);
 
     const std::string& Name() const { return name_; }
@@ -91,10 +91,9 @@ public:
     bool Validate();
     async::Task<void> SaveAsync(async::CancellationToken token);
 
+    // File types show their member names; intervals their localized texts.
     static std::string DisplayText(FirstChoice value);
-    static std::string DisplayText(SecondChoice value);
-    // Shown while nothing is chosen.
-    static constexpr const char* kNoChoiceText = "Not selected";
+    std::string DisplayText(SecondChoice value) const;
 
     const mvvm::PropertyRegistry& Properties() const override;
 
@@ -104,7 +103,7 @@ private:
     std::shared_ptr<ICustomGuideStore> guideStore_;
     std::shared_ptr<mvvm::IDialogService> dialogService_;
     std::shared_ptr<ICustomGuideChecker> guideChecker_;
-    std::shared_ptr<mvvm::TextProvider> textService_;
+    std::shared_ptr<app::TextService> textService_;
     std::shared_ptr<IGuideNumberSource> numberSource_;
     std::string name_;
     std::string address_;

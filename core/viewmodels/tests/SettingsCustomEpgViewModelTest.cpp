@@ -31,7 +31,7 @@ public:
     models::OperationResult<bool> Answer{true, std::nullopt, std::nullopt};
 
     async::Task<models::OperationResult<bool>>
-    CheckGuideAsync(std::string address, GuideFileType fileType, Interval interval,
+    CheckGuideAsync(std::string address, Interval interval, GuideFileType fileType,
                     std::optional<bool> flag, async::CancellationToken) override
     {
         Calls.push_back({address, fileType, interval, flag});
@@ -84,8 +84,8 @@ protected:
     {
         vm->SetName("My guide");
         vm->SetAddress("https://guides.example/epg.xml");
-        vm->SetFirstChoice(Interval::Weekly);
-        vm->SetSecondChoice(GuideFileType::Gz);
+        vm->SetFirstChoice(GuideFileType::Gz);
+        vm->SetSecondChoice(Interval::Weekly);
         vm->SetFlag(true);
         notified.clear();
     }
@@ -94,7 +94,9 @@ protected:
     std::shared_ptr<FakeGuideStore> store = std::make_shared<FakeGuideStore>();
     ScreenServices screen{{keys::kFormErrorTitle, keys::kErrorAlertTitle, keys::kGuideNameMissing,
                            keys::kGuideAddressMissing, keys::kGuideFirstChoiceMissing,
-                           keys::kGuideSecondChoiceMissing, keys::kGuideCheckFailed}};
+                           keys::kGuideSecondChoiceMissing, keys::kGuideCheckFailed,
+                           keys::kGuideSavedTitle, keys::kGuideSavedMessage, keys::kNotChosenText,
+                           keys::kRefreshIntervalOneDay, keys::kRefreshIntervalThirtyDays}};
     std::shared_ptr<SettingsCustomEpgViewModel> vm;
     std::vector<std::string> notified;
     base::Subscription subscription;
@@ -102,23 +104,23 @@ protected:
 
 TEST_F(SettingsCustomEpgViewModelTest, StartsEmptyWithEveryChoiceOffered)
 {
-    EXPECT_EQ(vm->FirstChoiceOptions()->Items(),
+    EXPECT_EQ(vm->SecondChoiceOptions()->Items(),
               (std::vector<Interval>{Interval::Daily, Interval::TwiceADay, Interval::EveryThreeDays,
                                      Interval::Weekly, Interval::Monthly}));
-    EXPECT_EQ(vm->SecondChoiceOptions()->Items(),
+    EXPECT_EQ(vm->FirstChoiceOptions()->Items(),
               (std::vector<GuideFileType>{GuideFileType::Xml, GuideFileType::Gz}));
     EXPECT_FALSE(vm->SelectedFirstChoice());
     EXPECT_FALSE(vm->Flag());
-    EXPECT_EQ(vm->SelectedFirstChoiceText(), SettingsCustomEpgViewModel::kNoChoiceText);
-    EXPECT_EQ(vm->SelectedSecondChoiceText(), SettingsCustomEpgViewModel::kNoChoiceText);
+    EXPECT_EQ(vm->SelectedFirstChoiceText(), keys::kNotChosenText);
+    EXPECT_EQ(vm->SelectedSecondChoiceText(), keys::kNotChosenText);
 }
 
 struct MissingCase {
     const char* name;
     std::string guideName;
     std::string address;
-    std::optional<Interval> interval;
     std::optional<GuideFileType> fileType;
+    std::optional<Interval> interval;
     const char* alert;
 };
 
@@ -135,8 +137,8 @@ TEST_P(SettingsCustomEpgValidateTest, NamesTheFirstMissingInputAndStaysOpen)
     const auto& c = GetParam();
     vm->SetName(c.guideName);
     vm->SetAddress(c.address);
-    vm->SetSelectedFirstChoice(c.interval);
-    vm->SetSelectedSecondChoice(c.fileType);
+    vm->SetSelectedFirstChoice(c.fileType);
+    vm->SetSelectedSecondChoice(c.interval);
 
     Wait(vm->SaveAsync({}));
 
@@ -151,15 +153,15 @@ TEST_P(SettingsCustomEpgValidateTest, NamesTheFirstMissingInputAndStaysOpen)
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, SettingsCustomEpgValidateTest,
-    ::testing::Values(MissingCase{"NoName", "", "http://a/g.xml", Interval::Daily,
-                                  GuideFileType::Xml, keys::kGuideNameMissing},
-                      MissingCase{"SpacesOnlyName", "   ", "http://a/g.xml", Interval::Daily,
-                                  GuideFileType::Xml, keys::kGuideNameMissing},
-                      MissingCase{"NoAddress", "Guide", " ", Interval::Daily, GuideFileType::Xml,
+    ::testing::Values(MissingCase{"NoName", "", "http://a/g.xml", GuideFileType::Xml,
+                                  Interval::Daily, keys::kGuideNameMissing},
+                      MissingCase{"SpacesOnlyName", "   ", "http://a/g.xml", GuideFileType::Xml,
+                                  Interval::Daily, keys::kGuideNameMissing},
+                      MissingCase{"NoAddress", "Guide", " ", GuideFileType::Xml, Interval::Daily,
                                   keys::kGuideAddressMissing},
-                      MissingCase{"NoInterval", "Guide", "http://a/g.xml", std::nullopt,
-                                  GuideFileType::Xml, keys::kGuideFirstChoiceMissing},
-                      MissingCase{"NoFileType", "Guide", "http://a/g.xml", Interval::Daily,
+                      MissingCase{"NoFileType", "Guide", "http://a/g.xml", std::nullopt,
+                                  Interval::Daily, keys::kGuideFirstChoiceMissing},
+                      MissingCase{"NoInterval", "Guide", "http://a/g.xml", GuideFileType::Xml,
                                   std::nullopt, keys::kGuideSecondChoiceMissing}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -237,31 +239,9 @@ TEST_F(SettingsCustomEpgViewModelTest, AFailingStoreIsLoggedAndTheFormStillClose
 
 TEST_F(SettingsCustomEpgViewModelTest, InlineAndPickerChoicesNotifyAndTheLaterWins)
 {
-    vm->SelectFirstChoiceCommand()->Execute(Interval::Daily);
-    EXPECT_EQ(vm->SelectedFirstChoiceText(), "1 day");
+    vm->SelectSecondChoiceCommand()->Execute(Interval::Daily);
+    EXPECT_EQ(vm->SelectedSecondChoiceText(), keys::kRefreshIntervalOneDay);
 
-    auto pick = [](std::shared_ptr<SettingsCustomEpgViewModel> form) -> async::Task<void> {
-        co_await form->PickFirstChoiceAsync({});
-    };
-    async::FireAndForget(pick(vm));
-    RunMainUntilIdle();
-    auto picker = screen.presenter->LastShown<FirstChoicePickerViewModel>();
-    ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->Items()->Count(), 5u);
-    Wait(picker->SelectCommand()->ExecuteAsync(Interval::Monthly));
-    RunMainUntilIdle();
-
-    EXPECT_EQ(vm->SelectedFirstChoice(), Interval::Monthly);
-    EXPECT_EQ(vm->SelectedFirstChoiceText(), "30 days");
-    EXPECT_EQ(notified,
-              (std::vector<std::string>{"SelectedFirstChoice", "SelectedFirstChoiceText",
-                                        "SelectedFirstChoice", "SelectedFirstChoiceText"}));
-}
-
-TEST_F(SettingsCustomEpgViewModelTest, APickerClosedWithoutChoiceChangesNothing)
-{
-    vm->SetSecondChoice(GuideFileType::Xml);
-    notified.clear();
     auto pick = [](std::shared_ptr<SettingsCustomEpgViewModel> form) -> async::Task<void> {
         co_await form->PickSecondChoiceAsync({});
     };
@@ -269,13 +249,36 @@ TEST_F(SettingsCustomEpgViewModelTest, APickerClosedWithoutChoiceChangesNothing)
     RunMainUntilIdle();
     auto picker = screen.presenter->LastShown<SecondChoicePickerViewModel>();
     ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->Items()->Count(), 5u);
+    Wait(picker->SelectCommand()->ExecuteAsync(Interval::Monthly));
+    RunMainUntilIdle();
+
+    EXPECT_EQ(vm->SelectedSecondChoice(), Interval::Monthly);
+    EXPECT_EQ(vm->SelectedSecondChoiceText(), keys::kRefreshIntervalThirtyDays);
+    EXPECT_EQ(notified,
+              (std::vector<std::string>{"SelectedSecondChoice", "SelectedSecondChoiceText",
+                                        "SelectedSecondChoice", "SelectedSecondChoiceText"}));
+}
+
+TEST_F(SettingsCustomEpgViewModelTest, APickerClosedWithoutChoiceChangesNothing)
+{
+    vm->SetFirstChoice(GuideFileType::Xml);
+    notified.clear();
+    auto pick = [](std::shared_ptr<SettingsCustomEpgViewModel> form) -> async::Task<void> {
+        co_await form->PickFirstChoiceAsync({});
+    };
+    async::FireAndForget(pick(vm));
+    RunMainUntilIdle();
+    auto picker = screen.presenter->LastShown<FirstChoicePickerViewModel>();
+    ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->Items()->Items(),
               (std::vector<GuideFileType>{GuideFileType::Xml, GuideFileType::Gz}));
 
     Wait(picker->Navigation()->CloseAsync(*picker));
     RunMainUntilIdle();
 
-    EXPECT_EQ(vm->SelectedSecondChoice(), GuideFileType::Xml);
+    EXPECT_EQ(vm->SelectedFirstChoice(), GuideFileType::Xml);
+    EXPECT_EQ(vm->SelectedFirstChoiceText(), "Xml");
     EXPECT_TRUE(notified.empty());
 }
 
