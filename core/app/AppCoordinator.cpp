@@ -28,8 +28,6 @@ constexpr const char* kImportTitle = "Playlist import";
 constexpr const char* kImportNotFound = "Playlist \"{0}\" was not found.";
 constexpr const char* kImportFailed = "Playlist \"{0}\" could not be imported.";
 constexpr const char* kImportInterrupted = "The import of playlist \"{0}\" was interrupted.";
-constexpr const char* kImportBusy =
-    "Another playlist is being imported. Please try again in a moment.";
 constexpr const char* kUpdateTitle = "Playlist update";
 constexpr const char* kUpdateBody = "Updating playlist \"{0}\"";
 // The member of a notice payload that holds the playlist address.
@@ -319,7 +317,7 @@ async::Task<void> AppCoordinator::ImportPlaylistAsync(std::string text,
         // The user asked for this import; say why nothing happens.
         models::NotificationMessage message;
         message.Title = kImportTitle;
-        message.Body = kImportBusy;
+        message.Body = Text(kImportLockBusyKey);
         co_await NotifyAsync(std::move(message), {});
     }
     if (error) {

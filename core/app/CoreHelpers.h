@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/CoreConstants.h"
 #include "core/app/IStatusSource.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateTime.h"
@@ -15,7 +16,7 @@ namespace tavlo::app {
 class CoreHelpers {
 public:
     // Joins the two parts of a composite key.
-    static constexpr std::string_view kKeySeparator = "|";
+    static constexpr std::string_view kKeySeparator = kCompositeKeySeparator;
 
     // True exactly when the service reports status 1. A null service throws
     // std::invalid_argument.

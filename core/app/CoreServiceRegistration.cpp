@@ -8,6 +8,7 @@
 #include "core/app/LinkRepository.h"
 #include "core/app/PlaylistRepository.h"
 #include "core/app/PlaylistResolver.h"
+#include "core/app/TextService.h"
 #include "core/data/DataServiceCoordinator.h"
 #include "core/data/LocalDatabase.h"
 #include "core/data/LocalDatabaseOptions.h"
@@ -159,6 +160,8 @@ CoreServiceRegistration::AddCoreServices(di::ServiceCollection& services)
 {
     Registrar r(services);
     ingest::RegisterIngestionServices(services);
+    if (!services.Contains<mvvm::TextProvider>())
+        r.Factory<mvvm::TextProvider>([](ServiceProvider&) { return CreateTextService(); });
     RegisterData(r);
     RegisterNetwork(r);
     RegisterPlaylistWork(r);

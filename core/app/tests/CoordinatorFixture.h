@@ -196,6 +196,7 @@ protected:
         resources->Add("", kErrorTitleKey, "Error");
         resources->Add("", kFormatNotRecognisedKey, "Not a playlist");
         resources->Add("", kReloadBlockedKey, "Cannot reload");
+        resources->Add("", kImportLockBusyKey, "Another playlist is being imported.");
         AppCoordinator::Services s;
         s.Loggers = loggers_;
         s.Resolver = std::make_shared<PlaylistResolver>(playlists_, repository_);

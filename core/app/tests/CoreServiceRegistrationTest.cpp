@@ -12,13 +12,11 @@ class CoreServicesTest : public ::testing::Test {
 protected:
     CoreServicesTest()
     {
-        auto resources = std::make_shared<mvvm::ResourceManager>();
         services_.AddInstance<base::ILoggerFactory>(loggers_);
         services_.AddInstance<base::IClock>(clock_);
         services_.AddInstance<models::INotificationSink>(notifier_);
         services_.AddInstance<mvvm::IDialogService>(
             std::make_shared<mvvm::RecordingDialogService>());
-        services_.AddInstance(std::make_shared<mvvm::TextProvider>(resources));
         registered_ = CoreServiceRegistration::AddCoreServices(services_);
         provider_ = services_.Build();
     }
@@ -39,6 +37,9 @@ TEST_F(CoreServicesTest, EveryRegisteredServiceResolves)
     ASSERT_GT(registered_.size(), 30u);
     for (const auto& service : registered_)
         EXPECT_NE(provider_->Resolve(service.Type), nullptr) << service.Name;
+    EXPECT_EQ(provider_->Resolve<mvvm::TextProvider>()->GetText(std::nullopt, std::nullopt,
+                                                                kErrorTitleKey),
+              "Error");
     // Everyone shares the one coordinator and the one playlist repository.
     EXPECT_EQ(provider_->Resolve<IAppCoordinator>().get(),
               static_cast<IAppCoordinator*>(provider_->Resolve<AppCoordinator>().get()));

@@ -1,0 +1,88 @@
+#include "DataTestFixture.h"
+
+#include "core/data/LocalStore3.h"
+#include "core/data/PlaylistContentService.h"
+
+namespace tavlo::data::testing {
+namespace {
+
+class PlaylistContentServiceTest : public DataTest {
+protected:
+    models::ServiceRecordM Group(int key, base::Guid playlist, std::string name)
+    {
+        models::ServiceRecordM group;
+        group.Id = Key(key);
+        group.OwnerId = playlist;
+        group.Text1 = std::move(name);
+        return group;
+    }
+    models::ChannelModel Item(int key, base::Guid playlist, std::string address)
+    {
+        models::ChannelModel item;
+        item.Id = Key(key);
+        item.OwnerKey = playlist;
+        item.Text2 = address;
+        item.Text3 = std::move(address);
+        item.Integer1 = key;
+        return item;
+    }
+    // Two playlists of one group and two items each.
+    void SaveTwoPlaylists()
+    {
+        for (int p = 0; p < 2; ++p) {
+            const auto playlist = Key(900 + p);
+            const int base = 10 * (p + 1);
+            Wait(service_.SaveContentAsync(
+                {Group(base, playlist, "G")},
+                {Item(base + 1, playlist, "http://a.test/" + std::to_string(base + 1)),
+                 Item(base + 2, playlist, "http://a.test/" + std::to_string(base + 2))},
+                {Key(base), Key(base)}, {}));
+        }
+    }
+
+    PlaylistContentService service_{database_, mapper_};
+    LocalStore3 items_{database_, mapper_};
+};
+
+TEST_F(PlaylistContentServiceTest, SavesGroupsItemsAndTheirMemberships)
+{
+    int changes = 0;
+    auto subscription = service_.Changed.Subscribe([&](const void*) { ++changes; });
+    SaveTwoPlaylists();
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Owners"), 2);
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Memberships"), 4);
+    const auto grouped = Wait(items_.GetRowsForKeyAsync(Key(10)));
+    ASSERT_EQ(grouped.size(), 2u);
+    EXPECT_EQ(grouped[0].Text3, "http://a.test/11");
+    EXPECT_EQ(Wait(items_.GetByOwnerAsync(Key(901))).size(), 2u);
+}
+
+TEST_F(PlaylistContentServiceTest, RemovesOnlyTheContentOfOnePlaylist)
+{
+    SaveTwoPlaylists();
+    Wait(service_.RemoveContentAsync(Key(900), {}));
+    EXPECT_TRUE(Wait(items_.GetByOwnerAsync(Key(900))).empty());
+    EXPECT_EQ(Wait(items_.GetByOwnerAsync(Key(901))).size(), 2u);
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Owners"), 1);
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Memberships"), 2);
+}
+
+TEST_F(PlaylistContentServiceTest, RefusesContentItCannotLink)
+{
+    const auto playlist = Key(900);
+    auto keyless = Item(1, playlist, "http://a.test/1");
+    keyless.Id.reset();
+    const std::vector<std::pair<const char*, std::function<async::Task<void>()>>> cases = {
+        {"fewer group keys than items",
+         [&] { return service_.SaveContentAsync({}, {Item(1, playlist, "x")}, {}, {}); }},
+        {"item without key",
+         [&] { return service_.SaveContentAsync({}, {keyless}, {Key(5)}, {}); }},
+    };
+    for (const auto& [name, run] : cases)
+        EXPECT_THROW(Wait(run()), std::invalid_argument) << name;
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Channels"), 0);
+}
+
+} // namespace
+} // namespace tavlo::data::testing
