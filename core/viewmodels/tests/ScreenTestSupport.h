@@ -94,6 +94,7 @@ struct ScreenServices {
     di::ServiceCollection services;
     std::shared_ptr<di::ServiceProvider> provider;
 
+    ScreenServices() : ScreenServices(std::initializer_list<const char*>{}) {}
     explicit ScreenServices(std::initializer_list<const char*> textKeys)
         : texts(KeyEchoTexts(textKeys))
     {
