@@ -174,7 +174,20 @@ namespace tavlo::app {
     X(PlayerCastTitle)                                                                             \
     X(PlayerThisDevice)                                                                            \
     X(PlaybackFailed)                                                                              \
-    X(AuthenticationReason)
+    X(AuthenticationReason)                                                                        \
+    X(StatusInfoFirstTitle)                                                                        \
+    X(StatusInfoSecondTitle)                                                                       \
+    X(StatusInfoFirstText)                                                                         \
+    X(StatusInfoSecondText)                                                                        \
+    X(OnboardingTitle)                                                                             \
+    X(OnboardingMessage)                                                                           \
+    X(GetStartedButton)                                                                            \
+    X(WhatsNewMessage)                                                                             \
+    X(ContinueButton)                                                                              \
+    X(AuthenticationFailed)                                                                        \
+    X(LiveBadgeText)                                                                               \
+    X(NowText)                                                                                     \
+    X(NextText)
 
 // The application's user-visible texts: one static accessor per key, looked up for Culture()
 // through the one resource manager of the embedded tables. A key without a text in the culture,

@@ -89,6 +89,11 @@ struct CultureCase {
     std::string Expected;
 };
 
+void PrintTo(const CultureCase& c, std::ostream* out)
+{
+    *out << c.Culture.value_or("(unset)") << " in " << c.Environment;
+}
+
 class AppResourcesCultureTest : public AppResourcesTest,
                                 public ::testing::WithParamInterface<CultureCase> {};
 
@@ -108,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(Cultures, AppResourcesCultureTest,
                                            CultureCase{std::string("de-AT"), "en_US.UTF-8",
                                                        "Entfernen"},
                                            CultureCase{std::string("fr"), "de_DE.UTF-8", "Remove"},
-                                           CultureCase{std::string(""), "de_DE.UTF-8", "Remove"}));
+                                           CultureCase{std::string(""), "de_DE.UTF-8", "Remove"}),
+                         [](const ::testing::TestParamInfo<CultureCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 TEST_F(AppResourcesTest, ATranslationWithoutTheKeyFallsBackToTheNeutralText)
 {
