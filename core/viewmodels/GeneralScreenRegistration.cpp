@@ -35,9 +35,9 @@ template <typename Form> void AddPlaylistForm(di::ServiceCollection& services)
                           mvvm::NavigationService, mvvm::IDialogService, app::TextService>();
 }
 
-template <typename Picker> void AddPicker(di::ServiceCollection& services)
+template <typename Screen> void AddScreen(di::ServiceCollection& services)
 {
-    services.AddTransient<Picker, Picker, base::ILoggerFactory, mvvm::NavigationService>();
+    services.AddTransient<Screen, Screen, base::ILoggerFactory, mvvm::NavigationService>();
 }
 
 void AddServices(di::ServiceCollection& services)
@@ -83,17 +83,17 @@ void AddViewModels(di::ServiceCollection& services)
     services.AddTransient<AddPlaylistFreeIptvViewModel, AddPlaylistFreeIptvViewModel,
                           IPlaylistFormStore, base::ILoggerFactory, mvvm::NavigationService,
                           mvvm::IDialogService, app::TextService, IFreeListService>();
-    AddPicker<FreePlaylistPickerViewModel>(services);
+    AddScreen<FreePlaylistPickerViewModel>(services);
     services
         .AddTransient<SettingsCustomEpgViewModel, SettingsCustomEpgViewModel, base::ILoggerFactory,
                       mvvm::NavigationService, ICustomGuideStore, mvvm::IDialogService,
                       ICustomGuideChecker, app::TextService, IGuideNumberSource>();
-    AddPicker<FirstChoicePickerViewModel>(services);
-    AddPicker<SecondChoicePickerViewModel>(services);
+    AddScreen<FirstChoicePickerViewModel>(services);
+    AddScreen<SecondChoicePickerViewModel>(services);
     services.AddTransient<AppStartViewModel, AppStartViewModel, base::ILoggerFactory,
                           mvvm::NavigationService, app::BackgroundJobRegistry, IAppStartupService,
                           IAppInfoService, base::Preferences>();
-    AddPicker<WhatsNewViewModel>(services);
+    AddScreen<WhatsNewViewModel>(services);
 }
 
 } // namespace
