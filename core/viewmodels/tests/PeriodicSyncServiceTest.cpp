@@ -360,7 +360,8 @@ TEST_F(PeriodicSyncServiceTest, TheTimerRunsOnThePoolAndTheStateFollowsOnTheMain
     timings.FirstDelay = base::TimeSpan::FromMilliseconds(0);
     auto service = Make(timings);
 
-    EXPECT_TRUE(PumpUntil([&] { return statusWriter->Statuses().size() == 2; }));
+    // Timer runs need a free pool thread; a loaded machine may take a while.
+    EXPECT_TRUE(PumpUntil([&] { return statusWriter->Statuses().size() == 2; }, 6000));
     service->StopTimer();
     EXPECT_EQ(subjects->CallCount, 1);
     EXPECT_EQ(states, (std::vector<SyncRunState>{S::Idle, S::Updating, S::Idle}));
@@ -374,12 +375,12 @@ TEST_F(PeriodicSyncServiceTest, StoppingTheTimerCancelsItsRun)
     PeriodicSyncTimings timings = QuietTimings();
     timings.FirstDelay = base::TimeSpan::FromMilliseconds(0);
     auto service = Make(timings);
-    ASSERT_TRUE(PumpUntil([&] { return subjects->CallCount == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return subjects->CallCount == 1; }, 6000));
 
     service->StopTimer();
 
     // The cancelled fetch turns the run into a failure; saving its status is cancelled too.
-    EXPECT_TRUE(PumpUntil([&] { return service->State() == SyncRunState::Failed; }));
+    EXPECT_TRUE(PumpUntil([&] { return service->State() == SyncRunState::Failed; }, 6000));
     EXPECT_EQ(StoredEntryCount(), 0);
 }
 

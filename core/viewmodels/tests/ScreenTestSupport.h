@@ -65,10 +65,11 @@ inline void RunMainUntilIdle()
     }
 }
 
-// Drives the main loop until `done` answers true or a generous bound passes; answers `done`.
-inline bool PumpUntil(const std::function<bool()>& done)
+// Drives the main loop until `done` answers true or a generous bound passes (rounds of at most
+// 5 ms); answers `done`.
+inline bool PumpUntil(const std::function<bool()>& done, int rounds = 2000)
 {
-    for (int i = 0; i < 2000 && !done(); ++i)
+    for (int i = 0; i < rounds && !done(); ++i)
         async::MainThread::Instance().RunOneFor(std::chrono::milliseconds(5));
     return done();
 }
@@ -104,6 +105,18 @@ struct ScreenServices {
         services.AddInstance<mvvm::TextProvider>(texts);
         services.AddLazySingleton<mvvm::NavigationService>();
     }
+
+    // Screens still open give their awaiting navigations no result, so no waiting coroutine
+    // outlives the test.
+    ~ScreenServices()
+    {
+        const auto open = presenter->Stack();
+        for (const auto& viewModel : open)
+            viewModel->AbandonResult();
+        RunMainUntilIdle();
+    }
+    ScreenServices(const ScreenServices&) = delete;
+    ScreenServices& operator=(const ScreenServices&) = delete;
 
     void Build() { provider = services.Build(); }
     template <typename T> std::shared_ptr<T> Resolve() { return provider->Resolve<T>(); }
