@@ -4,14 +4,20 @@
 #include "core/app/BackgroundJobRegistry.h"
 #include "core/app/BackgroundJobs.h"
 #include "core/app/ContentRefresher.h"
+#include "core/app/CrashReportStore.h"
+#include "core/app/DiagnosticsSources.h"
+#include "core/app/DownloadServices.h"
+#include "core/app/DownloadStatusUpdater.h"
 #include "core/app/HttpPlaylistSource.h"
 #include "core/app/LinkRepository.h"
 #include "core/app/PlaylistRepository.h"
 #include "core/app/PlaylistResolver.h"
 #include "core/app/TextService.h"
 #include "core/data/DataServiceCoordinator.h"
+#include "core/data/DownloadDataService.h"
 #include "core/data/LocalDatabase.h"
 #include "core/data/LocalDatabaseOptions.h"
+#include "core/data/LocalStore5.h"
 #include "core/data/PlaylistContentService.h"
 #include "core/ingest/IngestionServices.h"
 #include "net/QueuedTaskProcessor.h"
@@ -137,6 +143,23 @@ void RegisterPlaylistWork(Registrar& r)
     r.Forward<IAppCoordinator, AppCoordinator>();
 }
 
+// Error reports and the download status, over the stores above.
+void RegisterSupport(Registrar& r)
+{
+    r.Type<ICrashReporter, CrashReportStore, base::ILoggerFactory, base::IClock>();
+    r.Factory<IStoredPathSource>(
+        [](ServiceProvider&) { return std::make_shared<CurrentLogFileSource>(); });
+    r.Type<IExportFolderSource, StateFolderExportSource>();
+    r.Type<data::LocalStore5, data::LocalStore5, data::DatabaseProvider, data::Mapper>();
+    r.Type<data::DownloadDataService, data::DownloadDataService, data::DatabaseProvider,
+           data::DatabaseOptions, data::Mapper, base::ILoggerFactory, base::Messenger>();
+    r.Type<StoredDownloads, StoredDownloads, data::LocalStore5, data::DownloadDataService>();
+    r.Forward<IDownloadReader, StoredDownloads>();
+    r.Forward<IDownloadSaver, StoredDownloads>();
+    r.Type<DownloadStatusUpdater, DownloadStatusUpdater, base::ILoggerFactory, IDownloadReader,
+           IDownloadSaver>();
+}
+
 void RegisterBackgroundJobs(Registrar& r)
 {
     BackgroundJobRegistry::RegisterJobs(r.services_);
@@ -165,6 +188,7 @@ CoreServiceRegistration::AddCoreServices(di::ServiceCollection& services)
     RegisterData(r);
     RegisterNetwork(r);
     RegisterPlaylistWork(r);
+    RegisterSupport(r);
     RegisterBackgroundJobs(r);
     return r.registered_;
 }

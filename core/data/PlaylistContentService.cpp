@@ -28,8 +28,11 @@ async::Task<void> PlaylistContentService::SaveContentAsync(
     auto groupRows = mapper_->MapList<StoredRecordE>(groups);
     std::vector<ChannelEntity> itemRows;
     itemRows.reserve(items.size());
-    for (const auto& item : items)
+    // Each model goes as soon as its row exists, so the two never both hold every text.
+    for (auto& item : items) {
         itemRows.push_back(mapper_->Map<ChannelEntity>(item));
+        item = models::ChannelModel{};
+    }
     items = {};
     std::vector<StoredRecordG> memberships;
     memberships.reserve(itemRows.size());
