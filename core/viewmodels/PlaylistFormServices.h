@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/models/ServiceRecords.h"
+#include "platform/async/Cancellation.h"
+#include "platform/async/Task.h"
+
+namespace tavlo::viewmodels {
+
+// Where the playlist forms store what the user entered. Shared; any thread.
+class IPlaylistFormStore {
+public:
+    virtual ~IPlaylistFormStore() = default;
+    // Stores a new playlist and reads its content; answers the stored record.
+    virtual async::Task<models::ServiceRecordK> SavePlaylistAsync(models::ServiceRecordK playlist,
+                                                                  async::CancellationToken token,
+                                                                  bool readContent) = 0;
+    // Stores the changes to a stored playlist and reads its content again; answers the record.
+    virtual async::Task<models::ServiceRecordK> UpdateAsync(models::ServiceRecordK playlist,
+                                                            async::CancellationToken token) = 0;
+};
+
+} // namespace tavlo::viewmodels
