@@ -1,11 +1,14 @@
 // Tavlo's executable. Today it starts the headless core: folders, logging, preferences and the
-// service container, then detects and parses the bundled demo playlist with the real readers and
-// reports its groups and channels. The window and the player join as the screens are built.
+// service container with the application core, then adds the bundled demo playlist (or reloads it
+// on later runs) through the coordinator into the local database and lists its entries. The
+// window and the player join as the screens are built.
 
-#include "core/ingest/IngestionServices.h"
-#include "core/ingest/PlaylistFormatDetector.h"
-#include "core/ingest/PlaylistParserResolver.h"
+#include "ConsoleShell.h"
+#include "core/app/AppCoordinator.h"
+#include "core/app/CoordinatorServices.h"
+#include "core/app/CoreServiceRegistration.h"
 #include "platform/async/FireAndForget.h"
+#include "platform/async/MainThread.h"
 #include "platform/async/RunOn.h"
 #include "platform/async/SyncWait.h"
 #include "platform/base/AppFolders.h"
@@ -17,7 +20,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -48,33 +51,33 @@ Options ParseArguments(int argc, char** argv)
     return options;
 }
 
-struct PlaylistSummary {
-    std::vector<ingest::ParsedGroup> groups;
-    std::size_t skipped = 0;
-};
-
-// Detects the playlist's kind and reads it with the matching parser, on the task pool.
-async::Task<PlaylistSummary> ReadPlaylist(std::shared_ptr<di::ServiceProvider> provider,
-                                          std::string path)
+// The demo playlist (or the one named) as a stored playlist: added on the first run, reloaded
+// on the next ones, both through the coordinator as a playlist added by the user would be.
+async::Task<std::optional<models::ServiceRecordK>>
+LoadPlaylist(std::shared_ptr<di::ServiceProvider> provider, std::string address, std::string name)
 {
-    auto read = [provider, path] {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            throw std::runtime_error("cannot open playlist " + path);
-        std::optional<std::int32_t> kind;
-        if (!provider->Resolve<ingest::IPlaylistFormatDetector>()->DetectKind(in, kind) || !kind)
-            throw std::runtime_error("not a playlist: " + path);
-        in.clear();
-        in.seekg(0);
-        auto parser = provider->Resolve<ingest::IPlaylistParserResolver>()->GetParser(*kind);
-        ingest::ParseReport report;
-        PlaylistSummary summary;
-        summary.groups = parser->Parse(in, &report);
-        summary.skipped = static_cast<std::size_t>(report.Skipped);
-        return summary;
-    };
-    auto summary = co_await async::RunOnPool(std::move(read));
-    co_return summary;
+    auto store = provider->Resolve<app::IPlaylistStore>();
+    auto coordinator = provider->Resolve<app::IAppCoordinator>();
+    auto playlists = co_await store->GetPlaylistsAsync({});
+    for (auto& playlist : playlists) {
+        if (playlist.Text3 == address) {
+            co_await coordinator->ReloadPlaylistAsync(playlist, true, {});
+            co_return playlist;
+        }
+    }
+    models::ServiceRecordK playlist;
+    playlist.Text1 = name;
+    playlist.Text3 = address;
+    auto saved = co_await store->SaveAsync(playlist, {});
+    co_await coordinator->UpdatePlaylistAsync(saved, false, {});
+    co_return saved;
+}
+
+async::Task<std::vector<models::ChannelModel>>
+ReadEntries(std::shared_ptr<di::ServiceProvider> provider, base::Guid playlist)
+{
+    auto entries = co_await provider->Resolve<app::IEntryLookup>()->GetEntriesAsync(playlist, {});
+    co_return entries;
 }
 
 } // namespace
@@ -104,7 +107,10 @@ int main(int argc, char** argv)
     services.AddInstance<base::ILoggerFactory>(loggers);
     services.AddSingleton<base::IClock, base::SystemClock>();
     services.AddInstance(std::make_shared<base::Preferences>(base::Preferences::DefaultPath()));
-    ingest::RegisterIngestionServices(services);
+    services.AddInstance<models::INotificationSink>(
+        std::make_shared<shell::ConsoleNotificationSink>());
+    services.AddInstance<mvvm::IDialogService>(std::make_shared<shell::ConsoleDialogService>());
+    app::CoreServiceRegistration::AddCoreServices(services);
     auto provider = services.Build();
 
     auto preferences = provider->Resolve<base::Preferences>();
@@ -114,20 +120,23 @@ int main(int argc, char** argv)
     log->Info("Tavlo {} starting (launch {}), data in {}", "0.1.0", launches,
               base::AppFolders::Data().string());
     try {
-        const auto summary = async::SyncWait(ReadPlaylist(provider, options.playlist));
-        std::size_t channels = 0;
-        for (const auto& group : summary.groups) {
-            std::printf("%s\n", group.Name.value_or("(no group)").c_str());
-            for (const auto& channel : group.Channels) {
-                std::printf("  %-28s %s\n", channel.DisplayName.value_or("").c_str(),
-                            base::RedactAddress(channel.Url.value_or("")).c_str());
-                ++channels;
-            }
-        }
-        log->Info("playlist {} holds {} channels in {} groups ({} lines skipped)", options.playlist,
-                  channels, summary.groups.size(), summary.skipped);
-        std::printf("Tavlo: %zu channels in %zu groups from %s\n", channels, summary.groups.size(),
-                    options.playlist.c_str());
+        const auto address = "file://" + std::filesystem::absolute(options.playlist).string();
+        const auto name = std::filesystem::path(options.playlist).stem().string();
+        const auto playlist = async::SyncWait(LoadPlaylist(provider, address, name));
+        if (!playlist || !playlist->Id)
+            throw std::runtime_error("the playlist could not be stored");
+        // Alerts and notifications posted by the work show before the summary.
+        async::MainThread::Instance().RunPending();
+        const auto state = provider->Resolve<app::IPlaylistStore>()->GetState(*playlist->Id);
+        if (state != app::PlaylistState::Ready)
+            throw std::runtime_error("the playlist " + options.playlist + " could not be loaded");
+        const auto entries = async::SyncWait(ReadEntries(provider, *playlist->Id));
+        for (const auto& entry : entries)
+            std::printf("  %-28s %s\n", entry.Text2.value_or(entry.Text1.value_or("")).c_str(),
+                        base::RedactAddress(entry.Text3.value_or("")).c_str());
+        log->Info("playlist {} holds {} entries", options.playlist, entries.size());
+        std::printf("Tavlo: %zu entries of %s stored in %s\n", entries.size(),
+                    options.playlist.c_str(), base::AppFolders::Data().string().c_str());
     } catch (const std::exception& e) {
         log->Error("{}", base::RedactText(e.what()));
         std::fprintf(stderr, "tavlo: %s\n", base::RedactText(e.what()).c_str());

@@ -1,6 +1,8 @@
 #include "core/app/HttpPlaylistSource.h"
 
+#include "core/app/LocalPlaylistFile.h"
 #include "net/EncodingHelpers.h"
+#include "platform/async/RunOn.h"
 #include "platform/base/Redaction.h"
 
 #include <stdexcept>
@@ -45,6 +47,11 @@ async::Task<PlaylistDownload> HttpPlaylistSource::SendAsync(net::HttpRequestMess
 async::Task<PlaylistDownload> HttpPlaylistSource::DownloadAsync(std::string address,
                                                                 async::CancellationToken token)
 {
+    if (auto path = LocalPlaylistPath(address)) {
+        auto read = [path = *path] { return ReadLocalPlaylist(path); };
+        auto local = co_await async::RunOnPool(std::move(read));
+        co_return local;
+    }
     net::HttpRequestMessage request;
     request.Address = std::move(address);
     auto result = co_await SendAsync(std::move(request), token);

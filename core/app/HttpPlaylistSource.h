@@ -8,8 +8,9 @@
 
 namespace tavlo::app {
 
-// Downloads playlists over HTTP into memory and imports the stored playlist a lookup names.
-// Failures are answers, not errors; their texts never hold the address. Shared; any thread.
+// Downloads playlists over HTTP (or reads a local file) into memory and imports the stored playlist
+// a lookup names. Failures are answers, not errors; their texts never hold the address. Shared; any
+// thread.
 class HttpPlaylistSource : public IPlaylistSource {
 public:
     HttpPlaylistSource(std::shared_ptr<net::HttpClient> client,

@@ -163,6 +163,8 @@ m::ChannelModel MapTo(type_identity<m::ChannelModel>, const ChannelEntity& e, co
     r.OptionalFlag = e.IsAvailable;
     r.UpdatedAt = e.UpdatedAt;
     r.OwnerKey = OptionalKey(e.OwnerKey);
+    // The kind the row was stored with, so lists that split by kind see it.
+    r.OptionalInteger3 = e.ContentKind;
     return r;
 }
 

@@ -40,7 +40,10 @@ TEST_F(MappingProfilesTest, ContentKindFollowsTheAddressAndBothNumbers)
         model.Text3 = c.address;
         model.OptionalInteger1 = c.first;
         model.OptionalInteger2 = c.second;
-        EXPECT_EQ(mapper_.Map<ChannelEntity>(model).ContentKind, m::ToInt(c.expected));
+        const auto row = mapper_.Map<ChannelEntity>(model);
+        EXPECT_EQ(row.ContentKind, m::ToInt(c.expected));
+        // Read back, the item carries the kind it was stored with.
+        EXPECT_EQ(mapper_.Map<m::ChannelModel>(row).OptionalInteger3, m::ToInt(c.expected));
     }
     m::ChannelModel noAddress;
     EXPECT_EQ(mapper_.Map<ChannelEntity>(noAddress).ContentKind, 0);
