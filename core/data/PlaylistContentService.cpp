@@ -3,9 +3,29 @@
 #include "core/data/DataService.h"
 #include "core/data/SqlNames.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace tavlo::data {
+
+namespace {
+
+// Each model goes as soon as its row exists, so the two never both hold every text. The model is
+// rebuilt in place: GCC 12 misreads an assigned empty temporary as uninitialised.
+std::vector<ChannelEntity> MapReleasingModels(const Mapper& mapper,
+                                              std::vector<models::ChannelModel> items)
+{
+    std::vector<ChannelEntity> rows;
+    rows.reserve(items.size());
+    for (auto& item : items) {
+        rows.push_back(mapper.Map<ChannelEntity>(item));
+        std::destroy_at(&item);
+        std::construct_at(&item);
+    }
+    return rows;
+}
+
+} // namespace
 
 using namespace names;
 
@@ -26,14 +46,7 @@ async::Task<void> PlaylistContentService::SaveContentAsync(
             throw std::invalid_argument("playlist content: item \"" + item.Text2.value_or("") +
                                         "\" has no key");
     auto groupRows = mapper_->MapList<StoredRecordE>(groups);
-    std::vector<ChannelEntity> itemRows;
-    itemRows.reserve(items.size());
-    // Each model goes as soon as its row exists, so the two never both hold every text.
-    for (auto& item : items) {
-        itemRows.push_back(mapper_->Map<ChannelEntity>(item));
-        item = models::ChannelModel{};
-    }
-    items = {};
+    auto itemRows = MapReleasingModels(*mapper_, std::move(items));
     std::vector<StoredRecordG> memberships;
     memberships.reserve(itemRows.size());
     for (std::size_t i = 0; i < itemRows.size(); ++i) {
