@@ -1,20 +1,13 @@
 #include "net/BackgroundDownloadManager.h"
 
 #include "net/RestoredReceiver.h"
-#include "net/SafeFileName.h"
 #include "platform/base/Redaction.h"
-#include "platform/device/TransferAddress.h"
 
 #include <system_error>
 
 namespace tavlo::net {
 namespace fs = std::filesystem;
 namespace {
-
-std::string KeyOf(std::string_view address)
-{
-    return device::TransferAddress::CanonicalOrSame(address);
-}
 
 // Moves the finished file over the destination. A rename replaces the old file in one step;
 // across file systems the copy lands beside the destination first.
@@ -43,43 +36,10 @@ BackgroundDownloadManager::BackgroundDownloadManager(
     std::shared_ptr<models::INotificationSink> notifications,
     std::shared_ptr<DownloadLookup> lookup, std::shared_ptr<LocalizedTextProvider> texts,
     std::shared_ptr<DownloadStateListener> stateListener)
-    : sessionSettings_(std::move(sessionSettings)), folders_(std::move(folders)),
-      logger_(std::move(logger)), stateListener_(std::move(stateListener)),
-      notifier_(std::make_shared<TransferOutcomeNotifier>(
-          std::move(notifications), std::move(lookup), std::move(texts), logger_))
+    : BackgroundTransferManagerBase(std::move(sessionSettings), std::move(folders),
+                                    std::move(logger), std::move(notifications), std::move(lookup),
+                                    std::move(texts), std::move(stateListener))
 {}
-
-BackgroundDownloadManager::~BackgroundDownloadManager()
-{
-    // Stops the transfers without ending them: the next start continues them.
-    std::shared_ptr<device::BackgroundSession> session;
-    {
-        std::lock_guard lock(mutex_);
-        session.swap(session_);
-    }
-}
-
-std::shared_ptr<device::BackgroundSession> BackgroundDownloadManager::EnsureSession()
-{
-    {
-        std::lock_guard lock(mutex_);
-        if (session_)
-            return session_;
-    }
-    auto session = device::BackgroundSession::Create(
-        sessionSettings_->Configuration(), weak_from_this(), sessionSettings_->DelegateQueue());
-    std::lock_guard lock(mutex_);
-    if (session_)
-        return session_;
-    session_ = session;
-    // Restored tasks belong to the entries that were restored under the same key.
-    for (auto& task : session_->GetAllTasks()) {
-        auto it = transfers_.find(task->Address());
-        if (it != transfers_.end() && !it->second.task)
-            it->second.task = task;
-    }
-    return session_;
-}
 
 void BackgroundDownloadManager::RestoreDownloads(std::vector<DownloadRestoreItem> items)
 {
@@ -89,8 +49,7 @@ void BackgroundDownloadManager::RestoreDownloads(std::vector<DownloadRestoreItem
             std::make_shared<models::QueuedRequest>(item.Address, item.FilePath, restored.Receiver);
         request->AttachedObjectA = restored.Forwarding;
         request->SetProgress(item.State);
-        std::lock_guard lock(mutex_);
-        transfers_[KeyOf(item.Address)] = Entry{std::move(request), nullptr};
+        Restore(item.Address, Entry{std::move(request), nullptr});
     }
     EnsureSession();
 }
@@ -100,20 +59,12 @@ BackgroundDownloadManager::StartDownload(std::string address, std::optional<std:
                                          std::optional<std::string> fileName,
                                          std::shared_ptr<models::TransferReceiver> receiver)
 {
-    const fs::path target = folder ? fs::path(*folder) : fs::path(folders_->DownloadFolder());
-    const auto name = fileName ? *fileName : base::Guid::NewGuid().ToString();
-    const auto path = SafeFileName::InFolder(target, name);
+    const auto path = TargetPath(folder, fileName);
     auto session = EnsureSession();
     auto task = session->CreateDownloadTask(address);
     auto request = std::make_shared<models::QueuedRequest>(address, path.string(), receiver);
     request->SetProgress(static_cast<std::int32_t>(models::TransferStatus::Pending));
-    std::shared_ptr<device::TransferTask> replaced;
-    {
-        std::lock_guard lock(mutex_);
-        auto& entry = transfers_[task->Address()];
-        replaced = entry.task;
-        entry = Entry{request, task};
-    }
+    auto replaced = Replace(Entry{request, task});
     // The earlier transfer of the same address would report into the new entry.
     if (replaced)
         replaced->Cancel();
@@ -125,15 +76,7 @@ BackgroundDownloadManager::StartDownload(std::string address, std::optional<std:
 
 void BackgroundDownloadManager::CancelDownload(std::string address)
 {
-    std::optional<Entry> entry;
-    {
-        std::lock_guard lock(mutex_);
-        auto it = transfers_.find(KeyOf(address));
-        if (it != transfers_.end()) {
-            entry = it->second;
-            transfers_.erase(it);
-        }
-    }
+    auto entry = Take(address);
     if (!entry) {
         logger_->Warning("No background download of {} to cancel", base::RedactAddress(address));
         return;
@@ -161,40 +104,12 @@ BackgroundDownloadManager::GetDownloadRequest(std::string address)
 
 BackgroundCompletionHandler BackgroundDownloadManager::GetBackgroundCompletionHandler()
 {
-    std::lock_guard lock(mutex_);
-    return completionHandler_;
+    return CompletionHandler();
 }
 
 void BackgroundDownloadManager::SetBackgroundCompletionHandler(BackgroundCompletionHandler handler)
 {
-    std::lock_guard lock(mutex_);
-    completionHandler_ = std::move(handler);
-}
-
-std::optional<BackgroundDownloadManager::Entry>
-BackgroundDownloadManager::Find(const std::string& key, const device::TransferTask* task)
-{
-    std::lock_guard lock(mutex_);
-    auto it = transfers_.find(key);
-    if (it == transfers_.end())
-        return std::nullopt;
-    // A task the entry does not know yet is one the session restored for it.
-    if (task != nullptr && !it->second.task)
-        it->second.task = std::const_pointer_cast<device::TransferTask>(task->shared_from_this());
-    // A callback of an earlier task under the same address is not this entry's.
-    if (task != nullptr && it->second.task.get() != task)
-        return std::nullopt;
-    return it->second;
-}
-
-bool BackgroundDownloadManager::Remove(const std::string& key, const models::QueuedRequest* request)
-{
-    std::lock_guard lock(mutex_);
-    auto it = transfers_.find(key);
-    if (it == transfers_.end() || it->second.request.get() != request)
-        return false;
-    transfers_.erase(it);
-    return true;
+    SetCompletionHandler(std::move(handler));
 }
 
 void BackgroundDownloadManager::DidWriteData(std::shared_ptr<device::TransferTask> task,
@@ -291,23 +206,6 @@ void BackgroundDownloadManager::DidBecomeInvalid(std::optional<device::TransferE
 {
     logger_->Warning("The background download session became invalid: {}",
                      error ? error->Description : std::string("no error"));
-}
-
-void BackgroundDownloadManager::DidFinishEventsForBackgroundSession()
-{
-    BackgroundCompletionHandler handler;
-    {
-        std::lock_guard lock(mutex_);
-        handler.swap(completionHandler_);
-    }
-    if (handler)
-        handler();
-}
-
-std::shared_ptr<device::BackgroundSession> BackgroundDownloadManager::SessionForTesting() const
-{
-    std::lock_guard lock(mutex_);
-    return session_;
 }
 
 } // namespace tavlo::net

@@ -1,15 +1,9 @@
 #pragma once
 
 #include "core/models/QueuedRequest.h"
-#include "net/BackgroundTransferServices.h"
-#include "net/FileDownloader.h"
-#include "net/TransferOutcomeNotifier.h"
-#include "platform/base/Logger.h"
-#include "platform/device/BackgroundSession.h"
+#include "net/BackgroundTransferManagerBase.h"
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,9 +29,10 @@ public:
 // reports status and progress to the request's receiver, moves the finished file to its
 // destination and tells the user about each outcome. Create it with std::make_shared; the
 // session's callbacks arrive on the session's delegate queue, the callers' on their own threads.
-class BackgroundDownloadManager : public IBackgroundDownloadManager,
-                                  public device::BackgroundSessionDelegate,
-                                  public std::enable_shared_from_this<BackgroundDownloadManager> {
+class BackgroundDownloadManager
+    : public IBackgroundDownloadManager,
+      public BackgroundTransferManagerBase<BackgroundDownloadManager, models::QueuedRequest>,
+      public std::enable_shared_from_this<BackgroundDownloadManager> {
 public:
     // `stateListener` may be null: restored downloads then report to nobody but their records.
     BackgroundDownloadManager(std::shared_ptr<SessionSettingsProvider> sessionSettings,
@@ -47,7 +42,6 @@ public:
                               std::shared_ptr<DownloadLookup> lookup,
                               std::shared_ptr<LocalizedTextProvider> texts,
                               std::shared_ptr<DownloadStateListener> stateListener = nullptr);
-    ~BackgroundDownloadManager() override;
 
     // Rebuilds the table from the stored downloads, then opens the session, which continues
     // the transfers it kept.
@@ -74,30 +68,6 @@ public:
                      std::optional<device::TransferError> error) override;
     void IsWaitingForConnectivity(std::shared_ptr<device::TransferTask> task) override;
     void DidBecomeInvalid(std::optional<device::TransferError> error) override;
-    void DidFinishEventsForBackgroundSession() override;
-
-    std::shared_ptr<device::BackgroundSession> SessionForTesting() const;
-
-private:
-    struct Entry {
-        std::shared_ptr<models::QueuedRequest> request;
-        std::shared_ptr<device::TransferTask> task;
-    };
-
-    std::shared_ptr<device::BackgroundSession> EnsureSession();
-    std::optional<Entry> Find(const std::string& key, const device::TransferTask* task = nullptr);
-    bool Remove(const std::string& key, const models::QueuedRequest* request);
-
-    std::shared_ptr<SessionSettingsProvider> sessionSettings_;
-    std::shared_ptr<DownloadFolderSource> folders_;
-    std::shared_ptr<base::ILogger> logger_;
-    std::shared_ptr<DownloadStateListener> stateListener_;
-    std::shared_ptr<TransferOutcomeNotifier> notifier_;
-
-    mutable std::mutex mutex_;
-    std::map<std::string, Entry> transfers_;
-    std::shared_ptr<device::BackgroundSession> session_;
-    BackgroundCompletionHandler completionHandler_;
 };
 
 } // namespace tavlo::net

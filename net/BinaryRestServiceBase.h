@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/RestServiceBase.h"
+#include "net/TypedRestServiceBase.h"
 
 #include <google/protobuf/message_lite.h>
 
@@ -11,61 +11,9 @@ namespace tavlo::net {
 // The Protocol Buffers flavour: request bodies are serialized messages (no media type), answers
 // are parsed into TResult, failure bodies into the service's error message. TResult is always a
 // message type; there is no raw-text case.
-class BinaryRestServiceBase : public RestServiceBase {
+class BinaryRestServiceBase : public TypedRestServiceBase<BinaryRestServiceBase> {
 public:
-    using RestServiceBase::RestServiceBase;
-
-    template <typename TResult>
-    async::Task<models::OperationResult<TResult>> RequestAsync(std::string address,
-                                                               async::CancellationToken token = {})
-    {
-        RequestFactory build = [address] {
-            HttpRequestMessage request;
-            request.Method = std::string(kMethodD);
-            request.Address = address;
-            return request;
-        };
-        auto exchange = co_await SendWithReauthenticationAsync("RequestAsync", address,
-                                                               std::move(build), token);
-        auto result = Finish<TResult>(std::move(exchange));
-        co_return result;
-    }
-
-    template <typename TBody, typename TResult>
-    async::Task<models::OperationResult<TResult>> SendAsync(std::string method, std::string address,
-                                                            TBody body,
-                                                            async::CancellationToken token = {})
-    {
-        RequestFactory build = [method, address, body] {
-            return CreateRequest(method, address, body);
-        };
-        auto exchange = co_await SendWithReauthenticationAsync("SendAsync " + method, address,
-                                                               std::move(build), token);
-        auto result = Finish<TResult>(std::move(exchange));
-        co_return result;
-    }
-
-    template <typename TBody, typename TResult>
-    async::Task<models::OperationResult<TResult>>
-    SendWithMethodAAsync(std::string address, TBody body, async::CancellationToken token = {})
-    {
-        return SendAsync<TBody, TResult>(std::string(kMethodA), std::move(address), std::move(body),
-                                         std::move(token));
-    }
-    template <typename TBody, typename TResult>
-    async::Task<models::OperationResult<TResult>>
-    SendWithMethodBAsync(std::string address, TBody body, async::CancellationToken token = {})
-    {
-        return SendAsync<TBody, TResult>(std::string(kMethodB), std::move(address), std::move(body),
-                                         std::move(token));
-    }
-    template <typename TBody, typename TResult>
-    async::Task<models::OperationResult<TResult>>
-    SendWithMethodCAsync(std::string address, TBody body, async::CancellationToken token = {})
-    {
-        return SendAsync<TBody, TResult>(std::string(kMethodC), std::move(address), std::move(body),
-                                         std::move(token));
-    }
+    using TypedRestServiceBase::TypedRestServiceBase;
 
     // The request CreateRequest builds: the serialized body, no media type.
     template <typename TBody>
@@ -102,14 +50,10 @@ protected:
     }
 
 private:
-    template <typename T> models::OperationResult<T> Finish(Exchange exchange)
+    friend class TypedRestServiceBase<BinaryRestServiceBase>;
+    template <typename T> models::OperationResult<T> ReadAnswer(const HttpResponseMessage& response)
     {
-        if (exchange.TransportError) {
-            models::OperationResult<T> result;
-            result.Error = std::move(exchange.TransportError);
-            return result;
-        }
-        return HandleResponse<T>(*exchange.Response);
+        return HandleResponse<T>(response);
     }
 
     // The failure body as the service's error message; zero bytes give the empty message.

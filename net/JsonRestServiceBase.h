@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/RestServiceBase.h"
+#include "net/TypedRestServiceBase.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,25 +11,9 @@ namespace tavlo::net {
 // The JSON flavour: bodies are serialized with nlohmann::json (to_json / from_json of the record
 // types), answers are read into OperationResult<T>. With T = std::string a success answer's body
 // is handed over as it is.
-class JsonRestServiceBase : public RestServiceBase {
+class JsonRestServiceBase : public TypedRestServiceBase<JsonRestServiceBase> {
 public:
-    using RestServiceBase::RestServiceBase;
-
-    template <typename TResult>
-    async::Task<models::OperationResult<TResult>> RequestAsync(std::string address,
-                                                               async::CancellationToken token = {})
-    {
-        RequestFactory build = [address] {
-            HttpRequestMessage request;
-            request.Method = std::string(kMethodD);
-            request.Address = address;
-            return request;
-        };
-        auto exchange = co_await SendWithReauthenticationAsync("RequestAsync", address,
-                                                               std::move(build), token);
-        auto result = Finish<TResult>(std::move(exchange));
-        co_return result;
-    }
+    using TypedRestServiceBase::TypedRestServiceBase;
 
     // The same content object goes into every repeat.
     template <typename TResult>
@@ -48,42 +32,6 @@ public:
                                                                std::move(build), token);
         auto result = Finish<TResult>(std::move(exchange));
         co_return result;
-    }
-
-    template <typename TBody, typename TResult>
-    async::Task<models::OperationResult<TResult>> SendAsync(std::string method, std::string address,
-                                                            TBody body,
-                                                            async::CancellationToken token = {})
-    {
-        RequestFactory build = [this, method, address, body] {
-            return CreateRequest(method, address, body);
-        };
-        auto exchange = co_await SendWithReauthenticationAsync("SendAsync " + method, address,
-                                                               std::move(build), token);
-        auto result = Finish<TResult>(std::move(exchange));
-        co_return result;
-    }
-
-    template <typename TBody, typename TResult>
-    async::Task<models::OperationResult<TResult>>
-    SendWithMethodAAsync(std::string address, TBody body, async::CancellationToken token = {})
-    {
-        return SendAsync<TBody, TResult>(std::string(kMethodA), std::move(address), std::move(body),
-                                         std::move(token));
-    }
-    template <typename TBody, typename TResult>
-    async::Task<models::OperationResult<TResult>>
-    SendWithMethodBAsync(std::string address, TBody body, async::CancellationToken token = {})
-    {
-        return SendAsync<TBody, TResult>(std::string(kMethodB), std::move(address), std::move(body),
-                                         std::move(token));
-    }
-    template <typename TBody, typename TResult>
-    async::Task<models::OperationResult<TResult>>
-    SendWithMethodCAsync(std::string address, TBody body, async::CancellationToken token = {})
-    {
-        return SendAsync<TBody, TResult>(std::string(kMethodC), std::move(address), std::move(body),
-                                         std::move(token));
     }
 
 protected:
@@ -121,14 +69,10 @@ protected:
     }
 
 private:
-    template <typename T> models::OperationResult<T> Finish(Exchange exchange)
+    friend class TypedRestServiceBase<JsonRestServiceBase>;
+    template <typename T> models::OperationResult<T> ReadAnswer(const HttpResponseMessage& response)
     {
-        if (exchange.TransportError) {
-            models::OperationResult<T> result;
-            result.Error = std::move(exchange.TransportError);
-            return result;
-        }
-        return ReadResult<T>(*exchange.Response);
+        return ReadResult<T>(response);
     }
 
     // Logs the failed answer and reads its error record; a body that is not one becomes an

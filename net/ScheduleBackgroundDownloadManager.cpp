@@ -1,9 +1,7 @@
 #include "net/ScheduleBackgroundDownloadManager.h"
 
 #include "net/RestoredReceiver.h"
-#include "net/SafeFileName.h"
 #include "platform/base/Redaction.h"
-#include "platform/device/TransferAddress.h"
 
 #include <stdexcept>
 #include <system_error>
@@ -11,11 +9,6 @@
 namespace tavlo::net {
 namespace fs = std::filesystem;
 namespace {
-
-std::string KeyOf(std::string_view address)
-{
-    return device::TransferAddress::CanonicalOrSame(address);
-}
 
 void CloseAndDelete(const std::shared_ptr<models::ScheduledRequest>& request)
 {
@@ -40,43 +33,11 @@ ScheduleBackgroundDownloadManager::ScheduleBackgroundDownloadManager(
     std::shared_ptr<models::INotificationSink> notifications,
     std::shared_ptr<LocalizedTextProvider> texts, std::shared_ptr<DownloadLookup> lookup,
     std::shared_ptr<DownloadStateListener> stateListener, std::shared_ptr<base::IClock> clock)
-    : sessionSettings_(std::move(sessionSettings)), folders_(std::move(folders)),
-      logger_(std::move(logger)), stateListener_(std::move(stateListener)),
-      clock_(clock ? std::move(clock) : base::DefaultClock()),
-      notifier_(std::make_shared<TransferOutcomeNotifier>(
-          std::move(notifications), std::move(lookup), std::move(texts), logger_))
+    : BackgroundTransferManagerBase(std::move(sessionSettings), std::move(folders),
+                                    std::move(logger), std::move(notifications), std::move(lookup),
+                                    std::move(texts), std::move(stateListener)),
+      clock_(clock ? std::move(clock) : base::DefaultClock())
 {}
-
-ScheduleBackgroundDownloadManager::~ScheduleBackgroundDownloadManager()
-{
-    // Stops the recordings without ending them: the next start continues them.
-    std::shared_ptr<device::BackgroundSession> session;
-    {
-        std::lock_guard lock(mutex_);
-        session.swap(session_);
-    }
-}
-
-std::shared_ptr<device::BackgroundSession> ScheduleBackgroundDownloadManager::EnsureSession()
-{
-    {
-        std::lock_guard lock(mutex_);
-        if (session_)
-            return session_;
-    }
-    auto session = device::BackgroundSession::Create(
-        sessionSettings_->Configuration(), weak_from_this(), sessionSettings_->DelegateQueue());
-    std::lock_guard lock(mutex_);
-    if (session_)
-        return session_;
-    session_ = session;
-    for (auto& task : session_->GetAllTasks()) {
-        auto it = recordings_.find(task->Address());
-        if (it != recordings_.end() && !it->second.task)
-            it->second.task = task;
-    }
-    return session_;
-}
 
 void ScheduleBackgroundDownloadManager::RestoreScheduledDownloads(
     std::vector<DownloadRestoreItem> items)
@@ -87,8 +48,7 @@ void ScheduleBackgroundDownloadManager::RestoreScheduledDownloads(
             item.Address, item.FilePath, item.ScheduledStart, item.ScheduledEnd, restored.Receiver);
         request->AttachedObjectA = restored.Forwarding;
         request->SetProgress(item.State);
-        std::lock_guard lock(mutex_);
-        recordings_[KeyOf(item.Address)] = Entry{std::move(request), nullptr, true};
+        Restore(item.Address, Entry{std::move(request), nullptr, true});
     }
     EnsureSession();
 }
@@ -98,9 +58,7 @@ async::Task<void> ScheduleBackgroundDownloadManager::ScheduleDownload(
     std::shared_ptr<models::TransferReceiver> receiver, std::optional<base::DateTime> start,
     std::optional<base::DateTime> stop)
 {
-    const fs::path target = folder ? fs::path(*folder) : fs::path(folders_->DownloadFolder());
-    const auto name = fileName ? *fileName : base::Guid::NewGuid().ToString();
-    const auto path = SafeFileName::InFolder(target, name);
+    const auto path = TargetPath(folder, fileName);
     auto session = EnsureSession();
     auto task = session->CreateDataTask(address);
     if (start)
@@ -108,13 +66,7 @@ async::Task<void> ScheduleBackgroundDownloadManager::ScheduleDownload(
     auto request =
         std::make_shared<models::ScheduledRequest>(address, path.string(), start, stop, receiver);
     request->SetProgress(static_cast<std::int32_t>(models::TransferStatus::Pending));
-    std::shared_ptr<device::TransferTask> replaced;
-    {
-        std::lock_guard lock(mutex_);
-        auto& entry = recordings_[task->Address()];
-        replaced = entry.task;
-        entry = Entry{request, task, false};
-    }
+    auto replaced = Replace(Entry{request, task, false});
     // The earlier recording of the same address would write into the new entry's file.
     if (replaced)
         replaced->Cancel();
@@ -151,17 +103,8 @@ ScheduleBackgroundDownloadManager::StartDownload(std::string, std::optional<std:
 
 void ScheduleBackgroundDownloadManager::CancelScheduledDownload(std::string address)
 {
-    std::optional<Entry> entry;
     std::shared_ptr<device::BackgroundSession> session;
-    {
-        std::lock_guard lock(mutex_);
-        session = session_;
-        auto it = recordings_.find(KeyOf(address));
-        if (it != recordings_.end()) {
-            entry = it->second;
-            recordings_.erase(it);
-        }
-    }
+    auto entry = Take(address, &session);
     if (!entry) {
         logger_->Warning("No recording of {} to cancel", base::RedactAddress(address));
         return;
@@ -195,40 +138,13 @@ ScheduleBackgroundDownloadManager::GetDownloadRequest(std::string address)
 
 BackgroundCompletionHandler ScheduleBackgroundDownloadManager::GetBackgroundCompletionHandler()
 {
-    std::lock_guard lock(mutex_);
-    return completionHandler_;
+    return CompletionHandler();
 }
 
 void ScheduleBackgroundDownloadManager::SetBackgroundCompletionHandler(
     BackgroundCompletionHandler handler)
 {
-    std::lock_guard lock(mutex_);
-    completionHandler_ = std::move(handler);
-}
-
-std::optional<ScheduleBackgroundDownloadManager::Entry>
-ScheduleBackgroundDownloadManager::Find(const std::string& key, const device::TransferTask* task)
-{
-    std::lock_guard lock(mutex_);
-    auto it = recordings_.find(key);
-    if (it == recordings_.end())
-        return std::nullopt;
-    if (task != nullptr && !it->second.task)
-        it->second.task = std::const_pointer_cast<device::TransferTask>(task->shared_from_this());
-    if (task != nullptr && it->second.task.get() != task)
-        return std::nullopt;
-    return it->second;
-}
-
-bool ScheduleBackgroundDownloadManager::Remove(const std::string& key,
-                                               const models::QueuedRequest* request)
-{
-    std::lock_guard lock(mutex_);
-    auto it = recordings_.find(key);
-    if (it == recordings_.end() || it->second.request.get() != request)
-        return false;
-    recordings_.erase(it);
-    return true;
+    SetCompletionHandler(std::move(handler));
 }
 
 bool ScheduleBackgroundDownloadManager::StopTimePassed(
@@ -360,24 +276,6 @@ void ScheduleBackgroundDownloadManager::DidBecomeInvalid(std::optional<device::T
 {
     logger_->Warning("The recording session became invalid: {}",
                      error ? error->Description : std::string("no error"));
-}
-
-void ScheduleBackgroundDownloadManager::DidFinishEventsForBackgroundSession()
-{
-    BackgroundCompletionHandler handler;
-    {
-        std::lock_guard lock(mutex_);
-        handler.swap(completionHandler_);
-    }
-    if (handler)
-        handler();
-}
-
-std::shared_ptr<device::BackgroundSession>
-ScheduleBackgroundDownloadManager::SessionForTesting() const
-{
-    std::lock_guard lock(mutex_);
-    return session_;
 }
 
 } // namespace tavlo::net

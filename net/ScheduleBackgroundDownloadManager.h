@@ -1,17 +1,11 @@
 #pragma once
 
 #include "core/models/ScheduledRequest.h"
-#include "net/BackgroundTransferServices.h"
+#include "net/BackgroundTransferManagerBase.h"
 #include "net/DateTimeOffset.h"
-#include "net/FileDownloader.h"
-#include "net/TransferOutcomeNotifier.h"
 #include "platform/base/Clock.h"
-#include "platform/base/Logger.h"
-#include "platform/device/BackgroundSession.h"
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,7 +50,8 @@ public:
 // kept) on a transport error. Create it with std::make_shared.
 class ScheduleBackgroundDownloadManager
     : public IScheduleBackgroundDownloadManager,
-      public device::BackgroundSessionDelegate,
+      public BackgroundTransferManagerBase<ScheduleBackgroundDownloadManager,
+                                           models::ScheduledRequest>,
       public std::enable_shared_from_this<ScheduleBackgroundDownloadManager> {
 public:
     static constexpr const char* kStartNotSupported =
@@ -70,7 +65,6 @@ public:
         std::shared_ptr<LocalizedTextProvider> texts, std::shared_ptr<DownloadLookup> lookup,
         std::shared_ptr<DownloadStateListener> stateListener = nullptr,
         std::shared_ptr<base::IClock> clock = nullptr);
-    ~ScheduleBackgroundDownloadManager() override;
 
     void RestoreScheduledDownloads(std::vector<DownloadRestoreItem> items) override;
     // The file goes to `folder` under `fileName` reduced to one safe name (defaults as for
@@ -104,36 +98,13 @@ public:
                      std::optional<device::TransferError> error) override;
     void IsWaitingForConnectivity(std::shared_ptr<device::TransferTask> task) override;
     void DidBecomeInvalid(std::optional<device::TransferError> error) override;
-    void DidFinishEventsForBackgroundSession() override;
-
-    std::shared_ptr<device::BackgroundSession> SessionForTesting() const;
 
 private:
-    struct Entry {
-        std::shared_ptr<models::ScheduledRequest> request;
-        std::shared_ptr<device::TransferTask> task;
-        // A restored recording goes on at the end of the file it had written.
-        bool appendToFile = false;
-    };
-
-    std::shared_ptr<device::BackgroundSession> EnsureSession();
-    std::optional<Entry> Find(const std::string& key, const device::TransferTask* task);
-    bool Remove(const std::string& key, const models::QueuedRequest* request);
     bool StopTimePassed(const models::ScheduledRequest& request) const;
     void Complete(const std::string& key, Entry& entry);
     void Fail(Entry& entry);
 
-    std::shared_ptr<SessionSettingsProvider> sessionSettings_;
-    std::shared_ptr<DownloadFolderSource> folders_;
-    std::shared_ptr<base::ILogger> logger_;
-    std::shared_ptr<DownloadStateListener> stateListener_;
     std::shared_ptr<base::IClock> clock_;
-    std::shared_ptr<TransferOutcomeNotifier> notifier_;
-
-    mutable std::mutex mutex_;
-    std::map<std::string, Entry> recordings_;
-    std::shared_ptr<device::BackgroundSession> session_;
-    BackgroundCompletionHandler completionHandler_;
 };
 
 } // namespace tavlo::net

@@ -1,10 +1,8 @@
 #include "net/BackgroundDownloadManager.h"
-#include "BackgroundTransferFakes.h"
+#include "BackgroundTransferFixture.h"
 #include "RecordingReceiver.h"
 #include "platform/async/SyncWait.h"
-#include "platform/base/RecordingLoggerFactory.h"
 #include "platform/device/tests/TransferTestServer.h"
-#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +16,7 @@ using device::testing::MakeBody;
 using device::testing::TransferTestServer;
 using namespace net::testing;
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-class BackgroundDownloadManagerTest : public ::testing::Test {
+class BackgroundDownloadManagerTest : public BackgroundTransferFixture {
 protected:
     std::shared_ptr<BackgroundDownloadManager> Create()
     {
@@ -39,14 +29,7 @@ protected:
         return (folder.Path() / "downloads" / name).string();
     }
 
-    tavlo::testing::TempDir folder;
-    std::shared_ptr<base::ManualClock> clock = std::make_shared<base::ManualClock>();
-    std::shared_ptr<TestSessionSettings> settings =
-        std::make_shared<TestSessionSettings>(folder.Path() / "session", clock);
-    std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
-    std::shared_ptr<TestLookup> lookup = std::make_shared<TestLookup>();
     std::shared_ptr<RecordingStateListener> listener = std::make_shared<RecordingStateListener>();
-    base::RecordingLoggerFactory logs;
 };
 
 TEST_F(BackgroundDownloadManagerTest, AnAddressNotInCanonicalFormStillFindsItsRecord)

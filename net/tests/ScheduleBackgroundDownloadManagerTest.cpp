@@ -1,10 +1,8 @@
 #include "net/ScheduleBackgroundDownloadManager.h"
-#include "BackgroundTransferFakes.h"
+#include "BackgroundTransferFixture.h"
 #include "RecordingReceiver.h"
 #include "platform/async/SyncWait.h"
-#include "platform/base/RecordingLoggerFactory.h"
 #include "platform/device/tests/TransferTestServer.h"
-#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +15,6 @@ namespace {
 using device::testing::TransferTestServer;
 using namespace net::testing;
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 std::string LiveChunks(int count)
 {
     std::string all;
@@ -33,7 +23,7 @@ std::string LiveChunks(int count)
     return all;
 }
 
-class ScheduleBackgroundDownloadManagerTest : public ::testing::Test {
+class ScheduleBackgroundDownloadManagerTest : public BackgroundTransferFixture {
 protected:
     void SetUp() override
     {
@@ -51,14 +41,7 @@ protected:
                                                   std::string("news.ts"), receiver, start, stop));
     }
 
-    tavlo::testing::TempDir folder;
-    std::shared_ptr<base::ManualClock> clock = std::make_shared<base::ManualClock>();
-    std::shared_ptr<TestSessionSettings> settings =
-        std::make_shared<TestSessionSettings>(folder.Path() / "session", clock);
-    std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
-    std::shared_ptr<TestLookup> lookup = std::make_shared<TestLookup>();
     std::shared_ptr<RecordingReceiver> receiver = std::make_shared<RecordingReceiver>();
-    base::RecordingLoggerFactory logs;
     TransferTestServer server{""};
     std::shared_ptr<ScheduleBackgroundDownloadManager> manager;
 };
