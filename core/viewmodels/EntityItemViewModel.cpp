@@ -26,39 +26,9 @@ EntityItemViewModel::EntityItemViewModel(std::shared_ptr<IPictureLookup> lookup,
       logger_(MakeLogger(loggerFactory))
 {}
 
-bool EntityItemViewModel::HasPicture() const
-{
-    return EntityPictures::HasPicture(Model(), details_);
-}
-
-bool EntityItemViewModel::HasSecondaryPictures() const
-{
-    return EntityPictures::HasSecondaryPictures(details_);
-}
-
-std::optional<std::string> EntityItemViewModel::DisplayTitle() const
-{
-    return EntityPictures::DisplayTitle(Model(), details_);
-}
-
-std::string EntityItemViewModel::Picture() const
-{
-    return EntityPictures::Picture(Model(), details_);
-}
-
-std::string EntityItemViewModel::SecondaryPicture() const
-{
-    return EntityPictures::SecondaryPicture(Model(), details_);
-}
-
-std::optional<std::string> EntityItemViewModel::SecondaryPictureOrNone() const
-{
-    return EntityPictures::SecondaryPictureOrNone(details_);
-}
-
 void EntityItemViewModel::Load()
 {
-    if (!Model() || isLoading_) {
+    if (!Model() || IsLoading()) {
         logger_->Debug("Nothing to load for '{}'", Model() ? Name(*Model()).value_or("") : "");
         Loaded.Raise(this);
         return;
@@ -72,7 +42,7 @@ void EntityItemViewModel::Load()
 
 void EntityItemViewModel::Stop()
 {
-    if (!isLoading_)
+    if (!IsLoading())
         return;
     logger_->Debug("Stopping the load of '{}'", Model() ? Name(*Model()).value_or("") : "");
     cancellation_.request_stop();
@@ -100,12 +70,7 @@ async::Task<void> EntityItemViewModel::LoadAsync(std::weak_ptr<EntityItemViewMod
         async::ThrowIfCancellationRequested(token);
     }
     self->SetIsLoading(false);
-    co_await self->RaisePropertyChangedAsync("HasPicture");
-    co_await self->RaisePropertyChangedAsync("HasSecondaryPictures");
-    co_await self->RaisePropertyChangedAsync("DisplayTitle");
-    co_await self->RaisePropertyChangedAsync("Picture");
-    co_await self->RaisePropertyChangedAsync("SecondaryPicture");
-    co_await self->RaisePropertyChangedAsync("SecondaryPictureOrNone");
+    co_await RaisePictureChangesAsync(self);
     self->Loaded.Raise(self.get());
 }
 

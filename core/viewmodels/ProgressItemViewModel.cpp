@@ -123,39 +123,9 @@ std::string ProgressItemViewModel::DownloadKeyFor(const base::Guid& modelId)
     return modelId.ToString();
 }
 
-bool ProgressItemViewModel::HasPicture() const
-{
-    return EntityPictures::HasPicture(Model(), details_);
-}
-
-bool ProgressItemViewModel::HasSecondaryPictures() const
-{
-    return EntityPictures::HasSecondaryPictures(details_);
-}
-
-std::optional<std::string> ProgressItemViewModel::DisplayTitle() const
-{
-    return EntityPictures::DisplayTitle(Model(), details_);
-}
-
-std::string ProgressItemViewModel::Picture() const
-{
-    return EntityPictures::Picture(Model(), details_);
-}
-
-std::string ProgressItemViewModel::SecondaryPicture() const
-{
-    return EntityPictures::SecondaryPicture(Model(), details_);
-}
-
-std::optional<std::string> ProgressItemViewModel::SecondaryPictureOrNone() const
-{
-    return EntityPictures::SecondaryPictureOrNone(details_);
-}
-
 void ProgressItemViewModel::Load()
 {
-    if (!Model() || isLoading_) {
+    if (!Model() || IsLoading()) {
         logger_->Debug("Nothing to load for '{}'", Model() ? Name(*Model()).value_or("") : "");
         Loaded.Raise(this);
         return;
@@ -169,7 +139,7 @@ void ProgressItemViewModel::Load()
 
 void ProgressItemViewModel::Stop()
 {
-    if (!isLoading_)
+    if (!IsLoading())
         return;
     logger_->Debug("Stopping the load of '{}'", Model() ? Name(*Model()).value_or("") : "");
     cancellation_.request_stop();
@@ -224,12 +194,7 @@ async::Task<void> ProgressItemViewModel::LoadAsync(std::weak_ptr<ProgressItemVie
     }
 
     self->SetIsLoading(false);
-    co_await self->RaisePropertyChangedAsync("HasPicture");
-    co_await self->RaisePropertyChangedAsync("HasSecondaryPictures");
-    co_await self->RaisePropertyChangedAsync("DisplayTitle");
-    co_await self->RaisePropertyChangedAsync("Picture");
-    co_await self->RaisePropertyChangedAsync("SecondaryPicture");
-    co_await self->RaisePropertyChangedAsync("SecondaryPictureOrNone");
+    co_await RaisePictureChangesAsync(self);
     co_await self->RaisePropertyChangedAsync("ItemState");
     co_await self->RaisePropertyChangedAsync("Progress");
     co_await self->RaisePropertyChangedAsync("LinkedRecord");
