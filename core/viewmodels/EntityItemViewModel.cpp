@@ -22,32 +22,14 @@ std::shared_ptr<base::ILogger> MakeLogger(const std::shared_ptr<base::ILoggerFac
 EntityItemViewModel::EntityItemViewModel(std::shared_ptr<IPictureLookup> lookup,
                                          std::shared_ptr<IChannelModelStore> store,
                                          std::shared_ptr<base::ILoggerFactory> loggerFactory)
-    : pictures_(std::move(lookup), std::move(store), MakeLogger(loggerFactory)),
+    : PictureItemViewModel(MakeLogger(loggerFactory)),
+      pictures_(std::move(lookup), std::move(store), MakeLogger(loggerFactory)),
       logger_(MakeLogger(loggerFactory))
 {}
 
-void EntityItemViewModel::Load()
+async::Task<void> EntityItemViewModel::StartLoadAsync(async::CancellationToken token)
 {
-    if (!Model() || IsLoading()) {
-        logger_->Debug("Nothing to load for '{}'", Model() ? Name(*Model()).value_or("") : "");
-        Loaded.Raise(this);
-        return;
-    }
-    auto self = std::static_pointer_cast<EntityItemViewModel>(weak_from_this().lock());
-    if (!self)
-        throw std::logic_error("an EntityItemViewModel loads only when a shared_ptr owns it");
-    SetIsLoading(true);
-    async::FireAndForget(LoadAsync(self, cancellation_.get_token()), logger_);
-}
-
-void EntityItemViewModel::Stop()
-{
-    if (!IsLoading())
-        return;
-    logger_->Debug("Stopping the load of '{}'", Model() ? Name(*Model()).value_or("") : "");
-    cancellation_.request_stop();
-    cancellation_ = async::CancellationTokenSource();
-    SetIsLoading(false);
+    return LoadAsync(std::static_pointer_cast<EntityItemViewModel>(shared_from_this()), token);
 }
 
 async::Task<void> EntityItemViewModel::LoadAsync(std::weak_ptr<EntityItemViewModel> weak,

@@ -22,10 +22,10 @@ public:
                         std::shared_ptr<IChannelModelStore> store,
                         std::shared_ptr<base::ILoggerFactory> loggerFactory);
 
-    void Load();
-    void Stop();
-
     const mvvm::PropertyRegistry& Properties() const override;
+
+protected:
+    async::Task<void> StartLoadAsync(async::CancellationToken token) override;
 
 private:
     static async::Task<void> LoadAsync(std::weak_ptr<EntityItemViewModel> weak,
@@ -33,7 +33,6 @@ private:
 
     EntityPictureLoader pictures_;
     std::shared_ptr<base::ILogger> logger_;
-    async::CancellationTokenSource cancellation_;
 };
 
 } // namespace tavlo::viewmodels

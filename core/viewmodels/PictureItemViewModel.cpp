@@ -1,8 +1,39 @@
 #include "core/viewmodels/PictureItemViewModel.h"
 
+#include "core/viewmodels/ChannelModelFields.h"
 #include "core/viewmodels/EntityPictures.h"
+#include "platform/async/FireAndForget.h"
+
+#include <stdexcept>
 
 namespace tavlo::viewmodels {
+
+PictureItemViewModel::PictureItemViewModel(std::shared_ptr<base::ILogger> logger)
+    : loadLogger_(std::move(logger))
+{}
+
+void PictureItemViewModel::Load()
+{
+    if (!Model() || isLoading_) {
+        loadLogger_->Debug("Nothing to load for '{}'", Model() ? Name(*Model()).value_or("") : "");
+        Loaded.Raise(this);
+        return;
+    }
+    if (weak_from_this().expired())
+        throw std::logic_error("a picture item loads only when a shared_ptr owns it");
+    SetIsLoading(true);
+    async::FireAndForget(StartLoadAsync(cancellation_.get_token()), loadLogger_);
+}
+
+void PictureItemViewModel::Stop()
+{
+    if (!isLoading_)
+        return;
+    loadLogger_->Debug("Stopping the load of '{}'", Model() ? Name(*Model()).value_or("") : "");
+    cancellation_.request_stop();
+    cancellation_ = async::CancellationTokenSource();
+    SetIsLoading(false);
+}
 
 bool PictureItemViewModel::HasPicture() const
 {

@@ -2,8 +2,10 @@
 
 #include "core/viewmodels/BaseEntityItemViewModel.h"
 #include "core/viewmodels/ItemDetails.h"
+#include "platform/async/Cancellation.h"
 #include "platform/async/Task.h"
 #include "platform/base/Event.h"
+#include "platform/base/Logger.h"
 
 #include <memory>
 #include <optional>
@@ -31,13 +33,21 @@ public:
     std::string SecondaryPicture() const;
     std::optional<std::string> SecondaryPictureOrNone() const;
 
+    // Starts the load when the cell comes on screen; needs the item to be owned by a shared_ptr.
+    void Load();
+    void Stop();
+
 protected:
-    PictureItemViewModel() = default;
+    explicit PictureItemViewModel(std::shared_ptr<base::ILogger> logger);
+
+    virtual async::Task<void> StartLoadAsync(async::CancellationToken token) = 0;
 
     // Announces the picture members once a load has settled the model.
     static async::Task<void> RaisePictureChangesAsync(std::shared_ptr<PictureItemViewModel> item);
 
 private:
+    std::shared_ptr<base::ILogger> loadLogger_;
+    async::CancellationTokenSource cancellation_;
     std::shared_ptr<ItemDetails> details_;
     bool isActive_ = false;
     bool isLoading_ = false;

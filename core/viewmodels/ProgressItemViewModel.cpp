@@ -33,7 +33,8 @@ ProgressItemViewModel::ProgressItemViewModel(std::shared_ptr<IPictureLookup> loo
                                              std::shared_ptr<IDownloadLookup> downloads,
                                              std::shared_ptr<ILinkedRecordSource> linkedRecords,
                                              std::shared_ptr<base::ILoggerFactory> loggerFactory)
-    : pictures_(std::move(lookup), std::move(store), MakeLogger(loggerFactory)),
+    : PictureItemViewModel(MakeLogger(loggerFactory)),
+      pictures_(std::move(lookup), std::move(store), MakeLogger(loggerFactory)),
       transfers_(std::move(transfers)), downloads_(std::move(downloads)),
       linkedRecords_(std::move(linkedRecords)), logger_(MakeLogger(loggerFactory))
 {
@@ -123,28 +124,9 @@ std::string ProgressItemViewModel::DownloadKeyFor(const base::Guid& modelId)
     return modelId.ToString();
 }
 
-void ProgressItemViewModel::Load()
+async::Task<void> ProgressItemViewModel::StartLoadAsync(async::CancellationToken token)
 {
-    if (!Model() || IsLoading()) {
-        logger_->Debug("Nothing to load for '{}'", Model() ? Name(*Model()).value_or("") : "");
-        Loaded.Raise(this);
-        return;
-    }
-    auto self = std::static_pointer_cast<ProgressItemViewModel>(weak_from_this().lock());
-    if (!self)
-        throw std::logic_error("a ProgressItemViewModel loads only when a shared_ptr owns it");
-    SetIsLoading(true);
-    async::FireAndForget(LoadAsync(self, cancellation_.get_token()), logger_);
-}
-
-void ProgressItemViewModel::Stop()
-{
-    if (!IsLoading())
-        return;
-    logger_->Debug("Stopping the load of '{}'", Model() ? Name(*Model()).value_or("") : "");
-    cancellation_.request_stop();
-    cancellation_ = async::CancellationTokenSource();
-    SetIsLoading(false);
+    return LoadAsync(std::static_pointer_cast<ProgressItemViewModel>(shared_from_this()), token);
 }
 
 async::Task<void> ProgressItemViewModel::LoadAsync(std::weak_ptr<ProgressItemViewModel> weak,

@@ -54,14 +54,14 @@ public:
     // The key under which the download of an item with this key is filed.
     static std::string DownloadKeyFor(const base::Guid& modelId);
 
-    void Load();
-    void Stop();
-
     // The transfer handlers, on the main thread.
     void OnTransferStatusChanged(std::int32_t state);
     void OnTransferProgressChanged(const models::TransferProgress& progress);
 
     const mvvm::PropertyRegistry& Properties() const override;
+
+protected:
+    async::Task<void> StartLoadAsync(async::CancellationToken token) override;
 
 private:
     static async::Task<void> LoadAsync(std::weak_ptr<ProgressItemViewModel> weak,
@@ -76,7 +76,6 @@ private:
     std::shared_ptr<base::ILogger> logger_;
     std::any linkedRecord_;
     std::shared_ptr<models::DownloadModel> item_;
-    async::CancellationTokenSource cancellation_;
     double progress_ = 0.0;
 };
 
