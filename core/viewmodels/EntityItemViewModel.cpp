@@ -22,62 +22,14 @@ std::shared_ptr<base::ILogger> MakeLogger(const std::shared_ptr<base::ILoggerFac
 EntityItemViewModel::EntityItemViewModel(std::shared_ptr<IPictureLookup> lookup,
                                          std::shared_ptr<IChannelModelStore> store,
                                          std::shared_ptr<base::ILoggerFactory> loggerFactory)
-    : pictures_(std::move(lookup), std::move(store), MakeLogger(loggerFactory)),
+    : PictureItemViewModel(MakeLogger(loggerFactory)),
+      pictures_(std::move(lookup), std::move(store), MakeLogger(loggerFactory)),
       logger_(MakeLogger(loggerFactory))
 {}
 
-bool EntityItemViewModel::HasPicture() const
+async::Task<void> EntityItemViewModel::StartLoadAsync(async::CancellationToken token)
 {
-    return EntityPictures::HasPicture(Model(), details_);
-}
-
-bool EntityItemViewModel::HasSecondaryPictures() const
-{
-    return EntityPictures::HasSecondaryPictures(details_);
-}
-
-std::optional<std::string> EntityItemViewModel::DisplayTitle() const
-{
-    return EntityPictures::DisplayTitle(Model(), details_);
-}
-
-std::string EntityItemViewModel::Picture() const
-{
-    return EntityPictures::Picture(Model(), details_);
-}
-
-std::string EntityItemViewModel::SecondaryPicture() const
-{
-    return EntityPictures::SecondaryPicture(Model(), details_);
-}
-
-std::optional<std::string> EntityItemViewModel::SecondaryPictureOrNone() const
-{
-    return EntityPictures::SecondaryPictureOrNone(details_);
-}
-
-void EntityItemViewModel::Load()
-{
-    if (!Model() || isLoading_) {
-        logger_->Debug("Nothing to load for '{}'", Model() ? Name(*Model()).value_or("") : "");
-        Loaded.Raise(this);
-        return;
-    }
-    auto self = std::static_pointer_cast<EntityItemViewModel>(weak_from_this().lock());
-    if (!self)
-        throw std::logic_error("an EntityItemViewModel loads only when a shared_ptr owns it");
-    SetIsLoading(true);
-    async::FireAndForget(LoadAsync(self, cancellation_.get_token()), logger_);
-}
-
-void EntityItemViewModel::Stop()
-{
-    if (!isLoading_)
-        return;
-    logger_->Debug("Stopping the load of '{}'", Model() ? Name(*Model()).value_or("") : "");
-    cancellation_.request_stop();
-    cancellation_ = async::CancellationTokenSource();
-    SetIsLoading(false);
+    return LoadAsync(std::static_pointer_cast<EntityItemViewModel>(shared_from_this()), token);
 }
 
 async::Task<void> EntityItemViewModel::LoadAsync(std::weak_ptr<EntityItemViewModel> weak,
@@ -100,12 +52,7 @@ async::Task<void> EntityItemViewModel::LoadAsync(std::weak_ptr<EntityItemViewMod
         async::ThrowIfCancellationRequested(token);
     }
     self->SetIsLoading(false);
-    co_await self->RaisePropertyChangedAsync("HasPicture");
-    co_await self->RaisePropertyChangedAsync("HasSecondaryPictures");
-    co_await self->RaisePropertyChangedAsync("DisplayTitle");
-    co_await self->RaisePropertyChangedAsync("Picture");
-    co_await self->RaisePropertyChangedAsync("SecondaryPicture");
-    co_await self->RaisePropertyChangedAsync("SecondaryPictureOrNone");
+    co_await RaisePictureChangesAsync(self);
     self->Loaded.Raise(self.get());
 }
 

@@ -6,6 +6,7 @@
 #include "core/data/LocalStore3.h"
 #include "core/data/ProgrammeDataService.h"
 #include "core/data/ProgrammeStore.h"
+#include "core/viewmodels/StoredChannelProgrammes.h"
 
 namespace tavlo::viewmodels {
 
@@ -16,7 +17,8 @@ GuideStoreServices::GuideStoreServices(std::shared_ptr<data::LocalStore3> channe
                                        std::shared_ptr<StateWriter> stateWriter)
     : channels_(std::move(channels)), programmes_(std::move(programmes)),
       programmeWriter_(std::move(programmeWriter)), states_(std::move(states)),
-      stateWriter_(std::move(stateWriter))
+      stateWriter_(std::move(stateWriter)),
+      nowAndNext_(programmes_ ? std::make_shared<StoredChannelProgrammes>(programmes_) : nullptr)
 {}
 
 GuideStoreServices::~GuideStoreServices() = default;
@@ -44,9 +46,8 @@ async::Task<std::optional<models::ProgrammeModel>>
 GuideStoreServices::GetCurrentProgrammeAsync(std::optional<std::string> guideKey,
                                              async::CancellationToken token)
 {
-    async::ThrowIfCancellationRequested(token);
-    auto programmes = programmes_;
-    auto programme = co_await programmes->GetOnNowAsync(std::move(guideKey));
+    auto source = nowAndNext_;
+    auto programme = co_await source->GetCurrentProgrammeAsync(std::move(guideKey), token);
     co_return programme;
 }
 
@@ -54,9 +55,8 @@ async::Task<std::optional<models::ProgrammeModel>>
 GuideStoreServices::GetNextProgrammeAsync(std::optional<std::string> guideKey,
                                           async::CancellationToken token)
 {
-    async::ThrowIfCancellationRequested(token);
-    auto programmes = programmes_;
-    auto programme = co_await programmes->GetFromNowAsync(std::move(guideKey));
+    auto source = nowAndNext_;
+    auto programme = co_await source->GetNextProgrammeAsync(std::move(guideKey), token);
     co_return programme;
 }
 

@@ -15,6 +15,8 @@ template <typename TEntity, typename TModel> class DataService;
 
 namespace tavlo::viewmodels {
 
+class StoredChannelProgrammes;
+
 // The guide grid's services over the local database: live channels by their owner key, today's
 // programmes by guide key, programme saves in batched transactions, and the refresh state rows.
 // Any thread may call it.
@@ -61,6 +63,8 @@ private:
     std::shared_ptr<data::ProgrammeDataService> programmeWriter_;
     std::shared_ptr<data::LocalStore2> states_;
     std::shared_ptr<StateWriter> stateWriter_;
+    // Now and next are read the same way as for the channel list.
+    std::shared_ptr<StoredChannelProgrammes> nowAndNext_;
 };
 
 } // namespace tavlo::viewmodels

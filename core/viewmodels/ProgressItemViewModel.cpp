@@ -33,7 +33,8 @@ ProgressItemViewModel::ProgressItemViewModel(std::shared_ptr<IPictureLookup> loo
                                              std::shared_ptr<IDownloadLookup> downloads,
                                              std::shared_ptr<ILinkedRecordSource> linkedRecords,
                                              std::shared_ptr<base::ILoggerFactory> loggerFactory)
-    : pictures_(std::move(lookup), std::move(store), MakeLogger(loggerFactory)),
+    : PictureItemViewModel(MakeLogger(loggerFactory)),
+      pictures_(std::move(lookup), std::move(store), MakeLogger(loggerFactory)),
       transfers_(std::move(transfers)), downloads_(std::move(downloads)),
       linkedRecords_(std::move(linkedRecords)), logger_(MakeLogger(loggerFactory))
 {
@@ -123,58 +124,9 @@ std::string ProgressItemViewModel::DownloadKeyFor(const base::Guid& modelId)
     return modelId.ToString();
 }
 
-bool ProgressItemViewModel::HasPicture() const
+async::Task<void> ProgressItemViewModel::StartLoadAsync(async::CancellationToken token)
 {
-    return EntityPictures::HasPicture(Model(), details_);
-}
-
-bool ProgressItemViewModel::HasSecondaryPictures() const
-{
-    return EntityPictures::HasSecondaryPictures(details_);
-}
-
-std::optional<std::string> ProgressItemViewModel::DisplayTitle() const
-{
-    return EntityPictures::DisplayTitle(Model(), details_);
-}
-
-std::string ProgressItemViewModel::Picture() const
-{
-    return EntityPictures::Picture(Model(), details_);
-}
-
-std::string ProgressItemViewModel::SecondaryPicture() const
-{
-    return EntityPictures::SecondaryPicture(Model(), details_);
-}
-
-std::optional<std::string> ProgressItemViewModel::SecondaryPictureOrNone() const
-{
-    return EntityPictures::SecondaryPictureOrNone(details_);
-}
-
-void ProgressItemViewModel::Load()
-{
-    if (!Model() || isLoading_) {
-        logger_->Debug("Nothing to load for '{}'", Model() ? Name(*Model()).value_or("") : "");
-        Loaded.Raise(this);
-        return;
-    }
-    auto self = std::static_pointer_cast<ProgressItemViewModel>(weak_from_this().lock());
-    if (!self)
-        throw std::logic_error("a ProgressItemViewModel loads only when a shared_ptr owns it");
-    SetIsLoading(true);
-    async::FireAndForget(LoadAsync(self, cancellation_.get_token()), logger_);
-}
-
-void ProgressItemViewModel::Stop()
-{
-    if (!isLoading_)
-        return;
-    logger_->Debug("Stopping the load of '{}'", Model() ? Name(*Model()).value_or("") : "");
-    cancellation_.request_stop();
-    cancellation_ = async::CancellationTokenSource();
-    SetIsLoading(false);
+    return LoadAsync(std::static_pointer_cast<ProgressItemViewModel>(shared_from_this()), token);
 }
 
 async::Task<void> ProgressItemViewModel::LoadAsync(std::weak_ptr<ProgressItemViewModel> weak,
@@ -224,12 +176,7 @@ async::Task<void> ProgressItemViewModel::LoadAsync(std::weak_ptr<ProgressItemVie
     }
 
     self->SetIsLoading(false);
-    co_await self->RaisePropertyChangedAsync("HasPicture");
-    co_await self->RaisePropertyChangedAsync("HasSecondaryPictures");
-    co_await self->RaisePropertyChangedAsync("DisplayTitle");
-    co_await self->RaisePropertyChangedAsync("Picture");
-    co_await self->RaisePropertyChangedAsync("SecondaryPicture");
-    co_await self->RaisePropertyChangedAsync("SecondaryPictureOrNone");
+    co_await RaisePictureChangesAsync(self);
     co_await self->RaisePropertyChangedAsync("ItemState");
     co_await self->RaisePropertyChangedAsync("Progress");
     co_await self->RaisePropertyChangedAsync("LinkedRecord");

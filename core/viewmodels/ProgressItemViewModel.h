@@ -2,12 +2,12 @@
 
 #include "core/models/DownloadModel.h"
 #include "core/models/TransferProgress.h"
-#include "core/viewmodels/BaseEntityItemViewModel.h"
 #include "core/viewmodels/EntityPictureLoader.h"
 #include "core/viewmodels/IDownloadLookup.h"
 #include "core/viewmodels/ILinkedRecordSource.h"
 #include "core/viewmodels/ITransferRegistry.h"
 #include "core/viewmodels/ItemDetails.h"
+#include "core/viewmodels/PictureItemViewModel.h"
 #include "platform/async/Cancellation.h"
 #include "platform/base/Event.h"
 #include "platform/base/Subscription.h"
@@ -23,7 +23,7 @@ namespace tavlo::viewmodels {
 // finds the item's stored download, follows the state and percentage of its live transfer, and
 // loads the record linked to the item. Transfer events arrive on the transfer's thread and are
 // applied on the main thread; everything else is main-thread only.
-class ProgressItemViewModel : public BaseEntityItemViewModel {
+class ProgressItemViewModel : public PictureItemViewModel {
 public:
     ProgressItemViewModel(std::shared_ptr<IPictureLookup> lookup,
                           std::shared_ptr<IChannelModelStore> store,
@@ -32,11 +32,6 @@ public:
                           std::shared_ptr<ILinkedRecordSource> linkedRecords,
                           std::shared_ptr<base::ILoggerFactory> loggerFactory);
 
-    // Raised with the item as sender when a Load finds nothing to do and when a load completes.
-    base::Event<const void*> Loaded;
-
-    const std::shared_ptr<ItemDetails>& Details() const { return details_; }
-    void SetDetails(std::shared_ptr<ItemDetails> details) { details_ = std::move(details); }
     const std::any& LinkedRecord() const { return linkedRecord_; }
     void SetLinkedRecord(std::any record) { linkedRecord_ = std::move(record); }
 
@@ -50,12 +45,8 @@ public:
     void Detach();
     bool IsAttached() const { return statusSubscription_.IsActive(); }
 
-    bool IsActive() const { return isActive_; }
-    void SetIsActive(bool value) { SetProperty(isActive_, value, "IsActive"); }
     double Progress() const { return progress_; }
     void SetProgress(double value) { progress_ = value; }
-    bool IsLoading() const { return isLoading_; }
-    void SetIsLoading(bool value) { SetProperty(isLoading_, value, "IsLoading"); }
 
     // The key of the item's stream; needs a model.
     std::string StreamKey() const;
@@ -63,21 +54,14 @@ public:
     // The key under which the download of an item with this key is filed.
     static std::string DownloadKeyFor(const base::Guid& modelId);
 
-    bool HasPicture() const;
-    bool HasSecondaryPictures() const;
-    std::optional<std::string> DisplayTitle() const;
-    std::string Picture() const;
-    std::string SecondaryPicture() const;
-    std::optional<std::string> SecondaryPictureOrNone() const;
-
-    void Load();
-    void Stop();
-
     // The transfer handlers, on the main thread.
     void OnTransferStatusChanged(std::int32_t state);
     void OnTransferProgressChanged(const models::TransferProgress& progress);
 
     const mvvm::PropertyRegistry& Properties() const override;
+
+protected:
+    async::Task<void> StartLoadAsync(async::CancellationToken token) override;
 
 private:
     static async::Task<void> LoadAsync(std::weak_ptr<ProgressItemViewModel> weak,
@@ -90,13 +74,9 @@ private:
     std::shared_ptr<IDownloadLookup> downloads_;
     std::shared_ptr<ILinkedRecordSource> linkedRecords_;
     std::shared_ptr<base::ILogger> logger_;
-    std::shared_ptr<ItemDetails> details_;
     std::any linkedRecord_;
     std::shared_ptr<models::DownloadModel> item_;
-    async::CancellationTokenSource cancellation_;
-    bool isActive_ = false;
     double progress_ = 0.0;
-    bool isLoading_ = false;
 };
 
 } // namespace tavlo::viewmodels
