@@ -1,10 +1,11 @@
 #include "core/app/LocalPlaylistFile.h"
 
-#include "platform/base/Hex.h"
+#include "core/models/CompositeReference.h"
 
 #include <cctype>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace tavlo::app {
 
@@ -23,24 +24,14 @@ bool StartsWithCaseless(const std::string& text, std::string_view prefix)
     return true;
 }
 
-// "%20" and friends; a broken escape keeps its characters.
-std::string PercentDecode(std::string_view text)
+// "%20" and friends; an address with a broken escape is taken as written.
+std::string DecodePath(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = base::HexDigitValue(text[i + 1]);
-            const int low = base::HexDigitValue(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                out.push_back(static_cast<char>(high * 16 + low));
-                i += 2;
-                continue;
-            }
-        }
-        out.push_back(text[i]);
+    try {
+        return models::PercentDecode(text);
+    } catch (const std::invalid_argument&) {
+        return std::string(text);
     }
-    return out;
 }
 
 } // namespace
@@ -57,7 +48,7 @@ std::optional<std::filesystem::path> LocalPlaylistPath(const std::string& addres
         rest.remove_prefix(9);
     if (rest.empty() || rest.front() != '/')
         return std::nullopt;
-    return std::filesystem::path(PercentDecode(rest));
+    return std::filesystem::path(DecodePath(rest));
 }
 
 PlaylistDownload ReadLocalPlaylist(const std::filesystem::path& path)
