@@ -4,8 +4,8 @@
 // window and the player join as the screens are built.
 
 #include "ConsoleShell.h"
-#include "core/app/AppCoordinator.h"
-#include "core/app/CoordinatorServices.h"
+#include "core/app/playlists/AppCoordinator.h"
+#include "core/app/playlists/CoordinatorServices.h"
 #include "core/app/CoreServiceRegistration.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/MainThread.h"

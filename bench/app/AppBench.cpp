@@ -8,7 +8,7 @@
 
 #include "bench/ingest/InputGenerator.h"
 #include "bench/ingest/Measurement.h"
-#include "core/app/AppCoordinator.h"
+#include "core/app/playlists/AppCoordinator.h"
 #include "core/app/CoreServiceRegistration.h"
 #include "core/ingest/AttributePlaylistParser.h"
 #include "net/HttpClient.h"

@@ -1,6 +1,6 @@
 #include "CoordinatorFixture.h"
 
-#include "core/app/XtreamCodesAddress.h"
+#include "core/app/playlists/XtreamCodesAddress.h"
 #include "core/data/SqlValue.h"
 #include "core/models/CompositeReference.h"
 #include "platform/async/FireAndForget.h"

@@ -1,5 +1,5 @@
-#include "core/app/AppResources.h"
-#include "core/app/TextService.h"
+#include "core/app/texts/AppResources.h"
+#include "core/app/texts/TextService.h"
 #include "core/app/detail/EmbeddedTextTables.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/app/BackgroundJobRegistry.h"
-#include "core/app/BackgroundJobs.h"
+#include "core/app/jobs/BackgroundJobRegistry.h"
+#include "core/app/jobs/BackgroundJobs.h"
 
 #include <gtest/gtest.h>
 

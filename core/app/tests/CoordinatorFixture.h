@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/app/AppCoordinator.h"
-#include "core/app/ContentRefresher.h"
-#include "core/app/HttpPlaylistSource.h"
-#include "core/app/LinkRepository.h"
-#include "core/app/PlaylistRepository.h"
-#include "core/app/PlaylistResolver.h"
+#include "core/app/playlists/AppCoordinator.h"
+#include "core/app/playlists/ContentRefresher.h"
+#include "core/app/playlists/HttpPlaylistSource.h"
+#include "core/app/playlists/LinkRepository.h"
+#include "core/app/playlists/PlaylistRepository.h"
+#include "core/app/playlists/PlaylistResolver.h"
 #include "core/data/LocalDatabase.h"
 #include "core/data/LocalDatabaseOptions.h"
 #include "core/ingest/AttributePlaylistParser.h"

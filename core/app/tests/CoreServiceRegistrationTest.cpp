@@ -1,7 +1,7 @@
 #include "CoordinatorFixture.h"
 
-#include "core/app/BackgroundJobRegistry.h"
-#include "core/app/BackgroundJobs.h"
+#include "core/app/jobs/BackgroundJobRegistry.h"
+#include "core/app/jobs/BackgroundJobs.h"
 #include "core/app/CoreServiceRegistration.h"
 
 namespace tavlo::app::testing {

@@ -1,4 +1,4 @@
-#include "core/app/DateFormatExtensions.h"
+#include "core/app/texts/DateFormatExtensions.h"
 
 #include <gtest/gtest.h>
 

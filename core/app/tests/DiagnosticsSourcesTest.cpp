@@ -1,5 +1,5 @@
-#include "core/app/DiagnosticsSources.h"
-#include "core/app/ErrorReporter.h"
+#include "core/app/diagnostics/DiagnosticsSources.h"
+#include "core/app/diagnostics/ErrorReporter.h"
 
 #include "platform/base/AppFolders.h"
 #include "testing/TempDir.h"

@@ -1,4 +1,4 @@
-#include "core/app/DownloadStatusUpdater.h"
+#include "core/app/jobs/DownloadStatusUpdater.h"
 
 #include "core/data/DownloadDataService.h"
 #include "core/data/LocalStore5.h"

@@ -1,5 +1,5 @@
-#include "core/app/ErrorReporter.h"
-#include "core/app/CrashReportStore.h"
+#include "core/app/diagnostics/ErrorReporter.h"
+#include "core/app/diagnostics/CrashReportStore.h"
 
 #include "platform/async/SyncWait.h"
 #include "platform/base/RecordingLoggerFactory.h"

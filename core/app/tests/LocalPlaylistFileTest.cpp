@@ -1,6 +1,6 @@
 #include "CoordinatorFixture.h"
 
-#include "core/app/LocalPlaylistFile.h"
+#include "core/app/playlists/LocalPlaylistFile.h"
 #include "testing/TempDir.h"
 
 #include <fstream>

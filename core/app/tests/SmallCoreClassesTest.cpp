@@ -1,7 +1,7 @@
 #include "core/app/CoreApplication.h"
 #include "core/app/Holders.h"
-#include "core/app/TextSubstitution.h"
-#include "core/app/VersionChangeCheck.h"
+#include "core/app/texts/TextSubstitution.h"
+#include "core/app/diagnostics/VersionChangeCheck.h"
 
 #include "platform/async/MainThread.h"
 #include "platform/async/SyncWait.h"

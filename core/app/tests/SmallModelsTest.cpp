@@ -1,6 +1,6 @@
 #include "core/app/BuiltRecord.h"
 #include "core/app/GridRect.h"
-#include "core/app/PayloadMessages.h"
+#include "core/app/playlists/PayloadMessages.h"
 #include "core/app/ValueHolder.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "ScreenTestSupport.h"
 
 #include "core/app/tests/CoordinatorFixture.h"
-#include "core/viewmodels/AddPlaylistFreeIptvViewModel.h"
-#include "core/viewmodels/FormTextKeys.h"
-#include "core/viewmodels/FreePlaylistPickerViewModel.h"
-#include "core/viewmodels/PlaylistFormStore.h"
+#include "core/viewmodels/screens/AddPlaylistFreeIptvViewModel.h"
+#include "core/viewmodels/screens/FormTextKeys.h"
+#include "core/viewmodels/screens/FreePlaylistPickerViewModel.h"
+#include "core/viewmodels/stores/PlaylistFormStore.h"
 #include "platform/async/FireAndForget.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "ScreenTestSupport.h"
 
-#include "core/viewmodels/AppStartViewModel.h"
-#include "core/viewmodels/WhatsNewViewModel.h"
+#include "core/viewmodels/screens/AppStartViewModel.h"
+#include "core/viewmodels/screens/WhatsNewViewModel.h"
 
 #include <gtest/gtest.h>
 

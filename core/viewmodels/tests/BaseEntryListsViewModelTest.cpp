@@ -1,7 +1,7 @@
 #include "EntryListsTestFixture.h"
 
 #include "core/models/ServiceRecords.h"
-#include "core/viewmodels/BaseEntryListsViewModel.h"
+#include "core/viewmodels/lists/BaseEntryListsViewModel.h"
 
 namespace tavlo::viewmodels {
 namespace {

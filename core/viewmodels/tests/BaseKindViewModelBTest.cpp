@@ -4,9 +4,9 @@
 #include "core/data/DataServiceCoordinator.h"
 #include "core/data/LocalStore10.h"
 #include "core/data/LocalStore3.h"
-#include "core/viewmodels/BaseEntityItemViewModel.h"
-#include "core/viewmodels/BaseKindViewModelB.h"
-#include "core/viewmodels/ChannelModelFields.h"
+#include "core/viewmodels/items/BaseEntityItemViewModel.h"
+#include "core/viewmodels/lists/BaseKindViewModelB.h"
+#include "core/viewmodels/stores/ChannelModelFields.h"
 
 namespace tavlo::viewmodels {
 namespace {

@@ -2,9 +2,9 @@
 #include "ViewModelTestFixture.h"
 
 #include "core/data/LocalStore3.h"
-#include "core/viewmodels/BaseEntityItemViewModel.h"
-#include "core/viewmodels/BaseKindViewModelC.h"
-#include "core/viewmodels/ChannelModelFields.h"
+#include "core/viewmodels/items/BaseEntityItemViewModel.h"
+#include "core/viewmodels/lists/BaseKindViewModelC.h"
+#include "core/viewmodels/stores/ChannelModelFields.h"
 
 #include <thread>
 

@@ -1,6 +1,6 @@
 #include "ViewModelTestFixture.h"
 
-#include "core/viewmodels/BaseKindViewModelD.h"
+#include "core/viewmodels/lists/BaseKindViewModelD.h"
 
 namespace tavlo::viewmodels {
 namespace {

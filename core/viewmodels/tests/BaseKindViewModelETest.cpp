@@ -1,6 +1,6 @@
 #include "ViewModelTestFixture.h"
 
-#include "core/viewmodels/BaseKindViewModelE.h"
+#include "core/viewmodels/lists/BaseKindViewModelE.h"
 
 #include <fstream>
 

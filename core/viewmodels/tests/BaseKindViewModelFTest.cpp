@@ -1,9 +1,9 @@
 #include "ListFakes.h"
 #include "ViewModelTestFixture.h"
 
-#include "core/viewmodels/BaseKindViewModelF.h"
-#include "core/viewmodels/ContentItemViewModel.h"
-#include "core/viewmodels/OwnerRecordFields.h"
+#include "core/viewmodels/lists/BaseKindViewModelF.h"
+#include "core/viewmodels/items/ContentItemViewModel.h"
+#include "core/viewmodels/stores/OwnerRecordFields.h"
 
 namespace tavlo::viewmodels {
 namespace {

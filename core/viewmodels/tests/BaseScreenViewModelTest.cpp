@@ -1,9 +1,9 @@
 #include "ViewModelTestFixture.h"
 
-#include "core/viewmodels/BaseScreenViewModel.h"
-#include "core/viewmodels/ChannelModelFields.h"
-#include "core/viewmodels/DownloadModelFields.h"
-#include "core/viewmodels/ProgrammeModelFields.h"
+#include "core/viewmodels/lists/BaseScreenViewModel.h"
+#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/viewmodels/stores/DownloadModelFields.h"
+#include "core/viewmodels/stores/ProgrammeModelFields.h"
 
 #include <filesystem>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/viewmodels/ChannelItemViewModel.h"
-#include "core/viewmodels/ILinkedRecordSource.h"
-#include "core/viewmodels/IPictureAddressSource.h"
+#include "core/viewmodels/items/ChannelItemViewModel.h"
+#include "core/viewmodels/stores/ILinkedRecordSource.h"
+#include "core/viewmodels/items/IPictureAddressSource.h"
 #include "platform/di/ServiceCollection.h"
 
 #include <any>

@@ -1,10 +1,10 @@
-#include "core/viewmodels/ChannelItemViewModel.h"
+#include "core/viewmodels/items/ChannelItemViewModel.h"
 #include "core/data/ProgrammeDataService.h"
 #include "core/data/ProgrammeStore.h"
-#include "core/viewmodels/ChannelModelFields.h"
-#include "core/viewmodels/EntityPictures.h"
-#include "core/viewmodels/ProgrammeModelFields.h"
-#include "core/viewmodels/StoredChannelProgrammes.h"
+#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/viewmodels/items/EntityPictures.h"
+#include "core/viewmodels/stores/ProgrammeModelFields.h"
+#include "core/viewmodels/stores/StoredChannelProgrammes.h"
 #include "core/viewmodels/tests/ItemTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "core/data/LocalStore11.h"
 #include "core/data/LocalStore3.h"
-#include "core/viewmodels/KindOneItemViewModel.h"
-#include "core/viewmodels/KindTwoItemViewModel.h"
-#include "core/viewmodels/KindZeroItemViewModel.h"
-#include "core/viewmodels/OwnerRecordFields.h"
-#include "core/viewmodels/OwnerRecordServices.h"
+#include "core/viewmodels/items/KindOneItemViewModel.h"
+#include "core/viewmodels/items/KindTwoItemViewModel.h"
+#include "core/viewmodels/items/KindZeroItemViewModel.h"
+#include "core/viewmodels/stores/OwnerRecordFields.h"
+#include "core/viewmodels/stores/OwnerRecordServices.h"
 #include "core/viewmodels/tests/ItemTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "GuideTestFixture.h"
 
-#include "core/viewmodels/EPGGridViewModel.h"
+#include "core/viewmodels/screens/EPGGridViewModel.h"
 
 namespace tavlo::viewmodels {
 namespace {

@@ -1,6 +1,6 @@
-#include "core/viewmodels/EntityItemViewModel.h"
-#include "core/viewmodels/EntityExtraItemViewModel.h"
-#include "core/viewmodels/EntityPictures.h"
+#include "core/viewmodels/items/EntityItemViewModel.h"
+#include "core/viewmodels/items/EntityExtraItemViewModel.h"
+#include "core/viewmodels/items/EntityPictures.h"
 #include "core/viewmodels/tests/ItemTestSupport.h"
 
 #include <gtest/gtest.h>

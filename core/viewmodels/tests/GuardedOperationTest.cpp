@@ -1,6 +1,6 @@
 #include "ListFakes.h"
 
-#include "core/viewmodels/GuardedOperation.h"
+#include "core/viewmodels/lists/GuardedOperation.h"
 #include "platform/async/SyncWait.h"
 
 #include <gtest/gtest.h>

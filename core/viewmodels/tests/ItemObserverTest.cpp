@@ -1,9 +1,9 @@
-#include "core/viewmodels/ItemObserver.h"
+#include "core/viewmodels/items/ItemObserver.h"
 #include "core/models/ProgressEventSourceRecord.h"
-#include "core/viewmodels/ChannelModelFields.h"
-#include "core/viewmodels/DownloadModelFields.h"
-#include "core/viewmodels/EntityPictures.h"
-#include "core/viewmodels/ValueItemViewModel.h"
+#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/viewmodels/stores/DownloadModelFields.h"
+#include "core/viewmodels/items/EntityPictures.h"
+#include "core/viewmodels/items/ValueItemViewModel.h"
 #include "core/viewmodels/tests/ItemTestSupport.h"
 
 #include <gtest/gtest.h>

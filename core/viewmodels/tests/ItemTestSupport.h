@@ -3,9 +3,9 @@
 #include "core/data/DataService.h"
 #include "core/data/Entities.h"
 #include "core/data/tests/DataTestFixture.h"
-#include "core/viewmodels/ChannelModelFields.h"
-#include "core/viewmodels/ChannelModelStore.h"
-#include "core/viewmodels/PictureLookup.h"
+#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/viewmodels/stores/ChannelModelStore.h"
+#include "core/viewmodels/items/PictureLookup.h"
 #include "platform/async/Delay.h"
 #include "platform/async/MainThread.h"
 

@@ -1,7 +1,7 @@
 #include "EntryListsTestFixture.h"
 
 #include "core/models/ServiceRecords.h"
-#include "core/viewmodels/KindListsViewModel.h"
+#include "core/viewmodels/lists/KindListsViewModel.h"
 
 namespace tavlo::viewmodels {
 namespace {

@@ -2,8 +2,8 @@
 
 // Recording stand-ins for the services the list bases call and that belong to other areas.
 
-#include "core/viewmodels/ListServices.h"
-#include "core/viewmodels/RecordService.h"
+#include "core/viewmodels/lists/ListServices.h"
+#include "core/viewmodels/stores/RecordService.h"
 
 #include <deque>
 #include <string>

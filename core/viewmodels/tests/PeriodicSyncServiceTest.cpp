@@ -2,9 +2,9 @@
 
 #include "core/data/ProgrammeDataService.h"
 #include "core/data/TableQuery.h"
-#include "core/viewmodels/GuideEntryStore.h"
-#include "core/viewmodels/PeriodicSyncService.h"
-#include "core/viewmodels/SyncStatusStore.h"
+#include "core/viewmodels/stores/GuideEntryStore.h"
+#include "core/viewmodels/screens/PeriodicSyncService.h"
+#include "core/viewmodels/stores/SyncStatusStore.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/mvvm/MainThreadDispatcher.h"
 #include "platform/mvvm/ResultCompletionSource.h"

@@ -2,12 +2,12 @@
 
 #include "core/app/CoreConstants.h"
 #include "core/app/tests/CoordinatorFixture.h"
-#include "core/viewmodels/AddPlaylistCodeViewModel.h"
-#include "core/viewmodels/AddPlaylistUrlViewModel.h"
-#include "core/viewmodels/AddPlaylistXtreamCodesViewModel.h"
-#include "core/viewmodels/EditPlaylistUrlViewModel.h"
-#include "core/viewmodels/FormTextKeys.h"
-#include "core/viewmodels/PlaylistFormStore.h"
+#include "core/viewmodels/screens/AddPlaylistCodeViewModel.h"
+#include "core/viewmodels/screens/AddPlaylistUrlViewModel.h"
+#include "core/viewmodels/screens/AddPlaylistXtreamCodesViewModel.h"
+#include "core/viewmodels/screens/EditPlaylistUrlViewModel.h"
+#include "core/viewmodels/screens/FormTextKeys.h"
+#include "core/viewmodels/stores/PlaylistFormStore.h"
 #include "platform/async/FireAndForget.h"
 
 #include <gtest/gtest.h>

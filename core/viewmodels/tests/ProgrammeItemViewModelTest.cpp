@@ -1,7 +1,7 @@
-#include "core/viewmodels/ProgrammeItemViewModel.h"
+#include "core/viewmodels/items/ProgrammeItemViewModel.h"
 #include "core/app/GuideLayoutMetrics.h"
-#include "core/viewmodels/ContentKindLists.h"
-#include "core/viewmodels/ProgrammeRowViewModel.h"
+#include "core/viewmodels/lists/ContentKindLists.h"
+#include "core/viewmodels/items/ProgrammeRowViewModel.h"
 #include "testing/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "core/viewmodels/ProgressItemViewModel.h"
+#include "core/viewmodels/items/ProgressItemViewModel.h"
 #include "core/data/LocalStore5.h"
 #include "core/models/ProgressEventSourceRecord.h"
-#include "core/viewmodels/DownloadLookup.h"
-#include "core/viewmodels/DownloadModelFields.h"
+#include "core/viewmodels/stores/DownloadLookup.h"
+#include "core/viewmodels/stores/DownloadModelFields.h"
 #include "core/viewmodels/tests/ItemTestSupport.h"
 
 #include <gtest/gtest.h>

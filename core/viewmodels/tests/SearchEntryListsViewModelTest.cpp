@@ -1,6 +1,6 @@
 #include "EntryListsTestFixture.h"
 
-#include "core/viewmodels/SearchEntryListsViewModel.h"
+#include "core/viewmodels/lists/SearchEntryListsViewModel.h"
 
 namespace tavlo::viewmodels {
 namespace {

@@ -1,9 +1,9 @@
 #include "ScreenTestSupport.h"
 
-#include "core/viewmodels/FirstChoicePickerViewModel.h"
-#include "core/viewmodels/FormTextKeys.h"
-#include "core/viewmodels/SecondChoicePickerViewModel.h"
-#include "core/viewmodels/SettingsCustomEpgViewModel.h"
+#include "core/viewmodels/screens/FirstChoicePickerViewModel.h"
+#include "core/viewmodels/screens/FormTextKeys.h"
+#include "core/viewmodels/screens/SecondChoicePickerViewModel.h"
+#include "core/viewmodels/screens/SettingsCustomEpgViewModel.h"
 #include "platform/async/FireAndForget.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "core/viewmodels/ChannelDecorator.h"
-#include "core/viewmodels/ChannelModelFields.h"
-#include "core/viewmodels/ModelEntry.h"
-#include "core/viewmodels/ProgrammeModelFields.h"
+#include "core/viewmodels/items/ChannelDecorator.h"
+#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/viewmodels/items/ModelEntry.h"
+#include "core/viewmodels/stores/ProgrammeModelFields.h"
 
 #include <gtest/gtest.h>
 

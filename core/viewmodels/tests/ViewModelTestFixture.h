@@ -7,7 +7,7 @@
 
 #include "core/data/DownloadDataService.h"
 #include "core/data/LocalStore5.h"
-#include "core/viewmodels/DownloadModelFields.h"
+#include "core/viewmodels/stores/DownloadModelFields.h"
 #include "platform/async/MainThread.h"
 #include "platform/async/SyncWait.h"
 #include "platform/di/ServiceCollection.h"

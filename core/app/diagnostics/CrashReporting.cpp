@@ -1,0 +1,35 @@
+#include "core/app/diagnostics/CrashReporting.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace tavlo::app {
+
+std::string MimeTypeForPath(const std::filesystem::path& path)
+{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kTypes{{
+        {".txt", "text/plain"},
+        {".log", "text/plain"},
+        {".json", "application/json"},
+        {".xml", "application/xml"},
+        {".zip", "application/zip"},
+        {".gz", "application/gzip"},
+        {".csv", "text/csv"},
+        {".html", "text/html"},
+        {".png", "image/png"},
+        {".jpg", "image/jpeg"},
+        {".db", "application/vnd.sqlite3"},
+        {".sqlite", "application/vnd.sqlite3"},
+    }};
+    auto extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const auto& [known, type] : kTypes)
+        if (extension == known)
+            return std::string(type);
+    return "application/octet-stream";
+}
+
+} // namespace tavlo::app

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/models/ChannelModel.h"
+#include "core/viewmodels/stores/IChannelModelStore.h"
+#include "core/viewmodels/items/PictureLookup.h"
+#include "platform/base/Logger.h"
+
+#include <memory>
+
+namespace tavlo::viewmodels {
+
+// The picture step shared by the items that load a missing picture: look one up by the item's
+// title and numbers, write it into the item and store the item.
+class EntityPictureLoader {
+public:
+    EntityPictureLoader(std::shared_ptr<IPictureLookup> lookup,
+                        std::shared_ptr<IChannelModelStore> store,
+                        std::shared_ptr<base::ILogger> logger);
+
+    // Writes the found address into `model` before storing it, and answers the stored model;
+    // answers null when the lookup found nothing (which is logged, not an error). Failures and
+    // cancellation propagate. The loader may go away while this runs.
+    async::Task<std::shared_ptr<models::ChannelModel>>
+    FindAndStoreAsync(std::shared_ptr<models::ChannelModel> model,
+                      async::CancellationToken token) const;
+
+private:
+    static async::Task<std::shared_ptr<models::ChannelModel>>
+    RunAsync(std::shared_ptr<IPictureLookup> lookup, std::shared_ptr<IChannelModelStore> store,
+             std::shared_ptr<base::ILogger> logger, std::shared_ptr<models::ChannelModel> model,
+             async::CancellationToken token);
+
+    std::shared_ptr<IPictureLookup> lookup_;
+    std::shared_ptr<IChannelModelStore> store_;
+    std::shared_ptr<base::ILogger> logger_;
+};
+
+} // namespace tavlo::viewmodels

@@ -1,0 +1,254 @@
+#pragma once
+
+#include "core/app/texts/TextService.h"
+#include "core/viewmodels/lists/BaseScreenViewModel.h"
+#include "core/viewmodels/items/ItemModel.h"
+#include "core/viewmodels/lists/KeepAlive.h"
+#include "core/viewmodels/lists/LatestLoad.h"
+#include "core/viewmodels/lists/ListServices.h"
+#include "core/viewmodels/lists/OpenRequest.h"
+#include "core/viewmodels/stores/RecordService.h"
+#include "core/viewmodels/screens/ScreenParameter.h"
+#include "platform/mvvm/AsyncCommand.h"
+#include "platform/mvvm/IDialogService.h"
+#include "platform/mvvm/ObservableCollection.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavlo::viewmodels {
+
+// The base of the list screens of the three content kinds. TItem shows one channel model
+// through `Model()`. The subclass loads the items of its kind; this class publishes them,
+// reloads whenever the change source reports a change (from Prepare until the view is
+// destroyed), opens an item through the open service, removes an item after confirmation and
+// runs the two guarded actions. Of overlapping loads only the latest publishes. Main thread
+// only.
+template <typename TItem>
+class BaseContentListViewModel : public BaseScreenViewModel<std::optional<ScreenParameter>> {
+public:
+    using ItemPtr = std::shared_ptr<TItem>;
+    using ItemCommand = mvvm::AsyncCommand<ItemPtr>;
+    using Base = BaseScreenViewModel<std::optional<ScreenParameter>>;
+
+    static constexpr const char* kRemovedStreamKeyPattern = "stream:{}";
+
+    BaseContentListViewModel(std::shared_ptr<base::ILoggerFactory> loggerFactory,
+                             std::shared_ptr<mvvm::NavigationService> navigationService,
+                             std::shared_ptr<IRecordingFolderProvider> folderProvider,
+                             std::shared_ptr<IFileSuffixProvider> suffixProvider,
+                             std::shared_ptr<IRecordingScheduler> recordingScheduler,
+                             std::shared_ptr<app::IDownloadSaver> downloadSaver,
+                             std::shared_ptr<app::IDownloadReader> downloadReader,
+                             std::shared_ptr<IRecordService> changeSource,
+                             std::shared_ptr<IOpenService> openService,
+                             std::shared_ptr<IRecordService> recordStore,
+                             std::shared_ptr<mvvm::IDialogService> dialogService,
+                             std::shared_ptr<app::TextService> textService,
+                             std::shared_ptr<IGateService> gateService,
+                             std::shared_ptr<IActionService> actionService,
+                             std::shared_ptr<app::DownloadStatusUpdater> statusUpdater = nullptr)
+        : Base(std::move(loggerFactory), std::move(navigationService), std::move(folderProvider),
+               std::move(suffixProvider), std::move(recordingScheduler), std::move(downloadSaver),
+               std::move(downloadReader), std::move(statusUpdater)),
+          services_{std::move(changeSource),  std::move(openService), std::move(recordStore),
+                    std::move(dialogService), std::move(textService), std::move(actionService),
+                    std::move(gateService)}
+    {
+        auto open = [this](ItemPtr item, async::CancellationToken token) {
+            return OpenItemAsync(std::move(item), std::move(token));
+        };
+        itemSelectedCommand_ = std::make_shared<ItemCommand>(std::move(open));
+        auto remove = [this](ItemPtr item, async::CancellationToken token) {
+            return RemoveItemAsync(std::move(item), std::move(token));
+        };
+        removeItemCommand_ = std::make_shared<ItemCommand>(std::move(remove));
+    }
+
+    const std::optional<ScreenParameter>& Parameter() const { return parameter_; }
+    void SetParameter(std::optional<ScreenParameter> parameter)
+    {
+        parameter_ = std::move(parameter);
+    }
+
+    mvvm::ObservableCollection<ItemPtr>& Items() { return items_; }
+    const mvvm::ObservableCollection<ItemPtr>& Items() const { return items_; }
+    const std::shared_ptr<ItemCommand>& ItemSelectedCommand() const { return itemSelectedCommand_; }
+    const std::shared_ptr<ItemCommand>& RemoveItemCommand() const { return removeItemCommand_; }
+    void SetRemoveItemCommand(std::shared_ptr<ItemCommand> command)
+    {
+        removeItemCommand_ = std::move(command);
+    }
+
+    using Base::Prepare;
+    // Keeps the parameter and starts following the change source (once, however often this
+    // runs).
+    void Prepare(std::optional<ScreenParameter> parameter) override
+    {
+        parameter_ = std::move(parameter);
+        if (changeSubscription_.IsActive())
+            return;
+        auto onChanged = [](mvvm::ViewModel& self) {
+            static_cast<BaseContentListViewModel&>(self).OnRecordsChanged();
+        };
+        changeSubscription_ =
+            SubscribeChangedOnMain(*services_.ChangeSource, weak_from_this(), onChanged);
+    }
+    void DetachChangeHandler() { changeSubscription_.Reset(); }
+    bool IsChangeHandlerAttached() const { return changeSubscription_.IsActive(); }
+
+    void ViewDestroy(mvvm::ViewFinishing viewFinishing) override
+    {
+        Base::ViewDestroy(viewFinishing);
+        DetachChangeHandler();
+    }
+
+    // The first load; the list is not emptied before it.
+    async::Task<void> InitializeAsync() override
+    {
+        co_await Base::InitializeAsync();
+        co_await PublishLoadAsync(ClearFirst::No);
+    }
+
+    // Empties the list and loads it again without waiting; a failure is logged.
+    void Reload()
+    {
+        async::FireAndForget(KeepAlive(weak_from_this().lock(), PublishLoadAsync(ClearFirst::Yes)),
+                             this->Logger());
+    }
+    void OnRecordsChanged() { Reload(); }
+
+    virtual async::Task<void> OpenItemAsync(ItemPtr item, async::CancellationToken token)
+    {
+        OpenRequest request;
+        if (parameter_)
+            request.Parameter = *parameter_;
+        const models::ChannelModel* model = detail::ModelOf(item);
+        if (model)
+            request.Model = *model;
+        request.Address = OpenRequest::AddressOf(model);
+        auto open = services_.OpenService;
+        co_await open->OpenAsync(std::move(request), std::move(token));
+    }
+
+    // After a yes: removes the item's record, runs the second action for its stream, and
+    // reloads the list.
+    async::Task<void> RemoveItemAsync(ItemPtr item, async::CancellationToken token)
+    {
+        auto message = Text("RemoveConfirmationMessage");
+        auto title = Text("RemoveConfirmationTitle");
+        auto dialogs = services_.DialogService;
+        std::optional<std::string> okText;
+        std::optional<std::string> cancelText;
+        async::CancellationToken none;
+        const bool confirmed =
+            co_await dialogs->ConfirmAsync(std::move(message), std::move(title), std::move(okText),
+                                           std::move(cancelText), std::move(none));
+        if (!confirmed)
+            co_return;
+        const models::ChannelModel* model = detail::ModelOf(item);
+        const auto key = model && model->Id ? *model->Id : base::Guid();
+        const auto address = model ? StreamAddress(*model).value_or("") : std::string();
+        auto store = services_.RecordStore;
+        auto actions = services_.ActionService;
+        co_await store->RemoveAsync(key, token, false);
+        auto streamKey = fmt::format(fmt::runtime(kRemovedStreamKeyPattern), address);
+        co_await actions->SecondActionAsync(std::move(streamKey), token);
+        co_await PublishLoadAsync(ClearFirst::Yes);
+    }
+
+    async::Task<void> RunFirstActionAsync(std::string key)
+    {
+        auto gate = services_.GateService;
+        auto actions = services_.ActionService;
+        const bool allowed = co_await gate->FirstCheckAsync();
+        if (!allowed) {
+            services_.DialogService->Alert(Text("FirstActionUnavailableMessage"),
+                                           Text("FirstActionUnavailableTitle"),
+                                           Text("AlertButton"));
+            co_return;
+        }
+        ActionRequest request{std::move(key)};
+        std::optional<std::string> option;
+        co_await actions->FirstActionAsync(std::move(request), std::move(option), true);
+    }
+
+    async::Task<void> RunSecondActionAsync(std::string key)
+    {
+        auto gate = services_.GateService;
+        auto actions = services_.ActionService;
+        const bool allowed = co_await gate->SecondCheckAsync();
+        if (!allowed)
+            co_return;
+        async::CancellationToken none;
+        co_await actions->SecondActionAsync(std::move(key), std::move(none));
+    }
+
+    const mvvm::PropertyRegistry& Properties() const override
+    {
+        static const auto registry =
+            mvvm::PropertyRegistry::Extending(Base::Properties())
+                .Add("ItemSelectedCommand", &BaseContentListViewModel::ItemSelectedCommand)
+                .Add("RemoveItemCommand", &BaseContentListViewModel::RemoveItemCommand);
+        return registry;
+    }
+
+protected:
+    enum class ClearFirst { No, Yes };
+
+    // The items of the subclass's kind for the current parameter, in list order.
+    virtual async::Task<std::vector<ItemPtr>> LoadItemsAsync() = 0;
+
+    // Loads through the subclass and publishes the items unless a later load started meanwhile.
+    async::Task<void> PublishLoadAsync(ClearFirst clearFirst)
+    {
+        const auto ticket = load_.Begin();
+        if (clearFirst == ClearFirst::Yes)
+            items_.Clear();
+        auto items = co_await LoadItemsAsync();
+        if (load_.IsLatest(ticket))
+            items_.AddRange(std::move(items));
+    }
+
+    std::string Text(const std::string& key) const
+    {
+        return services_.TextService->GetText(std::nullopt, std::nullopt, key);
+    }
+
+    const std::shared_ptr<IRecordService>& ChangeSource() const { return services_.ChangeSource; }
+    const std::shared_ptr<IOpenService>& OpenService() const { return services_.OpenService; }
+    const std::shared_ptr<IRecordService>& RecordStore() const { return services_.RecordStore; }
+    const std::shared_ptr<mvvm::IDialogService>& DialogService() const
+    {
+        return services_.DialogService;
+    }
+    const std::shared_ptr<app::TextService>& TextService() const { return services_.TextService; }
+    const std::shared_ptr<IActionService>& ActionService() const { return services_.ActionService; }
+    const std::shared_ptr<IGateService>& GateService() const { return services_.GateService; }
+
+private:
+    struct Services {
+        std::shared_ptr<IRecordService> ChangeSource;
+        std::shared_ptr<IOpenService> OpenService;
+        std::shared_ptr<IRecordService> RecordStore;
+        std::shared_ptr<mvvm::IDialogService> DialogService;
+        std::shared_ptr<app::TextService> TextService;
+        std::shared_ptr<IActionService> ActionService;
+        std::shared_ptr<IGateService> GateService;
+    };
+
+    Services services_;
+    std::optional<ScreenParameter> parameter_;
+    mvvm::ObservableCollection<ItemPtr> items_;
+    std::shared_ptr<ItemCommand> itemSelectedCommand_;
+    std::shared_ptr<ItemCommand> removeItemCommand_;
+    base::Subscription changeSubscription_;
+    LatestLoad load_;
+};
+
+} // namespace tavlo::viewmodels

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/viewmodels/items/DownloadHolder.h"
+#include "core/viewmodels/stores/DownloadModelFields.h"
+#include "core/viewmodels/lists/KeepAlive.h"
+#include "core/viewmodels/stores/RecordService.h"
+#include "core/viewmodels/screens/RecordingServices.h"
+#include "core/viewmodels/screens/ScreenParameter.h"
+#include "platform/async/FireAndForget.h"
+#include "platform/mvvm/ObservableCollection.h"
+#include "platform/mvvm/ViewModel.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace tavlo::viewmodels {
+
+// The base of the screens that list downloads. TItem holds a download through `Item()`; the
+// subclass fills the list. The list follows the download store from Prepare on, with exactly
+// one attachment however often the screen appears, and stops following it when the screen is
+// hidden; it loads each time the screen appears. TServiceA and TServiceB are kept for the
+// subclass. Main thread only.
+template <typename TItem, typename TServiceA = void, typename TServiceB = void>
+class BaseKindViewModelE : public mvvm::ParameterViewModel<std::optional<ScreenParameter>> {
+public:
+    using ItemPtr = std::shared_ptr<TItem>;
+    using Base = mvvm::ParameterViewModel<std::optional<ScreenParameter>>;
+
+    BaseKindViewModelE(std::shared_ptr<IRecordService> downloadStore,
+                       std::shared_ptr<ITransferManager> transferManager,
+                       std::shared_ptr<IRecordingScheduler> recordingScheduler,
+                       std::shared_ptr<base::ILoggerFactory> loggerFactory,
+                       std::shared_ptr<mvvm::NavigationService> navigationService,
+                       std::shared_ptr<TServiceA> subclassServiceA,
+                       std::shared_ptr<TServiceB> subclassServiceB)
+        : Base(std::move(loggerFactory), std::move(navigationService)),
+          downloadStore_(std::move(downloadStore)), transferManager_(std::move(transferManager)),
+          recordingScheduler_(std::move(recordingScheduler)),
+          subclassServiceA_(std::move(subclassServiceA)),
+          subclassServiceB_(std::move(subclassServiceB))
+    {}
+
+    const std::optional<ScreenParameter>& Parameter() const { return parameter_; }
+    void SetParameter(std::optional<ScreenParameter> parameter)
+    {
+        parameter_ = std::move(parameter);
+    }
+    mvvm::ObservableCollection<ItemPtr>& Items() { return items_; }
+    const mvvm::ObservableCollection<ItemPtr>& Items() const { return items_; }
+    bool HasItems() const { return items_.Count() > 0; }
+    bool StateFlag() const { return stateFlag_; }
+    void SetStateFlag(bool value) { this->SetProperty(stateFlag_, value, "StateFlag"); }
+
+    using Base::Prepare;
+    void Prepare(std::optional<ScreenParameter> parameter) override
+    {
+        parameter_ = std::move(parameter);
+        AttachChangeHandler();
+    }
+
+    // At most one attachment is ever in force, so each change loads once and one detach ends
+    // the loads.
+    void AttachChangeHandler()
+    {
+        if (changeSubscription_.IsActive())
+            return;
+        auto onChanged = [](mvvm::ViewModel& self) {
+            static_cast<BaseKindViewModelE&>(self).OnDownloadsChanged();
+        };
+        changeSubscription_ = SubscribeChangedOnMain(*downloadStore_, weak_from_this(), onChanged);
+    }
+    void DetachChangeHandler() { changeSubscription_.Reset(); }
+    bool IsChangeHandlerAttached() const { return changeSubscription_.IsActive(); }
+
+    void StartLoading()
+    {
+        async::FireAndForget(KeepAlive(weak_from_this().lock(), LoadDownloadsAsync()),
+                             this->Logger());
+    }
+    void OnDownloadsChanged() { StartLoading(); }
+
+    void ViewAppearing() override
+    {
+        Base::ViewAppearing();
+        AttachChangeHandler();
+        StartLoading();
+    }
+    void ViewDisappeared() override
+    {
+        Base::ViewDisappeared();
+        DetachChangeHandler();
+    }
+    void ViewDestroy(mvvm::ViewFinishing viewFinishing) override
+    {
+        Base::ViewDestroy(viewFinishing);
+        DetachChangeHandler();
+    }
+
+    // Deletes the download's file, then cancels a transfer that is still under way (through the
+    // scheduler for a recording) or removes the record of one that has ended. The list follows
+    // through the store's change event.
+    async::Task<void> RemoveDownloadAsync(ItemPtr item)
+    {
+        const models::DownloadModel* held = detail::DownloadOf(*item);
+        if (held == nullptr)
+            throw std::invalid_argument("RemoveDownloadAsync: the item holds no download");
+        const models::DownloadModel download = *held;
+        const auto& path = FilePath(download);
+        if (path && !path->empty() && std::filesystem::exists(std::filesystem::path(*path)))
+            std::filesystem::remove(std::filesystem::path(*path));
+
+        const auto state = static_cast<std::uint32_t>(download.State);
+        if (state <= 2) {
+            const auto& address = SourceAddress(download);
+            if (address && !address->empty()) {
+                if (download.HasSchedule())
+                    recordingScheduler_->Cancel(*address);
+                else
+                    transferManager_->Cancel(*address);
+            }
+        } else if (state <= 5 && download.Id) {
+            auto store = downloadStore_;
+            const auto key = *download.Id;
+            async::CancellationToken none;
+            co_await store->RemoveAsync(key, std::move(none), false);
+        }
+        co_await this->RaisePropertyChangedAsync("HasItems");
+    }
+
+    const mvvm::PropertyRegistry& Properties() const override
+    {
+        static const auto registry = mvvm::PropertyRegistry::Extending(Base::Properties())
+                                         .Add("HasItems", &BaseKindViewModelE::HasItems)
+                                         .Add("StateFlag", &BaseKindViewModelE::StateFlag,
+                                              &BaseKindViewModelE::SetStateFlag);
+        return registry;
+    }
+
+protected:
+    // Fills Items with the subclass's downloads.
+    virtual async::Task<void> LoadDownloadsAsync() = 0;
+
+    const std::shared_ptr<IRecordService>& DownloadStore() const { return downloadStore_; }
+    const std::shared_ptr<ITransferManager>& TransferManager() const { return transferManager_; }
+    const std::shared_ptr<IRecordingScheduler>& RecordingScheduler() const
+    {
+        return recordingScheduler_;
+    }
+    const std::shared_ptr<TServiceA>& SubclassServiceA() const { return subclassServiceA_; }
+    const std::shared_ptr<TServiceB>& SubclassServiceB() const { return subclassServiceB_; }
+
+private:
+    std::shared_ptr<IRecordService> downloadStore_;
+    std::shared_ptr<ITransferManager> transferManager_;
+    std::shared_ptr<IRecordingScheduler> recordingScheduler_;
+    std::shared_ptr<TServiceA> subclassServiceA_;
+    std::shared_ptr<TServiceB> subclassServiceB_;
+    std::optional<ScreenParameter> parameter_;
+    mvvm::ObservableCollection<ItemPtr> items_;
+    bool stateFlag_ = false;
+    base::Subscription changeSubscription_;
+};
+
+} // namespace tavlo::viewmodels

@@ -1,0 +1,33 @@
+#include "core/viewmodels/screens/WhatsNewViewModel.h"
+
+namespace tavlo::viewmodels {
+
+WhatsNewViewModel::WhatsNewViewModel(std::shared_ptr<base::ILoggerFactory> loggerFactory,
+                                     std::shared_ptr<mvvm::NavigationService> navigationService)
+    : ViewModel(std::move(loggerFactory), std::move(navigationService))
+{
+    auto close = [this](async::CancellationToken token) { return CloseAsync(token); };
+    continueCommand_ = std::make_shared<mvvm::AsyncCommand<>>(std::move(close));
+}
+
+async::Task<void> WhatsNewViewModel::CloseAsync(async::CancellationToken token)
+{
+    auto navigation = Navigation();
+    co_await navigation->CloseAsync(*this, token);
+}
+
+const mvvm::PropertyRegistry& WhatsNewViewModel::Properties() const
+{
+    using Vm = WhatsNewViewModel;
+    static const auto registry =
+        mvvm::PropertyRegistry::Extending(ViewModel::Properties())
+            .Add("UpperTitle", &Vm::UpperTitle, &Vm::SetUpperTitle)
+            .Add("UpperBody", &Vm::UpperBody, &Vm::SetUpperBody)
+            .Add("LowerTitle", &Vm::LowerTitle, &Vm::SetLowerTitle)
+            .Add("LowerBody", &Vm::LowerBody, &Vm::SetLowerBody)
+            .Add("ShowsUpperBlock", &Vm::ShowsUpperBlock, &Vm::SetShowsUpperBlock)
+            .Add("ContinueCommand", &Vm::ContinueCommand);
+    return registry;
+}
+
+} // namespace tavlo::viewmodels

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/viewmodels/stores/IDownloadLookup.h"
+
+#include <memory>
+
+namespace tavlo::data {
+class LocalStore5;
+}
+
+namespace tavlo::viewmodels {
+
+// The download lookup over the local database's download store.
+class DownloadLookup : public IDownloadLookup {
+public:
+    explicit DownloadLookup(std::shared_ptr<data::LocalStore5> store);
+
+    async::Task<std::optional<models::DownloadModel>>
+    GetByKeyAsync(std::string key, async::CancellationToken token) override;
+
+private:
+    std::shared_ptr<data::LocalStore5> store_;
+};
+
+} // namespace tavlo::viewmodels
