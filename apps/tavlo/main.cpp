@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     try {
         options = ParseArguments(argc, argv);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tavlo: %s (try --help)\n", e.what());
+        std::fprintf(stderr, "tavlo: %s (try --help)\n", base::RedactText(e.what()).c_str());
         return 2;
     }
     if (options.help) {

@@ -46,7 +46,8 @@ void Narrow(const fs::path& path, mode_t ownerOnly)
     }
     if ((info.st_mode & ~ownerOnly & 07777) != 0 &&
         ::chmod(path.c_str(), info.st_mode & ownerOnly) != 0)
-        Fail("make owner-only", path, errno);
+        throw std::runtime_error("cannot make " + path.string() +
+                                 " owner-only: " + std::strerror(errno));
 }
 
 } // namespace
@@ -84,7 +85,8 @@ void OwnerOnlyFiles::NarrowOpenFile(int fd, const fs::path& file)
     if (::fstat(fd, &info) != 0)
         Fail("reach the file", file, errno);
     if ((info.st_mode & ~kFileMode & 07777) != 0 && ::fchmod(fd, info.st_mode & kFileMode) != 0)
-        Fail("make owner-only the file", file, errno);
+        throw std::runtime_error("cannot make " + file.string() +
+                                 " owner-only: " + std::strerror(errno));
 }
 
 } // namespace tavlo::base

@@ -184,6 +184,18 @@ TEST_P(HeadlessStartTest, FailsWithTheReasonAndThePathAndExitCodeOne)
     }
 }
 
+// An XDG variable names a regular file where a folder belongs.
+StartCase VariableNamesAFile(const std::string& name, const std::string& variable)
+{
+    return {name,
+            [variable](const fs::path& home, HeadlessRun& run) {
+                WriteFile(home / "a-file", "x");
+                run.Set(variable, (home / "a-file").string());
+            },
+            {"tavlo: cannot start: cannot create the folder HOME/a-file/tavlo: HOME/a-file is a "
+             "file, not a folder"}};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     StartUp, HeadlessStartTest,
     ::testing::Values(
@@ -199,27 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {"tavlo: cannot start: cannot read the preferences HOME/config/tavlo/preferences: "
              "it is not a regular file"}},
-        StartCase{"DataVariableNamesAFile",
-                  [](const fs::path& home, HeadlessRun& run) {
-                      WriteFile(home / "a-file", "x");
-                      run.Set("XDG_DATA_HOME", (home / "a-file").string());
-                  },
-                  {"tavlo: cannot start: cannot create the folder HOME/a-file/tavlo: HOME/a-file "
-                   "is a file, not a folder"}},
-        StartCase{"StateVariableNamesAFile",
-                  [](const fs::path& home, HeadlessRun& run) {
-                      WriteFile(home / "a-file", "x");
-                      run.Set("XDG_STATE_HOME", (home / "a-file").string());
-                  },
-                  {"tavlo: cannot start: cannot create the folder HOME/a-file/tavlo: HOME/a-file "
-                   "is a file, not a folder"}},
-        StartCase{"ConfigVariableNamesAFile",
-                  [](const fs::path& home, HeadlessRun& run) {
-                      WriteFile(home / "a-file", "x");
-                      run.Set("XDG_CONFIG_HOME", (home / "a-file").string());
-                  },
-                  {"tavlo: cannot start: cannot create the folder HOME/a-file/tavlo: HOME/a-file "
-                   "is a file, not a folder"}},
+        VariableNamesAFile("DataVariableNamesAFile", "XDG_DATA_HOME"),
+        VariableNamesAFile("StateVariableNamesAFile", "XDG_STATE_HOME"),
+        VariableNamesAFile("ConfigVariableNamesAFile", "XDG_CONFIG_HOME"),
         StartCase{"FullDisk",
                   [](const fs::path&, HeadlessRun& run) { run.LimitFileSize(0); },
                   {"tavlo: cannot start: the disk holding the database at "
