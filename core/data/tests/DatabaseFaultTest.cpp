@@ -105,6 +105,7 @@ TEST_P(DatabaseFaultTest, TheMessageSaysWhatHappenedAndWhatToDo)
     if (c.prepare)
         c.prepare(dir.Path());
     const auto message = OpenAndWriteInChild(dir.Path(), c.limits);
+    ::chmod(dir.Path().c_str(), 0700); // so the folder can be removed
     const auto path = (dir / LocalDatabaseOptions::kFileName).string();
     for (auto expected : c.expected) {
         if (const auto at = expected.find("PATH"); at != std::string::npos)
@@ -127,6 +128,15 @@ void MakeReadOnly(const fs::path& folder)
     ::chmod(folder.c_str(), 0755);
 }
 
+// A database file that may be written, in a folder that may not: the write-ahead log cannot be
+// made beside it.
+void MakeFolderReadOnly(const fs::path& folder)
+{
+    std::ofstream(folder / LocalDatabaseOptions::kFileName).flush();
+    ::chmod((folder / LocalDatabaseOptions::kFileName).c_str(), 0666);
+    ::chmod(folder.c_str(), 0555);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, DatabaseFaultTest,
     ::testing::Values(
@@ -136,6 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"the database at PATH is damaged", ": move it away to start afresh"}},
         FaultCase{"ReadOnly",
                   MakeReadOnly,
+                  Limits{std::nullopt, true},
+                  {"the database at PATH cannot be written",
+                   ": give your user write access to it and to its folder, or move it away"}},
+        FaultCase{"ReadOnlyFolder",
+                  MakeFolderReadOnly,
                   Limits{std::nullopt, true},
                   {"the database at PATH cannot be written",
                    ": give your user write access to it and to its folder, or move it away"}},
