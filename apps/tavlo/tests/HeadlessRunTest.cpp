@@ -211,6 +211,13 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {"tavlo: cannot start: cannot read the preferences HOME/config/tavlo/preferences: "
              "it is not a regular file"}},
+        StartCase{"UnreadablePreferences",
+                  [](const fs::path& home, HeadlessRun&) {
+                      WriteFile(home / "config/tavlo/preferences", "app.launch_count=7\n");
+                      ::chmod((home / "config/tavlo/preferences").c_str(), 0200);
+                  },
+                  {"tavlo: cannot start: cannot read the preferences "
+                   "HOME/config/tavlo/preferences: Permission denied"}},
         VariableNamesAFile("DataVariableNamesAFile", "XDG_DATA_HOME"),
         VariableNamesAFile("StateVariableNamesAFile", "XDG_STATE_HOME"),
         VariableNamesAFile("ConfigVariableNamesAFile", "XDG_CONFIG_HOME"),
