@@ -4,15 +4,17 @@
 // window and the player join as the screens are built.
 
 #include "ConsoleShell.h"
+#include "core/app/CoreServiceRegistration.h"
 #include "core/app/playlists/AppCoordinator.h"
 #include "core/app/playlists/CoordinatorServices.h"
-#include "core/app/CoreServiceRegistration.h"
+#include "core/data/DatabaseProvider.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/MainThread.h"
 #include "platform/async/RunOn.h"
 #include "platform/async/SyncWait.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/Clock.h"
+#include "platform/base/DataFolderLock.h"
 #include "platform/base/Preferences.h"
 #include "platform/base/Redaction.h"
 #include "platform/base/SpdlogLoggerFactory.h"
@@ -24,6 +26,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace {
 
@@ -80,6 +83,56 @@ ReadEntries(std::shared_ptr<di::ServiceProvider> provider, base::Guid playlist)
     co_return entries;
 }
 
+// The cause at the bottom of a chain of nested failures: what the user can act on ("the disk is
+// full"), not which service was being built when it happened.
+std::string InnermostMessage(const std::exception& error)
+{
+    try {
+        std::rethrow_if_nested(error);
+    } catch (const std::exception& cause) {
+        return InnermostMessage(cause);
+    } catch (...) {
+    }
+    return error.what();
+}
+
+// What runs once start-up has succeeded. The data folder stays locked while it lives.
+struct Application {
+    std::unique_ptr<base::DataFolderLock> dataFolderLock;
+    std::shared_ptr<base::SpdlogLoggerFactory> loggers;
+    std::shared_ptr<di::ServiceProvider> provider;
+};
+
+// Folders, the data folder's lock, logging, preferences and the service container. Throws
+// std::runtime_error naming the path and the reason when one of them cannot be made; answers who
+// owns the data folder when another process does.
+std::variant<Application, base::DataFolderLock::Owned> StartUp()
+{
+    Application application;
+    auto lock = base::DataFolderLock::Acquire(base::AppFolders::Data());
+    if (auto* owned = std::get_if<base::DataFolderLock::Owned>(&lock))
+        return *owned;
+    application.dataFolderLock = std::move(std::get<0>(lock));
+
+    base::SpdlogLoggerFactory::Options logOptions;
+    logOptions.logFolder = base::AppFolders::Logs();
+    application.loggers = std::make_shared<base::SpdlogLoggerFactory>(logOptions);
+    base::SetFallbackLoggerFactory(application.loggers);
+
+    di::ServiceCollection services;
+    services.AddInstance<base::ILoggerFactory>(application.loggers);
+    services.AddSingleton<base::IClock, base::SystemClock>();
+    services.AddInstance(std::make_shared<base::Preferences>(base::Preferences::DefaultPath()));
+    services.AddInstance<models::INotificationSink>(
+        std::make_shared<shell::ConsoleNotificationSink>());
+    services.AddInstance<mvvm::IDialogService>(std::make_shared<shell::ConsoleDialogService>());
+    app::CoreServiceRegistration::AddCoreServices(services);
+    application.provider = services.Build();
+    // Opened now, a damaged or read-only database is a start-up failure like the others.
+    application.provider->Resolve<data::DatabaseProvider>();
+    return application;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -88,7 +141,7 @@ int main(int argc, char** argv)
     try {
         options = ParseArguments(argc, argv);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tavlo: %s (try --help)\n", e.what());
+        std::fprintf(stderr, "tavlo: %s (try --help)\n", base::RedactText(e.what()).c_str());
         return 2;
     }
     if (options.help) {
@@ -97,25 +150,26 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    base::SpdlogLoggerFactory::Options logOptions;
-    logOptions.logFolder = base::AppFolders::Logs();
-    auto loggers = std::make_shared<base::SpdlogLoggerFactory>(logOptions);
-    base::SetFallbackLoggerFactory(loggers);
-    auto log = loggers->CreateLogger("tavlo");
-
-    di::ServiceCollection services;
-    services.AddInstance<base::ILoggerFactory>(loggers);
-    services.AddSingleton<base::IClock, base::SystemClock>();
-    services.AddInstance(std::make_shared<base::Preferences>(base::Preferences::DefaultPath()));
-    services.AddInstance<models::INotificationSink>(
-        std::make_shared<shell::ConsoleNotificationSink>());
-    services.AddInstance<mvvm::IDialogService>(std::make_shared<shell::ConsoleDialogService>());
-    app::CoreServiceRegistration::AddCoreServices(services);
-    auto provider = services.Build();
-
-    auto preferences = provider->Resolve<base::Preferences>();
-    const auto launches = preferences->GetInt("app.launch_count").value_or(0) + 1;
-    preferences->SetInt("app.launch_count", launches);
+    Application application;
+    long long launches = 0;
+    try {
+        auto started = StartUp();
+        if (auto* owned = std::get_if<base::DataFolderLock::Owned>(&started)) {
+            // The windowed application will hand its request to the owner here instead.
+            std::fprintf(stderr, "tavlo: %s\n", base::RedactText(owned->Describe()).c_str());
+            return 1;
+        }
+        application = std::move(std::get<Application>(started));
+        auto preferences = application.provider->Resolve<base::Preferences>();
+        launches = preferences->GetInt("app.launch_count").value_or(0) + 1;
+        preferences->SetInt("app.launch_count", launches);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tavlo: cannot start: %s\n",
+                     base::RedactText(InnermostMessage(e)).c_str());
+        return 1;
+    }
+    auto provider = application.provider;
+    auto log = application.loggers->CreateLogger("tavlo");
 
     log->Info("Tavlo {} starting (launch {}), data in {}", "0.1.0", launches,
               base::AppFolders::Data().string());
@@ -129,17 +183,22 @@ int main(int argc, char** argv)
         async::MainThread::Instance().RunPending();
         const auto state = provider->Resolve<app::IPlaylistStore>()->GetState(*playlist->Id);
         if (state != app::PlaylistState::Ready)
-            throw std::runtime_error("the playlist " + options.playlist + " could not be loaded");
+            throw std::runtime_error("the playlist " + options.playlist +
+                                     " could not be loaded; the lines above and the log in " +
+                                     base::AppFolders::Logs().string() + " say why");
         const auto entries = async::SyncWait(ReadEntries(provider, *playlist->Id));
+        // Names come from the playlist and may quote an address with its credentials.
         for (const auto& entry : entries)
-            std::printf("  %-28s %s\n", entry.Text2.value_or(entry.Text1.value_or("")).c_str(),
+            std::printf("  %-28s %s\n",
+                        base::RedactText(entry.Text2.value_or(entry.Text1.value_or(""))).c_str(),
                         base::RedactAddress(entry.Text3.value_or("")).c_str());
         log->Info("playlist {} holds {} entries", options.playlist, entries.size());
         std::printf("Tavlo: %zu entries of %s stored in %s\n", entries.size(),
-                    options.playlist.c_str(), base::AppFolders::Data().string().c_str());
+                    base::RedactText(options.playlist).c_str(),
+                    base::RedactText(base::AppFolders::Data().string()).c_str());
     } catch (const std::exception& e) {
-        log->Error("{}", base::RedactText(e.what()));
-        std::fprintf(stderr, "tavlo: %s\n", base::RedactText(e.what()).c_str());
+        log->Error("{}", e.what());
+        std::fprintf(stderr, "tavlo: %s\n", base::RedactText(InnermostMessage(e)).c_str());
         return 1;
     }
     std::printf("Tavlo: the application's screens are not built yet, so no window opens; the "

@@ -1,6 +1,8 @@
 #include "core/data/Connection.h"
 
+#include "core/data/DatabaseFault.h"
 #include "core/data/SqliteError.h"
+#include "platform/base/OwnerOnlyFiles.h"
 
 #include <sqlite3.h>
 
@@ -17,16 +19,28 @@ namespace {
 constexpr std::size_t kMaxCachedStatements = 256;
 
 // SQLite creates a new file with the process's default mode; create it owner-only first, and
-// narrow an existing file that was left wider.
+// narrow an existing file, and the write-ahead log and shared-memory files beside it, that were
+// left wider. A file that is there but cannot be written is told apart from one that cannot be
+// made, since the user mends them differently.
 void CreateOwnerOnly(const std::filesystem::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0)
+            throw SqliteError(SQLITE_CANTOPEN, SQLITE_CANTOPEN,
+                              DatabaseFault::NotWritable(path, error));
         throw SqliteError(SQLITE_CANTOPEN, SQLITE_CANTOPEN,
-                          "cannot create database file " + path.string() + ": " +
-                              std::strerror(errno));
+                          "cannot create the database " + path.string() + ": " +
+                              std::strerror(error));
+    }
     ::fchmod(fd, 0600);
     ::close(fd);
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        base::OwnerOnlyFiles::NarrowFile(path.string() + suffix);
 }
 
 } // namespace
@@ -36,8 +50,10 @@ Connection::Connection(std::filesystem::path path) : path_(std::move(path))
 
 std::shared_ptr<Connection> Connection::Open(const std::filesystem::path& path)
 {
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path());
+    // A folder made here is the database's own; one that exists is left as it is.
+    std::error_code missing;
+    if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), missing))
+        base::OwnerOnlyFiles::CreateFolder(path.parent_path());
     CreateOwnerOnly(path);
     std::shared_ptr<Connection> connection(new Connection(path));
     const int code = sqlite3_open_v2(
@@ -46,7 +62,11 @@ std::shared_ptr<Connection> Connection::Open(const std::filesystem::path& path)
     if (code != SQLITE_OK) {
         const std::string message =
             connection->db_ ? sqlite3_errmsg(connection->db_) : sqlite3_errstr(code);
-        throw SqliteError(code, code, "cannot open database " + path.string() + ": " + message);
+        const int systemError = connection->db_ ? sqlite3_system_errno(connection->db_) : 0;
+        throw SqliteError(
+            code, code,
+            DatabaseFault::Explain(code, systemError, path, message)
+                .value_or("cannot open the database " + path.string() + ": " + message));
     }
     sqlite3_extended_result_codes(connection->db_, 1);
     return connection;

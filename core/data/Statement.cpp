@@ -1,5 +1,6 @@
 #include "core/data/Statement.h"
 
+#include "core/data/DatabaseFault.h"
 #include "core/data/SqliteError.h"
 
 #include <sqlite3.h>
@@ -39,14 +40,42 @@ Statement& Statement::operator=(Statement&& other) noexcept
     return *this;
 }
 
+namespace {
+
+// The system's reason behind an I/O failure. SQLite keeps it per file, and the file that failed
+// may be the write-ahead log as well as the database itself.
+int SystemError(sqlite3* db)
+{
+    if (!db)
+        return 0;
+    if (const int error = sqlite3_system_errno(db))
+        return error;
+    int error = 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+    sqlite3_file* journal = nullptr;
+    if (error == 0 &&
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK &&
+        journal && journal->pMethods)
+        journal->pMethods->xFileControl(journal, SQLITE_FCNTL_LAST_ERRNO, &error);
+    return error;
+}
+
+} // namespace
+
 void Statement::Fail(int code, std::string_view what) const
 {
     const int extended = db_ ? sqlite3_extended_errcode(db_) : code;
+    const std::string detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    // A full disk or a damaged file is for the user to mend: say so, not which statement failed.
+    const char* file = db_ ? sqlite3_db_filename(db_, "main") : nullptr;
+    if (auto explained =
+            DatabaseFault::Explain(extended, SystemError(db_), file ? file : "", detail))
+        throw SqliteError(code & 0xFF, extended, *explained);
     std::string message(what);
     message += " \"";
     message += sql_;
     message += "\": ";
-    message += db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    message += detail;
     throw SqliteError(code & 0xFF, extended, message);
 }
 

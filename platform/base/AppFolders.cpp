@@ -1,8 +1,9 @@
 #include "platform/base/AppFolders.h"
 
+#include "platform/base/OwnerOnlyFiles.h"
+
 #include <cstdlib>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace tavlo::base {
 
@@ -16,7 +17,7 @@ fs::path Home()
 {
     if (const char* home = std::getenv("HOME"); home && *home)
         return home;
-    throw std::runtime_error("neither the XDG folder nor HOME is set");
+    throw std::runtime_error("cannot find the home folder: neither the XDG folder nor HOME is set");
 }
 
 fs::path Resolve(const char* variable, const fs::path& fallbackUnderHome)
@@ -28,12 +29,8 @@ fs::path Resolve(const char* variable, const fs::path& fallbackUnderHome)
     else
         base = Home() / fallbackUnderHome;
     const fs::path folder = base / kApplicationFolder;
-    std::error_code error;
-    if (fs::create_directories(folder, error))
-        ::chmod(folder.c_str(), 0700);
-    if (error)
-        throw std::runtime_error("cannot create folder " + folder.string() + ": " +
-                                 error.message());
+    // A folder an older version or the user left wider is narrowed too.
+    OwnerOnlyFiles::CreateFolder(folder);
     return folder;
 }
 

@@ -4,10 +4,12 @@
 
 namespace tavlo::base {
 
-// The application's folders under the XDG base directories, created (owner-only) on first use:
+// The application's folders under the XDG base directories, created owner-only on first use (and
+// narrowed to owner-only when found wider):
 // data ($XDG_DATA_HOME/tavlo: database, downloads), cache ($XDG_CACHE_HOME/tavlo: images),
 // state ($XDG_STATE_HOME/tavlo: logs) and config ($XDG_CONFIG_HOME/tavlo: preferences).
-// The environment is read on every call, so tests redirect the folders by setting it.
+// The environment is read on every call, so tests redirect the folders by setting it. A folder that
+// cannot be made throws std::runtime_error naming the path and the reason.
 class AppFolders {
 public:
     static std::filesystem::path Data();

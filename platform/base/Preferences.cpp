@@ -1,6 +1,7 @@
 #include "platform/base/Preferences.h"
 
 #include "platform/base/AppFolders.h"
+#include "platform/base/OwnerOnlyFiles.h"
 
 #include <cerrno>
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavlo::base {
@@ -97,9 +99,23 @@ fs::path Preferences::DefaultPath()
 
 void Preferences::Load()
 {
+    // Only a missing file is an empty store: one that is there but cannot be read would be
+    // overwritten, and the user's settings lost, by the first change.
+    struct stat info {};
+    if (::stat(file_.c_str(), &info) != 0) {
+        if (errno == ENOENT)
+            return;
+        throw std::runtime_error("cannot read the preferences " + file_.string() + ": " +
+                                 std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode))
+        throw std::runtime_error("cannot read the preferences " + file_.string() +
+                                 ": it is not a regular file (a folder?); move it away");
     std::ifstream in(file_);
     if (!in)
-        return;
+        throw std::runtime_error("cannot read the preferences " + file_.string() + ": " +
+                                 std::strerror(errno));
+    OwnerOnlyFiles::NarrowFile(file_);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#')
@@ -119,18 +135,22 @@ void Preferences::Save() const
         content += Escape(key) + "=" + Escape(value) + "\n";
 
     if (file_.has_parent_path())
-        fs::create_directories(file_.parent_path());
+        OwnerOnlyFiles::CreateFolder(file_.parent_path());
     const fs::path temporary = file_.string() + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         throw std::runtime_error("cannot write " + temporary.string() + ": " +
                                  std::strerror(errno));
     try {
+        // A temporary file left behind by a crash keeps its old mode through O_TRUNC.
+        OwnerOnlyFiles::NarrowOpenFile(fd, temporary);
         WriteAll(fd, content, temporary);
         if (::fsync(fd) != 0)
-            throw std::runtime_error("cannot flush " + temporary.string());
+            throw std::runtime_error("cannot flush " + temporary.string() + ": " +
+                                     std::strerror(errno));
     } catch (...) {
         ::close(fd);
+        ::unlink(temporary.c_str());
         throw;
     }
     ::close(fd);

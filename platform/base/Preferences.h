@@ -14,7 +14,9 @@ namespace tavlo::base {
 // only. Thread-safe.
 class Preferences {
 public:
-    // Reads the file if it exists; a missing file is an empty store.
+    // Reads the file if it exists; a missing file is an empty store. Throws std::runtime_error,
+    // naming the path and the reason, when the file is there but cannot be read (a folder, no
+    // permission), so a later change never overwrites settings that were not read.
     explicit Preferences(std::filesystem::path file);
     // The store in the config folder.
     static std::filesystem::path DefaultPath();

@@ -100,6 +100,41 @@ std::string RedactQuery(std::string_view query)
     return out;
 }
 
+bool EndsValue(char c)
+{
+    return c == '&' || c == '#' || c == ';' || c == '"' || c == '\'' || c == '<' || c == '>' ||
+           std::isspace(static_cast<unsigned char>(c));
+}
+
+// Secret "key=value" pairs of a query or fragment outside a full address: a local path given
+// with a query ("pl.m3u?username=...&password=..."), or an address whose scheme was cut off.
+std::string RedactSecretPairs(std::string_view text)
+{
+    std::string out;
+    std::size_t position = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '?' && text[i] != '&' && text[i] != '#' && text[i] != ';')
+            continue;
+        const auto keyStart = i + 1;
+        auto keyEnd = keyStart;
+        while (keyEnd < text.size() && text[keyEnd] != '=' && !EndsValue(text[keyEnd]) &&
+               text[keyEnd] != '?')
+            ++keyEnd;
+        if (keyEnd >= text.size() || text[keyEnd] != '=' ||
+            !IsOneOf(text.substr(keyStart, keyEnd - keyStart), kSecretQueryKeys))
+            continue;
+        auto valueEnd = keyEnd + 1;
+        while (valueEnd < text.size() && !EndsValue(text[valueEnd]))
+            ++valueEnd;
+        out.append(text.substr(position, keyEnd + 1 - position));
+        out.append(kRedacted);
+        position = valueEnd;
+        i = valueEnd - 1;
+    }
+    out.append(text.substr(position));
+    return out;
+}
+
 } // namespace
 
 std::string RedactAddress(std::string_view address)
@@ -132,7 +167,11 @@ std::string RedactAddress(std::string_view address)
         out += '?';
         out += RedactQuery(rest.substr(queryStart + 1));
     }
-    out.append(fragment);
+    // "#password=..." carries secrets in the same form as a query.
+    if (!fragment.empty()) {
+        out += '#';
+        out += RedactQuery(fragment.substr(1));
+    }
     return out;
 }
 
@@ -158,7 +197,7 @@ std::string RedactText(std::string_view text)
         position = end;
     }
     out.append(text.substr(std::min(position, text.size())));
-    return out;
+    return RedactSecretPairs(out);
 }
 
 } // namespace tavlo::base

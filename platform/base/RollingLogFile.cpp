@@ -1,6 +1,10 @@
 #include "platform/base/RollingLogFile.h"
 
+#include "platform/base/OwnerOnlyFiles.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,7 +28,7 @@ std::string LocalDay(std::chrono::system_clock::time_point when)
 
 RollingLogFile::RollingLogFile(Options options) : options_(std::move(options))
 {
-    fs::create_directories(options_.folder);
+    OwnerOnlyFiles::CreateFolder(options_.folder);
 }
 
 RollingLogFile::~RollingLogFile()
@@ -51,10 +55,14 @@ void RollingLogFile::OpenFor(const std::string& day, int index)
             break;
         ++index_;
     }
-    // Logs may carry account names: only the owner reads them.
+    // Logs may carry account names: only the owner reads them, also a file left wider before.
     const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd >= 0)
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
         file_ = ::fdopen(fd, "a");
+    } else {
+        ReportFailure("open");
+    }
     RemoveOldFiles();
 }
 
@@ -91,16 +99,30 @@ void RollingLogFile::Append(std::string_view line)
         OpenFor(day_, index_ + 1);
     if (!file_)
         return;
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fputc('\n', file_);
+    const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size() &&
+                         std::fputc('\n', file_) != EOF;
+    if (!written)
+        ReportFailure("write");
     size_ += line.size() + 1;
 }
 
 void RollingLogFile::Flush()
 {
     std::lock_guard lock(mutex_);
-    if (file_)
-        std::fflush(file_);
+    if (file_ && std::fflush(file_) != 0)
+        ReportFailure("write");
+}
+
+void RollingLogFile::ReportFailure(const char* what)
+{
+    // A log that cannot be written (a full disk, most often) must not hide the lines the user
+    // needs; say so once on standard error, where the console shows it.
+    const int error = errno;
+    if (failureReported_)
+        return;
+    failureReported_ = true;
+    std::fprintf(stderr, "tavlo: cannot %s the log file %s: %s\n", what, path_.c_str(),
+                 std::strerror(error));
 }
 
 fs::path RollingLogFile::CurrentPath() const

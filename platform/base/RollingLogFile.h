@@ -13,7 +13,8 @@ namespace tavlo::base {
 
 // A log file that starts anew each local day ("tavlo-YYYY-MM-DD.log"), moves on to a numbered
 // file of the same day once a file reaches the size limit ("tavlo-YYYY-MM-DD.1.log", ...), and
-// keeps only the newest `maxFiles` files of the folder. Thread-safe.
+// keeps only the newest `maxFiles` files of the folder. The folder and the files are owner-only.
+// A file that cannot be written is reported once on standard error. Thread-safe.
 class RollingLogFile {
 public:
     using Now = std::function<std::chrono::system_clock::time_point()>;
@@ -38,6 +39,7 @@ public:
 private:
     void OpenFor(const std::string& day, int index);
     void RemoveOldFiles();
+    void ReportFailure(const char* what);
 
     Options options_;
     mutable std::mutex mutex_;
@@ -46,6 +48,7 @@ private:
     std::string day_;
     int index_ = 0;
     std::uint64_t size_ = 0;
+    bool failureReported_ = false;
 };
 
 } // namespace tavlo::base

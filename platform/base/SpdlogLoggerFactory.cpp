@@ -1,5 +1,6 @@
 #include "platform/base/SpdlogLoggerFactory.h"
 
+#include "platform/base/Redaction.h"
 #include "platform/base/RollingLogFile.h"
 
 #include <spdlog/logger.h>
@@ -60,9 +61,11 @@ public:
     {
         return level != LogLevel::None && logger_->should_log(ToSpdlog(level));
     }
+    // Every sink (the console and the file) gets the line with its credentials removed, whatever
+    // the caller remembered to redact.
     void Write(LogLevel level, std::string_view message) override
     {
-        logger_->log(ToSpdlog(level), "{}", message);
+        logger_->log(ToSpdlog(level), "{}", RedactText(message));
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/di/ServiceProvider.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace tavlo::di {
 
@@ -68,7 +69,9 @@ std::shared_ptr<void> ServiceProvider::Resolve(std::type_index type)
     } catch (const ResolutionError&) {
         throw;
     } catch (const std::exception& e) {
-        throw ResolutionError("building " + TypeName(type) + " failed: " + e.what());
+        // The cause stays attached, so a caller can tell the user the reason itself.
+        std::throw_with_nested(
+            ResolutionError("building " + TypeName(type) + " failed: " + e.what()));
     }
     if (!instance)
         throw ResolutionError("the factory of " + TypeName(type) + " returned nothing");

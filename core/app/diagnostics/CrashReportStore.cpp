@@ -3,6 +3,7 @@
 #include "net/SafeFileName.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/Guid.h"
+#include "platform/base/OwnerOnlyFiles.h"
 #include "platform/base/Redaction.h"
 
 #include <fcntl.h>
@@ -70,8 +71,7 @@ CrashReportStore::Write(std::exception_ptr error,
                         const std::vector<ErrorAttachment>& attachments)
 {
     const auto now = clock_->UtcNow();
-    std::filesystem::create_directories(folder_);
-    ::chmod(folder_.c_str(), 0700);
+    base::OwnerOnlyFiles::CreateFolder(folder_);
     const auto report =
         folder_ / (Compact(now.ToIsoString()) + "-" + base::Guid::NewGuid().ToString());
     if (!std::filesystem::create_directory(report))

@@ -241,5 +241,28 @@ TEST_F(CrashReportStoreTest, AReportThatCannotBeWrittenIsLoggedNotThrown)
     EXPECT_TRUE(logs->Contains("could not be written"));
 }
 
+// Under umask 000, the folders a report makes (and a wider one left before) are owner-only.
+TEST_F(CrashReportStoreTest, EveryFolderOfAReportIsOwnerOnlyWhateverTheUmask)
+{
+    std::filesystem::create_directories(dir / "wide");
+    ::chmod((dir / "wide").c_str(), 0777);
+    const mode_t previous = ::umask(0);
+    CrashReportStore nested(logs, clock, dir / "state" / "crash-reports");
+    nested.TrackError(nullptr, std::nullopt, {});
+    CrashReportStore wide(logs, clock, dir / "wide");
+    wide.TrackError(nullptr, std::nullopt, {});
+    ::umask(previous);
+
+    std::vector<std::filesystem::path> folders = {dir / "state", dir / "state" / "crash-reports",
+                                                  dir / "wide"};
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "wide"))
+        folders.push_back(entry.path());
+    for (const auto& folder : folders) {
+        struct stat info {};
+        ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+    }
+}
+
 } // namespace
 } // namespace tavlo::app

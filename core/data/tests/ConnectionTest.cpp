@@ -26,6 +26,37 @@ TEST_F(ConnectionTest, FileIsCreatedReadableByItsOwnerOnly)
     EXPECT_EQ(info.st_mode & 0777, 0600);
 }
 
+unsigned ModeOf(const std::filesystem::path& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return 01000; // missing: never an expected mode
+    return info.st_mode & 07777;
+}
+
+// Under umask 000 the database and the files SQLite keeps beside it are owner-only, and those
+// left wider by an older version are narrowed when the database is opened again.
+TEST(ConnectionModesTest, TheDatabaseAndItsCompanionFilesAreOwnerOnly)
+{
+    testing::TempDir dir;
+    const auto path = dir / "nested" / "test.db";
+    const mode_t previous = ::umask(0);
+    auto first = Connection::Open(path);
+    first->Scalar("PRAGMA journal_mode = WAL");
+    first->CreateTable<DownloadEntity>();
+    const std::vector<std::string> suffixes = {"", "-wal", "-shm"};
+    for (const auto& suffix : suffixes) {
+        EXPECT_EQ(ModeOf(path.string() + suffix), 0600u) << "new " << suffix;
+        ::chmod((path.string() + suffix).c_str(), 0644);
+    }
+    EXPECT_EQ(ModeOf(dir / "nested"), 0700u);
+
+    auto second = Connection::Open(path);
+    ::umask(previous);
+    for (const auto& suffix : suffixes)
+        EXPECT_EQ(ModeOf(path.string() + suffix), 0600u) << "left wider " << suffix;
+}
+
 TEST_F(ConnectionTest, RowsRoundTripWithAbsentValuesAsNull)
 {
     connection_->CreateTable<DownloadEntity>();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,6 +102,52 @@ TEST(PreferencesTest, SurvivesAWriterKilledMidWrite)
     // And the store stays writable.
     after.Set("payload", "small");
     EXPECT_EQ(Preferences(path).Get("payload"), "small");
+}
+
+// A path that is there but cannot be read is not an empty store: the first change would
+// replace whatever it holds.
+TEST(PreferencesTest, AFolderInPlaceOfTheFileIsRefusedByName)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "prefs");
+    try {
+        Preferences prefs(dir / "prefs");
+        FAIL() << "a folder was read as an empty store";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "cannot read the preferences " + (dir / "prefs").string() +
+                      ": it is not a regular file (a folder?); move it away");
+    }
+}
+
+// A write that fails for want of space leaves the old file and no half-written temporary one.
+TEST(PreferencesTest, AFullDiskKeepsTheOldFile)
+{
+    TempDir dir;
+    const auto path = dir / "prefs";
+    Preferences(path).Set("kept", "old");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Preferences prefs(path);
+        try {
+            prefs.Set("big", std::string(8192, 'x'));
+        } catch (const std::runtime_error& e) {
+            const bool named = std::string(e.what()).find(path.string() + ".tmp: File too large") !=
+                               std::string::npos;
+            ::_exit(named ? 0 : 2);
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the message lacks the path or reason, 3: no failure";
+    EXPECT_EQ(Preferences(path).Get("kept"), "old");
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
 }
 
 } // namespace

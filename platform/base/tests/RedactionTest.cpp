@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "http://example.com/channels/news/index.m3u8"},
         RedactionCase{"http://example.com/live/index.m3u8", "http://example.com/live/index.m3u8"},
         RedactionCase{"rtmp://u:p@media.tv/app#frag", "rtmp://***@media.tv/app#frag"},
+        // A fragment carries credentials in the same form as a query.
+        RedactionCase{"http://srv.tv/a.m3u8#password=s3cr3t&x=1",
+                      "http://srv.tv/a.m3u8#password=***&x=1"},
         RedactionCase{"", ""}));
 
 TEST(RedactTextTest, RedactsEveryAddressInALogLine)
@@ -55,6 +58,41 @@ TEST(RedactTextTest, RedactsEveryAddressInALogLine)
         "failed GET http://***@x.tv/get.php?password=*** (404), retry http://x.tv/***/***/1.ts");
     EXPECT_EQ(RedactText("no address here"), "no address here");
 }
+
+struct TextCase {
+    std::string line;
+    std::string expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const TextCase& c)
+{
+    return out << c.line;
+}
+
+class RedactTextLineTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(RedactTextLineTest, RemovesCredentialsWhereverTheLineCarriesThem)
+{
+    EXPECT_EQ(RedactText(GetParam().line), GetParam().expected);
+}
+
+// Lines as the application writes them: entry names from a playlist, local paths given with a
+// query, errors quoting either.
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RedactTextLineTest,
+    ::testing::Values(
+        TextCase{"  http://bob:secret@srv.tv/x    http://srv.tv/x.ts",
+                 "  http://***@srv.tv/x    http://srv.tv/x.ts"},
+        TextCase{"entry News: http://srv.tv/a.m3u8#password=s3cr3t added",
+                 "entry News: http://srv.tv/a.m3u8#password=*** added"},
+        TextCase{"playlist data/pl.m3u?username=alice&password=hunter2 holds 3 entries",
+                 "playlist data/pl.m3u?username=***&password=*** holds 3 entries"},
+        TextCase{"the playlist /tmp/pl.m3u?type=m3u&PASSWORD=hunter2 could not be loaded",
+                 "the playlist /tmp/pl.m3u?type=m3u&PASSWORD=*** could not be loaded"},
+        TextCase{"\"pl.m3u#token=abc\" does not exist", "\"pl.m3u#token=***\" does not exist"},
+        TextCase{"already redacted: x?password=***", "already redacted: x?password=***"},
+        TextCase{"a sum 2+2=4 and a question? password is not a pair",
+                 "a sum 2+2=4 and a question? password is not a pair"}));
 
 } // namespace
 } // namespace tavlo::base

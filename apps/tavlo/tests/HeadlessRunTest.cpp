@@ -1,0 +1,352 @@
+// The real executable, run as a user would run it, in a child process with its own folders.
+
+#include "platform/base/DataFolderLock.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <poll.h>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tavlo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string ReadFolder(const fs::path& folder)
+{
+    std::string all;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error))
+        if (entry.is_regular_file())
+            all += ReadAll(entry.path());
+    return all;
+}
+
+// One run of the executable in the folders of `home`.
+class HeadlessRun {
+public:
+    explicit HeadlessRun(const fs::path& home) : home_(home)
+    {
+        for (const auto& [variable, folder] :
+             {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CACHE_HOME", "cache"},
+              std::pair{"XDG_STATE_HOME", "state"}, std::pair{"XDG_CONFIG_HOME", "config"}})
+            variables_[variable] = (home / folder).string();
+        variables_["HOME"] = home.string();
+    }
+
+    HeadlessRun& Set(const std::string& variable, const std::string& value)
+    {
+        variables_[variable] = value;
+        return *this;
+    }
+    // Files may grow to `bytes` at most, as on a disk that is full beyond them.
+    HeadlessRun& LimitFileSize(rlim_t bytes)
+    {
+        fileSize_ = bytes;
+        return *this;
+    }
+    HeadlessRun& Playlist(const fs::path& playlist)
+    {
+        arguments_ = {"--headless", "--playlist", playlist.string()};
+        return *this;
+    }
+
+    // Runs to the end; `exitCode` is -signal when a signal ended it. The output goes through
+    // pipes, which no file size limit of the child reaches.
+    void Run()
+    {
+        int out[2];
+        int err[2];
+        ASSERT_EQ(::pipe(out), 0);
+        ASSERT_EQ(::pipe(err), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (const auto& [variable, value] : variables_)
+                ::setenv(variable.c_str(), value.c_str(), 1);
+            ::dup2(out[1], 1);
+            ::dup2(err[1], 2);
+            for (int fd : {out[0], out[1], err[0], err[1]})
+                ::close(fd);
+            if (fileSize_) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{*fileSize_, *fileSize_};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            // Root would write where the test forbids it; without these two capabilities the
+            // permission bits bind it as they bind any user.
+            if (::geteuid() == 0) {
+                ::prctl(PR_CAPBSET_DROP, 1 /* CAP_DAC_OVERRIDE */, 0, 0, 0);
+                ::prctl(PR_CAPBSET_DROP, 2 /* CAP_DAC_READ_SEARCH */, 0, 0, 0);
+            }
+            std::vector<char*> argv{const_cast<char*>(TAVLO_EXECUTABLE)};
+            for (auto& argument : arguments_)
+                argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            ::execv(TAVLO_EXECUTABLE, argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        ::close(err[1]);
+        pollfd ends[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+        std::string* texts[2] = {&standardOutput, &standardError};
+        for (int open = 2; open > 0;) {
+            if (::poll(ends, 2, -1) < 0)
+                break;
+            for (int i = 0; i < 2; ++i) {
+                if (ends[i].fd < 0 || ends[i].revents == 0)
+                    continue;
+                char buffer[4096];
+                const auto n = ::read(ends[i].fd, buffer, sizeof buffer);
+                if (n > 0) {
+                    texts[i]->append(buffer, static_cast<std::size_t>(n));
+                } else {
+                    ::close(ends[i].fd);
+                    ends[i].fd = -1;
+                    --open;
+                }
+            }
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+
+    int exitCode = 0;
+    std::string standardOutput;
+    std::string standardError;
+
+private:
+    fs::path home_;
+    std::map<std::string, std::string> variables_;
+    std::optional<rlim_t> fileSize_;
+    std::vector<std::string> arguments_;
+};
+
+void MakeFolder(const fs::path& path, mode_t mode)
+{
+    fs::create_directories(path);
+    ::chmod(path.c_str(), mode);
+}
+
+void WriteFile(const fs::path& path, const std::string& content)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << content;
+}
+
+struct StartCase {
+    std::string name;
+    // Breaks something in the home folder before the run.
+    std::function<void(const fs::path& home, HeadlessRun& run)> prepare;
+    // Each of these, with HOME replaced by the home folder, is on standard error.
+    std::vector<std::string> expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const StartCase& c)
+{
+    return out << c.name;
+}
+
+class HeadlessStartTest : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(HeadlessStartTest, FailsWithTheReasonAndThePathAndExitCodeOne)
+{
+    tavlo::testing::TempDir home;
+    HeadlessRun run(home.Path());
+    GetParam().prepare(home.Path(), run);
+    run.Run();
+    EXPECT_EQ(run.exitCode, 1) << run.standardError;
+    for (auto expected : GetParam().expected) {
+        for (auto at = expected.find("HOME"); at != std::string::npos; at = expected.find("HOME"))
+            expected.replace(at, 4, home.Path().string());
+        EXPECT_NE(run.standardError.find(expected), std::string::npos)
+            << "\"" << expected << "\" is not in:\n"
+            << run.standardError;
+    }
+}
+
+// An XDG variable names a regular file where a folder belongs.
+StartCase VariableNamesAFile(const std::string& name, const std::string& variable)
+{
+    return {name,
+            [variable](const fs::path& home, HeadlessRun& run) {
+                WriteFile(home / "a-file", "x");
+                run.Set(variable, (home / "a-file").string());
+            },
+            {"tavlo: cannot start: cannot create the folder HOME/a-file/tavlo: HOME/a-file is a "
+             "file, not a folder"}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartUp, HeadlessStartTest,
+    ::testing::Values(
+        StartCase{
+            "UnwritableConfigFolder",
+            [](const fs::path& home, HeadlessRun&) { MakeFolder(home / "config/tavlo", 0500); },
+            {"tavlo: cannot start: cannot write HOME/config/tavlo/preferences.tmp: "
+             "Permission denied"}},
+        StartCase{
+            "PreferencesIsAFolder",
+            [](const fs::path& home, HeadlessRun&) {
+                MakeFolder(home / "config/tavlo/preferences", 0700);
+            },
+            {"tavlo: cannot start: cannot read the preferences HOME/config/tavlo/preferences: "
+             "it is not a regular file"}},
+        StartCase{"UnreadablePreferences",
+                  [](const fs::path& home, HeadlessRun&) {
+                      WriteFile(home / "config/tavlo/preferences", "app.launch_count=7\n");
+                      ::chmod((home / "config/tavlo/preferences").c_str(), 0200);
+                  },
+                  {"tavlo: cannot start: cannot read the preferences "
+                   "HOME/config/tavlo/preferences: Permission denied"}},
+        VariableNamesAFile("DataVariableNamesAFile", "XDG_DATA_HOME"),
+        VariableNamesAFile("StateVariableNamesAFile", "XDG_STATE_HOME"),
+        VariableNamesAFile("ConfigVariableNamesAFile", "XDG_CONFIG_HOME"),
+        StartCase{"FullDisk",
+                  [](const fs::path&, HeadlessRun& run) { run.LimitFileSize(0); },
+                  {"tavlo: cannot start: the disk holding the database at "
+                   "HOME/data/tavlo/tavlo.db is full",
+                   ": free some space and try again",
+                   "tavlo: cannot write the log file HOME/state/tavlo/logs/"}},
+        StartCase{"DamagedDatabase",
+                  [](const fs::path& home, HeadlessRun&) {
+                      WriteFile(home / "data/tavlo/tavlo.db", std::string(8192, 'g'));
+                  },
+                  {"tavlo: cannot start: the database at HOME/data/tavlo/tavlo.db is damaged",
+                   ": move it away to start afresh"}},
+        StartCase{"ReadOnlyDatabase",
+                  [](const fs::path& home, HeadlessRun&) {
+                      WriteFile(home / "data/tavlo/tavlo.db", "");
+                      ::chmod((home / "data/tavlo/tavlo.db").c_str(), 0400);
+                  },
+                  {"tavlo: cannot start: the database at HOME/data/tavlo/tavlo.db cannot be "
+                   "written (Permission denied)",
+                   ": give your user write access to it"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(HeadlessRunTest, ASecondProcessOnTheDataFolderSaysSoAndLeavesIt)
+{
+    tavlo::testing::TempDir home;
+    const auto held = base::DataFolderLock::Acquire(home / "data/tavlo");
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<base::DataFolderLock>>(held));
+
+    HeadlessRun run(home.Path());
+    run.Run();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.standardError.find("tavlo: another Tavlo process (process " +
+                                     std::to_string(::getpid()) + ") is using the data folder " +
+                                     (home / "data/tavlo").string()),
+              std::string::npos)
+        << run.standardError;
+    EXPECT_FALSE(fs::exists(home / "data/tavlo/tavlo.db")) << "the second process wrote";
+}
+
+// A playlist large enough that its first add outgrows the room left on the disk.
+void WriteLargePlaylist(const fs::path& path, int entries)
+{
+    std::ofstream out(path);
+    out << "#EXTM3U\n";
+    for (int i = 0; i < entries; ++i)
+        out << "#EXTINF:-1 group-title=\"Group " << i % 50 << "\",Channel number " << i
+            << " with a name long enough to take room\nhttp://example.com/stream/" << i
+            << ".m3u8\n";
+}
+
+TEST(HeadlessRunTest, AFullDiskOnTheFirstAddSaysTheDiskIsFull)
+{
+    tavlo::testing::TempDir home;
+    WriteLargePlaylist(home / "big.m3u", 20000);
+    HeadlessRun run(home.Path());
+    run.Playlist(home / "big.m3u").LimitFileSize(1 << 20);
+    run.Run();
+    EXPECT_EQ(run.exitCode, 1) << run.standardError;
+    const std::string full =
+        "the disk holding the database at " + (home / "data/tavlo/tavlo.db").string() + " is full";
+    EXPECT_NE(run.standardError.find(full), std::string::npos) << run.standardError;
+    EXPECT_NE(ReadFolder(home / "state/tavlo/logs").find(full), std::string::npos)
+        << "the log does not say why";
+}
+
+// Names, addresses and the playlist's own path as the user gave it, each with a secret in it.
+TEST(HeadlessRunTest, NoSecretReachesTheTerminalOrTheLog)
+{
+    tavlo::testing::TempDir home;
+    const auto playlist = home / "pl.m3u";
+    WriteFile(playlist, "#EXTM3U\n"
+                        "#EXTINF:-1,http://bob:hunter2@srv.tv/live\n"
+                        "http://srv.tv/a.m3u8#password=hunter2\n"
+                        "#EXTINF:-1,Plain\n"
+                        "http://srv.tv/get.php?username=bob&password=hunter2\n");
+    for (const auto& given :
+         {playlist.string(), playlist.string() + "?username=bob&password=hunter2"}) {
+        HeadlessRun run(home.Path());
+        run.Playlist(given);
+        run.Run();
+        EXPECT_EQ(run.standardOutput.find("hunter2"), std::string::npos) << run.standardOutput;
+        EXPECT_EQ(run.standardError.find("hunter2"), std::string::npos) << run.standardError;
+        const auto logs = ReadFolder(home / "state/tavlo/logs");
+        EXPECT_FALSE(logs.empty());
+        EXPECT_EQ(logs.find("hunter2"), std::string::npos) << logs;
+    }
+}
+
+struct ModeCase {
+    std::string path;
+    unsigned expected;
+};
+
+// Under umask 000, with an older version's wider folder and files already there.
+TEST(HeadlessRunTest, EverythingTavloOwnsIsOwnerOnly)
+{
+    tavlo::testing::TempDir home;
+    MakeFolder(home / "data/tavlo", 0755);
+    MakeFolder(home / "state/tavlo/logs", 0777);
+    WriteFile(home / "config/tavlo/preferences", "app.launch_count=1\n");
+    ::chmod((home / "config/tavlo/preferences").c_str(), 0644);
+    const mode_t previous = ::umask(0);
+    HeadlessRun run(home.Path());
+    run.Run();
+    ::umask(previous);
+    ASSERT_EQ(run.exitCode, 0) << run.standardError;
+
+    std::vector<ModeCase> cases = {
+        {"data/tavlo", 0700},
+        {"data/tavlo/tavlo.db", 0600},
+        {"data/tavlo/" + std::string(base::DataFolderLock::kFileName), 0600},
+        {"state/tavlo", 0700},
+        {"state/tavlo/logs", 0700},
+        {"config/tavlo", 0700},
+        {"config/tavlo/preferences", 0600}};
+    for (const auto& entry : fs::directory_iterator(home / "state/tavlo/logs"))
+        cases.push_back({fs::relative(entry.path(), home.Path()).string(), 0600});
+    for (const auto& suffix : {"-wal", "-shm"})
+        if (fs::exists(home / ("data/tavlo/tavlo.db" + std::string(suffix))))
+            cases.push_back({"data/tavlo/tavlo.db" + std::string(suffix), 0600});
+    for (const auto& c : cases) {
+        struct stat info {};
+        ASSERT_EQ(::stat((home / c.path).c_str(), &info), 0) << c.path;
+        EXPECT_EQ(info.st_mode & 07777, c.expected) << c.path << " is " << std::oct << info.st_mode;
+    }
+}
+
+} // namespace
+} // namespace tavlo

@@ -1,0 +1,55 @@
+#include "platform/base/SpdlogLoggerFactory.h"
+
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace tavlo::base {
+namespace {
+
+using tavlo::testing::TempDir;
+
+std::string ReadFolder(const std::filesystem::path& folder)
+{
+    std::string all;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        all += text.str();
+    }
+    return all;
+}
+
+// The loggers redact every line on every sink, whatever the caller passed in.
+TEST(SpdlogLoggerFactoryTest, NoSinkSeesCredentials)
+{
+    TempDir dir;
+    SpdlogLoggerFactory::Options options;
+    options.console = true;
+    options.logFolder = dir / "logs";
+    ::testing::internal::CaptureStderr();
+    {
+        SpdlogLoggerFactory factory(options);
+        auto logger = factory.CreateLogger("test");
+        logger->Info("adding {}", "http://bob:hunter2@srv.tv/get.php?password=hunter2");
+        logger->Error("the playlist {} could not be loaded",
+                      "data/pl.m3u?username=bob&password=hunter2");
+        logger->Warning("entry {}", "http://srv.tv/a.m3u8#password=hunter2");
+        factory.Flush();
+    }
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    const std::string file = ReadFolder(dir / "logs");
+    for (const auto& [sink, text] : {std::pair{"console", console}, std::pair{"file", file}}) {
+        EXPECT_EQ(text.find("hunter2"), std::string::npos) << sink << ":\n" << text;
+        EXPECT_NE(text.find("data/pl.m3u?username=***&password=***"), std::string::npos)
+            << sink << ":\n"
+            << text;
+    }
+}
+
+} // namespace
+} // namespace tavlo::base
