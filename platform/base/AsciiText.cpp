@@ -1,7 +1,5 @@
 #include "platform/base/AsciiText.h"
 
-#include <algorithm>
-
 namespace tavlo::base {
 
 char ToLowerAscii(char c)
@@ -33,33 +31,14 @@ bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix)
            EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
-bool EndsWithIgnoringAsciiCase(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() &&
-           EqualsIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
-std::size_t FindIgnoringAsciiCase(std::string_view text, std::string_view needle)
-{
-    if (needle.size() > text.size())
-        return std::string_view::npos;
-    for (std::size_t at = 0; at + needle.size() <= text.size(); ++at)
-        if (EqualsIgnoringAsciiCase(text.substr(at, needle.size()), needle))
-            return at;
-    return std::string_view::npos;
-}
-
-bool LessIgnoringAsciiCase::operator()(std::string_view a, std::string_view b) const
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return ToLowerAscii(x) < ToLowerAscii(y);
-    });
-}
+namespace {
 
 bool IsAsciiSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
+
+} // namespace
 
 std::string_view TrimAsciiSpace(std::string_view text)
 {

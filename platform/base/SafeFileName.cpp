@@ -1,4 +1,4 @@
-#include "net/SafeFileName.h"
+#include "platform/base/SafeFileName.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-namespace tavlo::net {
+namespace tavlo::base {
 
 namespace {
 // Cuts `text` to at most `bytes` without splitting a UTF-8 sequence.
@@ -73,4 +73,4 @@ std::filesystem::path SafeFileName::CreateExclusive(const std::filesystem::path&
     throw std::runtime_error("no free file name for " + path.string());
 }
 
-} // namespace tavlo::net
+} // namespace tavlo::base

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavlo::net {
+namespace tavlo::base {
 
 // File names that come from outside (titles, addresses, callers) made safe to put in a folder.
 class SafeFileName {
@@ -27,4 +27,4 @@ public:
     static std::filesystem::path CreateExclusive(const std::filesystem::path& path);
 };
 
-} // namespace tavlo::net
+} // namespace tavlo::base
