@@ -306,6 +306,39 @@ TEST_F(HttpTransportTest, SendsBodyAndFieldsAsGiven)
     EXPECT_FALSE(seen.has_header("Expect"));
 }
 
+TEST(HttpTransportReuseTest, KeepReusesTheConnectionAndCloseEndsIt)
+{
+    // Answers with the client's port, which tells one connection from another.
+    httplib::Server server;
+    server.Get("/port", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(std::to_string(request.remote_port), "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server.is_running() && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    std::stop_source stop;
+    const auto fetchPort = [&](ConnectionReuse reuse) {
+        auto request = TransferRequest::Get("http://127.0.0.1:" + std::to_string(port) + "/port");
+        request.Rules.Reuse = reuse;
+        return HttpTransport::Fetch(request, stop.get_token()).Body;
+    };
+
+    const auto first = fetchPort(ConnectionReuse::Keep);
+    const auto second = fetchPort(ConnectionReuse::Keep);
+    // This one still takes the kept connection, but closes it when done ...
+    const auto third = fetchPort(ConnectionReuse::Close);
+    // ... so this one needs a new connection, which it closes too (the server stops at once).
+    const auto fourth = fetchPort(ConnectionReuse::Close);
+
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(second, third);
+    EXPECT_NE(third, fourth);
+    server.stop();
+    thread.join();
+}
+
 TEST_F(HttpTransportTest, EmptyAnswerStillStartsTheSinkOnce)
 {
     RecordingSink sink;
