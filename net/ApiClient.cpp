@@ -1,9 +1,10 @@
 #include "net/ApiClient.h"
 
 #include "net/EncodingHelpers.h"
-#include "net/SafeFileName.h"
 #include "platform/base/Guid.h"
+#include "platform/base/PercentEncoding.h"
 #include "platform/base/Redaction.h"
+#include "platform/base/SafeFileName.h"
 
 #include <chrono>
 #include <cstdio>
@@ -55,7 +56,7 @@ public:
     {
         if (!head.IsSuccessStatusCode())
             return false;
-        path_ = SafeFileName::CreateExclusive(requested_).string();
+        path_ = base::SafeFileName::CreateExclusive(requested_).string();
         file_ = std::fopen(path_.c_str(), "wb");
         if (!file_)
             throw std::runtime_error("cannot open " + path_ + ": " + std::strerror(errno));
@@ -124,23 +125,6 @@ std::string ApiClient::Sign(const ApiRecordD& record)
         safe += c == '+' ? '-' : c == '/' ? '_' : c;
     }
     return safe;
-}
-
-std::string ApiClient::EscapeQueryValue(const std::string& value)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : value) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 15];
-        }
-    }
-    return out;
 }
 
 template <typename TRecord>
@@ -275,8 +259,8 @@ IApiClient::Result<std::shared_ptr<ApiItem>> ApiClient::GetItemAsync(std::shared
 {
     logger_->Info("loading item {}", item->Key);
     const auto language = item->Language ? *item->Language : defaultLanguage_->DefaultLanguage();
-    const auto address = routes_->Route(ApiRoute::Items) + "?id=" + EscapeQueryValue(item->Key) +
-                         "&lang=" + EscapeQueryValue(language);
+    const auto address = routes_->Route(ApiRoute::Items) + "?id=" + base::PercentEncode(item->Key) +
+                         "&lang=" + base::PercentEncode(language);
     auto answer = co_await RequestAsync<ApiRecordE>(address, token);
     if (answer.Data) {
         item->Result = *answer.Data;
@@ -312,7 +296,7 @@ ApiClient::DownloadToFileAsync(std::string address, std::string fileName, std::s
     if (!defaults_.ApiVersion().empty())
         request.Headers.Add("X-Tavlo-Api-Version", defaults_.ApiVersion());
     const std::filesystem::path folder = folderSource_->DownloadFolder();
-    auto sink = std::make_shared<NewFileSink>(SafeFileName::InFolder(folder, fileName));
+    auto sink = std::make_shared<NewFileSink>(base::SafeFileName::InFolder(folder, fileName));
     auto client = CreateHttpClient();
     OperationResult<std::string> result;
     try {
@@ -340,7 +324,8 @@ ApiClient::DownloadToFileAsync(std::string address, std::string fileName, std::s
 IApiClient::Result<std::string> ApiClient::DownloadItemAsync(std::shared_ptr<ApiItem> item,
                                                              async::CancellationToken token)
 {
-    const auto address = routes_->Route(ApiRoute::ItemContent) + "/" + EscapeQueryValue(item->Key);
+    const auto address =
+        routes_->Route(ApiRoute::ItemContent) + "/" + base::PercentEncode(item->Key);
     const auto fileName = "item-" + base::Guid::NewGuid().ToString() + ".bin";
     auto result = co_await DownloadToFileAsync(address, fileName,
                                                "the content of item \"" + item->Key + "\"", token);
@@ -355,8 +340,8 @@ IApiClient::Result<std::string> ApiClient::DownloadGuideAsync(std::string playli
     logger_->Info("downloading the guide {}", label);
     const auto chosen = language ? *language : defaultLanguage_->DefaultLanguage();
     const auto address = routes_->Route(ApiRoute::Guides) +
-                         "?playlist=" + EscapeQueryValue(playlist) +
-                         "&lang=" + EscapeQueryValue(chosen);
+                         "?playlist=" + base::PercentEncode(playlist) +
+                         "&lang=" + base::PercentEncode(chosen);
     const auto fileName = "guide-" + base::Guid::NewGuid().ToString() + ".xml";
     auto result = co_await DownloadToFileAsync(address, fileName,
                                                "the guide of playlist \"" + playlist + "\"", token);

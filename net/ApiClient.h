@@ -143,8 +143,6 @@ public:
 
     // The computed Signature of a link request.
     static std::string Sign(const ApiRecordD& record);
-    // Escapes a query value (RFC 3986 unreserved characters stay).
-    static std::string EscapeQueryValue(const std::string& value);
 
 protected:
     async::Task<void> ReauthenticateAsync(async::CancellationToken token) override;

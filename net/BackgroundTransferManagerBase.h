@@ -2,10 +2,10 @@
 
 #include "net/BackgroundTransferServices.h"
 #include "net/FileDownloader.h"
-#include "net/SafeFileName.h"
 #include "net/TransferOutcomeNotifier.h"
 #include "platform/base/Guid.h"
 #include "platform/base/Logger.h"
+#include "platform/base/SafeFileName.h"
 #include "platform/device/BackgroundSession.h"
 #include "platform/device/TransferAddress.h"
 
@@ -88,7 +88,7 @@ protected:
             folder ? std::filesystem::path(*folder)
                    : std::filesystem::path(folders_->DownloadFolder());
         const auto name = fileName ? *fileName : base::Guid::NewGuid().ToString();
-        return SafeFileName::InFolder(target, name);
+        return base::SafeFileName::InFolder(target, name);
     }
 
     std::shared_ptr<device::BackgroundSession> EnsureSession()

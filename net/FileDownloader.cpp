@@ -1,8 +1,8 @@
 #include "net/FileDownloader.h"
 
-#include "net/SafeFileName.h"
 #include "platform/base/Guid.h"
 #include "platform/base/Redaction.h"
+#include "platform/base/SafeFileName.h"
 
 #include <chrono>
 #include <cstdio>
@@ -39,7 +39,7 @@ public:
             failedStatus_ = head.StatusCode;
             return false;
         }
-        path_ = SafeFileName::CreateExclusive(requestedPath_).string();
+        path_ = base::SafeFileName::CreateExclusive(requestedPath_).string();
         file_ = std::fopen(path_.c_str(), "wb");
         if (!file_)
             throw std::runtime_error("cannot open " + path_ + ": " + std::strerror(errno));
@@ -123,7 +123,7 @@ async::Task<std::optional<std::string>> FileDownloader::DownloadFileAsync(
 {
     const std::string directory = folder ? *folder : folderSource_->DownloadFolder();
     const std::string name = fileName ? *fileName : base::Guid::NewGuid().ToString();
-    const auto path = SafeFileName::InFolder(directory, name).string();
+    const auto path = base::SafeFileName::InFolder(directory, name).string();
     auto result = co_await CopyWithProgressAsync(std::move(address), std::move(token), path,
                                                  std::move(receiver));
     co_return result;

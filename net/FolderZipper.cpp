@@ -1,7 +1,8 @@
 #include "net/FolderZipper.h"
 
-#include "net/SafeFileName.h"
+#include "platform/base/AsciiText.h"
 #include "platform/base/Redaction.h"
+#include "platform/base/SafeFileName.h"
 
 #include <zip.h>
 
@@ -22,9 +23,7 @@ constexpr std::size_t kBufferSize = 4096;
 
 bool IsTextLog(const fs::path& path)
 {
-    auto extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto extension = base::ToLowerAscii(path.extension().string());
     return extension == ".log" || extension == ".txt";
 }
 
@@ -175,7 +174,7 @@ bool FolderZipper::ZipFolder(std::string sourceFolder, std::string zipFileName,
 
     const fs::path working(folders_->WorkingFolder());
     const auto copy = working / source.filename();
-    const auto archivePath = working / SafeFileName::Sanitize(zipFileName, "archive.zip");
+    const auto archivePath = working / base::SafeFileName::Sanitize(zipFileName, "archive.zip");
     zipPath = archivePath.string();
     logger_->Info("Zipping {} into {}", source.string(), zipPath);
 

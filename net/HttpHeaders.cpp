@@ -1,5 +1,7 @@
 #include "net/HttpHeaders.h"
 
+#include "platform/base/AsciiText.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -13,14 +15,6 @@ bool IsTokenChar(char c)
     return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 } // namespace
-
-bool HttpHeaders::NamesEqual(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 void HttpHeaders::Add(std::string name, std::string value)
 {
@@ -39,13 +33,15 @@ void HttpHeaders::Set(std::string name, std::string value)
 
 void HttpHeaders::Remove(std::string_view name)
 {
-    std::erase_if(fields_, [&](const Field& field) { return NamesEqual(field.first, name); });
+    std::erase_if(fields_, [&](const Field& field) {
+        return base::EqualsIgnoringAsciiCase(field.first, name);
+    });
 }
 
 std::optional<std::string> HttpHeaders::Get(std::string_view name) const
 {
     for (const auto& [key, value] : fields_)
-        if (NamesEqual(key, name))
+        if (base::EqualsIgnoringAsciiCase(key, name))
             return value;
     return std::nullopt;
 }

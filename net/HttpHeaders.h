@@ -25,8 +25,6 @@ public:
     const std::vector<Field>& Fields() const { return fields_; }
     bool Empty() const { return fields_.empty(); }
 
-    static bool NamesEqual(std::string_view a, std::string_view b);
-
 private:
     std::vector<Field> fields_;
 };

@@ -1,7 +1,7 @@
 #include "net/PlaylistContentProbe.h"
 
-#include "net/HttpHeaders.h"
 #include "platform/async/RunOn.h"
+#include "platform/base/AsciiText.h"
 
 #include <fstream>
 
@@ -11,8 +11,7 @@ namespace {
 bool IsMarkerLine(std::string_view line)
 {
     const std::string_view marker = PlaylistContentProbe::kMarker;
-    return line.size() >= marker.size() &&
-           HttpHeaders::NamesEqual(line.substr(0, marker.size()), marker);
+    return base::StartsWithIgnoringAsciiCase(line, marker);
 }
 
 bool Seekable(std::istream& stream)

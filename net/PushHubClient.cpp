@@ -1,8 +1,9 @@
 #include "net/PushHubClient.h"
 
-#include "net/ApiClient.h"
 #include "net/EncodingHelpers.h"
 #include "net/HttpClient.h"
+#include "platform/base/AsciiText.h"
+#include "platform/base/PercentEncoding.h"
 #include "platform/base/Redaction.h"
 
 #include <nlohmann/json.hpp>
@@ -13,27 +14,10 @@ namespace tavlo::net {
 
 namespace {
 
-std::string Trim(std::string text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 bool IsHttpAddress(const std::string& address)
 {
-    const auto lower = Lower(address);
-    return (lower.rfind("http://", 0) == 0 && lower.size() > 7) ||
-           (lower.rfind("https://", 0) == 0 && lower.size() > 8);
+    return (base::StartsWithIgnoringAsciiCase(address, "http://") && address.size() > 7) ||
+           (base::StartsWithIgnoringAsciiCase(address, "https://") && address.size() > 8);
 }
 
 } // namespace
@@ -41,7 +25,7 @@ bool IsHttpAddress(const std::string& address)
 std::optional<PushHubConnection> PushHubConnection::Parse(const std::string& connectionString)
 {
     PushHubConnection connection;
-    const auto text = Trim(connectionString);
+    const auto text = std::string(base::TrimAsciiSpace(connectionString));
     if (text.find('=') == std::string::npos || IsHttpAddress(text)) {
         connection.Address = text;
     } else {
@@ -53,8 +37,8 @@ std::optional<PushHubConnection> PushHubConnection::Parse(const std::string& con
             const auto part = text.substr(start, end - start);
             const auto equals = part.find('=');
             if (equals != std::string::npos) {
-                const auto name = Lower(Trim(part.substr(0, equals)));
-                auto value = Trim(part.substr(equals + 1));
+                const auto name = base::ToLowerAscii(base::TrimAsciiSpace(part.substr(0, equals)));
+                auto value = std::string(base::TrimAsciiSpace(part.substr(equals + 1)));
                 if (name == "address")
                     connection.Address = std::move(value);
                 else if (name == "key")
@@ -99,8 +83,7 @@ async::Task<void> HttpPushHubClient::PostAsync(std::string route, std::string bo
     HttpRequestMessage request;
     request.Method = "POST";
     // The hub's name is a setting, but it still goes into the address escaped.
-    request.Address =
-        connection_.Address + "/hubs/" + ApiClient::EscapeQueryValue(hubPath_) + route;
+    request.Address = connection_.Address + "/hubs/" + base::PercentEncode(hubPath_) + route;
     request.Content = std::make_shared<StringContent>(std::move(body), "application/json");
     if (!connection_.Key.empty())
         request.Headers.Set("Authorization", "Bearer " + connection_.Key);

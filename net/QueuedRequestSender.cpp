@@ -1,10 +1,10 @@
 #include "net/QueuedRequestSender.h"
 
-#include "net/SafeFileName.h"
 #include "platform/async/Delay.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/TaskPool.h"
 #include "platform/base/Redaction.h"
+#include "platform/base/SafeFileName.h"
 
 #include <deque>
 #include <mutex>
@@ -168,7 +168,7 @@ std::shared_ptr<QueuedRequest>
 QueuedRequestSender::Enqueue(std::string address, std::string folder, std::string fileName,
                              std::shared_ptr<models::TransferReceiver> receiver)
 {
-    auto path = SafeFileName::InFolder(folder, fileName).string();
+    auto path = base::SafeFileName::InFolder(folder, fileName).string();
     auto item =
         std::make_shared<QueuedRequest>(std::move(address), std::move(path), std::move(receiver));
     std::lock_guard lock(state_->mutex);

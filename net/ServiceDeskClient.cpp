@@ -1,9 +1,9 @@
 #include "net/ServiceDeskClient.h"
 
-#include "net/ApiClient.h"
 #include "net/EncodingHelpers.h"
 #include "net/HttpClient.h"
 #include "platform/base/Guid.h"
+#include "platform/base/PercentEncoding.h"
 #include "platform/base/Redaction.h"
 
 #include <nlohmann/json.hpp>
@@ -74,7 +74,7 @@ ServiceDeskClient::AttachTemporaryFilesAsync(std::string deskIdentifier,
         std::make_shared<MultipartFormDataContent>("tavlo-" + base::Guid::NewGuid().ToString());
     for (const auto& file : files)
         content->Add(std::make_shared<FileContent>(file), "file", file.filename().string());
-    const auto route = "/api/desks/" + ApiClient::EscapeQueryValue(deskIdentifier) + "/attachments";
+    const auto route = "/api/desks/" + base::PercentEncode(deskIdentifier) + "/attachments";
     const auto answer = co_await PostAsync("upload attachments", route, content, std::move(token));
     const auto json = nlohmann::json::parse(answer, nullptr, false);
     std::vector<std::string> identifiers;
@@ -102,7 +102,7 @@ async::Task<void> ServiceDeskClient::CreateAttachmentAsync(
         body["comment"] = *comment;
     auto content = std::make_shared<StringContent>(body.dump(), "application/json");
     // The key comes from the desk's answer, so it is escaped into the address.
-    const auto route = "/api/requests/" + ApiClient::EscapeQueryValue(requestKey) + "/attachments";
+    const auto route = "/api/requests/" + base::PercentEncode(requestKey) + "/attachments";
     co_await PostAsync("attach files", route, content, std::move(token));
 }
 

@@ -1,6 +1,6 @@
 #include "net/StreamUrlVariants.h"
 
-#include "net/HttpHeaders.h"
+#include "platform/base/AsciiText.h"
 
 #include <optional>
 
@@ -10,11 +10,6 @@ namespace {
 constexpr std::string_view kParameter = "output";
 constexpr std::string_view kPreferred = "ts";
 constexpr std::string_view kOther = "m3u8";
-
-bool SameText(std::string_view a, std::string_view b)
-{
-    return HttpHeaders::NamesEqual(a, b);
-}
 } // namespace
 
 std::vector<std::string> BuildStreamUrlVariants(const std::string& address)
@@ -35,7 +30,8 @@ std::vector<std::string> BuildStreamUrlVariants(const std::string& address)
         const auto end = std::min(query.find('&', start), query.size());
         const auto pair = std::string_view(query).substr(start, end - start);
         const auto equals = pair.find('=');
-        if (equals != std::string_view::npos && SameText(pair.substr(0, equals), kParameter)) {
+        if (equals != std::string_view::npos &&
+            base::EqualsIgnoringAsciiCase(pair.substr(0, equals), kParameter)) {
             value = {start + equals + 1, end};
             break;
         }
@@ -46,8 +42,8 @@ std::vector<std::string> BuildStreamUrlVariants(const std::string& address)
     const auto current = std::string_view(query).substr(value->first, value->second - value->first);
     if (current.empty())
         return variants;
-    const bool preferred = SameText(current, kPreferred);
-    if (!preferred && !SameText(current, kOther))
+    const bool preferred = base::EqualsIgnoringAsciiCase(current, kPreferred);
+    if (!preferred && !base::EqualsIgnoringAsciiCase(current, kOther))
         return variants;
     const auto rebuilt = beforeFragment.substr(0, queryAt + 1) + query.substr(0, value->first) +
                          std::string(preferred ? kOther : kPreferred) +

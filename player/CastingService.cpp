@@ -1,6 +1,7 @@
 #include "player/CastingService.h"
 
 #include "platform/async/MainThread.h"
+#include "platform/base/AsciiText.h"
 #include "platform/di/ServiceProvider.h"
 #include "player/PlayerEngine.h"
 #include "player/RendererItem.h"
@@ -11,14 +12,6 @@
 namespace tavlo::player {
 
 namespace {
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 // Runs `work` on the main thread while the service lives.
 void PostWhileAlive(const std::weak_ptr<CastingService*>& alive,
@@ -74,7 +67,7 @@ bool CastingService::StartDiscovery()
 
     std::optional<RendererDiscovererDescription> chosen;
     for (const auto& description : discovery_->ListDiscoverers(*engine))
-        if (EqualsIgnoringCase(description.Name, name)) {
+        if (base::EqualsIgnoringAsciiCase(description.Name, name)) {
             chosen = description;
             break;
         }

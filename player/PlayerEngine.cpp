@@ -1,7 +1,9 @@
 #include "player/PlayerEngine.h"
 
 #include "platform/async/MainThread.h"
+#include "platform/base/AsciiText.h"
 #include "platform/base/Logger.h"
+#include "platform/base/PercentEncoding.h"
 #include "platform/base/Redaction.h"
 #include "player/PlaybackRules.h"
 #include "player/RendererItem.h"
@@ -39,43 +41,19 @@ std::string TakeText(char* text)
     return copy;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The local path of a file URI ("file:///a%20b.mkv" -> "/a b.mkv"); none for other addresses.
 std::optional<std::string> LocalPathOf(const std::string& address)
 {
     constexpr std::string_view kFileScheme = "file://";
-    if (address.size() < kFileScheme.size())
+    if (!base::StartsWithIgnoringAsciiCase(address, kFileScheme))
         return std::nullopt;
-    for (std::size_t i = 0; i < kFileScheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(address[i])) != kFileScheme[i])
-            return std::nullopt;
     auto rest = std::string_view(address).substr(kFileScheme.size());
     // Skip an authority ("file://localhost/path").
     const auto slash = rest.find('/');
     if (slash == std::string_view::npos)
         return std::nullopt;
     rest = rest.substr(slash);
-    std::string path;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 &&
-            HexValue(rest[i + 2]) >= 0) {
-            path.push_back(char(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2])));
-            i += 2;
-        } else {
-            path.push_back(rest[i]);
-        }
-    }
-    return path;
+    return base::PercentDecode(rest, base::BrokenEscape::KeepAsWritten);
 }
 
 bool IsAbsoluteUri(const std::string& address)

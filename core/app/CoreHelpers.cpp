@@ -1,5 +1,6 @@
 #include "core/app/CoreHelpers.h"
 
+#include "platform/base/AsciiText.h"
 #include "platform/base/Redaction.h"
 
 #include <stdexcept>
@@ -8,8 +9,6 @@
 namespace tavlo::app {
 
 namespace {
-
-constexpr std::string_view kWhiteSpace = " \t\r\n\f\v";
 
 std::vector<std::string> SplitKey(std::string_view key)
 {
@@ -77,11 +76,7 @@ std::string CoreHelpers::GetKeySecondPart(std::string_view key)
 
 std::string CoreHelpers::NormalizeKeyText(std::string_view text)
 {
-    const auto first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(kWhiteSpace);
-    return std::string(text.substr(first, last - first + 1));
+    return std::string(base::TrimAsciiSpace(text));
 }
 
 } // namespace tavlo::app

@@ -5,6 +5,7 @@
 #include "core/ingest/detail/PlaylistMarkers.h"
 #include "core/ingest/detail/Text.h"
 #include "platform/async/RunOn.h"
+#include "platform/base/AsciiText.h"
 
 namespace tavlo::ingest {
 
@@ -82,8 +83,8 @@ void ReadAttributes(std::string_view section, RegexMatch& match, Attributes& att
     while (position < section.size() && expression.Search(section, position, match)) {
         const auto name = *match.Group(groups.name);
         for (std::size_t i = 0; i < AttributePlaylistParser::kAttributeNames.size(); ++i) {
-            if (!attributes.found[i] && detail::EqualsIgnoringAsciiCase(
-                                            name, AttributePlaylistParser::kAttributeNames[i])) {
+            if (!attributes.found[i] &&
+                base::EqualsIgnoringAsciiCase(name, AttributePlaylistParser::kAttributeNames[i])) {
                 attributes.found[i] = true;
                 auto value = match.Group(groups.quoted);
                 if (!value)

@@ -4,6 +4,7 @@
 #include "core/ingest/detail/GuideText.h"
 #include "core/ingest/detail/Text.h"
 #include "platform/async/RunOn.h"
+#include "platform/base/AsciiText.h"
 
 #include <algorithm>
 
@@ -48,7 +49,7 @@ GuideChannel ChannelListXmlParser::ReadChannel(GuideXmlReader& reader) const
     if (channel.Icon && channel.Icon->ends_with(guide::kTrailingText))
         channel.Icon->pop_back();
     if (channel.Icon &&
-        detail::StartsWithIgnoringAsciiCase(*channel.Icon, guide::kRejectedImagePrefix))
+        base::StartsWithIgnoringAsciiCase(*channel.Icon, guide::kRejectedImagePrefix))
         channel.Icon.reset();
     // Past the end tag, or past the element itself when it was empty.
     reader.Read();

@@ -1,6 +1,7 @@
 #include "core/ingest/GuideDate.h"
 
 #include "core/ingest/detail/Text.h"
+#include "platform/base/AsciiText.h"
 
 #include <array>
 #include <string>
@@ -53,7 +54,7 @@ std::optional<int> ZoneMinutes(std::string_view zone)
         return zone[0] == '-' ? -total : total;
     }
     for (const auto& known : kZones)
-        if (detail::EqualsIgnoringAsciiCase(zone, known.name))
+        if (base::EqualsIgnoringAsciiCase(zone, known.name))
             return known.minutes;
     return std::nullopt;
 }

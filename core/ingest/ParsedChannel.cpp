@@ -1,5 +1,7 @@
 #include "core/ingest/ParsedChannel.h"
 
+#include "platform/base/AsciiText.h"
+
 #include <array>
 #include <string_view>
 
@@ -11,20 +13,6 @@ namespace {
 constexpr std::array<std::string_view, 5> kUrlPatterns = {"http://", "https://", "rtmp://",
                                                           "rtsp://", "udp://"};
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool ParsedChannel::MatchesUrlPattern() const
@@ -32,7 +20,7 @@ bool ParsedChannel::MatchesUrlPattern() const
     if (!Url)
         return false;
     for (auto pattern : kUrlPatterns)
-        if (StartsWithIgnoringCase(*Url, pattern))
+        if (base::StartsWithIgnoringAsciiCase(*Url, pattern))
             return true;
     return false;
 }

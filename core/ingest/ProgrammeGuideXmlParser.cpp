@@ -5,6 +5,7 @@
 #include "core/ingest/detail/GuideText.h"
 #include "core/ingest/detail/Text.h"
 #include "platform/async/RunOn.h"
+#include "platform/base/AsciiText.h"
 
 namespace tavlo::ingest {
 
@@ -55,7 +56,7 @@ GuideProgramme ProgrammeGuideXmlParser::ReadProgramme(GuideXmlReader& reader) co
         }
     }
     if (programme.Icon &&
-        detail::StartsWithIgnoringAsciiCase(*programme.Icon, guide::kRejectedImagePrefix))
+        base::StartsWithIgnoringAsciiCase(*programme.Icon, guide::kRejectedImagePrefix))
         programme.Icon.reset();
     // Past the end tag, or past the element itself when it was empty.
     reader.Read();

@@ -1,6 +1,6 @@
 #include "core/models/CompositeReference.h"
 
-#include "platform/base/Hex.h"
+#include "platform/base/PercentEncoding.h"
 
 #include <array>
 #include <charconv>
@@ -68,47 +68,6 @@ std::optional<Parsed> Parse(const std::optional<std::string>& text)
 
 } // namespace
 
-std::string PercentEncode(std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string result;
-    result.reserve(text.size());
-    for (unsigned char c : text) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
-                                c == '~';
-        if (unreserved) {
-            result += static_cast<char>(c);
-        } else {
-            result += '%';
-            result += kHex[c >> 4];
-            result += kHex[c & 0xF];
-        }
-    }
-    return result;
-}
-
-std::string PercentDecode(std::string_view text)
-{
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            result += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size())
-            throw std::invalid_argument("broken escape in reference value: " + std::string(text));
-        const int high = base::HexDigitValue(text[i + 1]);
-        const int low = base::HexDigitValue(text[i + 2]);
-        if (high < 0 || low < 0)
-            throw std::invalid_argument("broken escape in reference value: " + std::string(text));
-        result += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return result;
-}
-
 bool CompositeReference::IsKnownType(std::string_view typeName)
 {
     for (auto name : kRecordTypes)
@@ -140,7 +99,7 @@ std::string CompositeReference::CreateTextReference(std::string_view typeName,
     result += KindName(ReferenceKind::Text);
     result += ':';
     if (text)
-        result += PercentEncode(*text);
+        result += base::PercentEncode(*text);
     return result;
 }
 
@@ -157,7 +116,7 @@ std::optional<std::string> CompositeReference::ReferencedText() const
     const auto parsed = Parse(text_);
     if (!parsed || parsed->kind != 1)
         return std::nullopt;
-    return PercentDecode(parsed->value);
+    return base::PercentDecode(parsed->value);
 }
 
 std::optional<std::string> CompositeReference::ReferencedType() const

@@ -39,8 +39,4 @@ private:
     std::optional<std::string> text_;
 };
 
-std::string PercentEncode(std::string_view text);
-// Throws std::invalid_argument on a broken escape.
-std::string PercentDecode(std::string_view text);
-
 } // namespace tavlo::models

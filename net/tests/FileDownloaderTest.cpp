@@ -1,5 +1,4 @@
 #include "net/FileDownloader.h"
-#include "net/SafeFileName.h"
 #include "net/tests/RecordingReceiver.h"
 #include "net/tests/fake/FakeApiServer.h"
 #include "platform/async/SyncWait.h"
@@ -176,38 +175,6 @@ TEST_F(FileDownloaderTest, LogsCarryNoCredentials)
     ASSERT_FALSE(loggers.Lines().empty());
     for (const auto& line : loggers.Lines())
         EXPECT_EQ(line.message.find("hunter2"), std::string::npos) << line.message;
-}
-
-struct NameCase {
-    std::string given;
-    std::string expected;
-};
-
-TEST(SafeFileNameTest, ReducesToOneSafeComponent)
-{
-    const std::vector<NameCase> cases = {
-        {"film.mp4", "film.mp4"}, {"/etc/passwd", "_etc_passwd"},
-        {"..", "download"},       {"../../x", "_.._x"},
-        {"a\\b", "a_b"},          {"bad\nname\t.ts", "badname.ts"},
-        {"  .hidden ", "hidden"}, {"", "download"},
-        {"\x01\x02", "download"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(SafeFileName::Sanitize(c.given), c.expected) << c.given;
-    const std::string longName = std::string(300, 'x') + ".mkv";
-    const auto cut = SafeFileName::Sanitize(longName);
-    EXPECT_EQ(cut.size(), SafeFileName::kMaxBytes);
-    EXPECT_TRUE(cut.ends_with(".mkv"));
-    // Never splits a two-byte character.
-    const std::string umlauts = [] {
-        std::string s;
-        for (int i = 0; i < 150; ++i)
-            s += "ü";
-        return s;
-    }();
-    const auto cutUtf8 = SafeFileName::Sanitize(umlauts);
-    EXPECT_LE(cutUtf8.size(), SafeFileName::kMaxBytes);
-    EXPECT_EQ(cutUtf8.size() % 2, 0u);
 }
 
 } // namespace

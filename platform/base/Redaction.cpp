@@ -1,5 +1,7 @@
 #include "platform/base/Redaction.h"
 
+#include "platform/base/AsciiText.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -9,19 +11,11 @@ namespace tavlo::base {
 
 namespace {
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 template <std::size_t N>
 bool IsOneOf(std::string_view word, const std::array<std::string_view, N>& words)
 {
     return std::any_of(words.begin(), words.end(),
-                       [word](std::string_view w) { return EqualsIgnoreCase(word, w); });
+                       [word](std::string_view w) { return EqualsIgnoringAsciiCase(word, w); });
 }
 
 constexpr std::array<std::string_view, 19> kSecretQueryKeys = {

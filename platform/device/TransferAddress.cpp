@@ -1,5 +1,6 @@
 #include "platform/device/TransferAddress.h"
 
+#include "platform/base/AsciiText.h"
 #include "platform/base/Redaction.h"
 
 #include <curl/curl.h>
@@ -48,10 +49,7 @@ std::string TransferAddress::Canonical(std::string_view address)
         Refuse(address, "no host");
     std::unique_ptr<char, TextDeleter> host(hostText);
     // curl keeps the host's letter case; the canonical form does not.
-    std::string lowered(host.get());
-    for (auto& c : lowered)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const auto lowered = base::ToLowerAscii(host.get());
     if (curl_url_set(url.get(), CURLUPART_HOST, lowered.c_str(), 0) != CURLUE_OK)
         Refuse(address, "bad host");
     char* result = nullptr;

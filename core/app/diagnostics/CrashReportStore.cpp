@@ -1,10 +1,10 @@
 #include "core/app/diagnostics/CrashReportStore.h"
 
-#include "net/SafeFileName.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/Guid.h"
 #include "platform/base/OwnerOnlyFiles.h"
 #include "platform/base/Redaction.h"
+#include "platform/base/SafeFileName.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,10 +89,10 @@ CrashReportStore::Write(std::exception_ptr error,
     WriteFile(report / "report.txt", base::RedactText(text));
 
     for (const auto& attachment : attachments) {
-        auto path = net::SafeFileName::InFolder(report, attachment.FileName);
+        auto path = base::SafeFileName::InFolder(report, attachment.FileName);
         if (path.filename() == "report.txt")
             path = report / ("attachment-" + path.filename().string());
-        path = net::SafeFileName::CreateExclusive(path);
+        path = base::SafeFileName::CreateExclusive(path);
         // CreateExclusive made the file; write it afresh with the owner-only mode.
         std::filesystem::remove(path);
         const std::string_view content(reinterpret_cast<const char*>(attachment.Content.data()),

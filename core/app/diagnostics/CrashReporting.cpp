@@ -1,5 +1,7 @@
 #include "core/app/diagnostics/CrashReporting.h"
 
+#include "platform/base/AsciiText.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -23,9 +25,7 @@ std::string MimeTypeForPath(const std::filesystem::path& path)
         {".db", "application/vnd.sqlite3"},
         {".sqlite", "application/vnd.sqlite3"},
     }};
-    auto extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto extension = base::ToLowerAscii(path.extension().string());
     for (const auto& [known, type] : kTypes)
         if (extension == known)
             return std::string(type);

@@ -6,6 +6,7 @@
 #include "platform/async/FireAndForget.h"
 #include "platform/async/MainThread.h"
 #include "platform/async/TaskPool.h"
+#include "platform/base/AsciiText.h"
 #include "platform/base/Redaction.h"
 
 #include <fmt/format.h>
@@ -32,16 +33,6 @@ constexpr const char* kUpdateTitle = "Playlist update";
 constexpr const char* kUpdateBody = "Updating playlist \"{0}\"";
 // The member of a notice payload that holds the playlist address.
 constexpr const char* kPayloadMember = "playlist";
-
-bool StartsWithIgnoringCase(const std::string& text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        return lower(a) == lower(b);
-    });
-}
 
 bool IsEmpty(const std::optional<std::string>& text)
 {
@@ -349,7 +340,7 @@ async::Task<bool> AppCoordinator::ReloadPlaylistAsync(models::ServiceRecordK pla
     if (!playlist.Text3)
         throw std::invalid_argument("playlist \"" + playlist.Text1.value_or("") +
                                     "\" has no address to reload from");
-    if (StartsWithIgnoringCase(*playlist.Text3, kCodePlaylistPrefix)) {
+    if (base::StartsWithIgnoringAsciiCase(*playlist.Text3, kCodePlaylistPrefix)) {
         if (showAlerts)
             ShowAlert(Text(kReloadBlockedKey));
         co_return false;

@@ -1,6 +1,7 @@
 #include "core/app/playlists/LocalPlaylistFile.h"
 
-#include "core/models/CompositeReference.h"
+#include "platform/base/AsciiText.h"
+#include "platform/base/PercentEncoding.h"
 
 #include <cctype>
 #include <fstream>
@@ -13,22 +14,11 @@ namespace {
 
 constexpr std::string_view kFileScheme = "file://";
 
-bool StartsWithCaseless(const std::string& text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    }
-    return true;
-}
-
 // "%20" and friends; an address with a broken escape is taken as written.
 std::string DecodePath(std::string_view text)
 {
     try {
-        return models::PercentDecode(text);
+        return base::PercentDecode(text);
     } catch (const std::invalid_argument&) {
         return std::string(text);
     }
@@ -40,7 +30,7 @@ std::optional<std::filesystem::path> LocalPlaylistPath(const std::string& addres
 {
     if (!address.empty() && address.front() == '/')
         return std::filesystem::path(address);
-    if (!StartsWithCaseless(address, kFileScheme))
+    if (!base::StartsWithIgnoringAsciiCase(address, kFileScheme))
         return std::nullopt;
     std::string_view rest = std::string_view(address).substr(kFileScheme.size());
     // Only this computer: "file:///path" or "file://localhost/path".

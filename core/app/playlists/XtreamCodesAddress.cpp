@@ -1,6 +1,6 @@
 #include "core/app/playlists/XtreamCodesAddress.h"
 
-#include "core/models/CompositeReference.h"
+#include "platform/base/PercentEncoding.h"
 
 namespace tavlo::app {
 
@@ -10,8 +10,8 @@ std::string XtreamCodesAddress::Compose(const std::string& server, const std::st
     std::string base = server;
     while (!base.empty() && base.back() == '/')
         base.pop_back();
-    return base + "/get.php?username=" + models::PercentEncode(userName) +
-           "&password=" + models::PercentEncode(password) + "&type=m3u_plus&output=ts";
+    return base + "/get.php?username=" + base::PercentEncode(userName) +
+           "&password=" + base::PercentEncode(password) + "&type=m3u_plus&output=ts";
 }
 
 } // namespace tavlo::app

@@ -5,6 +5,7 @@
 #include "core/models/CompositeReference.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/TaskPool.h"
+#include "platform/base/PercentEncoding.h"
 
 namespace tavlo::app::testing {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(CoordinatorTest, XtreamCodesAccountsReachTheServerAsTypedAndNeverTheLog)
     EXPECT_EQ(params.find("password")->second, password);
     EXPECT_EQ(params.find("type")->second, "m3u_plus");
     EXPECT_EQ(StatesOf(playlist.Id).back(), 0);
-    EXPECT_FALSE(loggers_->Contains(models::PercentEncode(password)));
+    EXPECT_FALSE(loggers_->Contains(base::PercentEncode(password)));
     EXPECT_FALSE(loggers_->Contains(password));
 }
 

@@ -1,5 +1,6 @@
 #include "core/app/texts/DateFormatExtensions.h"
 
+#include "platform/base/AsciiText.h"
 #include "platform/mvvm/Culture.h"
 
 #include <array>
@@ -41,11 +42,7 @@ const CultureFormat& FindCulture(const std::optional<std::string>& culture)
     auto name = culture ? mvvm::culture::Normalize(*culture) : mvvm::culture::FromEnvironment();
     while (true) {
         for (const auto& format : kCultures) {
-            if (format.Name.size() == name.size() &&
-                std::equal(name.begin(), name.end(), format.Name.begin(), [](char a, char b) {
-                    return std::tolower(static_cast<unsigned char>(a)) ==
-                           std::tolower(static_cast<unsigned char>(b));
-                }))
+            if (base::EqualsIgnoringAsciiCase(name, format.Name))
                 return format;
         }
         if (name.empty())

@@ -1,6 +1,7 @@
 #include "core/ingest/detail/PlaylistMarkers.h"
 
 #include "core/ingest/detail/Text.h"
+#include "platform/base/AsciiText.h"
 
 #include <string>
 
@@ -28,7 +29,7 @@ bool StartsWithMarker(std::string_view line, std::string_view marker, MarkerCase
     const auto bare = marker.substr(1);
     if (markerCase == MarkerCase::Sensitive)
         return rest.substr(0, bare.size()) == bare;
-    return StartsWithIgnoringAsciiCase(rest, bare);
+    return base::StartsWithIgnoringAsciiCase(rest, bare);
 }
 
 std::string_view WithoutSpaceAfterHash(std::string_view line, std::string& buffer)
@@ -58,7 +59,7 @@ std::size_t Find(std::string_view text, std::string_view marker, std::size_t fro
         i = text.find('#', i);
         if (i == std::string_view::npos || i + marker.size() > text.size())
             return std::string_view::npos;
-        if (EqualsIgnoringAsciiCase(text.substr(i, marker.size()), marker))
+        if (base::EqualsIgnoringAsciiCase(text.substr(i, marker.size()), marker))
             return i;
     }
     return std::string_view::npos;

@@ -15,7 +15,4 @@ bool IsValidUtf8(std::string_view text);
 // `decoded` tells whether a conversion took place.
 std::string_view ToUtf8(std::string_view text, std::string& buffer, bool& decoded);
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
-bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix);
-
 } // namespace tavlo::ingest::detail

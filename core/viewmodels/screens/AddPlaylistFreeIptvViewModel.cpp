@@ -3,6 +3,7 @@
 #include "core/viewmodels/screens/AddressCheck.h"
 #include "core/viewmodels/screens/FormTextKeys.h"
 #include "core/viewmodels/screens/FreePlaylistPickerViewModel.h"
+#include "platform/base/AsciiText.h"
 #include "platform/base/Redaction.h"
 #include "platform/mvvm/Culture.h"
 
@@ -65,9 +66,7 @@ std::string AddPlaylistFreeIptvViewModel::DefaultKey() const
     const auto dash = culture.find('-');
     if (dash != std::string::npos)
         culture.resize(dash);
-    for (auto& c : culture)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return culture;
+    return base::ToLowerAscii(culture);
 }
 
 async::Task<void> AddPlaylistFreeIptvViewModel::InitializeAsync()

@@ -2,19 +2,9 @@
 
 #include "core/app/playlists/XtreamCodesAddress.h"
 #include "core/viewmodels/screens/AddressCheck.h"
+#include "platform/base/AsciiText.h"
 
 namespace tavlo::viewmodels {
-
-namespace {
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return std::string();
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-} // namespace
 
 void AddPlaylistXtreamCodesViewModel::SetServerAddress(std::string value)
 {
@@ -37,7 +27,7 @@ void AddPlaylistXtreamCodesViewModel::SetServerPassword(std::string value)
 std::string AddPlaylistXtreamCodesViewModel::ComposeSourceAddress() const
 {
     return app::XtreamCodesAddress::Compose(
-        AddressCheck::EncodeServerAddress(Trimmed(serverAddress_)), serverUserName_,
+        AddressCheck::EncodeServerAddress(base::TrimAsciiSpace(serverAddress_)), serverUserName_,
         serverPassword_);
 }
 

@@ -1,5 +1,7 @@
 #include "core/viewmodels/screens/AddressCheck.h"
 
+#include "platform/base/PercentEncoding.h"
+
 #include <cctype>
 
 namespace tavlo::viewmodels {
@@ -37,22 +39,7 @@ bool AddressCheck::IsAbsoluteAddress(std::string_view address)
 
 std::string AddressCheck::EncodeServerAddress(std::string_view server)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string encoded;
-    encoded.reserve(server.size());
-    for (const char ch : server) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool keep = IsAsciiLetter(c) || IsAsciiDigit(c) || c == '-' || c == '.' || c == '_' ||
-                          c == '~' || c == ':' || c == '/' || c == '@' || c == '[' || c == ']';
-        if (keep) {
-            encoded.push_back(ch);
-        } else {
-            encoded.push_back('%');
-            encoded.push_back(kDigits[c >> 4]);
-            encoded.push_back(kDigits[c & 0x0F]);
-        }
-    }
-    return encoded;
+    return base::PercentEncode(server, ":/@[]");
 }
 
 std::size_t AddressCheck::CharacterCount(std::string_view text)

@@ -1,6 +1,7 @@
 #include "core/viewmodels/screens/RecordingNames.h"
 
-#include "net/SafeFileName.h"
+#include "platform/base/AsciiText.h"
+#include "platform/base/SafeFileName.h"
 
 #include <fmt/format.h>
 
@@ -21,12 +22,12 @@ std::string RecordingNames::FileName(base::DateTime start, const std::optional<s
     auto stamp = fmt::format("{:04}-{:02}-{:02} {:02}-{:02}", local.Year(), local.Month(),
                              local.Day(), local.Hour(), local.Minute());
     auto name = stamp + kSeparator + title.value_or("") + suffix;
-    return net::SafeFileName::Sanitize(name, kFallbackName);
+    return base::SafeFileName::Sanitize(name, kFallbackName);
 }
 
 std::string RecordingNames::FilePath(const std::string& folder, const std::string& fileName)
 {
-    return (std::filesystem::path(folder) / net::SafeFileName::Sanitize(fileName, kFallbackName))
+    return (std::filesystem::path(folder) / base::SafeFileName::Sanitize(fileName, kFallbackName))
         .string();
 }
 
@@ -39,11 +40,7 @@ std::string RecordingNames::StreamAddress(const std::optional<std::string>& addr
 {
     if (!address)
         return {};
-    const auto first = address->find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = address->find_last_not_of(" \t\r\n");
-    return address->substr(first, last - first + 1);
+    return std::string(base::TrimAsciiSpace(*address));
 }
 
 } // namespace tavlo::viewmodels

@@ -1,6 +1,7 @@
 #include "core/viewmodels/stores/PlaylistFormStore.h"
 
 #include "core/app/CoreConstants.h"
+#include "platform/base/AsciiText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,14 +17,7 @@ bool PlaylistFormStore::IsCodePlaylist(const models::ServiceRecordK& playlist)
 {
     if (!playlist.Text3)
         return false;
-    const std::string_view address = *playlist.Text3;
-    const std::string_view prefix = app::kCodePlaylistPrefix;
-    if (address.size() < prefix.size())
-        return false;
-    return std::equal(prefix.begin(), prefix.end(), address.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) ==
-               std::tolower(static_cast<unsigned char>(b));
-    });
+    return base::StartsWithIgnoringAsciiCase(*playlist.Text3, app::kCodePlaylistPrefix);
 }
 
 async::Task<models::ServiceRecordK>

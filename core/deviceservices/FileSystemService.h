@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/async/Task.h"
+
+#include <memory>
+#include <string>
+
+namespace tavlo::deviceservices {
+
+// Where the application group's identifier comes from (the application's configuration).
+class FolderSettings {
+public:
+    virtual ~FolderSettings() = default;
+    virtual std::string AppGroupIdentifier() const = 0;
+};
+
+// Where the application's files live: a root folder (the application group's shared container
+// when there is one, else the personal folder), the cache folder, and three data folders below
+// the root that are created on first use. Nothing is cached: every call asks again, so a
+// subclass that overrides one of the four base folders moves every folder built on it.
+// Any thread.
+class FileSystemService {
+public:
+    static constexpr const char* kFirstDataFolderName = "Data";
+    static constexpr const char* kSecondDataFolderName = "Downloads";
+    static constexpr const char* kThirdDataFolderName = "Imports";
+
+    explicit FileSystemService(std::shared_ptr<FolderSettings> settings);
+    virtual ~FileSystemService() = default;
+
+    virtual std::string AppGroupIdentifier() const;
+    virtual std::string RootFolder() const;
+    virtual std::string CacheFolder() const;
+    virtual std::string PersonalFolder() const;
+
+    // Each throws std::filesystem::filesystem_error when the folder cannot be created.
+    std::string FirstDataFolder() const;
+    std::string SecondDataFolder() const;
+    // Fails before any task exists when the folder cannot be created.
+    async::Task<std::string> ThirdDataFolderAsync() const;
+
+    // Creates the folder (with its parents) when nothing is there; answers the path.
+    static std::string EnsureFolder(const std::string& path);
+
+private:
+    std::shared_ptr<FolderSettings> settings_;
+};
+
+} // namespace tavlo::deviceservices
