@@ -4,9 +4,11 @@
 // window and the player join as the screens are built.
 
 #include "ConsoleShell.h"
+#include "core/app/CoreServiceRegistration.h"
 #include "core/app/playlists/AppCoordinator.h"
 #include "core/app/playlists/CoordinatorServices.h"
-#include "core/app/CoreServiceRegistration.h"
+#include "core/models/ChannelModelFields.h"
+#include "core/models/PlaylistRecordFields.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/MainThread.h"
 #include "platform/async/RunOn.h"
@@ -53,27 +55,27 @@ Options ParseArguments(int argc, char** argv)
 
 // The demo playlist (or the one named) as a stored playlist: added on the first run, reloaded
 // on the next ones, both through the coordinator as a playlist added by the user would be.
-async::Task<std::optional<models::ServiceRecordK>>
+async::Task<std::optional<models::PlaylistRecord>>
 LoadPlaylist(std::shared_ptr<di::ServiceProvider> provider, std::string address, std::string name)
 {
     auto store = provider->Resolve<app::IPlaylistStore>();
     auto coordinator = provider->Resolve<app::IAppCoordinator>();
     auto playlists = co_await store->GetPlaylistsAsync({});
     for (auto& playlist : playlists) {
-        if (playlist.Text3 == address) {
+        if (models::PlaylistAddress(playlist) == address) {
             co_await coordinator->ReloadPlaylistAsync(playlist, true, {});
             co_return playlist;
         }
     }
-    models::ServiceRecordK playlist;
-    playlist.Text1 = name;
-    playlist.Text3 = address;
+    models::PlaylistRecord playlist;
+    models::PlaylistName(playlist) = name;
+    models::PlaylistAddress(playlist) = address;
     auto saved = co_await store->SaveAsync(playlist, {});
     co_await coordinator->UpdatePlaylistAsync(saved, false, {});
     co_return saved;
 }
 
-async::Task<std::vector<models::ChannelModel>>
+async::Task<std::vector<models::PlaylistEntry>>
 ReadEntries(std::shared_ptr<di::ServiceProvider> provider, base::Guid playlist)
 {
     auto entries = co_await provider->Resolve<app::IEntryLookup>()->GetEntriesAsync(playlist, {});
@@ -132,8 +134,10 @@ int main(int argc, char** argv)
             throw std::runtime_error("the playlist " + options.playlist + " could not be loaded");
         const auto entries = async::SyncWait(ReadEntries(provider, *playlist->Id));
         for (const auto& entry : entries)
-            std::printf("  %-28s %s\n", entry.Text2.value_or(entry.Text1.value_or("")).c_str(),
-                        base::RedactAddress(entry.Text3.value_or("")).c_str());
+            std::printf(
+                "  %-28s %s\n",
+                models::Name(entry).value_or(models::AlternativeName(entry).value_or("")).c_str(),
+                base::RedactAddress(models::StreamAddress(entry).value_or("")).c_str());
         log->Info("playlist {} holds {} entries", options.playlist, entries.size());
         std::printf("Tavlo: %zu entries of %s stored in %s\n", entries.size(),
                     options.playlist.c_str(), base::AppFolders::Data().string().c_str());

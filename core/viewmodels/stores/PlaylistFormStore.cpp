@@ -12,11 +12,11 @@ PlaylistFormStore::PlaylistFormStore(std::shared_ptr<app::IPlaylistStore> playli
     : playlists_(std::move(playlists)), coordinator_(std::move(coordinator))
 {}
 
-bool PlaylistFormStore::IsCodePlaylist(const models::ServiceRecordK& playlist)
+bool PlaylistFormStore::IsCodePlaylist(const models::PlaylistRecord& playlist)
 {
-    if (!playlist.Text3)
+    if (!models::PlaylistAddress(playlist))
         return false;
-    const std::string_view address = *playlist.Text3;
+    const std::string_view address = *models::PlaylistAddress(playlist);
     const std::string_view prefix = app::kCodePlaylistPrefix;
     if (address.size() < prefix.size())
         return false;
@@ -26,8 +26,8 @@ bool PlaylistFormStore::IsCodePlaylist(const models::ServiceRecordK& playlist)
     });
 }
 
-async::Task<models::ServiceRecordK>
-PlaylistFormStore::SavePlaylistAsync(models::ServiceRecordK playlist,
+async::Task<models::PlaylistRecord>
+PlaylistFormStore::SavePlaylistAsync(models::PlaylistRecord playlist,
                                      async::CancellationToken token, bool readContent)
 {
     auto playlists = playlists_;
@@ -38,7 +38,7 @@ PlaylistFormStore::SavePlaylistAsync(models::ServiceRecordK playlist,
     co_return stored;
 }
 
-async::Task<models::ServiceRecordK> PlaylistFormStore::UpdateAsync(models::ServiceRecordK playlist,
+async::Task<models::PlaylistRecord> PlaylistFormStore::UpdateAsync(models::PlaylistRecord playlist,
                                                                    async::CancellationToken token)
 {
     auto playlists = playlists_;
