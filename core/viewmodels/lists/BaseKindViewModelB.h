@@ -2,16 +2,12 @@
 
 #include "core/app/texts/TextService.h"
 #include "core/models/CompositeReference.h"
-#include "core/viewmodels/lists/EntryServices.h"
 #include "core/viewmodels/items/ItemModel.h"
-#include "core/viewmodels/lists/KeepAlive.h"
-#include "core/viewmodels/lists/LatestLoad.h"
-#include "core/viewmodels/stores/RecordService.h"
-#include "platform/async/FireAndForget.h"
+#include "core/viewmodels/lists/EntryServices.h"
+#include "core/viewmodels/lists/FollowingListViewModel.h"
+#include "core/viewmodels/lists/ListActions.h"
 #include "platform/mvvm/AsyncCommand.h"
 #include "platform/mvvm/IDialogService.h"
-#include "platform/mvvm/ObservableCollection.h"
-#include "platform/mvvm/ViewModel.h"
 
 #include <algorithm>
 #include <memory>
@@ -25,12 +21,12 @@ namespace tavlo::viewmodels {
 // The base of the screens that list the playlist items stored entries name (recents,
 // favourites), newest entry first. Entries whose reference names no key, another kind of record
 // or an item that is gone are left out. TItem shows a channel model through `Model()`; the
-// subclass makes it. The list is rebuilt whenever the entry store changes (the handler is
-// attached when the view is created and detached when it is destroyed); of overlapping loads
-// only the latest publishes. Main thread only.
-template <typename TItem> class BaseKindViewModelB : public mvvm::ViewModel {
+// subclass makes it. The list is rebuilt whenever the entry store changes (lifecycle as
+// FollowingListViewModel). Main thread only.
+template <typename TItem> class BaseKindViewModelB : public FollowingListViewModel<TItem> {
 public:
-    using ItemPtr = std::shared_ptr<TItem>;
+    using Base = FollowingListViewModel<TItem>;
+    using typename Base::ItemPtr;
 
     // The kind of record the references of this list must name.
     static constexpr const char* kListedRecordType = "ChannelModel";
@@ -42,7 +38,7 @@ public:
                        std::shared_ptr<IRecordSource> recordSource,
                        std::shared_ptr<mvvm::IDialogService> dialogService,
                        std::shared_ptr<app::TextService> textService)
-        : ViewModel(std::move(loggerFactory), std::move(navigationService)),
+        : Base(std::move(loggerFactory), std::move(navigationService), entryStore),
           entryStore_(std::move(entryStore)), entryLookup_(std::move(entryLookup)),
           recordSource_(std::move(recordSource)), dialogService_(std::move(dialogService)),
           textService_(std::move(textService))
@@ -53,42 +49,53 @@ public:
         removeItemCommand_ = std::make_shared<mvvm::AsyncCommand<ItemPtr>>(std::move(remove));
     }
 
-    mvvm::ObservableCollection<ItemPtr>& Items() { return items_; }
-    const mvvm::ObservableCollection<ItemPtr>& Items() const { return items_; }
     const std::shared_ptr<mvvm::AsyncCommand<ItemPtr>>& RemoveItemCommand() const
     {
         return removeItemCommand_;
     }
-    bool HasItems() const { return items_.Count() > 0; }
 
-    void AttachChangeHandler()
+    // After a yes, removes the entry that names the item's model; the list follows through the
+    // entry store's change event.
+    async::Task<void> RemoveItemAsync(ItemPtr item, async::CancellationToken token)
     {
-        if (changeSubscription_.IsActive())
-            return;
-        auto onChanged = [](mvvm::ViewModel& self) {
-            static_cast<BaseKindViewModelB&>(self).OnRecordsChanged();
-        };
-        changeSubscription_ = SubscribeChangedOnMain(*entryStore_, weak_from_this(), onChanged);
+        auto dialogs = dialogService_;
+        auto texts = textService_;
+        const bool confirmed = co_await ListActions::ConfirmRemovalAsync(
+            std::move(dialogs), std::move(texts), async::CancellationToken{});
+        if (!confirmed)
+            co_return;
+        const models::ChannelModel* model = detail::ModelOf(item);
+        models::ChannelModel modelCopy = model ? *model : models::ChannelModel{};
+        auto lookup = entryLookup_;
+        auto store = entryStore_;
+        auto entry = co_await lookup->FindEntryAsync(std::move(modelCopy), token);
+        if (!entry)
+            co_return;
+        const auto key = entry->Id.value_or(base::Guid());
+        co_await store->RemoveAsync(key, token, false);
     }
-    void DetachChangeHandler() { changeSubscription_.Reset(); }
-    bool IsChangeHandlerAttached() const { return changeSubscription_.IsActive(); }
 
-    void StartLoading()
+    const mvvm::PropertyRegistry& Properties() const override
     {
-        async::FireAndForget(KeepAlive(weak_from_this().lock(), LoadAsync()), Logger());
+        static const auto registry =
+            mvvm::PropertyRegistry::Extending(Base::Properties())
+                .Add("RemoveItemCommand", &BaseKindViewModelB::RemoveItemCommand);
+        return registry;
     }
-    void OnRecordsChanged() { StartLoading(); }
 
-    async::Task<void> LoadAsync()
+protected:
+    // The item for one record, or null to leave it out.
+    virtual async::Task<ItemPtr> CreateItemAsync(models::ChannelModel record) = 0;
+
+    // The records the entries name, newest entry first; entries without a stamp go last, in
+    // their stored order.
+    async::Task<std::vector<ItemPtr>> FetchItemsAsync() override
     {
-        const auto ticket = load_.Begin();
         std::vector<ItemPtr> items;
-        items_.Clear();
         auto lookup = entryLookup_;
         auto source = recordSource_;
         std::optional<std::string> filter;
         auto entries = co_await lookup->GetAllEntriesAsync(std::move(filter), true);
-        // Newest first; entries without a stamp go last, in their stored order.
         std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
             return a.Stamp.value_or(base::DateTime::MinValue()) >
                    b.Stamp.value_or(base::DateTime::MinValue());
@@ -105,66 +112,8 @@ public:
             if (item)
                 items.push_back(std::move(item));
         }
-        if (!load_.IsLatest(ticket))
-            co_return;
-        items_.AddRange(std::move(items));
-        co_await RaisePropertyChangedAsync("HasItems");
+        co_return items;
     }
-
-    // After a yes, removes the entry that names the item's model; the list follows through the
-    // entry store's change event.
-    async::Task<void> RemoveItemAsync(ItemPtr item, async::CancellationToken token)
-    {
-        auto message = Text("RemoveConfirmationMessage");
-        auto title = Text("RemoveConfirmationTitle");
-        auto dialogs = dialogService_;
-        std::optional<std::string> okText;
-        std::optional<std::string> cancelText;
-        async::CancellationToken none;
-        const bool confirmed =
-            co_await dialogs->ConfirmAsync(std::move(message), std::move(title), std::move(okText),
-                                           std::move(cancelText), std::move(none));
-        if (!confirmed)
-            co_return;
-        const models::ChannelModel* model = detail::ModelOf(item);
-        models::ChannelModel modelCopy = model ? *model : models::ChannelModel{};
-        auto lookup = entryLookup_;
-        auto store = entryStore_;
-        auto entry = co_await lookup->FindEntryAsync(std::move(modelCopy), token);
-        if (!entry)
-            co_return;
-        const auto key = entry->Id.value_or(base::Guid());
-        co_await store->RemoveAsync(key, token, false);
-    }
-
-    void ViewCreated() override
-    {
-        ViewModel::ViewCreated();
-        AttachChangeHandler();
-    }
-    void ViewAppearing() override
-    {
-        ViewModel::ViewAppearing();
-        StartLoading();
-    }
-    void ViewDestroy(mvvm::ViewFinishing viewFinishing) override
-    {
-        ViewModel::ViewDestroy(viewFinishing);
-        DetachChangeHandler();
-    }
-
-    const mvvm::PropertyRegistry& Properties() const override
-    {
-        static const auto registry =
-            mvvm::PropertyRegistry::Extending(ViewModel::Properties())
-                .Add("HasItems", &BaseKindViewModelB::HasItems)
-                .Add("RemoveItemCommand", &BaseKindViewModelB::RemoveItemCommand);
-        return registry;
-    }
-
-protected:
-    // The item for one record, or null to leave it out.
-    virtual async::Task<ItemPtr> CreateItemAsync(models::ChannelModel record) = 0;
 
     std::string Text(const std::string& key) const
     {
@@ -189,8 +138,8 @@ private:
                 return std::nullopt;
             return reference.ReferencedId();
         } catch (const std::exception& error) {
-            Logger()->Warning("an entry with an unreadable reference was left out: {}",
-                              error.what());
+            this->Logger()->Warning("an entry with an unreadable reference was left out: {}",
+                                    error.what());
             return std::nullopt;
         }
     }
@@ -200,10 +149,7 @@ private:
     std::shared_ptr<IRecordSource> recordSource_;
     std::shared_ptr<mvvm::IDialogService> dialogService_;
     std::shared_ptr<app::TextService> textService_;
-    mvvm::ObservableCollection<ItemPtr> items_;
     std::shared_ptr<mvvm::AsyncCommand<ItemPtr>> removeItemCommand_;
-    base::Subscription changeSubscription_;
-    LatestLoad load_;
 };
 
 } // namespace tavlo::viewmodels

@@ -1,8 +1,9 @@
 #include "core/viewmodels/lists/SearchEntryListsViewModel.h"
 
-#include "core/viewmodels/items/ChannelItemViewModel.h"
 #include "core/models/ChannelModelFields.h"
+#include "core/viewmodels/items/ChannelItemViewModel.h"
 #include "core/viewmodels/lists/KeepAlive.h"
+#include "core/viewmodels/lists/ListActions.h"
 
 namespace tavlo::viewmodels {
 namespace {
@@ -82,11 +83,10 @@ async::Task<void> SearchEntryListsViewModel::RemoveItemAsync(Item item,
                                                              async::CancellationToken token)
 {
     auto dialogs = Dialogs();
+    auto texts = Texts();
     auto store = modelStore_;
-    auto message = Text("RemoveConfirmationMessage");
-    std::optional<std::string> title = Text("RemoveConfirmationTitle");
-    const bool confirmed = co_await dialogs->ConfirmAsync(std::move(message), std::move(title),
-                                                          std::nullopt, std::nullopt, token);
+    const bool confirmed =
+        co_await ListActions::ConfirmRemovalAsync(std::move(dialogs), std::move(texts), token);
     if (!confirmed)
         co_return;
     base::Guid key;
