@@ -1,34 +1,12 @@
 #include "core/viewmodels/lists/BaseEntryListsViewModel.h"
 
 #include "core/models/ChannelModelFields.h"
-#include "core/models/CompositeReference.h"
 #include "core/viewmodels/items/ChannelItemViewModel.h"
 #include "core/viewmodels/lists/KeepAlive.h"
 #include "core/viewmodels/lists/ListActions.h"
-
-#include <algorithm>
+#include "core/viewmodels/lists/ListedEntries.h"
 
 namespace tavlo::viewmodels {
-namespace {
-
-// The record an entry names, when it is a playlist item; a reference that cannot be read
-// names nothing, so one damaged row never hides the rest of the list.
-std::optional<base::Guid> ListedId(const models::LinkModel& entry)
-{
-    try {
-        const models::CompositeReference reference(entry.Text);
-        const auto id = reference.ReferencedId();
-        if (!id)
-            return std::nullopt;
-        if (reference.ReferencedType() != BaseEntryListsViewModel::kListedType)
-            return std::nullopt;
-        return id;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-} // namespace
 
 BaseEntryListsViewModel::BaseEntryListsViewModel(
     std::shared_ptr<base::ILoggerFactory> loggerFactory,
@@ -67,13 +45,9 @@ async::Task<std::vector<models::ChannelModel>> BaseEntryListsViewModel::FetchMod
     auto lookup = entryLookup_;
     auto source = recordSource_;
     auto entries = co_await lookup->GetAllEntriesAsync(std::nullopt, true);
-    // Newest first, as the other entry lists; entries without a stamp go last.
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return a.Stamp.value_or(base::DateTime::MinValue()) >
-               b.Stamp.value_or(base::DateTime::MinValue());
-    });
+    ListedEntries::SortNewestFirst(entries);
     for (const auto& entry : entries) {
-        const auto id = ListedId(entry);
+        const auto id = ListedEntries::ListedKey(entry, *Logger());
         if (!id)
             continue;
         auto model = co_await source->GetRecordAsync(*id, std::nullopt, false);

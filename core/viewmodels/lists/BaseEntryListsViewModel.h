@@ -3,6 +3,7 @@
 #include "core/app/texts/TextService.h"
 #include "core/viewmodels/lists/ContentKindListsViewModel.h"
 #include "core/viewmodels/lists/EntryServices.h"
+#include "core/viewmodels/lists/ListedEntries.h"
 #include "platform/mvvm/Command.h"
 #include "platform/mvvm/IDialogService.h"
 
@@ -19,7 +20,7 @@ namespace tavlo::viewmodels {
 class BaseEntryListsViewModel : public ContentKindListsViewModel {
 public:
     // The record type the entries of these lists name.
-    static constexpr const char* kListedType = "ChannelModel";
+    static constexpr const char* kListedType = ListedEntries::kListedRecordType;
 
     BaseEntryListsViewModel(std::shared_ptr<base::ILoggerFactory> loggerFactory,
                             std::shared_ptr<mvvm::NavigationService> navigationService,

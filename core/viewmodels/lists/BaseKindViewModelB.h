@@ -1,15 +1,14 @@
 #pragma once
 
 #include "core/app/texts/TextService.h"
-#include "core/models/CompositeReference.h"
 #include "core/viewmodels/items/ItemModel.h"
 #include "core/viewmodels/lists/EntryServices.h"
 #include "core/viewmodels/lists/FollowingListViewModel.h"
 #include "core/viewmodels/lists/ListActions.h"
+#include "core/viewmodels/lists/ListedEntries.h"
 #include "platform/mvvm/AsyncCommand.h"
 #include "platform/mvvm/IDialogService.h"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,7 +28,7 @@ public:
     using typename Base::ItemPtr;
 
     // The kind of record the references of this list must name.
-    static constexpr const char* kListedRecordType = "ChannelModel";
+    static constexpr const char* kListedRecordType = ListedEntries::kListedRecordType;
 
     BaseKindViewModelB(std::shared_ptr<base::ILoggerFactory> loggerFactory,
                        std::shared_ptr<mvvm::NavigationService> navigationService,
@@ -96,12 +95,9 @@ protected:
         auto source = recordSource_;
         std::optional<std::string> filter;
         auto entries = co_await lookup->GetAllEntriesAsync(std::move(filter), true);
-        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-            return a.Stamp.value_or(base::DateTime::MinValue()) >
-                   b.Stamp.value_or(base::DateTime::MinValue());
-        });
+        ListedEntries::SortNewestFirst(entries);
         for (const auto& entry : entries) {
-            const auto key = ListedKey(entry);
+            const auto key = ListedEntries::ListedKey(entry, *this->Logger());
             if (!key)
                 continue;
             std::optional<std::string> option;
@@ -127,23 +123,6 @@ protected:
     const std::shared_ptr<app::TextService>& TextService() const { return textService_; }
 
 private:
-    // The key of the listed kind of record the entry names; none for anything else (a broken
-    // reference included, which an entry written by another version may hold).
-    std::optional<base::Guid> ListedKey(const models::LinkModel& entry) const
-    {
-        try {
-            const models::CompositeReference reference(entry.Text);
-            const auto type = reference.ReferencedType();
-            if (!type || *type != kListedRecordType)
-                return std::nullopt;
-            return reference.ReferencedId();
-        } catch (const std::exception& error) {
-            this->Logger()->Warning("an entry with an unreadable reference was left out: {}",
-                                    error.what());
-            return std::nullopt;
-        }
-    }
-
     std::shared_ptr<IRecordService> entryStore_;
     std::shared_ptr<IEntryLookup> entryLookup_;
     std::shared_ptr<IRecordSource> recordSource_;

@@ -59,8 +59,7 @@ async::Task<void> SearchEntryListsViewModel::SearchAsync(std::optional<SearchPar
     std::string text = parameter && parameter->Text ? *parameter->Text : std::string();
     auto models = co_await source->SearchModelsAsync(std::move(text), token, std::nullopt, 0);
     for (const auto& model : models) {
-        const auto kind = Kind(model);
-        if (kind && *kind == 0) {
+        if (models::IsOfKind(model, models::ContentKind::Live)) {
             auto item = Services().TryResolve<ChannelItemViewModel>();
             if (!item)
                 continue;
