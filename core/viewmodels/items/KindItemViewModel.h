@@ -8,9 +8,8 @@
 namespace tavlo::viewmodels {
 
 // The content-list entry of one content kind: both counts (of a special entry's parent and of
-// the record itself) are of items of that kind. The kinds' specified names
-// (KindZeroItemViewModel and its siblings) are thin classes over this one, so that screens can
-// still tell the kinds apart by type.
+// the record itself) are of items of that kind. KindZeroItemViewModel and its two siblings are
+// thin classes over this one, so that screens can still tell the kinds apart by type.
 class KindItemViewModel : public ContentItemViewModel {
 public:
     KindItemViewModel(models::ContentKind kind, std::shared_ptr<IParentRecordSource> parents,
