@@ -8,6 +8,8 @@
 #include "core/app/playlists/AppCoordinator.h"
 #include "core/app/playlists/CoordinatorServices.h"
 #include "core/data/DatabaseProvider.h"
+#include "core/models/ChannelModelFields.h"
+#include "core/models/PlaylistRecordFields.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/MainThread.h"
 #include "platform/async/RunOn.h"
@@ -56,27 +58,27 @@ Options ParseArguments(int argc, char** argv)
 
 // The demo playlist (or the one named) as a stored playlist: added on the first run, reloaded
 // on the next ones, both through the coordinator as a playlist added by the user would be.
-async::Task<std::optional<models::ServiceRecordK>>
+async::Task<std::optional<models::PlaylistRecord>>
 LoadPlaylist(std::shared_ptr<di::ServiceProvider> provider, std::string address, std::string name)
 {
     auto store = provider->Resolve<app::IPlaylistStore>();
     auto coordinator = provider->Resolve<app::IAppCoordinator>();
     auto playlists = co_await store->GetPlaylistsAsync({});
     for (auto& playlist : playlists) {
-        if (playlist.Text3 == address) {
+        if (models::PlaylistAddress(playlist) == address) {
             co_await coordinator->ReloadPlaylistAsync(playlist, true, {});
             co_return playlist;
         }
     }
-    models::ServiceRecordK playlist;
-    playlist.Text1 = name;
-    playlist.Text3 = address;
+    models::PlaylistRecord playlist;
+    models::PlaylistName(playlist) = name;
+    models::PlaylistAddress(playlist) = address;
     auto saved = co_await store->SaveAsync(playlist, {});
     co_await coordinator->UpdatePlaylistAsync(saved, false, {});
     co_return saved;
 }
 
-async::Task<std::vector<models::ChannelModel>>
+async::Task<std::vector<models::PlaylistEntry>>
 ReadEntries(std::shared_ptr<di::ServiceProvider> provider, base::Guid playlist)
 {
     auto entries = co_await provider->Resolve<app::IEntryLookup>()->GetEntriesAsync(playlist, {});
@@ -190,8 +192,10 @@ int main(int argc, char** argv)
         // Names come from the playlist and may quote an address with its credentials.
         for (const auto& entry : entries)
             std::printf("  %-28s %s\n",
-                        base::RedactText(entry.Text2.value_or(entry.Text1.value_or(""))).c_str(),
-                        base::RedactAddress(entry.Text3.value_or("")).c_str());
+                        base::RedactText(models::Name(entry).value_or(
+                                             models::AlternativeName(entry).value_or("")))
+                            .c_str(),
+                        base::RedactAddress(models::StreamAddress(entry).value_or("")).c_str());
         log->Info("playlist {} holds {} entries", options.playlist, entries.size());
         std::printf("Tavlo: %zu entries of %s stored in %s\n", entries.size(),
                     base::RedactText(options.playlist).c_str(),

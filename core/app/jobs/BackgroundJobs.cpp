@@ -1,10 +1,11 @@
 #include "core/app/jobs/BackgroundJobs.h"
 
+#include "core/app/jobs/JobServices.h"
 #include "core/app/playlists/CoordinatorServices.h"
 #include "core/app/playlists/IAppCoordinator.h"
-#include "core/app/jobs/JobServices.h"
 #include "core/app/playlists/PlaylistTriggers.h"
 #include "core/ingest/RefreshRule.h"
+#include "core/models/PlaylistRecordFields.h"
 #include "net/QueuedTaskProcessor.h"
 #include "platform/async/WhenAll.h"
 #include "platform/base/Guid.h"
@@ -147,9 +148,10 @@ async::Task<bool> DefaultRecordsJob::ExecuteAsync(async::CancellationToken token
 bool PlaylistAutoReloadJob::IsPeriodElapsed(const models::ServiceRecordK& playlist,
                                             const base::IClock& clock)
 {
-    if (!playlist.Period)
+    if (!models::ReloadPeriod(playlist))
         return false;
-    return ingest::IsRefreshDue(playlist.Period, playlist.Time, clock);
+    return ingest::IsRefreshDue(models::ReloadPeriod(playlist), models::LastLoaded(playlist),
+                                clock);
 }
 
 async::Task<bool> PlaylistAutoReloadJob::ExecuteAsync(async::CancellationToken token)

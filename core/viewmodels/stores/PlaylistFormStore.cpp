@@ -13,15 +13,15 @@ PlaylistFormStore::PlaylistFormStore(std::shared_ptr<app::IPlaylistStore> playli
     : playlists_(std::move(playlists)), coordinator_(std::move(coordinator))
 {}
 
-bool PlaylistFormStore::IsCodePlaylist(const models::ServiceRecordK& playlist)
+bool PlaylistFormStore::IsCodePlaylist(const models::PlaylistRecord& playlist)
 {
-    if (!playlist.Text3)
+    if (!models::PlaylistAddress(playlist))
         return false;
-    return base::StartsWithIgnoringAsciiCase(*playlist.Text3, app::kCodePlaylistPrefix);
+    return base::StartsWithIgnoringAsciiCase(*models::PlaylistAddress(playlist), app::kCodePlaylistPrefix);
 }
 
-async::Task<models::ServiceRecordK>
-PlaylistFormStore::SavePlaylistAsync(models::ServiceRecordK playlist,
+async::Task<models::PlaylistRecord>
+PlaylistFormStore::SavePlaylistAsync(models::PlaylistRecord playlist,
                                      async::CancellationToken token, bool readContent)
 {
     auto playlists = playlists_;
@@ -32,7 +32,7 @@ PlaylistFormStore::SavePlaylistAsync(models::ServiceRecordK playlist,
     co_return stored;
 }
 
-async::Task<models::ServiceRecordK> PlaylistFormStore::UpdateAsync(models::ServiceRecordK playlist,
+async::Task<models::PlaylistRecord> PlaylistFormStore::UpdateAsync(models::PlaylistRecord playlist,
                                                                    async::CancellationToken token)
 {
     auto playlists = playlists_;

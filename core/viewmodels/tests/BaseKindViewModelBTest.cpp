@@ -6,7 +6,8 @@
 #include "core/data/LocalStore3.h"
 #include "core/viewmodels/items/BaseEntityItemViewModel.h"
 #include "core/viewmodels/lists/BaseKindViewModelB.h"
-#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/models/ChannelModelFields.h"
+#include "core/models/CompositeReference.h"
 
 namespace tavlo::viewmodels {
 namespace {
