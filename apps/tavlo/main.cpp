@@ -4,9 +4,9 @@
 // window and the player join as the screens are built.
 
 #include "ConsoleShell.h"
-#include "core/app/playlists/AppCoordinator.h"
-#include "core/app/playlists/CoordinatorServices.h"
 #include "core/app/CoreServiceRegistration.h"
+#include "core/app/playlists/AppCoordinator.h"
+#include "core/app/playlists/PlaylistFeedback.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/MainThread.h"
 #include "platform/async/RunOn.h"
@@ -51,32 +51,27 @@ Options ParseArguments(int argc, char** argv)
     return options;
 }
 
-// The demo playlist (or the one named) as a stored playlist: added on the first run, reloaded
-// on the next ones, both through the coordinator as a playlist added by the user would be.
-async::Task<std::optional<models::ServiceRecordK>>
-LoadPlaylist(std::shared_ptr<di::ServiceProvider> provider, std::string address, std::string name)
+// The demo playlist (or the one named) through the one road a playlist added by the user takes:
+// added on the first run, reloaded on the next ones. A local file is handed over as its path,
+// never as an address to be decoded again.
+async::Task<app::PlaylistOutcome> LoadPlaylist(std::shared_ptr<di::ServiceProvider> provider,
+                                               std::filesystem::path file, std::string name)
 {
-    auto store = provider->Resolve<app::IPlaylistStore>();
-    auto coordinator = provider->Resolve<app::IAppCoordinator>();
-    auto playlists = co_await store->GetPlaylistsAsync({});
-    for (auto& playlist : playlists) {
-        if (playlist.Text3 == address) {
-            co_await coordinator->ReloadPlaylistAsync(playlist, true, {});
-            co_return playlist;
-        }
-    }
     models::ServiceRecordK playlist;
-    playlist.Text1 = name;
-    playlist.Text3 = address;
-    auto saved = co_await store->SaveAsync(playlist, {});
-    co_await coordinator->UpdatePlaylistAsync(saved, false, {});
-    co_return saved;
+    playlist.Text1 = std::move(name);                          // the playlist's name
+    playlist.Text3 = std::filesystem::absolute(file).string(); // its address: the file's path
+    auto feedback = provider->Resolve<app::PlaylistFeedback>();
+    auto coordinator = provider->Resolve<app::AppCoordinator>();
+    auto outcome = co_await feedback->RunAsync(coordinator->AddOrReloadAsync(playlist, {}),
+                                               app::PlaylistFeedback::Loading::Hidden);
+    co_return outcome;
 }
 
 async::Task<std::vector<models::ChannelModel>>
 ReadEntries(std::shared_ptr<di::ServiceProvider> provider, base::Guid playlist)
 {
-    auto entries = co_await provider->Resolve<app::IEntryLookup>()->GetEntriesAsync(playlist, {});
+    auto entries =
+        co_await provider->Resolve<app::PlaylistRepository>()->GetEntriesAsync(playlist, {});
     co_return entries;
 }
 
@@ -120,17 +115,14 @@ int main(int argc, char** argv)
     log->Info("Tavlo {} starting (launch {}), data in {}", "0.1.0", launches,
               base::AppFolders::Data().string());
     try {
-        const auto address = "file://" + std::filesystem::absolute(options.playlist).string();
         const auto name = std::filesystem::path(options.playlist).stem().string();
-        const auto playlist = async::SyncWait(LoadPlaylist(provider, address, name));
-        if (!playlist || !playlist->Id)
-            throw std::runtime_error("the playlist could not be stored");
+        const auto outcome = async::SyncWait(LoadPlaylist(provider, options.playlist, name));
         // Alerts and notifications posted by the work show before the summary.
         async::MainThread::Instance().RunPending();
-        const auto state = provider->Resolve<app::IPlaylistStore>()->GetState(*playlist->Id);
-        if (state != app::PlaylistState::Ready)
-            throw std::runtime_error("the playlist " + options.playlist + " could not be loaded");
-        const auto entries = async::SyncWait(ReadEntries(provider, *playlist->Id));
+        if (!outcome.Loaded() || !outcome.Playlist.Id)
+            throw std::runtime_error("the playlist " + options.playlist +
+                                     " could not be loaded: " + outcome.Reason);
+        const auto entries = async::SyncWait(ReadEntries(provider, *outcome.Playlist.Id));
         for (const auto& entry : entries)
             std::printf("  %-28s %s\n", entry.Text2.value_or(entry.Text1.value_or("")).c_str(),
                         base::RedactAddress(entry.Text3.value_or("")).c_str());

@@ -2,6 +2,7 @@
 
 #include "platform/base/TimeSpan.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace tavlo::app {
@@ -18,6 +19,11 @@ inline constexpr std::string_view kDownloadKeyPattern = "{0}|{1}";
 inline constexpr std::string_view kGuideStateKey = "guide-state";
 // The import lock's wait: the number 2.0 counts minutes, as the REST client's time-out does.
 inline constexpr base::TimeSpan kImportLockTimeout = base::TimeSpan::FromMinutes(2.0);
+// The largest playlist read, in bytes, unless the setting below says otherwise: well above the
+// largest real playlists, and a bound on the memory one read may take.
+inline constexpr std::uint64_t kMaxPlaylistBytes = 2ull * 1024 * 1024 * 1024;
+// The preferences key of that limit.
+inline constexpr const char* kMaxPlaylistBytesSetting = "playlist.max_bytes";
 // Identifier of a notification about one playlist: "playlist-<key>".
 inline constexpr std::string_view kPlaylistNotificationFormat = "playlist-{0}";
 

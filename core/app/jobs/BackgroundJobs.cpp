@@ -1,8 +1,7 @@
 #include "core/app/jobs/BackgroundJobs.h"
 
-#include "core/app/playlists/CoordinatorServices.h"
-#include "core/app/playlists/IAppCoordinator.h"
 #include "core/app/jobs/JobServices.h"
+#include "core/app/playlists/AppCoordinator.h"
 #include "core/app/playlists/PlaylistTriggers.h"
 #include "core/ingest/RefreshRule.h"
 #include "net/QueuedTaskProcessor.h"
@@ -20,8 +19,8 @@ constexpr double kCutoffAgeDays = 2.0;
 // Hours before the background refresh may first run.
 constexpr double kRefreshDelayHours = 2.0;
 
-async::Task<void> RefreshAllAsync(std::shared_ptr<IPlaylistStore> playlists,
-                                  std::shared_ptr<IContentRefresher> refresher,
+async::Task<void> RefreshAllAsync(std::shared_ptr<PlaylistRepository> playlists,
+                                  std::shared_ptr<ContentRefresher> refresher,
                                   async::CancellationToken token)
 {
     auto records = co_await playlists->GetPlaylistsAsync(token);
@@ -99,10 +98,10 @@ async::Task<void> HandOffKeysAsync(std::shared_ptr<IDownloadListSource> source,
     scheduled->Accept(std::move(timed));
 }
 
-async::Task<void> ReloadAsync(std::shared_ptr<IAppCoordinator> coordinator,
+async::Task<void> ReloadAsync(std::shared_ptr<AppCoordinator> coordinator,
                               models::ServiceRecordK playlist, async::CancellationToken token)
 {
-    co_await coordinator->ReloadPlaylistAsync(std::move(playlist), false, token);
+    co_await coordinator->AddOrReloadAsync(std::move(playlist), token);
 }
 
 } // namespace
@@ -128,8 +127,8 @@ std::shared_ptr<base::IClock> BackgroundJobBase::Clock() const
 
 async::Task<bool> FanOutRefreshJob::ExecuteAsync(async::CancellationToken token)
 {
-    auto playlists = services_.Resolve<IPlaylistStore>();
-    auto refresher = services_.Resolve<IContentRefresher>();
+    auto playlists = services_.Resolve<PlaylistRepository>();
+    auto refresher = services_.Resolve<ContentRefresher>();
     auto queued = co_await EnqueueAsync(RefreshAllAsync(playlists, refresher, token),
                                         "Refresh the content of every playlist", token);
     co_return queued;
@@ -155,8 +154,8 @@ bool PlaylistAutoReloadJob::IsPeriodElapsed(const models::ServiceRecordK& playli
 async::Task<bool> PlaylistAutoReloadJob::ExecuteAsync(async::CancellationToken token)
 {
     auto queue = services_.Resolve<net::QueuedTaskProcessor>();
-    auto playlists = services_.Resolve<IPlaylistStore>();
-    auto coordinator = services_.Resolve<IAppCoordinator>();
+    auto playlists = services_.Resolve<PlaylistRepository>();
+    auto coordinator = services_.Resolve<AppCoordinator>();
     auto clock = Clock();
     auto records = co_await playlists->GetPlaylistsAsync(token);
     for (auto& record : records) {
@@ -224,7 +223,7 @@ async::Task<bool> ScheduledServiceJob::ExecuteAsync(async::CancellationToken tok
 {
     auto logger = services_.Resolve<base::ILoggerFactory>()->CreateLogger("ScheduledServiceJob");
     logger->Info("Refreshing the content of all playlists");
-    auto refresher = services_.Resolve<IContentRefresher>();
+    auto refresher = services_.Resolve<ContentRefresher>();
     co_await refresher->RefreshAsync(std::nullopt, token);
     co_return true;
 }

@@ -3,15 +3,19 @@
 #include "platform/async/Cancellation.h"
 #include "platform/async/Task.h"
 #include "platform/base/Event.h"
+#include "platform/base/Logger.h"
 
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace tavlo::app {
 
 // A source of texts that name a playlist to import. Texts handed in by Submit wait until the
-// next CheckAsync, which raises Raised once per text, in order, on the calling thread.
+// next CheckAsync, which raises Raised once per playlist address, in order, on the calling
+// thread.
 class IPlaylistTrigger {
 public:
     virtual ~IPlaylistTrigger() = default;
@@ -22,9 +26,11 @@ public:
 
 // Texts that are playlist addresses (an opened link, a pasted text).
 class IPlaylistTextTrigger : public IPlaylistTrigger {};
-// JSON payloads of notices that carry a playlist address.
+// JSON payloads of notices that carry a playlist address in "playlist".
 class IPlaylistPayloadTrigger : public IPlaylistTrigger {};
 
+// Keeps submitted texts until the next check and raises the address each names (see
+// `AddressOf`); a text that names none is dropped.
 template <typename I> class PlaylistInbox : public I {
 public:
     void Submit(std::string text) override
@@ -44,10 +50,15 @@ public:
                 text = std::move(pending_.front());
                 pending_.pop_front();
             }
-            this->Raised.Raise(this, text);
+            if (auto address = AddressOf(text))
+                this->Raised.Raise(this, *address);
         }
         co_return;
     }
+
+protected:
+    // The playlist address a submitted text names.
+    virtual std::optional<std::string> AddressOf(std::string text) const { return text; }
 
 private:
     std::mutex mutex_;
@@ -55,6 +66,18 @@ private:
 };
 
 using PlaylistTextInbox = PlaylistInbox<IPlaylistTextTrigger>;
-using PlaylistPayloadInbox = PlaylistInbox<IPlaylistPayloadTrigger>;
+
+// Reads the address out of a notice payload; a malformed payload is logged and dropped.
+class PlaylistPayloadInbox : public PlaylistInbox<IPlaylistPayloadTrigger> {
+public:
+    explicit PlaylistPayloadInbox(std::shared_ptr<base::ILoggerFactory> loggers);
+
+    // The address in the payload's "playlist" member; none when the payload is not JSON, not
+    // an object, or has no text there.
+    std::optional<std::string> AddressOf(std::string payload) const override;
+
+private:
+    std::shared_ptr<base::ILogger> logger_;
+};
 
 } // namespace tavlo::app

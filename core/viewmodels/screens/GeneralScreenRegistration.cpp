@@ -1,8 +1,8 @@
 #include "core/viewmodels/screens/GeneralScreenRegistration.h"
 
 #include "core/app/jobs/BackgroundJobRegistry.h"
-#include "core/app/playlists/CoordinatorServices.h"
-#include "core/app/playlists/IAppCoordinator.h"
+#include "core/app/playlists/AppCoordinator.h"
+#include "core/app/playlists/PlaylistFeedback.h"
 #include "core/data/DatabaseProvider.h"
 #include "core/data/ProgrammeDataService.h"
 #include "core/viewmodels/screens/AddPlaylistCodeViewModel.h"
@@ -12,13 +12,13 @@
 #include "core/viewmodels/screens/EditPlaylistUrlViewModel.h"
 #include "core/viewmodels/screens/FirstChoicePickerViewModel.h"
 #include "core/viewmodels/screens/FreePlaylistPickerViewModel.h"
-#include "core/viewmodels/stores/GuideEntryStore.h"
 #include "core/viewmodels/screens/PeriodicSyncService.h"
-#include "core/viewmodels/stores/PlaylistFormStore.h"
 #include "core/viewmodels/screens/SecondChoicePickerViewModel.h"
 #include "core/viewmodels/screens/SettingsCustomEpgViewModel.h"
-#include "core/viewmodels/stores/SyncStatusStore.h"
 #include "core/viewmodels/screens/WhatsNewViewModel.h"
+#include "core/viewmodels/stores/GuideEntryStore.h"
+#include "core/viewmodels/stores/PlaylistFormStore.h"
+#include "core/viewmodels/stores/SyncStatusStore.h"
 #include "platform/base/Messenger.h"
 #include "platform/mvvm/MainThreadDispatcher.h"
 
@@ -42,8 +42,8 @@ template <typename Screen> void AddScreen(di::ServiceCollection& services)
 
 void AddServices(di::ServiceCollection& services)
 {
-    services.AddLazySingleton<IPlaylistFormStore, PlaylistFormStore, app::IPlaylistStore,
-                              app::IAppCoordinator>();
+    services.AddLazySingleton<IPlaylistFormStore, PlaylistFormStore, app::PlaylistRepository,
+                              app::AppCoordinator, app::PlaylistFeedback>();
     if (!services.Contains<mvvm::IMainThreadDispatcher>())
         services.AddLazySingleton<mvvm::IMainThreadDispatcher, mvvm::MainThreadDispatcher,
                                   base::ILoggerFactory>();

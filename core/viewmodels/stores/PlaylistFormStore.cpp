@@ -7,9 +7,11 @@
 
 namespace tavlo::viewmodels {
 
-PlaylistFormStore::PlaylistFormStore(std::shared_ptr<app::IPlaylistStore> playlists,
-                                     std::shared_ptr<app::IAppCoordinator> coordinator)
-    : playlists_(std::move(playlists)), coordinator_(std::move(coordinator))
+PlaylistFormStore::PlaylistFormStore(std::shared_ptr<app::PlaylistRepository> playlists,
+                                     std::shared_ptr<app::AppCoordinator> coordinator,
+                                     std::shared_ptr<app::PlaylistFeedback> feedback)
+    : playlists_(std::move(playlists)), coordinator_(std::move(coordinator)),
+      feedback_(std::move(feedback))
 {}
 
 bool PlaylistFormStore::IsCodePlaylist(const models::ServiceRecordK& playlist)
@@ -32,10 +34,15 @@ PlaylistFormStore::SavePlaylistAsync(models::ServiceRecordK playlist,
 {
     auto playlists = playlists_;
     auto coordinator = coordinator_;
-    auto stored = co_await playlists->SaveAsync(std::move(playlist), token);
-    if (readContent && !IsCodePlaylist(stored))
-        co_await coordinator->UpdatePlaylistAsync(stored, true, token);
-    co_return stored;
+    auto feedback = feedback_;
+    if (!readContent || IsCodePlaylist(playlist)) {
+        auto stored = co_await playlists->SaveAsync(std::move(playlist), token);
+        co_return stored;
+    }
+    auto outcome =
+        co_await feedback->RunAsync(coordinator->AddOrReloadAsync(std::move(playlist), token),
+                                    app::PlaylistFeedback::Loading::Shown);
+    co_return outcome.Playlist;
 }
 
 async::Task<models::ServiceRecordK> PlaylistFormStore::UpdateAsync(models::ServiceRecordK playlist,
@@ -43,9 +50,11 @@ async::Task<models::ServiceRecordK> PlaylistFormStore::UpdateAsync(models::Servi
 {
     auto playlists = playlists_;
     auto coordinator = coordinator_;
+    auto feedback = feedback_;
     auto stored = co_await playlists->SaveAsync(std::move(playlist), token);
     if (!IsCodePlaylist(stored))
-        co_await coordinator->ReloadPlaylistAsync(stored, true, token);
+        co_await feedback->RunAsync(coordinator->AddOrReloadAsync(stored, token),
+                                    app::PlaylistFeedback::Loading::Hidden);
     co_return stored;
 }
 
