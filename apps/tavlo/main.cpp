@@ -7,6 +7,8 @@
 #include "core/app/CoreServiceRegistration.h"
 #include "core/app/playlists/AppCoordinator.h"
 #include "core/app/playlists/PlaylistFeedback.h"
+#include "core/models/ChannelModelFields.h"
+#include "core/models/PlaylistRecordFields.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/MainThread.h"
 #include "platform/async/RunOn.h"
@@ -57,9 +59,9 @@ Options ParseArguments(int argc, char** argv)
 async::Task<app::PlaylistOutcome> LoadPlaylist(std::shared_ptr<di::ServiceProvider> provider,
                                                std::filesystem::path file, std::string name)
 {
-    models::ServiceRecordK playlist;
-    playlist.Text1 = std::move(name);                          // the playlist's name
-    playlist.Text3 = std::filesystem::absolute(file).string(); // its address: the file's path
+    models::PlaylistRecord playlist;
+    models::PlaylistName(playlist) = std::move(name);
+    models::PlaylistAddress(playlist) = std::filesystem::absolute(file).string();
     auto feedback = provider->Resolve<app::PlaylistFeedback>();
     auto coordinator = provider->Resolve<app::AppCoordinator>();
     auto outcome = co_await feedback->RunAsync(coordinator->AddOrReloadAsync(playlist, {}),
@@ -67,7 +69,7 @@ async::Task<app::PlaylistOutcome> LoadPlaylist(std::shared_ptr<di::ServiceProvid
     co_return outcome;
 }
 
-async::Task<std::vector<models::ChannelModel>>
+async::Task<std::vector<models::PlaylistEntry>>
 ReadEntries(std::shared_ptr<di::ServiceProvider> provider, base::Guid playlist)
 {
     auto entries =
@@ -124,8 +126,10 @@ int main(int argc, char** argv)
                                      " could not be loaded: " + outcome.Reason);
         const auto entries = async::SyncWait(ReadEntries(provider, *outcome.Playlist.Id));
         for (const auto& entry : entries)
-            std::printf("  %-28s %s\n", entry.Text2.value_or(entry.Text1.value_or("")).c_str(),
-                        base::RedactAddress(entry.Text3.value_or("")).c_str());
+            std::printf(
+                "  %-28s %s\n",
+                models::Name(entry).value_or(models::AlternativeName(entry).value_or("")).c_str(),
+                base::RedactAddress(models::StreamAddress(entry).value_or("")).c_str());
         log->Info("playlist {} holds {} entries", options.playlist, entries.size());
         std::printf("Tavlo: %zu entries of %s stored in %s\n", entries.size(),
                     options.playlist.c_str(), base::AppFolders::Data().string().c_str());

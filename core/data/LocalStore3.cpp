@@ -76,16 +76,21 @@ async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetKindZeroFilteredAsy
     co_return result;
 }
 
-async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetKindZeroByOwnerAsync(base::Guid owner)
+async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetByOwnerOfKindAsync(base::Guid owner,
+                                                                                Kind kind)
 {
     return ListWhereAsync(
-        {{kOwnerKey, ToSqlValue(owner)}, {kContentKind, ToSqlValue(models::ToInt(Kind::Live))}});
+        {{kOwnerKey, ToSqlValue(owner)}, {kContentKind, ToSqlValue(models::ToInt(kind))}});
+}
+
+async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetKindZeroByOwnerAsync(base::Guid owner)
+{
+    return GetByOwnerOfKindAsync(owner, Kind::Live);
 }
 
 async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetKindOneByOwnerAsync(base::Guid owner)
 {
-    return ListWhereAsync(
-        {{kOwnerKey, ToSqlValue(owner)}, {kContentKind, ToSqlValue(models::ToInt(Kind::Film))}});
+    return GetByOwnerOfKindAsync(owner, Kind::Film);
 }
 
 async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetKindTwoForKeyAsync(base::Guid key)

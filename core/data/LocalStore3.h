@@ -22,6 +22,8 @@ public:
     async::Task<std::vector<Model>> GetByOwnerAsync(base::Guid owner);
     async::Task<std::vector<Model>> GetKindZeroAsync();
     async::Task<std::vector<Model>> GetKindZeroFilteredAsync();
+    // The owner's items of one content kind; the two kind-named reads are this with kind 0 and 1.
+    async::Task<std::vector<Model>> GetByOwnerOfKindAsync(base::Guid owner, Kind kind);
     async::Task<std::vector<Model>> GetKindZeroByOwnerAsync(base::Guid owner);
     async::Task<std::vector<Model>> GetKindOneByOwnerAsync(base::Guid owner);
     async::Task<std::vector<Model>> GetKindTwoForKeyAsync(base::Guid key);

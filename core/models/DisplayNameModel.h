@@ -32,6 +32,24 @@ public:
     std::string DisplayText() const override;
 };
 
+// The text shown first (Text2) and the text shown after the separator (Text1).
+inline std::optional<std::string>& LeadingText(DisplayNameModel& m)
+{
+    return m.Text2;
+}
+inline const std::optional<std::string>& LeadingText(const DisplayNameModel& m)
+{
+    return m.Text2;
+}
+inline std::optional<std::string>& TrailingText(DisplayNameModel& m)
+{
+    return m.Text1;
+}
+inline const std::optional<std::string>& TrailingText(const DisplayNameModel& m)
+{
+    return m.Text1;
+}
+
 // True when the text is absent, empty or white space only.
 bool IsBlank(const std::optional<std::string>& text);
 

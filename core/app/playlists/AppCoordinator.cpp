@@ -1,6 +1,8 @@
 #include "core/app/playlists/AppCoordinator.h"
 
 #include "core/app/playlists/LocalPlaylistFile.h"
+#include "core/models/ChannelModelFields.h"
+#include "core/models/PlaylistRecordFields.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/RunOn.h"
 #include "platform/async/TaskPool.h"
@@ -38,24 +40,6 @@ bool IsCodePlaylist(const std::string& address)
            });
 }
 
-// Names of the playlist record's members, so that the road reads as what it means.
-const std::optional<std::string>& NameOf(const models::ServiceRecordK& playlist)
-{
-    return playlist.Text1;
-}
-const std::optional<std::string>& UserNameOf(const models::ServiceRecordK& playlist)
-{
-    return playlist.Text2;
-}
-const std::optional<std::string>& AddressOf(const models::ServiceRecordK& playlist)
-{
-    return playlist.Text3;
-}
-const std::optional<std::string>& PasswordOf(const models::ServiceRecordK& playlist)
-{
-    return playlist.Text6;
-}
-
 // Gives the groups and entries their keys, ties them to the playlist and numbers the entries
 // in playlist order. Answers the number of entries.
 std::size_t KeyContent(std::vector<PlaylistGroup>& groups, base::Guid playlist)
@@ -68,8 +52,8 @@ std::size_t KeyContent(std::vector<PlaylistGroup>& groups, base::Guid playlist)
             continue;
         for (auto& entry : *group.Entries) {
             entry.Id = base::Guid::NewSequential();
-            entry.OwnerKey = playlist;
-            entry.Integer1 = position++; // the entry's position in the playlist
+            models::PlaylistId(entry) = playlist;
+            models::Position(entry) = position++;
         }
     }
     return static_cast<std::size_t>(position);
@@ -133,16 +117,16 @@ async::Task<PlaylistOutcome> AppCoordinator::FailAsync(PlaylistOutcome outcome,
     outcome.Reason = base::RedactText(reason);
     outcome.GroupCount = 0;
     outcome.EntryCount = 0;
-    logger_->Info("{}: \"{}\" failed: {}", kTag, NameOf(outcome.Playlist).value_or(""),
-                  outcome.Reason);
+    logger_->Info("{}: \"{}\" failed: {}", kTag,
+                  models::PlaylistName(outcome.Playlist).value_or(""), outcome.Reason);
     co_await SetStateAsync(outcome.Playlist.Id, PlaylistState::Failed, {});
     co_return outcome;
 }
 
-async::Task<PlaylistDownload> AppCoordinator::FetchAsync(const models::ServiceRecordK& playlist,
+async::Task<PlaylistDownload> AppCoordinator::FetchAsync(const models::PlaylistRecord& playlist,
                                                          async::CancellationToken token)
 {
-    const std::string address = AddressOf(playlist).value_or("");
+    const std::string address = models::PlaylistAddress(playlist).value_or("");
     const auto limit = services_.MaxPlaylistBytes;
     if (auto path = LocalPlaylistPath(address)) {
         auto read = [path = *path, limit] { return ReadLocalPlaylist(path, limit); };
@@ -150,8 +134,8 @@ async::Task<PlaylistDownload> AppCoordinator::FetchAsync(const models::ServiceRe
         co_return local;
     }
     auto download =
-        co_await services_.Http->FetchAsync(address, UserNameOf(playlist).value_or(""),
-                                            PasswordOf(playlist).value_or(""), limit, token);
+        co_await services_.Http->FetchAsync(address, models::UserName(playlist).value_or(""),
+                                            models::Password(playlist).value_or(""), limit, token);
     if (!download.Data)
         logger_->Error("{}: the download of {} failed (status {}): {}", kTag,
                        base::RedactAddress(address),
@@ -160,7 +144,7 @@ async::Task<PlaylistDownload> AppCoordinator::FetchAsync(const models::ServiceRe
     co_return download;
 }
 
-async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::ServiceRecordK playlist, Mode mode,
+async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord playlist, Mode mode,
                                                        DownloadState downloadState,
                                                        async::CancellationToken token)
 {
@@ -203,10 +187,10 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::ServiceRecordK pl
     outcome.EntryCount = KeyContent(reading.Groups, *playlist.Id);
     // The playlist's mode (how it came) and when it was last loaded.
     if (mode == Mode::Reload)
-        playlist.Integer = kPlaylistModeReloaded;
-    else if (!playlist.Integer)
-        playlist.Integer = kPlaylistModeAdded;
-    playlist.Time = services_.Clock->UtcNow();
+        models::PlaylistMode(playlist) = models::kPlaylistModeReloaded;
+    else if (models::PlaylistMode(playlist) == 0)
+        models::PlaylistMode(playlist) = models::kPlaylistModeAdded;
+    models::LastLoaded(playlist) = services_.Clock->UtcNow();
     std::optional<std::string> storeError;
     try {
         co_await services_.Playlists->ReplaceContentAsync(playlist, std::move(reading.Groups),
@@ -214,8 +198,8 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::ServiceRecordK pl
     } catch (const async::OperationCanceledError&) {
         throw;
     } catch (const std::exception& e) {
-        logger_->Error("{}: storing \"{}\" failed: {}", kTag, NameOf(playlist).value_or(""),
-                       base::RedactText(e.what()));
+        logger_->Error("{}: storing \"{}\" failed: {}", kTag,
+                       models::PlaylistName(playlist).value_or(""), base::RedactText(e.what()));
         storeError = data::PlaylistContentService::IsDiskFull(e)
                          ? std::string(kDiskFull)
                          : std::string("The playlist could not be stored: ") + e.what();
@@ -231,38 +215,40 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::ServiceRecordK pl
     models::NotificationMessage message;
     message.Identifier = NotificationIdentifier(playlist.Id);
     message.Title = kStoredTitle;
-    message.Subtitle = fmt::format(fmt::runtime(kStoredSubtitle), NameOf(playlist).value_or(""));
+    message.Subtitle =
+        fmt::format(fmt::runtime(kStoredSubtitle), models::PlaylistName(playlist).value_or(""));
     message.Body = fmt::format(fmt::runtime(kStoredBody), outcome.GroupCount, outcome.EntryCount);
     co_await NotifyAsync(std::move(message), token);
     co_return outcome;
 }
 
-async::Task<PlaylistOutcome> AppCoordinator::AddOrReloadAsync(models::ServiceRecordK playlist,
+async::Task<PlaylistOutcome> AppCoordinator::AddOrReloadAsync(models::PlaylistRecord playlist,
                                                               async::CancellationToken token)
 {
     PlaylistOutcome outcome;
     outcome.Playlist = playlist;
-    if (!AddressOf(playlist) || AddressOf(playlist)->empty()) {
+    if (!models::PlaylistAddress(playlist) || models::PlaylistAddress(playlist)->empty()) {
         outcome.Failure = PlaylistFailure::Fetch;
         outcome.Reason = "The playlist has no address.";
         co_return outcome;
     }
-    if (IsCodePlaylist(*AddressOf(playlist))) {
+    if (IsCodePlaylist(*models::PlaylistAddress(playlist))) {
         outcome.Failure = PlaylistFailure::NotReloadable;
         outcome.Reason = "A playlist added by code has no address to read again.";
         co_return outcome;
     }
-    playlist.Text3 = NormalPlaylistAddress(*AddressOf(playlist));
+    models::PlaylistAddress(playlist) = NormalPlaylistAddress(*models::PlaylistAddress(playlist));
     Mode mode = playlist.Id ? Mode::Reload : Mode::Add;
     if (!playlist.Id) {
         // Resolved once: the stored playlist read from the same address, if any, is reloaded.
-        if (auto stored =
-                co_await services_.Playlists->FindByAddressAsync(*playlist.Text3, token)) {
+        if (auto stored = co_await services_.Playlists->FindByAddressAsync(
+                *models::PlaylistAddress(playlist), token)) {
             playlist.Id = stored->Id;
-            if (!NameOf(playlist))
-                playlist.Text1 = stored->Text1;
-            playlist.Integer = stored->Integer;
-            playlist.Period = playlist.Period ? playlist.Period : stored->Period;
+            if (!models::PlaylistName(playlist))
+                models::PlaylistName(playlist) = models::PlaylistName(*stored);
+            if (!models::ReloadPeriod(playlist))
+                models::ReloadPeriod(playlist) = models::ReloadPeriod(*stored);
+            models::PlaylistMode(playlist) = models::PlaylistMode(*stored);
             mode = Mode::Reload;
         }
     }
@@ -296,23 +282,24 @@ async::Task<PlaylistOutcome> AppCoordinator::ImportAsync(std::string text,
     if (!playlist) {
         // An import keeps the playlist it was asked for, even when its content fails, so that
         // the user sees which one failed and can try again.
-        models::ServiceRecordK added;
-        added.Text1 = base::RedactAddress(text);
-        added.Text3 = NormalPlaylistAddress(text);
-        added.Integer = kPlaylistModeAdded;
+        models::PlaylistRecord added;
+        models::PlaylistName(added) = base::RedactAddress(text);
+        models::PlaylistAddress(added) = NormalPlaylistAddress(text);
+        models::PlaylistMode(added) = models::kPlaylistModeAdded;
         playlist = co_await services_.Playlists->SaveAsync(std::move(added), token);
     }
     if (password && !password->empty())
-        playlist->Text6 = password;
-    logger_->Info("{}: importing \"{}\" from {}", kTag, NameOf(*playlist).value_or(""),
-                  base::RedactAddress(AddressOf(*playlist).value_or("")));
+        models::Password(*playlist) = password;
+    logger_->Info("{}: importing \"{}\" from {}", kTag,
+                  models::PlaylistName(*playlist).value_or(""),
+                  base::RedactAddress(models::PlaylistAddress(*playlist).value_or("")));
     outcome = co_await LoadAsync(*playlist, mode, DownloadState::Silent, token);
     if (!outcome.Loaded()) {
         models::NotificationMessage message;
         message.Identifier = NotificationIdentifier(outcome.Playlist.Id);
         message.Title = kImportTitle;
-        message.Body =
-            fmt::format(fmt::runtime(kImportFailed), NameOf(outcome.Playlist).value_or(""));
+        message.Body = fmt::format(fmt::runtime(kImportFailed),
+                                   models::PlaylistName(outcome.Playlist).value_or(""));
         co_await NotifyAsync(std::move(message), token);
     }
     co_return outcome;
@@ -329,10 +316,11 @@ async::Task<void> AppCoordinator::HandlePlaylistTextAsync(std::string text, Anno
         models::NotificationMessage message;
         message.Identifier = NotificationIdentifier(playlist->Id);
         message.Title = kUpdateTitle;
-        message.Body = fmt::format(fmt::runtime(kUpdateBody), NameOf(*playlist).value_or(""));
+        message.Body =
+            fmt::format(fmt::runtime(kUpdateBody), models::PlaylistName(*playlist).value_or(""));
         co_await NotifyAsync(std::move(message), {});
     }
-    co_await ImportAsync(AddressOf(*playlist).value_or(""), std::nullopt, {});
+    co_await ImportAsync(models::PlaylistAddress(*playlist).value_or(""), std::nullopt, {});
 }
 
 namespace {

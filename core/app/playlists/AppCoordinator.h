@@ -8,6 +8,7 @@
 #include "core/app/playlists/PlaylistRepository.h"
 #include "core/app/playlists/PlaylistTriggers.h"
 #include "core/models/INotificationSink.h"
+#include "core/models/PlaylistRecordFields.h"
 #include "platform/async/AsyncLock.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Logger.h"
@@ -55,7 +56,7 @@ public:
     // what is gone dropped. Any other is added: its record and content are written together,
     // so a failed first add stores nothing. The state moves 5, 2, 6, 0, or ends at 1 on a
     // failure, which leaves the stored playlist exactly as it was. Throws only when cancelled.
-    async::Task<PlaylistOutcome> AddOrReloadAsync(models::ServiceRecordK playlist,
+    async::Task<PlaylistOutcome> AddOrReloadAsync(models::PlaylistRecord playlist,
                                                   async::CancellationToken token);
 
     // Imports the playlist a text names (an address), one import at a time, adding it when it
@@ -75,10 +76,10 @@ private:
     enum class Mode { Add, Reload };
     enum class DownloadState { Reported, Silent };
 
-    async::Task<PlaylistOutcome> LoadAsync(models::ServiceRecordK playlist, Mode mode,
+    async::Task<PlaylistOutcome> LoadAsync(models::PlaylistRecord playlist, Mode mode,
                                            DownloadState downloadState,
                                            async::CancellationToken token);
-    async::Task<PlaylistDownload> FetchAsync(const models::ServiceRecordK& playlist,
+    async::Task<PlaylistDownload> FetchAsync(const models::PlaylistRecord& playlist,
                                              async::CancellationToken token);
     async::Task<PlaylistOutcome> FailAsync(PlaylistOutcome outcome, PlaylistFailure failure,
                                            std::string reason);

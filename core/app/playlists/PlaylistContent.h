@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/models/ChannelModel.h"
-#include "core/models/ServiceRecords.h"
+#include "core/models/ChannelModelFields.h"
+#include "core/models/PlaylistRecordFields.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,14 +10,6 @@
 #include <vector>
 
 namespace tavlo::app {
-
-// The members of the shared records as the playlist work reads them:
-// playlist (ServiceRecordK): Text1 name, Text2 user name, Text3 address, Text6 password,
-// Integer mode, Period reload interval (RefreshInterval 0 to 4), Time when last loaded;
-// entry (ChannelModel): Text1 name of the playlist line, Text2 shown name, Text3 stream address
-// (the entry's key), Text4 guide key, Text6 logo address, OptionalInteger1 second number,
-// OptionalInteger2 first number, OptionalInteger3 content kind, Flag the user's mark, OwnerKey
-// the playlist, Integer1 position.
 
 // Per-playlist states of the playlist work.
 enum class PlaylistState : std::int32_t {
@@ -28,9 +20,9 @@ enum class PlaylistState : std::int32_t {
     Storing = 6,
 };
 
-// Playlist modes written by the playlist work.
-inline constexpr std::int32_t kPlaylistModeAdded = 4;
-inline constexpr std::int32_t kPlaylistModeReloaded = 3;
+// Playlist modes written by the playlist work (models/PlaylistRecordFields.h).
+using models::kPlaylistModeAdded;
+using models::kPlaylistModeReloaded;
 
 // One group of a playlist with its entries, as the playlist work stores it.
 struct PlaylistGroup {
@@ -38,7 +30,7 @@ struct PlaylistGroup {
     std::optional<std::string> Name;
     std::optional<base::Guid> PlaylistId;
     // None when the group came without an entry list.
-    std::optional<std::vector<models::ChannelModel>> Entries;
+    std::optional<std::vector<models::PlaylistEntry>> Entries;
 };
 
 // Answer of a playlist fetch: the bytes, or the failure.
@@ -83,7 +75,7 @@ struct PlaylistOutcome {
     std::size_t GroupCount = 0;
     std::size_t EntryCount = 0;
     // The playlist as stored; without a key when a first add failed (nothing was stored).
-    models::ServiceRecordK Playlist;
+    models::PlaylistRecord Playlist;
 
     bool Loaded() const { return State == PlaylistState::Ready; }
 };

@@ -2,6 +2,7 @@
 
 #include "core/data/MappingProfiles.h"
 #include "core/ingest/NumberedTitle.h"
+#include "core/models/ChannelModelFields.h"
 #include "platform/async/RunOn.h"
 
 #include <istream>
@@ -41,15 +42,15 @@ protected:
 
 models::ChannelModel ToEntry(ingest::ParsedChannel&& parsed)
 {
-    models::ChannelModel entry;
-    entry.Integer1 = parsed.Index;
-    entry.Text1 = std::move(parsed.DisplayName);
-    entry.Text2 = std::move(parsed.Name);
-    entry.Text3 = std::move(parsed.Url);
-    entry.Text4 = std::move(parsed.Tag);
-    entry.Text6 = std::move(parsed.Extra);
+    models::PlaylistEntry entry;
+    models::Position(entry) = parsed.Index;
+    models::AlternativeName(entry) = std::move(parsed.DisplayName);
+    models::Name(entry) = std::move(parsed.Name);
+    models::StreamAddress(entry) = std::move(parsed.Url);
+    models::GuideKey(entry) = std::move(parsed.Tag);
+    models::LogoAddress(entry) = std::move(parsed.Extra);
     PlaylistContentReader::CorrectTitle(entry);
-    entry.OptionalInteger3 = models::ToInt(data::ContentKindOf(entry));
+    models::Kind(entry) = models::ToInt(data::ContentKindOf(entry));
     return entry;
 }
 
@@ -82,21 +83,24 @@ std::optional<std::int32_t> PlaylistContentReader::DetectFormat(const std::strin
     return kind;
 }
 
-void PlaylistContentReader::CorrectTitle(models::ChannelModel& entry)
+void PlaylistContentReader::CorrectTitle(models::PlaylistEntry& entry)
 {
-    if (entry.Text2 == entry.Text4 && entry.Text2 != entry.Text1)
-        entry.Text2 = entry.Text1;
+    // A name that only repeats the guide key says less than the line's own text.
+    if (models::Name(entry) == models::GuideKey(entry) &&
+        models::Name(entry) != models::AlternativeName(entry))
+        models::Name(entry) = models::AlternativeName(entry);
     std::optional<ingest::NumberedTitle> title;
     try {
-        title = ingest::NumberedTitleParser::ParseNumberedTitle(entry.Text1.value_or(""));
+        title = ingest::NumberedTitleParser::ParseNumberedTitle(
+            models::AlternativeName(entry).value_or(""));
     } catch (const std::invalid_argument&) {
         // A number too large for a season or episode: the line keeps its name.
         title.reset();
     }
     if (title && title->IsValid()) {
-        entry.Text2 = title->Title;
-        entry.OptionalInteger2 = title->First;
-        entry.OptionalInteger1 = title->Second;
+        models::Name(entry) = title->Title;
+        models::SeasonNumber(entry) = title->First;
+        models::EpisodeNumber(entry) = title->Second;
     }
 }
 

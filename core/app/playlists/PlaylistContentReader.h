@@ -4,6 +4,7 @@
 #include "core/ingest/ParseReport.h"
 #include "core/ingest/PlaylistFormatDetector.h"
 #include "core/ingest/PlaylistParserResolver.h"
+#include "core/models/ChannelModelFields.h"
 #include "platform/async/Task.h"
 
 #include <memory>
@@ -44,7 +45,7 @@ public:
     static std::vector<PlaylistGroup> Map(std::vector<ingest::ParsedGroup> parsed);
 
     // Splits an episode line's title into the title and its two numbers.
-    static void CorrectTitle(models::ChannelModel& entry);
+    static void CorrectTitle(models::PlaylistEntry& entry);
 
 private:
     std::shared_ptr<ingest::IPlaylistFormatDetector> detector_;

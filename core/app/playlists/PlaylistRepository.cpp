@@ -1,6 +1,7 @@
 #include "core/app/playlists/PlaylistRepository.h"
 
 #include "core/app/playlists/LocalPlaylistFile.h"
+#include "core/models/OwnerRecordFields.h"
 
 #include <stdexcept>
 
@@ -43,7 +44,7 @@ async::Task<models::ServiceRecordK> PlaylistRepository::SaveAsync(models::Servic
     auto saved = co_await playlistWriter_->SaveAsync(playlist, token, true);
     // The texts without a column (the password among them) stay with the caller's record.
     saved.Text5 = playlist.Text5;
-    saved.Text6 = playlist.Text6;
+    models::Password(saved) = models::Password(playlist);
     co_return saved;
 }
 
@@ -78,8 +79,8 @@ async::Task<std::size_t> PlaylistRepository::ReplaceContentAsync(models::Service
     for (auto& group : groups) {
         data::PlaylistContentGroup stored;
         stored.Group.Id = group.Id;
-        stored.Group.Text1 = std::move(group.Name);
-        stored.Group.OwnerId = group.PlaylistId;
+        models::Title(stored.Group) = std::move(group.Name);
+        models::ParentId(stored.Group) = group.PlaylistId;
         if (group.Entries)
             stored.Items = std::move(*group.Entries);
         content.push_back(std::move(stored));

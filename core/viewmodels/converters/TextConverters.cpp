@@ -1,6 +1,7 @@
 #include "core/viewmodels/converters/TextConverters.h"
 
 #include "core/app/CoreHelpers.h"
+#include "core/models/StatusRecordFields.h"
 
 #include <fmt/format.h>
 
@@ -57,7 +58,7 @@ std::string ModelEntryTextConverter::Convert(const std::shared_ptr<ModelEntry>& 
 {
     if (!entry || !entry->Model)
         return std::string();
-    const auto status = entry->Model->Integer1;
+    const auto status = models::Status(*entry->Model);
     if (status != 0) {
         const auto key = kStatusKeyPrefix + app::CoreHelpers::NormalizeKeyText(StatusName(status));
         return Text(key) + kStatusSuffix;

@@ -1,7 +1,7 @@
 #include "core/viewmodels/items/ChannelDecorator.h"
 
-#include "core/viewmodels/stores/ChannelModelFields.h"
-#include "core/viewmodels/stores/ProgrammeModelFields.h"
+#include "core/models/ChannelModelFields.h"
+#include "core/models/ProgrammeModelFields.h"
 #include "core/viewmodels/items/ProgressItemViewModel.h"
 
 #include <stdexcept>
@@ -12,7 +12,7 @@ std::string ChannelDecorator::StreamKey() const
 {
     if (!Channel)
         throw std::logic_error("ChannelDecorator::StreamKey needs a channel");
-    return ProgressItemViewModel::StreamKeyFor(viewmodels::StreamAddress(*Channel));
+    return ProgressItemViewModel::StreamKeyFor(models::StreamAddress(*Channel));
 }
 
 std::optional<std::string> ChannelDecorator::Picture() const
@@ -36,7 +36,7 @@ std::optional<std::string> ChannelDecorator::StreamAddress() const
     if (SourceDetails && SourceDetails->StreamText)
         return SourceDetails->StreamText;
     if (Source)
-        return viewmodels::StreamAddress(*Source);
+        return models::StreamAddress(*Source);
     return std::nullopt;
 }
 
@@ -50,7 +50,7 @@ bool ChannelDecorator::IsKindZero() const
 {
     if (!Channel)
         throw std::logic_error("ChannelDecorator::IsKindZero needs a channel");
-    return Kind(*Channel) == 0;
+    return models::IsOfKind(*Channel, models::ContentKind::Live);
 }
 
 } // namespace tavlo::viewmodels

@@ -1,9 +1,9 @@
 #include "core/viewmodels/items/ChannelItemViewModel.h"
 
-#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/models/ChannelModelFields.h"
+#include "core/models/ProgrammeModelFields.h"
 #include "core/viewmodels/items/ChannelPictures.h"
 #include "core/viewmodels/items/EntityPictures.h"
-#include "core/viewmodels/stores/ProgrammeModelFields.h"
 #include "platform/async/FireAndForget.h"
 
 #include <stdexcept>
@@ -73,7 +73,7 @@ async::Task<void> ChannelItemViewModel::LoadAsync(std::weak_ptr<ChannelItemViewM
         throw std::logic_error("a ChannelItemViewModel cannot load without a model");
     auto guide = self->guide_;
     auto linkedRecords = self->linkedRecords_;
-    const bool live = Kind(*model) == 0;
+    const bool live = models::IsOfKind(*model, models::ContentKind::Live);
     self.reset();
 
     std::optional<models::ProgrammeModel> current;

@@ -2,9 +2,9 @@
 
 #include "core/models/ProgrammeModel.h"
 #include "core/viewmodels/items/BaseEntityItemViewModel.h"
+#include "core/viewmodels/items/IPictureAddressSource.h"
 #include "core/viewmodels/stores/IChannelProgrammeSource.h"
 #include "core/viewmodels/stores/ILinkedRecordSource.h"
-#include "core/viewmodels/items/IPictureAddressSource.h"
 #include "platform/base/Event.h"
 
 #include <any>

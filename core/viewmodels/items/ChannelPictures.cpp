@@ -1,7 +1,7 @@
 #include "core/viewmodels/items/ChannelPictures.h"
 
+#include "core/models/ChannelModelFields.h"
 #include "core/models/CompositeReference.h"
-#include "core/viewmodels/stores/ChannelModelFields.h"
 #include "core/viewmodels/items/EntityPictures.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "core/viewmodels/items/ContentItemViewModel.h"
 
 #include "core/app/CoreHelpers.h"
-#include "core/viewmodels/stores/OwnerRecordFields.h"
+#include "core/models/OwnerRecordFields.h"
 #include "platform/async/FireAndForget.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #include "core/viewmodels/items/EntityItemViewModel.h"
 
-#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/models/ChannelModelFields.h"
 #include "core/viewmodels/items/EntityPictures.h"
 #include "platform/async/FireAndForget.h"
 

@@ -1,6 +1,6 @@
 #include "core/viewmodels/items/EntityPictureLoader.h"
 
-#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/models/ChannelModelFields.h"
 
 #include <stdexcept>
 
@@ -43,8 +43,8 @@ async::Task<std::shared_ptr<models::ChannelModel>> EntityPictureLoader::RunAsync
     const auto searchText =
         Name(*model) ? *Name(*model) : AlternativeName(*model).value_or(std::string());
     auto result =
-        co_await lookup->LookupPictureAsync(searchText, token, NotNegative(OptionalNumber1(*model)),
-                                            NotNegative(OptionalNumber2(*model)), std::nullopt);
+        co_await lookup->LookupPictureAsync(searchText, token, NotNegative(EpisodeNumber(*model)),
+                                            NotNegative(SeasonNumber(*model)), std::nullopt);
     // A lookup that ignored the token must not write into an item that stopped loading.
     async::ThrowIfCancellationRequested(token);
     if (!result.Value) {

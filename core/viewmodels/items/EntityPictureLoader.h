@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/models/ChannelModel.h"
-#include "core/viewmodels/stores/IChannelModelStore.h"
 #include "core/viewmodels/items/PictureLookup.h"
+#include "core/viewmodels/stores/IChannelModelStore.h"
 #include "platform/base/Logger.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "core/viewmodels/items/EntityPictures.h"
 
-#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/models/ChannelModelFields.h"
 
 namespace tavlo::viewmodels {
 

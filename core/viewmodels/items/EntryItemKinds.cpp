@@ -1,7 +1,7 @@
 #include "core/viewmodels/items/EntryItemKinds.h"
 
+#include "core/models/ChannelModelFields.h"
 #include "core/viewmodels/items/ChannelItemViewModel.h"
-#include "core/viewmodels/stores/ChannelModelFields.h"
 
 namespace tavlo::viewmodels {
 

@@ -7,7 +7,7 @@ namespace tavlo::viewmodels {
 
 bool ModelEntry::HasOpenStatus() const
 {
-    return Model && (Model->Integer1 == 0 || Model->Integer1 == 1);
+    return Model && (models::Status(*Model) == 0 || models::Status(*Model) == 1);
 }
 
 bool ModelEntry::Equals(const ModelEntry* other) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/models/ServiceRecords.h"
+#include "core/models/StatusRecordFields.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "core/viewmodels/items/ProgressItemViewModel.h"
 
+#include "core/models/ChannelModelFields.h"
 #include "core/models/ProgressEventSourceRecord.h"
-#include "core/viewmodels/stores/ChannelModelFields.h"
 #include "core/viewmodels/items/EntityPictures.h"
 #include "core/viewmodels/items/TransferLink.h"
 #include "platform/async/FireAndForget.h"

@@ -1,6 +1,6 @@
 #include "core/viewmodels/items/TransferLink.h"
 
-#include "core/viewmodels/stores/DownloadModelFields.h"
+#include "core/models/DownloadModelFields.h"
 
 namespace tavlo::viewmodels {
 

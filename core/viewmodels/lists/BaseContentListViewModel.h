@@ -1,14 +1,14 @@
 #pragma once
 
 #include "core/app/texts/TextService.h"
-#include "core/viewmodels/lists/BaseScreenViewModel.h"
 #include "core/viewmodels/items/ItemModel.h"
+#include "core/viewmodels/lists/BaseScreenViewModel.h"
 #include "core/viewmodels/lists/KeepAlive.h"
 #include "core/viewmodels/lists/LatestLoad.h"
 #include "core/viewmodels/lists/ListServices.h"
 #include "core/viewmodels/lists/OpenRequest.h"
-#include "core/viewmodels/stores/RecordService.h"
 #include "core/viewmodels/screens/ScreenParameter.h"
+#include "core/viewmodels/stores/RecordService.h"
 #include "platform/mvvm/AsyncCommand.h"
 #include "platform/mvvm/IDialogService.h"
 #include "platform/mvvm/ObservableCollection.h"

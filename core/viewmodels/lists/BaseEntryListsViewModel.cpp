@@ -2,7 +2,7 @@
 
 #include "core/models/CompositeReference.h"
 #include "core/viewmodels/items/ChannelItemViewModel.h"
-#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/models/ChannelModelFields.h"
 #include "core/viewmodels/lists/KeepAlive.h"
 #include "platform/async/FireAndForget.h"
 

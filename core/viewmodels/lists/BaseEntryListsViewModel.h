@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/app/texts/TextService.h"
-#include "core/viewmodels/lists/ContentKindLists.h"
 #include "core/viewmodels/items/EntryItemKinds.h"
+#include "core/viewmodels/lists/ContentKindLists.h"
 #include "core/viewmodels/lists/EntryServices.h"
 #include "core/viewmodels/lists/LatestLoad.h"
 #include "core/viewmodels/lists/ListServices.h"

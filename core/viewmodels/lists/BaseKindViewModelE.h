@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/models/DownloadModelFields.h"
 #include "core/viewmodels/items/DownloadHolder.h"
-#include "core/viewmodels/stores/DownloadModelFields.h"
 #include "core/viewmodels/lists/KeepAlive.h"
-#include "core/viewmodels/stores/RecordService.h"
 #include "core/viewmodels/screens/RecordingServices.h"
 #include "core/viewmodels/screens/ScreenParameter.h"
+#include "core/viewmodels/stores/RecordService.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/mvvm/ObservableCollection.h"
 #include "platform/mvvm/ViewModel.h"

@@ -3,12 +3,12 @@
 #include "core/app/CoreHelpers.h"
 #include "core/app/IStatusSource.h"
 #include "core/app/texts/TextService.h"
+#include "core/models/OwnerRecordFields.h"
 #include "core/models/ServiceRecords.h"
 #include "core/viewmodels/items/ItemModel.h"
 #include "core/viewmodels/lists/KeepAlive.h"
 #include "core/viewmodels/lists/LatestLoad.h"
 #include "core/viewmodels/lists/ListServices.h"
-#include "core/viewmodels/stores/OwnerRecordFields.h"
 #include "core/viewmodels/screens/ScreenParameter.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/base/Event.h"
@@ -157,10 +157,10 @@ public:
             if (kind != kAllEntry)
                 continue;
             models::ServiceRecordM entry;
-            SpecialNumber(entry) = -1;
+            SpecialNumber(entry) = models::kSpecialEntryNumber;
             Title(entry) = Text("SpecialEntryTitle");
             Marker(entry) = kAllEntry;
-            viewmodels::ParentId(entry) = parentId;
+            models::ParentId(entry) = parentId;
             auto item = CreateItem();
             detail::SetModelOf(*item, std::move(entry));
             items_.Insert(0, std::move(item));

@@ -5,8 +5,8 @@
 
 namespace tavlo::viewmodels {
 
-StoredEntries::StoredEntries(std::shared_ptr<data::LocalStore10> links,
-                             std::shared_ptr<data::LocalStore3> channels)
+StoredEntries::StoredEntries(std::shared_ptr<data::LinkStore> links,
+                             std::shared_ptr<data::EntryStore> channels)
     : links_(std::move(links)), channels_(std::move(channels))
 {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/StoreAliases.h"
 #include "core/models/ChannelModel.h"
 #include "core/models/LinkModel.h"
 #include "platform/async/Cancellation.h"
@@ -10,11 +11,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace tavlo::data {
-class LocalStore3;
-class LocalStore10;
-} // namespace tavlo::data
 
 namespace tavlo::viewmodels {
 
@@ -42,8 +38,8 @@ public:
 // Both over the local database: the link rows and the playlist items.
 class StoredEntries : public IEntryLookup, public IRecordSource {
 public:
-    StoredEntries(std::shared_ptr<data::LocalStore10> links,
-                  std::shared_ptr<data::LocalStore3> channels);
+    StoredEntries(std::shared_ptr<data::LinkStore> links,
+                  std::shared_ptr<data::EntryStore> channels);
 
     async::Task<std::vector<models::LinkModel>>
     GetAllEntriesAsync(std::optional<std::string> filter, bool flag) override;
@@ -53,8 +49,8 @@ public:
     GetRecordAsync(base::Guid key, std::optional<std::string> option, bool flag) override;
 
 private:
-    std::shared_ptr<data::LocalStore10> links_;
-    std::shared_ptr<data::LocalStore3> channels_;
+    std::shared_ptr<data::LinkStore> links_;
+    std::shared_ptr<data::EntryStore> channels_;
 };
 
 } // namespace tavlo::viewmodels

@@ -1,8 +1,8 @@
 #include "core/viewmodels/lists/KindListsViewModel.h"
 
-#include "core/models/ServiceRecords.h"
+#include "core/models/ChannelModelFields.h"
+#include "core/models/OwnerRecordFields.h"
 #include "core/viewmodels/items/ChannelItemViewModel.h"
-#include "core/viewmodels/stores/ChannelModelFields.h"
 #include "core/viewmodels/lists/KeepAlive.h"
 #include "platform/async/FireAndForget.h"
 
@@ -13,11 +13,11 @@ namespace {
 std::optional<base::Guid> ParentOf(const std::any& linked)
 {
     if (const auto* record = std::any_cast<models::ServiceRecordM>(&linked))
-        return record->OwnerId;
+        return models::ParentId(*record);
     if (const auto* held = std::any_cast<std::optional<models::ServiceRecordM>>(&linked))
-        return *held ? (*held)->OwnerId : std::nullopt;
+        return *held ? models::ParentId(**held) : std::nullopt;
     if (const auto* shared = std::any_cast<std::shared_ptr<models::ServiceRecordM>>(&linked))
-        return *shared ? (*shared)->OwnerId : std::nullopt;
+        return *shared ? models::ParentId(**shared) : std::nullopt;
     return std::nullopt;
 }
 
@@ -102,11 +102,12 @@ async::Task<void> KindListsViewModel::OpenItemAsync(Item item, async::Cancellati
         const auto& channel = static_cast<const ChannelItemViewModel&>(*item);
         // A new top-level entry each time. A channel whose linked record has not loaded yet
         // opens without a parent instead of failing.
-        models::ServiceRecordM placeholder;
-        placeholder.Integer = -1;
-        placeholder.Text2 = textService_->GetText(std::nullopt, std::nullopt, "SpecialEntryTitle");
-        placeholder.OptionalInteger = 0;
-        placeholder.OwnerId = ParentOf(channel.LinkedRecord());
+        models::OwnerRecord placeholder;
+        models::SpecialNumber(placeholder) = models::kSpecialEntryNumber;
+        models::Key(placeholder) =
+            textService_->GetText(std::nullopt, std::nullopt, "SpecialEntryTitle");
+        models::Marker(placeholder) = 0;
+        models::ParentId(placeholder) = ParentOf(channel.LinkedRecord());
         auto request = ContentKindItems::ChannelRequest(channel);
         request.Parameter = std::move(placeholder);
         auto openService = openService_;

@@ -2,8 +2,8 @@
 
 #include "core/app/texts/TextService.h"
 #include "core/models/ChannelModel.h"
-#include "core/viewmodels/lists/ContentKindLists.h"
 #include "core/viewmodels/items/EntryItemKinds.h"
+#include "core/viewmodels/lists/ContentKindLists.h"
 #include "core/viewmodels/lists/LatestLoad.h"
 #include "core/viewmodels/lists/ListServices.h"
 #include "core/viewmodels/lists/ModelSource.h"

@@ -1,6 +1,6 @@
 #include "core/viewmodels/lists/OpenRequest.h"
 
-#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/models/ChannelModelFields.h"
 #include "core/viewmodels/screens/RecordingNames.h"
 
 namespace tavlo::viewmodels {

@@ -1,7 +1,7 @@
 #include "core/viewmodels/lists/SearchEntryListsViewModel.h"
 
 #include "core/viewmodels/items/ChannelItemViewModel.h"
-#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/models/ChannelModelFields.h"
 #include "core/viewmodels/lists/KeepAlive.h"
 
 namespace tavlo::viewmodels {

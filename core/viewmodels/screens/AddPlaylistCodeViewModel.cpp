@@ -16,17 +16,17 @@ bool IsEmpty(const std::optional<std::string>& text)
 }
 } // namespace
 
-bool AddPlaylistCodeViewModel::Validate(const std::shared_ptr<models::ServiceRecordK>& record)
+bool AddPlaylistCodeViewModel::Validate(const std::shared_ptr<models::PlaylistRecord>& record)
 {
     const char* failed = nullptr;
     if (!record)
         failed = form_text::kFormRecordMissing;
-    else if (IsEmpty(record->Text1))
+    else if (IsEmpty(models::PlaylistName(*record)))
         failed = form_text::kFormNameMissing;
-    else if (IsEmpty(record->Text2))
+    else if (IsEmpty(models::UserName(*record)))
         failed = form_text::kFormUserNameMissing;
-    else if (!record->Text6 ||
-             AddressCheck::CharacterCount(*record->Text6) < kMinimumPasswordLength)
+    else if (!models::Password(*record) ||
+             AddressCheck::CharacterCount(*models::Password(*record)) < kMinimumPasswordLength)
         failed = form_text::kFormPasswordTooShort;
     if (failed == nullptr)
         return true;
@@ -44,12 +44,13 @@ async::Task<void> AddPlaylistCodeViewModel::SaveAsync(async::CancellationToken t
     std::exception_ptr failure;
     try {
         // The stored record may come back without the password.
-        const auto password = record->Text6;
-        record->Text3 = std::string(app::kCodePlaylistPrefix) + base::Guid::NewGuid().ToString();
+        const auto password = models::Password(*record);
+        models::PlaylistAddress(*record) =
+            std::string(app::kCodePlaylistPrefix) + base::Guid::NewGuid().ToString();
         auto store = playlistStore_;
         auto stored = co_await store->SavePlaylistAsync(*record, token, true);
-        Form()->Value = std::make_shared<models::ServiceRecordK>(std::move(stored));
-        Form()->Value->Text6 = password;
+        Form()->Value = std::make_shared<models::PlaylistRecord>(std::move(stored));
+        models::Password(*Form()->Value) = password;
         co_await CloseWithResultAsync(*Form()->Value, token);
     } catch (...) {
         failure = std::current_exception();

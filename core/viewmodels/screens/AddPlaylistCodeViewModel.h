@@ -14,7 +14,7 @@ public:
 
     static constexpr std::size_t kMinimumPasswordLength = 5;
 
-    bool Validate(const std::shared_ptr<models::ServiceRecordK>& record) override;
+    bool Validate(const std::shared_ptr<models::PlaylistRecord>& record) override;
     async::Task<void> SaveAsync(async::CancellationToken token) override;
 };
 

@@ -27,7 +27,7 @@ AddPlaylistFreeIptvViewModel::AddPlaylistFreeIptvViewModel(
       textService_(std::move(textService)), freeListService_(std::move(freeListService))
 {
     form_ = std::make_shared<FormHolder>();
-    form_->Value = std::make_shared<models::ServiceRecordK>();
+    form_->Value = std::make_shared<models::PlaylistRecord>();
     auto close = [this] { return CloseAsync(); };
     auto save = [this](async::CancellationToken token) { return SaveAsync(token); };
     auto pick = [this](async::CancellationToken token) { return PickEntryAsync(token); };
@@ -48,8 +48,8 @@ models::DisplayNameModel AddPlaylistFreeIptvViewModel::SelectionDisplay() const
     models::DisplayNameModel display;
     const bool hasKey = selectedEntry_ && selectedEntry_->Key;
     const bool hasName = selectedEntry_ && selectedEntry_->Name;
-    display.Text1 = hasKey ? *selectedEntry_->Key : std::string(kNoKeyText);
-    display.Text2 = hasName ? *selectedEntry_->Name : std::string(kNoNameText);
+    models::TrailingText(display) = hasKey ? *selectedEntry_->Key : std::string(kNoKeyText);
+    models::LeadingText(display) = hasName ? *selectedEntry_->Name : std::string(kNoNameText);
     return display;
 }
 
@@ -114,7 +114,7 @@ async::Task<void> AddPlaylistFreeIptvViewModel::PickEntryAsync(async::Cancellati
 }
 
 async::Task<void>
-AddPlaylistFreeIptvViewModel::CloseWithResultAsync(std::optional<models::ServiceRecordK> result,
+AddPlaylistFreeIptvViewModel::CloseWithResultAsync(std::optional<models::PlaylistRecord> result,
                                                    async::CancellationToken token)
 {
     auto navigation = Navigation();
@@ -131,7 +131,7 @@ async::Task<void> AddPlaylistFreeIptvViewModel::SaveAsync(async::CancellationTok
     auto record = form_->Value;
     std::exception_ptr failure;
     try {
-        if (!record || models::IsBlank(record->Text1)) {
+        if (!record || models::IsBlank(models::PlaylistName(*record))) {
             dialogService_->Alert(Text(form_text::kFormNameMissing),
                                   Text(form_text::kErrorAlertTitle), std::nullopt);
         } else {
@@ -143,9 +143,9 @@ async::Task<void> AddPlaylistFreeIptvViewModel::SaveAsync(async::CancellationTok
                 co_await dialogService_->AlertAsync(
                     std::move(message), Text(form_text::kErrorAlertTitle), std::nullopt, token);
             } else {
-                record->Text3 = *resolved.Data;
-                if (!AddressCheck::IsAbsoluteAddress(*record->Text3)) {
-                    const auto shown = base::RedactAddress(*record->Text3);
+                models::PlaylistAddress(*record) = *resolved.Data;
+                if (!AddressCheck::IsAbsoluteAddress(*models::PlaylistAddress(*record))) {
+                    const auto shown = base::RedactAddress(*models::PlaylistAddress(*record));
                     Logger()->Warning("the free playlist address {} is not absolute", shown);
                     co_await dialogService_->AlertAsync(kRejectedAddressText + shown,
                                                         Text(form_text::kErrorAlertTitle),
@@ -153,7 +153,7 @@ async::Task<void> AddPlaylistFreeIptvViewModel::SaveAsync(async::CancellationTok
                 } else {
                     auto store = playlistStore_;
                     auto stored = co_await store->SavePlaylistAsync(*record, token, true);
-                    form_->Value = std::make_shared<models::ServiceRecordK>(std::move(stored));
+                    form_->Value = std::make_shared<models::PlaylistRecord>(std::move(stored));
                     co_await CloseWithResultAsync(*form_->Value, token);
                 }
             }

@@ -2,7 +2,7 @@
 
 #include "core/app/texts/TextService.h"
 #include "core/models/DisplayNameModel.h"
-#include "core/models/ServiceRecords.h"
+#include "core/models/PlaylistRecordFields.h"
 #include "core/viewmodels/screens/FormHolder.h"
 #include "core/viewmodels/screens/FreeListServices.h"
 #include "core/viewmodels/screens/PlaylistFormServices.h"
@@ -22,7 +22,7 @@ namespace tavlo::viewmodels {
 // preselects the entry of the user's language (else the first); saving resolves the chosen
 // entry's address, checks that it is absolute, stores the playlist and closes with the stored
 // record. Addresses reach logs and alerts only redacted. Main thread only.
-class AddPlaylistFreeIptvViewModel : public mvvm::ResultViewModel<models::ServiceRecordK> {
+class AddPlaylistFreeIptvViewModel : public mvvm::ResultViewModel<models::PlaylistRecord> {
 public:
     // Shown for a missing entry key and name.
     static constexpr const char* kNoKeyText = "-";
@@ -49,7 +49,7 @@ public:
     const std::shared_ptr<FormHolder>& Form() const { return form_; }
     const std::optional<FreePlaylistEntry>& SelectedEntry() const { return selectedEntry_; }
 
-    // Built anew on every read: Text1 the entry's key, Text2 its name.
+    // Built anew on every read: the entry's name first, then its key.
     models::DisplayNameModel SelectionDisplay() const;
     void SetSelectedEntry(std::optional<FreePlaylistEntry> entry);
     // The key preselected on loading: the language of the texts' culture ("pt-BR" → "pt").
@@ -64,7 +64,7 @@ public:
 
 private:
     std::string Text(const char* key) const;
-    async::Task<void> CloseWithResultAsync(std::optional<models::ServiceRecordK> result,
+    async::Task<void> CloseWithResultAsync(std::optional<models::PlaylistRecord> result,
                                            async::CancellationToken token);
 
     std::shared_ptr<IPlaylistFormStore> playlistStore_;

@@ -33,8 +33,8 @@ AddPlaylistUrlViewModel::AddPlaylistUrlViewModel(
     closeCommand_ = std::make_shared<mvvm::AsyncCommand<>>(std::move(close));
     saveCommand_ = std::make_shared<mvvm::AsyncCommand<>>(std::move(save));
     form_ = std::make_shared<FormHolder>();
-    form_->Value = std::make_shared<models::ServiceRecordK>();
-    form_->Value->Integer = kFormMode;
+    form_->Value = std::make_shared<models::PlaylistRecord>();
+    models::PlaylistMode(*form_->Value) = kFormMode;
 }
 
 async::Task<void> AddPlaylistUrlViewModel::CloseAsync()
@@ -43,7 +43,7 @@ async::Task<void> AddPlaylistUrlViewModel::CloseAsync()
 }
 
 async::Task<void>
-AddPlaylistUrlViewModel::CloseWithResultAsync(std::optional<models::ServiceRecordK> result,
+AddPlaylistUrlViewModel::CloseWithResultAsync(std::optional<models::PlaylistRecord> result,
                                               async::CancellationToken token)
 {
     auto navigation = Navigation();
@@ -60,17 +60,17 @@ void AddPlaylistUrlViewModel::AlertCheck(const char* key)
     dialogService_->Alert(Text(key), Text(form_text::kFormErrorTitle), std::nullopt);
 }
 
-bool AddPlaylistUrlViewModel::Validate(const std::shared_ptr<models::ServiceRecordK>& record)
+bool AddPlaylistUrlViewModel::Validate(const std::shared_ptr<models::PlaylistRecord>& record)
 {
     if (!record) {
         AlertCheck(form_text::kFormRecordMissing);
         return false;
     }
-    if (IsEmpty(record->Text1)) {
+    if (IsEmpty(models::PlaylistName(*record))) {
         AlertCheck(form_text::kFormNameMissing);
         return false;
     }
-    if (IsEmpty(record->Text3)) {
+    if (IsEmpty(models::PlaylistAddress(*record))) {
         AlertCheck(form_text::kFormAddressMissing);
         return false;
     }
@@ -95,13 +95,13 @@ async::Task<void> AddPlaylistUrlViewModel::SaveAsync(async::CancellationToken to
     }
     std::exception_ptr failure;
     try {
-        if (!AddressCheck::IsAbsoluteAddress(*record->Text3)) {
-            co_await RejectAddressAsync(*record->Text3, token);
+        if (!AddressCheck::IsAbsoluteAddress(*models::PlaylistAddress(*record))) {
+            co_await RejectAddressAsync(*models::PlaylistAddress(*record), token);
             co_return;
         }
         auto store = playlistStore_;
         auto stored = co_await store->SavePlaylistAsync(*record, token, true);
-        form_->Value = std::make_shared<models::ServiceRecordK>(std::move(stored));
+        form_->Value = std::make_shared<models::PlaylistRecord>(std::move(stored));
         co_await CloseWithResultAsync(*form_->Value, token);
     } catch (...) {
         failure = std::current_exception();

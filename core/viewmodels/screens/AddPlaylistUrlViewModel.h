@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app/texts/TextService.h"
-#include "core/models/ServiceRecords.h"
+#include "core/models/PlaylistRecordFields.h"
 #include "core/viewmodels/screens/FormHolder.h"
 #include "core/viewmodels/screens/PlaylistFormServices.h"
 #include "platform/mvvm/AsyncCommand.h"
@@ -18,10 +18,10 @@ namespace tavlo::viewmodels {
 // closes with the stored record; an address that is not absolute keeps it open, a failed store
 // closes it without a result. Addresses reach logs and alerts only redacted. The base of the
 // other playlist forms. Main thread only.
-class AddPlaylistUrlViewModel : public mvvm::ResultViewModel<models::ServiceRecordK> {
+class AddPlaylistUrlViewModel : public mvvm::ResultViewModel<models::PlaylistRecord> {
 public:
     // The mode of every record these forms create.
-    static constexpr std::int32_t kFormMode = 4;
+    static constexpr std::int32_t kFormMode = models::kPlaylistModeAdded;
 
     AddPlaylistUrlViewModel(std::shared_ptr<IPlaylistFormStore> playlistStore,
                             std::shared_ptr<base::ILoggerFactory> loggerFactory,
@@ -36,7 +36,7 @@ public:
     async::Task<void> CloseAsync();
     virtual async::Task<void> SaveAsync(async::CancellationToken token);
     // Alerts the first failed check and answers false.
-    virtual bool Validate(const std::shared_ptr<models::ServiceRecordK>& record);
+    virtual bool Validate(const std::shared_ptr<models::PlaylistRecord>& record);
 
     const mvvm::PropertyRegistry& Properties() const override;
 
@@ -45,7 +45,7 @@ protected:
     void AlertCheck(const char* key);
     // Logs the rejected address and tells the user (awaited); both show it redacted.
     async::Task<void> RejectAddressAsync(std::string address, async::CancellationToken token);
-    async::Task<void> CloseWithResultAsync(std::optional<models::ServiceRecordK> result,
+    async::Task<void> CloseWithResultAsync(std::optional<models::PlaylistRecord> result,
                                            async::CancellationToken token);
 
     std::shared_ptr<IPlaylistFormStore> playlistStore_;

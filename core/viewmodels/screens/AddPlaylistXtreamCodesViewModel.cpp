@@ -44,7 +44,7 @@ std::string AddPlaylistXtreamCodesViewModel::ComposeSourceAddress() const
 void AddPlaylistXtreamCodesViewModel::UpdateAddress()
 {
     if (Form()->Value)
-        Form()->Value->Text3 = ComposeSourceAddress();
+        models::PlaylistAddress(*Form()->Value) = ComposeSourceAddress();
 }
 
 const mvvm::PropertyRegistry& AddPlaylistXtreamCodesViewModel::Properties() const

@@ -1,6 +1,7 @@
 #include "core/viewmodels/screens/EPGGridViewModel.h"
 
-#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/models/ChannelModelFields.h"
+#include "core/models/StatusRecordFields.h"
 #include "core/viewmodels/lists/KeepAlive.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/base/Redaction.h"
@@ -158,9 +159,9 @@ async::Task<void> EPGGridViewModel::UpdateGuideAsync(async::CancellationToken to
     if (stored) {
         record = std::move(*stored);
     } else {
-        record.Text = key;
-        record.Integer2 = kStateKind;
-        record.Integer1 = 1;
+        models::StatusKey(record) = key;
+        models::StatusKind(record) = kStateKind;
+        models::Status(record) = 1;
     }
     // At most one update a day: the record's last write is its last run.
     if (record.UpdatedAt && record.UpdatedAt->ToLocalTime().Date() == clock_->Today()) {
@@ -187,7 +188,7 @@ async::Task<void> EPGGridViewModel::UpdateGuideAsync(async::CancellationToken to
     auto store = programmeStore_;
     std::exception_ptr failure;
     try {
-        record.Integer1 = 1;
+        models::Status(record) = 1;
         auto running = co_await writer->SaveAsync(record, token, true);
         record = std::move(running);
         std::vector<models::ProgrammeModel> programmes;
@@ -217,7 +218,7 @@ async::Task<void> EPGGridViewModel::UpdateGuideAsync(async::CancellationToken to
     // The closing steps always run: a failing final save must not leave the progress indicator
     // on screen, so the indicator is hidden and the end announced before the failure goes on.
     try {
-        record.Integer1 = 0;
+        models::Status(record) = 0;
         auto finished = co_await writer->SaveAsync(record, token, true);
         record = std::move(finished);
     } catch (...) {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/viewmodels/lists/BaseScreenViewModel.h"
 #include "core/viewmodels/items/ChannelItemViewModel.h"
-#include "core/viewmodels/screens/GuideGridServices.h"
+#include "core/viewmodels/items/ProgrammeRowViewModel.h"
+#include "core/viewmodels/lists/BaseScreenViewModel.h"
 #include "core/viewmodels/lists/LatestLoad.h"
 #include "core/viewmodels/lists/ListServices.h"
 #include "core/viewmodels/lists/OpenRequest.h"
+#include "core/viewmodels/screens/GuideGridServices.h"
 #include "core/viewmodels/screens/ProgrammeActions.h"
-#include "core/viewmodels/items/ProgrammeRowViewModel.h"
 #include "core/viewmodels/screens/ScreenParameter.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Subscription.h"

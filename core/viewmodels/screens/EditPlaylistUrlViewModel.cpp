@@ -8,9 +8,9 @@
 
 namespace tavlo::viewmodels {
 
-void EditPlaylistUrlViewModel::Prepare(models::ServiceRecordK record)
+void EditPlaylistUrlViewModel::Prepare(models::PlaylistRecord record)
 {
-    Form()->Value = std::make_shared<models::ServiceRecordK>(std::move(record));
+    Form()->Value = std::make_shared<models::PlaylistRecord>(std::move(record));
     async::FireAndForget(RaisePropertyChangedAsync("Form"), Logger());
 }
 
@@ -28,13 +28,13 @@ async::Task<void> EditPlaylistUrlViewModel::SaveAsync(async::CancellationToken t
     }
     std::exception_ptr failure;
     try {
-        if (!AddressCheck::IsAbsoluteAddress(*record->Text3)) {
-            co_await RejectAddressAsync(*record->Text3, token);
+        if (!AddressCheck::IsAbsoluteAddress(*models::PlaylistAddress(*record))) {
+            co_await RejectAddressAsync(*models::PlaylistAddress(*record), token);
             co_return;
         }
         auto store = playlistStore_;
         auto stored = co_await store->UpdateAsync(*record, token);
-        Form()->Value = std::make_shared<models::ServiceRecordK>(std::move(stored));
+        Form()->Value = std::make_shared<models::PlaylistRecord>(std::move(stored));
         co_await CloseWithResultAsync(*Form()->Value, token);
     } catch (...) {
         failure = std::current_exception();

@@ -9,13 +9,13 @@ namespace tavlo::viewmodels {
 // store is logged, told to the user and closes the form without a result. Main thread only.
 class EditPlaylistUrlViewModel : public AddPlaylistUrlViewModel {
 public:
-    using ParameterType = models::ServiceRecordK;
+    using ParameterType = models::PlaylistRecord;
 
     using AddPlaylistUrlViewModel::AddPlaylistUrlViewModel;
 
     using AddPlaylistUrlViewModel::Prepare;
     // Puts the record into Form and announces it.
-    void Prepare(models::ServiceRecordK record);
+    void Prepare(models::PlaylistRecord record);
     void PrepareParameter(const std::any& parameter) override;
 
     async::Task<void> SaveAsync(async::CancellationToken token) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/models/ServiceRecords.h"
+#include "core/models/PlaylistRecordFields.h"
 #include "platform/mvvm/NotifyObject.h"
 
 #include <memory>
@@ -11,33 +11,33 @@ namespace tavlo::viewmodels {
 
 // Holds the playlist record a form edits. It raises nothing itself (the form announces a new
 // record as its "Form" property); its properties let the screen bind the record's texts:
-// Name (Text1), UserName (Text2), Address (Text3) and Password (Text6). Main thread only.
+// its name, user name, address and password. Main thread only.
 class FormHolder : public mvvm::NotifyObject {
 public:
-    std::shared_ptr<models::ServiceRecordK> Value;
+    std::shared_ptr<models::PlaylistRecord> Value;
 
-    std::optional<std::string> Name() const { return Get(&models::ServiceRecordK::Text1); }
-    void SetName(std::optional<std::string> value) { Put(&models::ServiceRecordK::Text1, value); }
-    std::optional<std::string> UserName() const { return Get(&models::ServiceRecordK::Text2); }
+    std::optional<std::string> Name() const { return Get(models::PlaylistField::Name); }
+    void SetName(std::optional<std::string> value) { Put(models::PlaylistField::Name, value); }
+    std::optional<std::string> UserName() const { return Get(models::PlaylistField::UserName); }
     void SetUserName(std::optional<std::string> value)
     {
-        Put(&models::ServiceRecordK::Text2, value);
+        Put(models::PlaylistField::UserName, value);
     }
-    std::optional<std::string> Address() const { return Get(&models::ServiceRecordK::Text3); }
+    std::optional<std::string> Address() const { return Get(models::PlaylistField::Address); }
     void SetAddress(std::optional<std::string> value)
     {
-        Put(&models::ServiceRecordK::Text3, value);
+        Put(models::PlaylistField::Address, value);
     }
-    std::optional<std::string> Password() const { return Get(&models::ServiceRecordK::Text6); }
+    std::optional<std::string> Password() const { return Get(models::PlaylistField::Password); }
     void SetPassword(std::optional<std::string> value)
     {
-        Put(&models::ServiceRecordK::Text6, value);
+        Put(models::PlaylistField::Password, value);
     }
 
     const mvvm::PropertyRegistry& Properties() const override;
 
 private:
-    using Member = std::optional<std::string> models::ServiceRecordK::*;
+    using Member = std::optional<std::string> models::PlaylistRecord::*;
     std::optional<std::string> Get(Member member) const
     {
         return Value ? (*Value).*member : std::nullopt;

@@ -5,6 +5,7 @@
 #include "core/app/playlists/PlaylistFeedback.h"
 #include "core/data/DatabaseProvider.h"
 #include "core/data/ProgrammeDataService.h"
+#include "core/data/StoreAliases.h"
 #include "core/viewmodels/screens/AddPlaylistCodeViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistFreeIptvViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistXtreamCodesViewModel.h"
@@ -51,8 +52,8 @@ void AddServices(di::ServiceCollection& services)
         services.AddFactory<base::Preferences>(Lifetime::LazySingleton, [](ServiceProvider&) {
             return std::make_shared<base::Preferences>(base::Preferences::DefaultPath());
         });
-    if (!services.Contains<data::LocalStore2>())
-        services.AddLazySingleton<data::LocalStore2, data::LocalStore2, data::DatabaseProvider,
+    if (!services.Contains<data::StatusStore>())
+        services.AddLazySingleton<data::StatusStore, data::StatusStore, data::DatabaseProvider,
                                   data::Mapper>();
     if (!services.Contains<data::ProgrammeDataService>())
         services.AddLazySingleton<data::ProgrammeDataService, data::ProgrammeDataService,
@@ -63,7 +64,7 @@ void AddServices(di::ServiceCollection& services)
             p.Resolve<data::DatabaseProvider>(), p.Resolve<data::DatabaseOptions>(),
             p.Resolve<data::Mapper>(), p.Resolve<base::ILoggerFactory>(),
             p.Resolve<base::Messenger>(), "SyncStatus");
-        return std::make_shared<SyncStatusStore>(p.Resolve<data::LocalStore2>(), writer);
+        return std::make_shared<SyncStatusStore>(p.Resolve<data::StatusStore>(), writer);
     });
     services.Forward<ISyncStatusReader, SyncStatusStore>();
     services.Forward<ISyncStatusWriter, SyncStatusStore>();

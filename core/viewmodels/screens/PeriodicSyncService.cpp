@@ -1,5 +1,6 @@
 #include "core/viewmodels/screens/PeriodicSyncService.h"
 
+#include "core/models/StatusRecordFields.h"
 #include "platform/async/Delay.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/TaskPool.h"
@@ -190,7 +191,7 @@ async::Task<void> PeriodicSyncService::RunCoreAsync(std::optional<base::Guid> sc
     if (stored) {
         record = std::move(*stored);
     } else {
-        record.Integer2 = kStatusKind;
+        models::StatusKind(record) = kStatusKind;
     }
 
     std::exception_ptr caught;
@@ -199,7 +200,7 @@ async::Task<void> PeriodicSyncService::RunCoreAsync(std::optional<base::Guid> sc
         auto subjects = co_await subjectSource_->GetSubjectsAsync(now, scope, token);
         if (!subjects.empty()) {
             co_await SetStateOnMainAsync(SyncRunState::Updating);
-            record.Integer1 = static_cast<std::int32_t>(State());
+            models::Status(record) = static_cast<std::int32_t>(State());
             auto saved = co_await statusWriter_->SaveStatusAsync(record, token, true);
             record = std::move(saved);
             logger_->Info("{}: updating the entries of {} items", kTag, subjects.size());
@@ -246,7 +247,7 @@ async::Task<void> PeriodicSyncService::RunCoreAsync(std::optional<base::Guid> sc
         }
     }
 
-    record.Integer1 = static_cast<std::int32_t>(State());
+    models::Status(record) = static_cast<std::int32_t>(State());
     record.UpdatedAt = clock_->UtcNow();
     auto saved = co_await statusWriter_->SaveStatusAsync(record, token, true);
     record = std::move(saved);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/models/ServiceRecords.h"
+#include "core/models/PlaylistRecordFields.h"
 #include "platform/async/Cancellation.h"
 #include "platform/async/Task.h"
 
@@ -11,11 +11,11 @@ class IPlaylistFormStore {
 public:
     virtual ~IPlaylistFormStore() = default;
     // Stores a new playlist and reads its content; answers the stored record.
-    virtual async::Task<models::ServiceRecordK> SavePlaylistAsync(models::ServiceRecordK playlist,
+    virtual async::Task<models::PlaylistRecord> SavePlaylistAsync(models::PlaylistRecord playlist,
                                                                   async::CancellationToken token,
                                                                   bool readContent) = 0;
     // Stores the changes to a stored playlist and reads its content again; answers the record.
-    virtual async::Task<models::ServiceRecordK> UpdateAsync(models::ServiceRecordK playlist,
+    virtual async::Task<models::PlaylistRecord> UpdateAsync(models::PlaylistRecord playlist,
                                                             async::CancellationToken token) = 0;
 };
 

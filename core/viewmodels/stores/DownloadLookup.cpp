@@ -6,7 +6,8 @@
 
 namespace tavlo::viewmodels {
 
-DownloadLookup::DownloadLookup(std::shared_ptr<data::LocalStore5> store) : store_(std::move(store))
+DownloadLookup::DownloadLookup(std::shared_ptr<data::DownloadStore> store)
+    : store_(std::move(store))
 {
     if (!store_)
         throw std::invalid_argument("DownloadLookup needs a download store");

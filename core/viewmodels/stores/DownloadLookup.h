@@ -1,25 +1,22 @@
 #pragma once
 
+#include "core/data/StoreAliases.h"
 #include "core/viewmodels/stores/IDownloadLookup.h"
 
 #include <memory>
-
-namespace tavlo::data {
-class LocalStore5;
-}
 
 namespace tavlo::viewmodels {
 
 // The download lookup over the local database's download store.
 class DownloadLookup : public IDownloadLookup {
 public:
-    explicit DownloadLookup(std::shared_ptr<data::LocalStore5> store);
+    explicit DownloadLookup(std::shared_ptr<data::DownloadStore> store);
 
     async::Task<std::optional<models::DownloadModel>>
     GetByKeyAsync(std::string key, async::CancellationToken token) override;
 
 private:
-    std::shared_ptr<data::LocalStore5> store_;
+    std::shared_ptr<data::DownloadStore> store_;
 };
 
 } // namespace tavlo::viewmodels

@@ -10,10 +10,10 @@
 
 namespace tavlo::viewmodels {
 
-GuideStoreServices::GuideStoreServices(std::shared_ptr<data::LocalStore3> channels,
+GuideStoreServices::GuideStoreServices(std::shared_ptr<data::EntryStore> channels,
                                        std::shared_ptr<data::ProgrammeStore> programmes,
                                        std::shared_ptr<data::ProgrammeDataService> programmeWriter,
-                                       std::shared_ptr<data::LocalStore2> states,
+                                       std::shared_ptr<data::StatusStore> states,
                                        std::shared_ptr<StateWriter> stateWriter)
     : channels_(std::move(channels)), programmes_(std::move(programmes)),
       programmeWriter_(std::move(programmeWriter)), states_(std::move(states)),
@@ -28,7 +28,7 @@ GuideStoreServices::GetChannelsAsync(base::Guid groupId, async::CancellationToke
 {
     async::ThrowIfCancellationRequested(token);
     auto channels = channels_;
-    auto rows = co_await channels->GetKindZeroByOwnerAsync(groupId);
+    auto rows = co_await channels->GetByOwnerOfKindAsync(groupId, models::ContentKind::Live);
     co_return std::optional<std::vector<models::ChannelModel>>(std::move(rows));
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/data/StoreAliases.h"
 #include "core/viewmodels/screens/GuideGridServices.h"
 
 #include <memory>
 
 namespace tavlo::data {
-class LocalStore2;
-class LocalStore3;
 class ProgrammeStore;
 class ProgrammeDataService;
 struct StoredRecordA;
@@ -28,10 +27,10 @@ class GuideStoreServices : public IGuideChannelSource,
 public:
     using StateWriter = data::DataService<data::StoredRecordA, models::ServiceRecordA>;
 
-    GuideStoreServices(std::shared_ptr<data::LocalStore3> channels,
+    GuideStoreServices(std::shared_ptr<data::EntryStore> channels,
                        std::shared_ptr<data::ProgrammeStore> programmes,
                        std::shared_ptr<data::ProgrammeDataService> programmeWriter,
-                       std::shared_ptr<data::LocalStore2> states,
+                       std::shared_ptr<data::StatusStore> states,
                        std::shared_ptr<StateWriter> stateWriter);
     ~GuideStoreServices() override;
 
@@ -58,10 +57,10 @@ public:
     SaveAsync(models::ServiceRecordA record, async::CancellationToken token, bool flag) override;
 
 private:
-    std::shared_ptr<data::LocalStore3> channels_;
+    std::shared_ptr<data::EntryStore> channels_;
     std::shared_ptr<data::ProgrammeStore> programmes_;
     std::shared_ptr<data::ProgrammeDataService> programmeWriter_;
-    std::shared_ptr<data::LocalStore2> states_;
+    std::shared_ptr<data::StatusStore> states_;
     std::shared_ptr<StateWriter> stateWriter_;
     // Now and next are read the same way as for the channel list.
     std::shared_ptr<StoredChannelProgrammes> nowAndNext_;

@@ -9,7 +9,7 @@
 
 namespace tavlo::viewmodels {
 
-OwnerItemCounter::OwnerItemCounter(std::shared_ptr<data::LocalStore3> items)
+OwnerItemCounter::OwnerItemCounter(std::shared_ptr<data::EntryStore> items)
     : items_(std::move(items))
 {
     if (!items_)
@@ -28,7 +28,7 @@ async::Task<std::int32_t> OwnerItemCounter::CountAsync(base::Guid id, std::int32
     co_return static_cast<std::int32_t>(count);
 }
 
-OwnerRecordSource::OwnerRecordSource(std::shared_ptr<data::LocalStore11> owners)
+OwnerRecordSource::OwnerRecordSource(std::shared_ptr<data::OwnerRecordStore> owners)
     : owners_(std::move(owners))
 {
     if (!owners_)

@@ -14,11 +14,11 @@ PlaylistFormStore::PlaylistFormStore(std::shared_ptr<app::PlaylistRepository> pl
       feedback_(std::move(feedback))
 {}
 
-bool PlaylistFormStore::IsCodePlaylist(const models::ServiceRecordK& playlist)
+bool PlaylistFormStore::IsCodePlaylist(const models::PlaylistRecord& playlist)
 {
-    if (!playlist.Text3)
+    if (!models::PlaylistAddress(playlist))
         return false;
-    const std::string_view address = *playlist.Text3;
+    const std::string_view address = *models::PlaylistAddress(playlist);
     const std::string_view prefix = app::kCodePlaylistPrefix;
     if (address.size() < prefix.size())
         return false;
@@ -28,8 +28,8 @@ bool PlaylistFormStore::IsCodePlaylist(const models::ServiceRecordK& playlist)
     });
 }
 
-async::Task<models::ServiceRecordK>
-PlaylistFormStore::SavePlaylistAsync(models::ServiceRecordK playlist,
+async::Task<models::PlaylistRecord>
+PlaylistFormStore::SavePlaylistAsync(models::PlaylistRecord playlist,
                                      async::CancellationToken token, bool readContent)
 {
     auto playlists = playlists_;
@@ -45,7 +45,7 @@ PlaylistFormStore::SavePlaylistAsync(models::ServiceRecordK playlist,
     co_return outcome.Playlist;
 }
 
-async::Task<models::ServiceRecordK> PlaylistFormStore::UpdateAsync(models::ServiceRecordK playlist,
+async::Task<models::PlaylistRecord> PlaylistFormStore::UpdateAsync(models::PlaylistRecord playlist,
                                                                    async::CancellationToken token)
 {
     auto playlists = playlists_;

@@ -18,13 +18,13 @@ public:
                       std::shared_ptr<app::AppCoordinator> coordinator,
                       std::shared_ptr<app::PlaylistFeedback> feedback);
 
-    async::Task<models::ServiceRecordK> SavePlaylistAsync(models::ServiceRecordK playlist,
+    async::Task<models::PlaylistRecord> SavePlaylistAsync(models::PlaylistRecord playlist,
                                                           async::CancellationToken token,
                                                           bool readContent) override;
-    async::Task<models::ServiceRecordK> UpdateAsync(models::ServiceRecordK playlist,
+    async::Task<models::PlaylistRecord> UpdateAsync(models::PlaylistRecord playlist,
                                                     async::CancellationToken token) override;
 
-    static bool IsCodePlaylist(const models::ServiceRecordK& playlist);
+    static bool IsCodePlaylist(const models::PlaylistRecord& playlist);
 
 private:
     std::shared_ptr<app::PlaylistRepository> playlists_;

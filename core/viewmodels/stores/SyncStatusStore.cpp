@@ -2,7 +2,7 @@
 
 namespace tavlo::viewmodels {
 
-SyncStatusStore::SyncStatusStore(std::shared_ptr<data::LocalStore2> store,
+SyncStatusStore::SyncStatusStore(std::shared_ptr<data::StatusStore> store,
                                  std::shared_ptr<StatusDataService> dataService)
     : store_(std::move(store)), dataService_(std::move(dataService))
 {}

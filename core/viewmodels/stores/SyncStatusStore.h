@@ -2,6 +2,7 @@
 
 #include "core/data/DataService.h"
 #include "core/data/LocalStore2.h"
+#include "core/data/StoreAliases.h"
 #include "core/viewmodels/screens/SyncServices.h"
 
 #include <memory>
@@ -14,7 +15,7 @@ class SyncStatusStore : public ISyncStatusReader, public ISyncStatusWriter {
 public:
     using StatusDataService = data::DataService<data::StoredRecordA, models::ServiceRecordA>;
 
-    SyncStatusStore(std::shared_ptr<data::LocalStore2> store,
+    SyncStatusStore(std::shared_ptr<data::StatusStore> store,
                     std::shared_ptr<StatusDataService> dataService);
 
     async::Task<std::optional<models::ServiceRecordA>>
@@ -24,7 +25,7 @@ public:
                                                         bool notify) override;
 
 private:
-    std::shared_ptr<data::LocalStore2> store_;
+    std::shared_ptr<data::StatusStore> store_;
     std::shared_ptr<StatusDataService> dataService_;
 };
 

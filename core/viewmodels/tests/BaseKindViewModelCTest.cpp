@@ -4,7 +4,7 @@
 #include "core/data/LocalStore3.h"
 #include "core/viewmodels/items/BaseEntityItemViewModel.h"
 #include "core/viewmodels/lists/BaseKindViewModelC.h"
-#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/models/ChannelModelFields.h"
 
 #include <thread>
 

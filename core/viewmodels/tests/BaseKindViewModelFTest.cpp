@@ -3,7 +3,7 @@
 
 #include "core/viewmodels/lists/BaseKindViewModelF.h"
 #include "core/viewmodels/items/ContentItemViewModel.h"
-#include "core/viewmodels/stores/OwnerRecordFields.h"
+#include "core/models/OwnerRecordFields.h"
 
 namespace tavlo::viewmodels {
 namespace {

@@ -1,9 +1,9 @@
 #include "ViewModelTestFixture.h"
 
 #include "core/viewmodels/lists/BaseScreenViewModel.h"
-#include "core/viewmodels/stores/ChannelModelFields.h"
-#include "core/viewmodels/stores/DownloadModelFields.h"
-#include "core/viewmodels/stores/ProgrammeModelFields.h"
+#include "core/models/ChannelModelFields.h"
+#include "core/models/DownloadModelFields.h"
+#include "core/models/ProgrammeModelFields.h"
 
 #include <filesystem>
 

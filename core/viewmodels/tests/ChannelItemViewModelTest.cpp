@@ -1,9 +1,9 @@
 #include "core/viewmodels/items/ChannelItemViewModel.h"
 #include "core/data/ProgrammeDataService.h"
 #include "core/data/ProgrammeStore.h"
-#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/models/ChannelModelFields.h"
 #include "core/viewmodels/items/EntityPictures.h"
-#include "core/viewmodels/stores/ProgrammeModelFields.h"
+#include "core/models/ProgrammeModelFields.h"
 #include "core/viewmodels/stores/StoredChannelProgrammes.h"
 #include "core/viewmodels/tests/ItemTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "core/viewmodels/items/KindOneItemViewModel.h"
 #include "core/viewmodels/items/KindTwoItemViewModel.h"
 #include "core/viewmodels/items/KindZeroItemViewModel.h"
-#include "core/viewmodels/stores/OwnerRecordFields.h"
+#include "core/models/OwnerRecordFields.h"
 #include "core/viewmodels/stores/OwnerRecordServices.h"
 #include "core/viewmodels/tests/ItemTestSupport.h"
 

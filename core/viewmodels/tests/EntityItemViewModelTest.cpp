@@ -51,8 +51,8 @@ TEST_F(EntityItemViewModelTest, KnownPictureAnnouncesWithoutAskingAnyService)
 TEST_F(EntityItemViewModelTest, FoundPictureIsStoredAndReplacesTheModel)
 {
     auto model = StoredChannel("Sport");
-    OptionalNumber1(*model) = -1;
-    OptionalNumber2(*model) = 0;
+    EpisodeNumber(*model) = -1;
+    SeasonNumber(*model) = 0;
     lookup_->Answer = "http://127.0.0.1/sport.png";
     auto item = MakeItem(model);
 

@@ -5,7 +5,7 @@
 #include "core/app/texts/TextService.h"
 #include "core/models/CompositeReference.h"
 #include "core/viewmodels/items/ChannelItemViewModel.h"
-#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/models/ChannelModelFields.h"
 #include "core/viewmodels/items/EntryItemKinds.h"
 #include "core/viewmodels/lists/EntryServices.h"
 #include "core/viewmodels/lists/ListServices.h"

@@ -16,7 +16,7 @@
 #include "core/data/ProgrammeDataService.h"
 #include "core/data/ProgrammeStore.h"
 #include "core/viewmodels/items/ChannelItemViewModel.h"
-#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/models/ChannelModelFields.h"
 #include "core/viewmodels/stores/GuideStoreServices.h"
 #include "core/viewmodels/lists/ListServices.h"
 #include "core/viewmodels/screens/ProgrammeActions.h"

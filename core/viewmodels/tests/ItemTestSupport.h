@@ -3,7 +3,7 @@
 #include "core/data/DataService.h"
 #include "core/data/Entities.h"
 #include "core/data/tests/DataTestFixture.h"
-#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/models/ChannelModelFields.h"
 #include "core/viewmodels/stores/ChannelModelStore.h"
 #include "core/viewmodels/items/PictureLookup.h"
 #include "platform/async/Delay.h"

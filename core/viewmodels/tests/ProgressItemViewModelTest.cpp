@@ -2,7 +2,7 @@
 #include "core/data/LocalStore5.h"
 #include "core/models/ProgressEventSourceRecord.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
-#include "core/viewmodels/stores/DownloadModelFields.h"
+#include "core/models/DownloadModelFields.h"
 #include "core/viewmodels/tests/ItemTestSupport.h"
 
 #include <gtest/gtest.h>

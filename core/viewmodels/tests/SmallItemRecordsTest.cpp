@@ -1,7 +1,7 @@
 #include "core/viewmodels/items/ChannelDecorator.h"
-#include "core/viewmodels/stores/ChannelModelFields.h"
+#include "core/models/ChannelModelFields.h"
 #include "core/viewmodels/items/ModelEntry.h"
-#include "core/viewmodels/stores/ProgrammeModelFields.h"
+#include "core/models/ProgrammeModelFields.h"
 
 #include <gtest/gtest.h>
 

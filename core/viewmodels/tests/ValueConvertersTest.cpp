@@ -2,7 +2,7 @@
 #include "core/viewmodels/converters/ColorConverters.h"
 #include "core/viewmodels/items/InstanceHolders.h"
 #include "core/viewmodels/converters/ItemStateConverters.h"
-#include "core/viewmodels/stores/ProgrammeModelFields.h"
+#include "core/models/ProgrammeModelFields.h"
 #include "core/viewmodels/converters/StateConverters.h"
 #include "core/viewmodels/converters/TextConverters.h"
 #include "core/viewmodels/tests/ItemTestSupport.h"

@@ -7,7 +7,7 @@
 
 #include "core/data/DownloadDataService.h"
 #include "core/data/LocalStore5.h"
-#include "core/viewmodels/stores/DownloadModelFields.h"
+#include "core/models/DownloadModelFields.h"
 #include "platform/async/MainThread.h"
 #include "platform/async/SyncWait.h"
 #include "platform/di/ServiceCollection.h"
@@ -98,7 +98,7 @@ protected:
     static models::DownloadModel Download(std::string title)
     {
         models::DownloadModel model;
-        viewmodels::Title(model) = std::move(title);
+        models::Title(model) = std::move(title);
         return model;
     }
 
