@@ -32,5 +32,14 @@ inline constexpr const char* kErrorTitleKey = "ErrorTitle";
 inline constexpr const char* kFormatNotRecognisedKey = "PlaylistFormatNotRecognised";
 inline constexpr const char* kReloadBlockedKey = "PlaylistReloadBlocked";
 inline constexpr const char* kImportLockBusyKey = "PlaylistImportBusy";
+// Text keys of the notifications of the playlist work ({0} the playlist's name; {0} groups and
+// {1} entries in the ready body).
+inline constexpr const char* kPlaylistReadyTitleKey = "PlaylistReadyTitle";
+inline constexpr const char* kPlaylistReadySubtitleKey = "PlaylistReadySubtitle";
+inline constexpr const char* kPlaylistReadyBodyKey = "PlaylistReadyBody";
+inline constexpr const char* kPlaylistImportTitleKey = "PlaylistImportTitle";
+inline constexpr const char* kPlaylistImportFailedKey = "PlaylistImportFailed";
+inline constexpr const char* kPlaylistUpdateTitleKey = "PlaylistUpdateTitle";
+inline constexpr const char* kPlaylistUpdateBodyKey = "PlaylistUpdateBody";
 
 } // namespace tavlo::app

@@ -17,15 +17,8 @@ namespace tavlo::app {
 
 namespace {
 
-// Fixed texts of the coordinator's notifications and log lines.
+// The tag of the coordinator's log lines.
 constexpr const char* kTag = "Playlist work";
-constexpr const char* kStoredTitle = "Playlist ready";
-constexpr const char* kStoredSubtitle = "Playlist \"{0}\" was loaded";
-constexpr const char* kStoredBody = "{0} groups, {1} entries";
-constexpr const char* kImportTitle = "Playlist import";
-constexpr const char* kImportFailed = "Playlist \"{0}\" could not be imported.";
-constexpr const char* kUpdateTitle = "Playlist update";
-constexpr const char* kUpdateBody = "Updating playlist \"{0}\"";
 constexpr const char* kDiskFull =
     "There is not enough disk space to store the playlist; its previous content was kept. Free "
     "some space and try again.";
@@ -95,6 +88,11 @@ std::string AppCoordinator::NotificationIdentifier(const std::optional<base::Gui
                        playlist.value_or(base::Guid::Empty()).ToString());
 }
 
+std::string AppCoordinator::Text(const char* key) const
+{
+    return services_.Texts->GetText(std::nullopt, std::nullopt, key);
+}
+
 async::Task<void> AppCoordinator::SetStateAsync(std::optional<base::Guid> playlist,
                                                 PlaylistState state, async::CancellationToken token)
 {
@@ -109,7 +107,7 @@ async::Task<void> AppCoordinator::NotifyAsync(models::NotificationMessage messag
     co_await services_.Notifier->ShowAsync(std::move(message), token);
 }
 
-async::Task<PlaylistOutcome> AppCoordinator::FailAsync(PlaylistOutcome outcome,
+async::Task<PlaylistOutcome> AppCoordinator::FailAsync(PlaylistOutcome outcome, Mode mode,
                                                        PlaylistFailure failure, std::string reason)
 {
     outcome.State = PlaylistState::Failed;
@@ -120,6 +118,9 @@ async::Task<PlaylistOutcome> AppCoordinator::FailAsync(PlaylistOutcome outcome,
     logger_->Info("{}: \"{}\" failed: {}", kTag,
                   models::PlaylistName(outcome.Playlist).value_or(""), outcome.Reason);
     co_await SetStateAsync(outcome.Playlist.Id, PlaylistState::Failed, {});
+    // A failed first add stored nothing, so the record has no key to name.
+    if (mode == Mode::Add)
+        outcome.Playlist.Id.reset();
     co_return outcome;
 }
 
@@ -158,7 +159,7 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord pl
 
     auto download = co_await FetchAsync(playlist, token);
     if (!download.Data)
-        co_return co_await FailAsync(std::move(outcome),
+        co_return co_await FailAsync(std::move(outcome), mode,
                                      download.OverLimit ? PlaylistFailure::TooLarge
                                                         : PlaylistFailure::Fetch,
                                      download.Error.value_or("The playlist could not be fetched."));
@@ -174,12 +175,13 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord pl
         readError = std::string("The playlist could not be read: ") + e.what();
     }
     if (readError)
-        co_return co_await FailAsync(std::move(outcome), PlaylistFailure::NotAPlaylist, *readError);
+        co_return co_await FailAsync(std::move(outcome), mode, PlaylistFailure::NotAPlaylist,
+                                     *readError);
     if (reading.Failure) {
         const auto failure = reading.Groups.empty() && *reading.Failure == "not a playlist"
                                  ? PlaylistFailure::NotAPlaylist
                                  : PlaylistFailure::NoEntries;
-        co_return co_await FailAsync(std::move(outcome), failure, *reading.Failure);
+        co_return co_await FailAsync(std::move(outcome), mode, failure, *reading.Failure);
     }
 
     co_await SetStateAsync(playlist.Id, PlaylistState::Storing, token);
@@ -205,7 +207,8 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord pl
                          : std::string("The playlist could not be stored: ") + e.what();
     }
     if (storeError)
-        co_return co_await FailAsync(std::move(outcome), PlaylistFailure::Storage, *storeError);
+        co_return co_await FailAsync(std::move(outcome), mode, PlaylistFailure::Storage,
+                                     *storeError);
     outcome.Playlist = playlist;
     outcome.State = PlaylistState::Ready;
     co_await SetStateAsync(playlist.Id, PlaylistState::Ready, token);
@@ -214,10 +217,11 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord pl
         co_await services_.Links->PurgeLinksToMissingAsync(token);
     models::NotificationMessage message;
     message.Identifier = NotificationIdentifier(playlist.Id);
-    message.Title = kStoredTitle;
-    message.Subtitle =
-        fmt::format(fmt::runtime(kStoredSubtitle), models::PlaylistName(playlist).value_or(""));
-    message.Body = fmt::format(fmt::runtime(kStoredBody), outcome.GroupCount, outcome.EntryCount);
+    message.Title = Text(kPlaylistReadyTitleKey);
+    message.Subtitle = fmt::format(fmt::runtime(Text(kPlaylistReadySubtitleKey)),
+                                   models::PlaylistName(playlist).value_or(""));
+    message.Body = fmt::format(fmt::runtime(Text(kPlaylistReadyBodyKey)), outcome.GroupCount,
+                               outcome.EntryCount);
     co_await NotifyAsync(std::move(message), token);
     co_return outcome;
 }
@@ -266,8 +270,8 @@ async::Task<PlaylistOutcome> AppCoordinator::ImportAsync(std::string text,
         logger_->Info("{}: another import holds the lock; this one is dropped", kTag);
         // The user asked for this import; say why nothing happens.
         models::NotificationMessage message;
-        message.Title = kImportTitle;
-        message.Body = services_.Texts->GetText(std::nullopt, std::nullopt, kImportLockBusyKey);
+        message.Title = Text(kPlaylistImportTitleKey);
+        message.Body = Text(kImportLockBusyKey);
         co_await NotifyAsync(std::move(message), {});
         outcome.Failure = PlaylistFailure::Busy;
         co_return outcome;
@@ -294,11 +298,13 @@ async::Task<PlaylistOutcome> AppCoordinator::ImportAsync(std::string text,
                   models::PlaylistName(*playlist).value_or(""),
                   base::RedactAddress(models::PlaylistAddress(*playlist).value_or("")));
     outcome = co_await LoadAsync(*playlist, mode, DownloadState::Silent, token);
+    // The import stored its record first, so the record keeps its key whatever came of it.
+    outcome.Playlist.Id = playlist->Id;
     if (!outcome.Loaded()) {
         models::NotificationMessage message;
         message.Identifier = NotificationIdentifier(outcome.Playlist.Id);
-        message.Title = kImportTitle;
-        message.Body = fmt::format(fmt::runtime(kImportFailed),
+        message.Title = Text(kPlaylistImportTitleKey);
+        message.Body = fmt::format(fmt::runtime(Text(kPlaylistImportFailedKey)),
                                    models::PlaylistName(outcome.Playlist).value_or(""));
         co_await NotifyAsync(std::move(message), token);
     }
@@ -315,9 +321,9 @@ async::Task<void> AppCoordinator::HandlePlaylistTextAsync(std::string text, Anno
     if (announce == Announce::Yes) {
         models::NotificationMessage message;
         message.Identifier = NotificationIdentifier(playlist->Id);
-        message.Title = kUpdateTitle;
-        message.Body =
-            fmt::format(fmt::runtime(kUpdateBody), models::PlaylistName(*playlist).value_or(""));
+        message.Title = Text(kPlaylistUpdateTitleKey);
+        message.Body = fmt::format(fmt::runtime(Text(kPlaylistUpdateBodyKey)),
+                                   models::PlaylistName(*playlist).value_or(""));
         co_await NotifyAsync(std::move(message), {});
     }
     co_await ImportAsync(models::PlaylistAddress(*playlist).value_or(""), std::nullopt, {});

@@ -81,13 +81,15 @@ private:
                                            async::CancellationToken token);
     async::Task<PlaylistDownload> FetchAsync(const models::PlaylistRecord& playlist,
                                              async::CancellationToken token);
-    async::Task<PlaylistOutcome> FailAsync(PlaylistOutcome outcome, PlaylistFailure failure,
-                                           std::string reason);
+    async::Task<PlaylistOutcome> FailAsync(PlaylistOutcome outcome, Mode mode,
+                                           PlaylistFailure failure, std::string reason);
     async::Task<void> SetStateAsync(std::optional<base::Guid> playlist, PlaylistState state,
                                     async::CancellationToken token);
     async::Task<void> NotifyAsync(models::NotificationMessage message,
                                   async::CancellationToken token);
     void StartImport(std::string text, Announce announce);
+    // A fixed text of the notifications, from the text table.
+    std::string Text(const char* key) const;
 
     async::AsyncLock lock_;
     Services services_;

@@ -3,6 +3,8 @@
 #include "net/EncodingHelpers.h"
 #include "platform/base/Redaction.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace tavlo::app {
@@ -25,26 +27,31 @@ HttpPlaylistSource::FetchAsync(std::string address, std::string userName, std::s
     if (!userName.empty() || !password.empty())
         request.Headers.Set("Authorization",
                             "Basic " + net::EncodingHelpers::ToBase64(userName + ":" + password));
+    // A client of this fetch's own, so that the transfer stops as soon as the answer announces
+    // or grows beyond the limit, and the shared client keeps its settings.
+    auto client = std::make_shared<net::HttpClient>(*client_);
+    client->SetMaxResponseContentBufferSize(static_cast<std::int64_t>(
+        std::clamp<std::uint64_t>(limit, 1, std::numeric_limits<std::int64_t>::max())));
     PlaylistDownload result;
     const std::string redacted = base::RedactAddress(request.Address);
     std::optional<std::string> failure;
     try {
-        auto response = co_await client_->SendAsync(std::move(request), token);
+        auto response = co_await client->SendAsync(std::move(request), token);
         result.StatusCode = response.StatusCode;
-        const auto size = std::max<std::uint64_t>(
-            response.Body.size(), static_cast<std::uint64_t>(response.ContentLength.value_or(0)));
         if (!response.IsSuccessStatusCode())
             result.Error = "The playlist server answered with status " +
                            std::to_string(response.StatusCode) + ".";
-        else if (size > limit) {
-            result.Error = "The playlist holds " + std::to_string(size) +
-                           " bytes, more than the limit of " + std::to_string(limit) + " bytes.";
-            result.OverLimit = true;
-        } else
+        else
             result.Data = std::move(response.Body);
     } catch (const net::HttpRequestError& e) {
         failure = base::RedactText(e.what());
-        result.Error = "The playlist server could not be reached.";
+        if (std::string_view(e.what()).find(" is larger than ") != std::string_view::npos) {
+            result.Error =
+                "The playlist holds more than the limit of " + std::to_string(limit) + " bytes.";
+            result.OverLimit = true;
+        } else {
+            result.Error = "The playlist server could not be reached.";
+        }
     }
     if (failure)
         logger_->Warning("Download of {} failed: {}", redacted, *failure);

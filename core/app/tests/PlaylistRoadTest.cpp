@@ -133,7 +133,8 @@ TEST_P(FailedAddTest, StoresNothing)
     EXPECT_EQ(StoredPlaylists(), 0);
     EXPECT_EQ(StoredGroups(), 0);
     EXPECT_EQ(StoredEntries(), 0);
-    EXPECT_EQ(StatesOf(outcome.Playlist.Id).back(), static_cast<int>(PlaylistState::Failed));
+    EXPECT_EQ(outcome.State, PlaylistState::Failed);
+    EXPECT_FALSE(outcome.Playlist.Id) << "a playlist that was not stored has no key";
     const auto alerts = dialogs_->CallsOf(mvvm::RecordingDialogService::Kind::Alert);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_FALSE(alerts[0].Message.empty());

@@ -68,6 +68,13 @@ struct PlaylistStack {
         resources->Add("", kFormatNotRecognisedKey, "Not a playlist");
         resources->Add("", kReloadBlockedKey, "Cannot reload");
         resources->Add("", kImportLockBusyKey, "Another playlist is being imported.");
+        resources->Add("", kPlaylistReadyTitleKey, "Playlist ready");
+        resources->Add("", kPlaylistReadySubtitleKey, "Playlist \"{0}\" was loaded");
+        resources->Add("", kPlaylistReadyBodyKey, "{0} groups, {1} entries");
+        resources->Add("", kPlaylistImportTitleKey, "Playlist import");
+        resources->Add("", kPlaylistImportFailedKey, "Playlist \"{0}\" could not be imported.");
+        resources->Add("", kPlaylistUpdateTitleKey, "Playlist update");
+        resources->Add("", kPlaylistUpdateBodyKey, "Updating playlist \"{0}\"");
         auto texts = std::make_shared<mvvm::TextProvider>(resources);
         feedback = std::make_shared<PlaylistFeedback>(parts.Dialogs, texts);
         linkRepository = std::make_shared<LinkRepository>(links, linkWriter, entries, playlists);
