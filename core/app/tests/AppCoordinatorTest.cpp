@@ -214,6 +214,37 @@ TEST_F(ReloadTest, AFailedReadLeavesContentMarksAndLinksUntouched)
     EXPECT_TRUE(dialogs_->CallsOf(Kind::Alert).empty());
 }
 
+TEST_F(ReloadTest, AStoreFailureHalfWayLeavesContentMarksAndLinksUntouched)
+{
+    server_.Set("/list.m3u", 200,
+                std::string(kAttributePlaylist) +
+                    "#EXTINF:-1,Sport One\nhttp://streams.test/sport1\n");
+    const auto linksBefore = LinkTexts();
+    const auto recordBefore = Wait(playlists_->GetAsync(*playlist_.Id));
+    clock_->Advance(base::TimeSpan::FromHours(1));
+    // The swap fails after the old rows are gone and the new groups and entries are written.
+    database_->GetConnection().Execute("CREATE TRIGGER FailTheSwap BEFORE INSERT ON Memberships "
+                                       "BEGIN SELECT RAISE(ABORT, 'injected store failure'); END");
+
+    const auto outcome = AddOrReload(playlist_);
+
+    EXPECT_FALSE(outcome.Loaded());
+    EXPECT_EQ(outcome.Failure, PlaylistFailure::Storage);
+    EXPECT_NE(outcome.Reason.find("injected store failure"), std::string::npos) << outcome.Reason;
+    const auto entries = EntriesOf(playlist_);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[1].Id, oldNews2_.Id);
+    EXPECT_TRUE(entries[1].Flag);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Owners"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Memberships"), 3);
+    EXPECT_EQ(LinkTexts(), linksBefore);
+    const auto stored = Wait(playlists_->GetAsync(*playlist_.Id));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Time, recordBefore->Time) << "the record is written in the same swap";
+    EXPECT_EQ(StatesOf(playlist_.Id).back(), 1);
+    ASSERT_EQ(dialogs_->CallsOf(Kind::Alert).size(), 1u);
+}
+
 TEST_F(CoordinatorTest, APlaylistAddedByCodeIsNotReloaded)
 {
     auto playlist = SavePlaylist(std::string(kCodePlaylistPrefix) + "ABC123");

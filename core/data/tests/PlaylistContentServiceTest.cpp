@@ -84,5 +84,60 @@ TEST_F(PlaylistContentServiceTest, RefusesContentItCannotLink)
     EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Channels"), 0);
 }
 
+TEST_F(PlaylistContentServiceTest, ReplacesOnePlaylistsContentWithItsRecordAndCarriesTheMarks)
+{
+    SaveTwoPlaylists();
+    Db().Execute("UPDATE Channels SET Flag = 1 WHERE Text3 IN ('http://a.test/11', "
+                 "'http://a.test/12', 'http://a.test/21')");
+    models::ServiceRecordK playlist;
+    playlist.Id = Key(900);
+    playlist.Text1 = "Replaced";
+    playlist.Text3 = "http://a.test/list.m3u";
+    PlaylistContentGroup group{
+        Group(30, Key(900), "New"),
+        {Item(31, Key(900), "http://a.test/12"), Item(32, Key(900), "http://a.test/new")}};
+
+    const auto carried = Wait(service_.ReplaceContentAsync(playlist, {group}, {}));
+
+    EXPECT_EQ(carried, 1u);
+    const auto items = Wait(items_.GetByOwnerAsync(Key(900)));
+    ASSERT_EQ(items.size(), 2u);
+    for (const auto& item : items)
+        EXPECT_EQ(item.Flag, item.Text3 == "http://a.test/12") << *item.Text3;
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM RecordsD WHERE Text1 = 'Replaced'"), 1);
+    EXPECT_EQ(Wait(items_.GetRowsForKeyAsync(Key(30))).size(), 2u);
+    EXPECT_TRUE(Wait(items_.GetRowsForKeyAsync(Key(10))).empty());
+    // The other playlist and its mark stay as they were.
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Channels WHERE OwnerKey = ? AND Flag = 1",
+                          {ToSqlValue(Key(901).ToString())}),
+              1);
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Memberships"), 4);
+}
+
+TEST_F(PlaylistContentServiceTest, AReplaceThatFailsHalfWayChangesNothing)
+{
+    SaveTwoPlaylists();
+    Db().Execute("UPDATE Channels SET Flag = 1 WHERE Text3 = 'http://a.test/11'");
+    models::ServiceRecordK playlist;
+    playlist.Id = Key(900);
+    playlist.Text1 = "Replaced";
+    PlaylistContentGroup group{
+        Group(30, Key(900), "New"),
+        {Item(31, Key(900), "http://a.test/11"), Item(32, Key(900), "http://a.test/32")}};
+    // The last membership fails, after the old rows went and the new ones were written.
+    Db().Execute("CREATE TRIGGER FailTheSwap BEFORE INSERT ON Memberships WHEN NEW.ItemId = '" +
+                 Key(32).ToString() + "' BEGIN SELECT RAISE(ABORT, 'injected'); END");
+
+    EXPECT_ANY_THROW(Wait(service_.ReplaceContentAsync(playlist, {group}, {})));
+
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM RecordsD"), 0);
+    const auto items = Wait(items_.GetByOwnerAsync(Key(900)));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].Id, Key(11));
+    EXPECT_TRUE(items[0].Flag);
+    EXPECT_EQ(Wait(items_.GetByOwnerAsync(Key(901))).size(), 2u);
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Memberships"), 4);
+}
+
 } // namespace
 } // namespace tavlo::data::testing
