@@ -116,8 +116,8 @@ void RegisterPlaylistWork(Registrar& r)
     r.Type<HttpPlaylistSource, HttpPlaylistSource, net::HttpClient, base::ILoggerFactory>();
     r.Type<ContentRefresher, ContentRefresher, base::Messenger>();
     r.Type<PlaylistFeedback, PlaylistFeedback, mvvm::IDialogService, mvvm::TextProvider>();
-    r.Type<IPlaylistTextTrigger, PlaylistTextInbox>();
-    r.Type<IPlaylistPayloadTrigger, PlaylistPayloadInbox, base::ILoggerFactory>();
+    r.Type<PlaylistTextInbox, PlaylistTextInbox>();
+    r.Type<PlaylistPayloadInbox, PlaylistPayloadInbox, base::ILoggerFactory>();
     r.Factory<AppCoordinator>([](ServiceProvider& p) {
         AppCoordinator::Services s;
         s.Loggers = p.Resolve<base::ILoggerFactory>();
@@ -128,8 +128,8 @@ void RegisterPlaylistWork(Registrar& r)
         s.Refresher = p.Resolve<ContentRefresher>();
         s.Notifier = p.Resolve<models::INotificationSink>();
         s.Texts = p.Resolve<mvvm::TextProvider>();
-        s.TextTrigger = p.Resolve<IPlaylistTextTrigger>();
-        s.PayloadTrigger = p.Resolve<IPlaylistPayloadTrigger>();
+        s.TextTrigger = p.Resolve<PlaylistTextInbox>();
+        s.PayloadTrigger = p.Resolve<PlaylistPayloadInbox>();
         s.Clock = p.Resolve<base::IClock>();
         // The limit is a setting; without one, the built-in limit holds.
         if (auto preferences = p.TryResolve<base::Preferences>())

@@ -58,7 +58,7 @@ async::Task<void> WriteDefaultRecordsAsync(std::shared_ptr<ISettingsRecords> rec
         co_await records->SaveRecordsAsync(std::move(fresh), token);
 }
 
-async::Task<void> CheckTriggerAsync(std::shared_ptr<IPlaylistTrigger> trigger,
+async::Task<void> CheckTriggerAsync(std::shared_ptr<PlaylistInbox> trigger,
                                     async::CancellationToken token)
 {
     co_await trigger->CheckAsync(token);
@@ -173,7 +173,7 @@ async::Task<bool> PlaylistAutoReloadJob::ExecuteAsync(async::CancellationToken t
 
 async::Task<bool> QueuedServiceJobA::ExecuteAsync(async::CancellationToken token)
 {
-    std::shared_ptr<IPlaylistTrigger> trigger = services_.Resolve<IPlaylistTextTrigger>();
+    std::shared_ptr<PlaylistInbox> trigger = services_.Resolve<PlaylistTextInbox>();
     auto queued = co_await EnqueueAsync(CheckTriggerAsync(trigger, token),
                                         "Import the playlists of waiting texts", token);
     co_return queued;
@@ -181,7 +181,7 @@ async::Task<bool> QueuedServiceJobA::ExecuteAsync(async::CancellationToken token
 
 async::Task<bool> QueuedServiceJobB::ExecuteAsync(async::CancellationToken token)
 {
-    std::shared_ptr<IPlaylistTrigger> trigger = services_.Resolve<IPlaylistPayloadTrigger>();
+    std::shared_ptr<PlaylistInbox> trigger = services_.Resolve<PlaylistPayloadInbox>();
     auto queued = co_await EnqueueAsync(CheckTriggerAsync(trigger, token),
                                         "Import the playlists of waiting notices", token);
     co_return queued;

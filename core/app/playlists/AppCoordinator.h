@@ -37,8 +37,8 @@ public:
         std::shared_ptr<ContentRefresher> Refresher;
         std::shared_ptr<models::INotificationSink> Notifier;
         std::shared_ptr<mvvm::TextProvider> Texts;
-        std::shared_ptr<IPlaylistTextTrigger> TextTrigger;
-        std::shared_ptr<IPlaylistPayloadTrigger> PayloadTrigger;
+        std::shared_ptr<PlaylistTextInbox> TextTrigger;
+        std::shared_ptr<PlaylistPayloadInbox> PayloadTrigger;
         std::shared_ptr<base::IClock> Clock;
         // How long an import waits for the one running before it gives up.
         base::TimeSpan ImportLockTimeout = kImportLockTimeout;

@@ -14,31 +14,19 @@
 namespace tavlo::app {
 
 // A source of texts that name a playlist to import. Texts handed in by Submit wait until the
-// next CheckAsync, which raises Raised once per playlist address, in order, on the calling
-// thread.
-class IPlaylistTrigger {
+// next CheckAsync, which raises Raised once per playlist address they name (see `AddressOf`), in
+// order, on the calling thread; a text that names none is dropped. Shared; any thread.
+class PlaylistInbox {
 public:
-    virtual ~IPlaylistTrigger() = default;
+    virtual ~PlaylistInbox() = default;
     base::Event<const void*, std::string> Raised;
-    virtual void Submit(std::string text) = 0;
-    virtual async::Task<void> CheckAsync(async::CancellationToken token) = 0;
-};
 
-// Texts that are playlist addresses (an opened link, a pasted text).
-class IPlaylistTextTrigger : public IPlaylistTrigger {};
-// JSON payloads of notices that carry a playlist address in "playlist".
-class IPlaylistPayloadTrigger : public IPlaylistTrigger {};
-
-// Keeps submitted texts until the next check and raises the address each names (see
-// `AddressOf`); a text that names none is dropped.
-template <typename I> class PlaylistInbox : public I {
-public:
-    void Submit(std::string text) override
+    void Submit(std::string text)
     {
         std::lock_guard lock(mutex_);
         pending_.push_back(std::move(text));
     }
-    async::Task<void> CheckAsync(async::CancellationToken token) override
+    async::Task<void> CheckAsync(async::CancellationToken token)
     {
         for (;;) {
             async::ThrowIfCancellationRequested(token);
@@ -50,14 +38,13 @@ public:
                 text = std::move(pending_.front());
                 pending_.pop_front();
             }
-            if (auto address = AddressOf(text))
-                this->Raised.Raise(this, *address);
+            if (auto address = AddressOf(std::move(text)))
+                Raised.Raise(this, *address);
         }
         co_return;
     }
 
-protected:
-    // The playlist address a submitted text names.
+    // The playlist address a submitted text names: the text itself.
     virtual std::optional<std::string> AddressOf(std::string text) const { return text; }
 
 private:
@@ -65,10 +52,12 @@ private:
     std::deque<std::string> pending_;
 };
 
-using PlaylistTextInbox = PlaylistInbox<IPlaylistTextTrigger>;
+// Texts that are playlist addresses (an opened link, a pasted text).
+class PlaylistTextInbox : public PlaylistInbox {};
 
-// Reads the address out of a notice payload; a malformed payload is logged and dropped.
-class PlaylistPayloadInbox : public PlaylistInbox<IPlaylistPayloadTrigger> {
+// JSON payloads of notices that carry a playlist address in "playlist". A malformed payload is
+// logged and dropped.
+class PlaylistPayloadInbox : public PlaylistInbox {
 public:
     explicit PlaylistPayloadInbox(std::shared_ptr<base::ILoggerFactory> loggers);
 

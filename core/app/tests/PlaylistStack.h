@@ -37,7 +37,7 @@ struct PlaylistStack {
         std::shared_ptr<base::Messenger> Messages;
         std::shared_ptr<models::INotificationSink> Notifier;
         std::shared_ptr<mvvm::IDialogService> Dialogs;
-        std::shared_ptr<IPlaylistTextTrigger> TextTrigger;
+        std::shared_ptr<PlaylistTextInbox> TextTrigger;
         base::TimeSpan ImportLockTimeout = kImportLockTimeout;
         std::uint64_t MaxPlaylistBytes = kMaxPlaylistBytes;
     };
