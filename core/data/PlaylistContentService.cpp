@@ -28,39 +28,61 @@ void AppendReleasingModels(const Mapper& mapper, std::vector<models::ChannelMode
     }
 }
 
-void RequireKeys(const std::vector<models::ServiceRecordM>& groups,
-                 const std::vector<models::ChannelModel>& items)
+void RequireKey(const std::optional<base::Guid>& key, const char* what,
+                const std::optional<std::string>& name)
 {
-    for (const auto& group : groups)
-        if (!group.Id)
-            throw std::invalid_argument("playlist content: group \"" + group.Text1.value_or("") +
-                                        "\" has no key");
-    for (const auto& item : items)
-        if (!item.Id)
-            throw std::invalid_argument("playlist content: item \"" + item.Text2.value_or("") +
-                                        "\" has no key");
+    if (!key)
+        throw std::invalid_argument(std::string("playlist content: ") + what + " \"" +
+                                    name.value_or("") + "\" has no key");
 }
 
-// The rows of a playlist's content, ready to write.
+// The rows of a playlist's content, ready to write: groups, items, and the membership that puts
+// each item in its group.
 struct ContentRows {
     std::vector<StoredRecordE> Groups;
     std::vector<ChannelEntity> Items;
     std::vector<StoredRecordG> Memberships;
 
-    void AddMembership(const ChannelEntity& item, const base::Guid& group)
+    ContentRows(const Mapper& mapper, std::vector<PlaylistContentGroup>& groups)
     {
-        StoredRecordG row;
-        row.ItemId = item.Id.ToString();
-        row.OwnerId = group.ToString();
-        Memberships.push_back(std::move(row));
+        std::size_t count = 0;
+        for (const auto& group : groups) {
+            RequireKey(group.Group.Id, "group", group.Group.Text1);
+            for (const auto& item : group.Items)
+                RequireKey(item.Id, "item", item.Text2);
+            count += group.Items.size();
+        }
+        Groups.reserve(groups.size());
+        Items.reserve(count);
+        Memberships.reserve(count);
+        for (auto& group : groups) {
+            Groups.push_back(mapper.Map<StoredRecordE>(group.Group));
+            const auto groupKey = group.Group.Id->ToString();
+            const auto first = Items.size();
+            AppendReleasingModels(mapper, group.Items, Items);
+            for (auto i = first; i < Items.size(); ++i) {
+                StoredRecordG row;
+                row.ItemId = Items[i].Id.ToString();
+                row.OwnerId = groupKey;
+                Memberships.push_back(std::move(row));
+            }
+            group.Items = {};
+        }
     }
 
     // Groups, items, memberships: each membership's group and item exist when it is written.
-    template <typename Run> void Write(Connection& connection, Run&& run) const
+    void Write(Connection& connection, const async::CancellationToken& token) const
     {
-        run(Groups, [&connection](const StoredRecordE& row) { connection.Upsert(row); });
-        run(Items, [&connection](const ChannelEntity& row) { connection.Upsert(row); });
-        run(Memberships, [&connection](const StoredRecordG& row) { connection.Insert(row); });
+        auto each = [&token](const auto& rows, auto write) {
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                if (i % kWriteBatchSize == 0)
+                    async::ThrowIfCancellationRequested(token);
+                write(rows[i]);
+            }
+        };
+        each(Groups, [&connection](const StoredRecordE& row) { connection.Upsert(row); });
+        each(Items, [&connection](const ChannelEntity& row) { connection.Upsert(row); });
+        each(Memberships, [&connection](const StoredRecordG& row) { connection.Insert(row); });
     }
 };
 
@@ -84,57 +106,13 @@ bool PlaylistContentService::IsDiskFull(const std::exception& error)
            (sqlite->Code() == SQLITE_FULL || sqlite->ExtendedCode() == SQLITE_IOERR_WRITE);
 }
 
-async::Task<void> PlaylistContentService::SaveContentAsync(
-    std::vector<models::ServiceRecordM> groups, std::vector<models::ChannelModel> items,
-    std::vector<base::Guid> itemGroups, async::CancellationToken token)
-{
-    if (items.size() != itemGroups.size())
-        throw std::invalid_argument("playlist content: " + std::to_string(items.size()) +
-                                    " items but " + std::to_string(itemGroups.size()) +
-                                    " group keys");
-    RequireKeys(groups, items);
-    ContentRows rows;
-    rows.Groups = mapper_->MapList<StoredRecordE>(groups);
-    rows.Items.reserve(items.size());
-    AppendReleasingModels(*mapper_, items, rows.Items);
-    rows.Memberships.reserve(rows.Items.size());
-    for (std::size_t i = 0; i < rows.Items.size(); ++i)
-        rows.AddMembership(rows.Items[i], itemGroups[i]);
-    auto work = [&rows, token](Connection& connection) {
-        rows.Write(connection, [&connection, &token](auto& list, auto write) {
-            for (std::size_t start = 0; start < list.size(); start += kWriteBatchSize) {
-                async::ThrowIfCancellationRequested(token);
-                const auto end = std::min(list.size(), start + kWriteBatchSize);
-                connection.RunInTransaction([&] {
-                    for (auto i = start; i < end; ++i)
-                        write(list[i]);
-                });
-            }
-        });
-    };
-    co_await provider_->ExecuteAsync(std::move(work));
-    if (Changed.SubscriberCount() > 0)
-        Changed.Raise(this);
-}
-
 async::Task<std::size_t>
 PlaylistContentService::ReplaceContentAsync(models::ServiceRecordK playlist,
                                             std::vector<PlaylistContentGroup> groups,
                                             async::CancellationToken token)
 {
-    if (!playlist.Id)
-        throw std::invalid_argument("playlist content: the playlist \"" +
-                                    playlist.Text1.value_or("") + "\" has no key");
-    ContentRows rows;
-    for (auto& group : groups) {
-        RequireKeys({group.Group}, group.Items);
-        rows.Groups.push_back(mapper_->Map<StoredRecordE>(group.Group));
-        const auto first = rows.Items.size();
-        AppendReleasingModels(*mapper_, group.Items, rows.Items);
-        for (auto i = first; i < rows.Items.size(); ++i)
-            rows.AddMembership(rows.Items[i], *group.Group.Id);
-        group.Items = {};
-    }
+    RequireKey(playlist.Id, "the playlist", playlist.Text1);
+    ContentRows rows(*mapper_, groups);
     const auto record = mapper_->Map<StoredRecordD>(playlist);
     const std::string key = playlist.Id->ToString();
     std::size_t carried = 0;
@@ -159,13 +137,7 @@ PlaylistContentService::ReplaceContentAsync(models::ServiceRecordK playlist,
                 connection.Execute(std::string("DELETE FROM ") + kOwners + " WHERE " + kOwnerId +
                                        " = ?",
                                    {ToSqlValue(key)});
-                rows.Write(connection, [&token](auto& list, auto write) {
-                    for (std::size_t i = 0; i < list.size(); ++i) {
-                        if (i % kWriteBatchSize == 0)
-                            async::ThrowIfCancellationRequested(token);
-                        write(list[i]);
-                    }
-                });
+                rows.Write(connection, token);
             });
         } catch (...) {
             TruncateLogQuietly(connection);
@@ -176,25 +148,6 @@ PlaylistContentService::ReplaceContentAsync(models::ServiceRecordK playlist,
     if (Changed.SubscriberCount() > 0)
         Changed.Raise(this);
     co_return carried;
-}
-
-async::Task<void> PlaylistContentService::RemoveContentAsync(base::Guid playlist,
-                                                             async::CancellationToken token)
-{
-    async::ThrowIfCancellationRequested(token);
-    const std::string key = playlist.ToString();
-    auto work = [key](Connection& connection) {
-        connection.RunInTransaction([&] {
-            connection.Execute(std::string("DELETE FROM ") + kChannels + " WHERE OwnerKey = ?",
-                               {ToSqlValue(key)});
-            connection.Execute(std::string("DELETE FROM ") + kOwners + " WHERE " + kOwnerId +
-                                   " = ?",
-                               {ToSqlValue(key)});
-        });
-    };
-    co_await provider_->ExecuteAsync(std::move(work));
-    if (Changed.SubscriberCount() > 0)
-        Changed.Raise(this);
 }
 
 } // namespace tavlo::data

@@ -17,7 +17,7 @@ struct PlaylistContentGroup {
     std::vector<models::ChannelModel> Items;
 };
 
-// Writes and removes a playlist's content: its groups (owner records whose OwnerId is the
+// Writes a playlist's content: its groups (owner records whose OwnerId is the
 // playlist), its items (OwnerKey is the playlist) and the membership rows that put each item in
 // its group. Shared; any thread may call. Changed is raised after every successful write.
 class PlaylistContentService : public DataAccessBase {
@@ -29,14 +29,6 @@ public:
 
     base::Event<const void*> Changed;
 
-    // One unit of work: the groups, then the items with their memberships (`itemGroups[i]` is
-    // the group of `items[i]`), in transactions of 500 rows. Throws std::invalid_argument when
-    // the two lists differ in length or a group or item has no key.
-    async::Task<void> SaveContentAsync(std::vector<models::ServiceRecordM> groups,
-                                       std::vector<models::ChannelModel> items,
-                                       std::vector<base::Guid> itemGroups,
-                                       async::CancellationToken token);
-
     // One transaction for the whole swap: writes the playlist's record, removes its old groups
     // and items (their memberships go with them), writes the new ones, and marks every new item
     // whose stream address belonged to a marked old item. On any failure, a kill included, the
@@ -47,9 +39,6 @@ public:
     async::Task<std::size_t> ReplaceContentAsync(models::ServiceRecordK playlist,
                                                  std::vector<PlaylistContentGroup> groups,
                                                  async::CancellationToken token);
-
-    // One transaction: the playlist's items and groups (their memberships go with them).
-    async::Task<void> RemoveContentAsync(base::Guid playlist, async::CancellationToken token);
 
     // Whether a write failed because the disk (or the file size limit) is full.
     static bool IsDiskFull(const std::exception& error);

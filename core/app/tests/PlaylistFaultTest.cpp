@@ -212,9 +212,11 @@ TEST_F(PlaylistFaultTest, AFullDiskFailsTheReloadKeepsTheOldContentAndLeavesTheD
 
     EXPECT_EQ(end.ExitCode, 3) << end.Output;
     EXPECT_NE(end.Output.find("not enough disk space"), std::string::npos) << end.Output;
-    for (const auto& file : fs::directory_iterator(folder))
-        if (file.path().string().ends_with("-wal"))
+    for (const auto& file : fs::directory_iterator(folder)) {
+        if (file.path().string().ends_with("-wal")) {
             EXPECT_EQ(file.file_size(), 0u) << "the log keeps the disk full";
+        }
+    }
     auto stack = Open(folder);
     EXPECT_EQ(Keys(stack), oldEntries_);
     EXPECT_EQ(Marks(stack), oldMarks_);

@@ -26,17 +26,25 @@ protected:
         item.Integer1 = key;
         return item;
     }
+    models::ServiceRecordK Playlist(base::Guid key)
+    {
+        models::ServiceRecordK playlist;
+        playlist.Id = key;
+        playlist.Text1 = "Playlist";
+        return playlist;
+    }
     // Two playlists of one group and two items each.
     void SaveTwoPlaylists()
     {
         for (int p = 0; p < 2; ++p) {
             const auto playlist = Key(900 + p);
             const int base = 10 * (p + 1);
-            Wait(service_.SaveContentAsync(
-                {Group(base, playlist, "G")},
-                {Item(base + 1, playlist, "http://a.test/" + std::to_string(base + 1)),
-                 Item(base + 2, playlist, "http://a.test/" + std::to_string(base + 2))},
-                {Key(base), Key(base)}, {}));
+            Wait(service_.ReplaceContentAsync(
+                Playlist(playlist),
+                {{Group(base, playlist, "G"),
+                  {Item(base + 1, playlist, "http://a.test/" + std::to_string(base + 1)),
+                   Item(base + 2, playlist, "http://a.test/" + std::to_string(base + 2))}}},
+                {}));
         }
     }
 
@@ -61,7 +69,7 @@ TEST_F(PlaylistContentServiceTest, SavesGroupsItemsAndTheirMemberships)
 TEST_F(PlaylistContentServiceTest, RemovesOnlyTheContentOfOnePlaylist)
 {
     SaveTwoPlaylists();
-    Wait(service_.RemoveContentAsync(Key(900), {}));
+    Wait(service_.ReplaceContentAsync(Playlist(Key(900)), {}, {}));
     EXPECT_TRUE(Wait(items_.GetByOwnerAsync(Key(900))).empty());
     EXPECT_EQ(Wait(items_.GetByOwnerAsync(Key(901))).size(), 2u);
     EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Owners"), 1);
@@ -73,11 +81,23 @@ TEST_F(PlaylistContentServiceTest, RefusesContentItCannotLink)
     const auto playlist = Key(900);
     auto keyless = Item(1, playlist, "http://a.test/1");
     keyless.Id.reset();
-    const std::vector<std::pair<const char*, std::function<async::Task<void>()>>> cases = {
-        {"fewer group keys than items",
-         [&] { return service_.SaveContentAsync({}, {Item(1, playlist, "x")}, {}, {}); }},
+    auto keylessGroup = Group(5, playlist, "G");
+    keylessGroup.Id.reset();
+    auto keylessPlaylist = Playlist(playlist);
+    keylessPlaylist.Id.reset();
+    const std::vector<std::pair<const char*, std::function<async::Task<std::size_t>()>>> cases = {
+        {"group without key",
+         [&] {
+             return service_.ReplaceContentAsync(Playlist(playlist),
+                                                 {{keylessGroup, {Item(1, playlist, "x")}}}, {});
+         }},
         {"item without key",
-         [&] { return service_.SaveContentAsync({}, {keyless}, {Key(5)}, {}); }},
+         [&] {
+             return service_.ReplaceContentAsync(Playlist(playlist),
+                                                 {{Group(5, playlist, "G"), {keyless}}}, {});
+         }},
+        {"playlist without key",
+         [&] { return service_.ReplaceContentAsync(keylessPlaylist, {}, {}); }},
     };
     for (const auto& [name, run] : cases)
         EXPECT_THROW(Wait(run()), std::invalid_argument) << name;
@@ -130,7 +150,7 @@ TEST_F(PlaylistContentServiceTest, AReplaceThatFailsHalfWayChangesNothing)
 
     EXPECT_ANY_THROW(Wait(service_.ReplaceContentAsync(playlist, {group}, {})));
 
-    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM RecordsD"), 0);
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM RecordsD WHERE Text1 = 'Replaced'"), 0);
     const auto items = Wait(items_.GetByOwnerAsync(Key(900)));
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].Id, Key(11));
