@@ -178,9 +178,8 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord pl
         co_return co_await FailAsync(std::move(outcome), mode, PlaylistFailure::NotAPlaylist,
                                      *readError);
     if (reading.Failure) {
-        const auto failure = reading.Groups.empty() && *reading.Failure == "not a playlist"
-                                 ? PlaylistFailure::NotAPlaylist
-                                 : PlaylistFailure::NoEntries;
+        const auto failure =
+            reading.Recognised ? PlaylistFailure::NoEntries : PlaylistFailure::NotAPlaylist;
         co_return co_await FailAsync(std::move(outcome), mode, failure, *reading.Failure);
     }
 
@@ -264,6 +263,15 @@ async::Task<PlaylistOutcome> AppCoordinator::ImportAsync(std::string text,
                                                          std::optional<std::string> password,
                                                          async::CancellationToken token)
 {
+    auto outcome =
+        co_await ImportOnceAsync(std::move(text), std::nullopt, std::move(password), token);
+    co_return outcome;
+}
+
+async::Task<PlaylistOutcome>
+AppCoordinator::ImportOnceAsync(std::string text, std::optional<models::PlaylistRecord> known,
+                                std::optional<std::string> password, async::CancellationToken token)
+{
     PlaylistOutcome outcome;
     auto held = co_await lock_.LockAsync(services_.ImportLockTimeout, token);
     if (!held) {
@@ -281,7 +289,11 @@ async::Task<PlaylistOutcome> AppCoordinator::ImportAsync(std::string text,
         outcome.Failure = PlaylistFailure::NotFound;
         co_return outcome;
     }
-    auto playlist = co_await services_.Playlists->FindByAddressAsync(text, token);
+    // Resolved once: by the caller that knows the playlist, or here, under the lock, so that two
+    // imports of one new address cannot both add it.
+    auto playlist = std::move(known);
+    if (!playlist)
+        playlist = co_await services_.Playlists->FindByAddressAsync(text, token);
     const Mode mode = playlist ? Mode::Reload : Mode::Add;
     if (!playlist) {
         // An import keeps the playlist it was asked for, even when its content fails, so that
@@ -326,7 +338,8 @@ async::Task<void> AppCoordinator::HandlePlaylistTextAsync(std::string text, Anno
                                    models::PlaylistName(*playlist).value_or(""));
         co_await NotifyAsync(std::move(message), {});
     }
-    co_await ImportAsync(models::PlaylistAddress(*playlist).value_or(""), std::nullopt, {});
+    auto address = models::PlaylistAddress(*playlist).value_or("");
+    co_await ImportOnceAsync(std::move(address), std::move(playlist), std::nullopt, {});
 }
 
 namespace {

@@ -79,6 +79,11 @@ private:
     async::Task<PlaylistOutcome> LoadAsync(models::PlaylistRecord playlist, Mode mode,
                                            DownloadState downloadState,
                                            async::CancellationToken token);
+    // The import, with the playlist when the caller already resolved it.
+    async::Task<PlaylistOutcome> ImportOnceAsync(std::string text,
+                                                 std::optional<models::PlaylistRecord> known,
+                                                 std::optional<std::string> password,
+                                                 async::CancellationToken token);
     async::Task<PlaylistDownload> FetchAsync(const models::PlaylistRecord& playlist,
                                              async::CancellationToken token);
     async::Task<PlaylistOutcome> FailAsync(PlaylistOutcome outcome, Mode mode,

@@ -150,6 +150,7 @@ PlaylistReading PlaylistContentReader::Read(const std::string& data) const
         reading.Failure = "not a playlist";
         return reading;
     }
+    reading.Recognised = true;
     ingest::ParseReport report;
     reading.Groups = Map(Parse(data, *format, &report));
     for (const auto& group : reading.Groups)

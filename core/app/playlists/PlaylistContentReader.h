@@ -18,6 +18,8 @@ namespace tavlo::app {
 struct PlaylistReading {
     std::vector<PlaylistGroup> Groups;
     std::size_t EntryCount = 0;
+    // Whether the bytes were recognised as a playlist this system reads.
+    bool Recognised = false;
     // Set when the bytes yielded no entry: "not a playlist", or "no entries found: ..." with
     // the parse report's count of skipped lines and the first reason.
     std::optional<std::string> Failure;

@@ -329,7 +329,8 @@ TEST_F(CoordinatorTest, ATriggerTextImportsAKnownPlaylist)
     textTrigger_->Submit("http://unknown.test/list.m3u");
 
     Wait(textTrigger_->CheckAsync({}));
-    ASSERT_TRUE(WaitUntil([&] { return EntriesOf(playlist).size() == 3; }));
+    // The import's last step is its notice; the entries are stored before it.
+    ASSERT_TRUE(WaitUntil([&] { return notifier_->Messages().size() >= 2; }));
 
     const auto messages = notifier_->Messages();
     ASSERT_EQ(messages.size(), 2u);

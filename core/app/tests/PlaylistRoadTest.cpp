@@ -38,6 +38,7 @@ struct NoEntryCase {
     const char* Name;
     std::string Body;
     const char* Reason;
+    PlaylistFailure Failure;
 };
 
 std::string RandomBytes()
@@ -84,6 +85,7 @@ TEST_P(NoEntryTest, IsAFailedLoadThatKeepsThePreviousContent)
         EXPECT_EQ(outcome->State, PlaylistState::Failed);
         EXPECT_EQ(outcome->EntryCount, 0u);
         EXPECT_EQ(outcome->Reason.rfind(c.Reason, 0), 0u) << outcome->Reason;
+        EXPECT_EQ(outcome->Failure, c.Failure);
     }
     EXPECT_EQ(StatesOf(first.Playlist.Id).back(), static_cast<int>(PlaylistState::Failed));
     const auto after = EntriesOf(first.Playlist);
@@ -99,14 +101,15 @@ TEST_P(NoEntryTest, IsAFailedLoadThatKeepsThePreviousContent)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoEntryTest,
-    ::testing::Values(NoEntryCase{"RandomBytes", RandomBytes(), "no entries found: "},
-                      NoEntryCase{"Utf16", Utf16(kAttributePlaylist), "no entries found: "},
-                      NoEntryCase{
-                          "HtmlErrorPage",
-                          "<!DOCTYPE html>\n<html>\n<head><title>502 Bad Gateway</title></head>\n"
-                          "<body><h1>Bad Gateway</h1></body>\n</html>\n",
-                          "no entries found: "},
-                      NoEntryCase{"BlankLines", "\n\n \n", "not a playlist"}),
+    ::testing::Values(
+        NoEntryCase{"RandomBytes", RandomBytes(), "no entries found: ", PlaylistFailure::NoEntries},
+        NoEntryCase{"Utf16", Utf16(kAttributePlaylist),
+                    "no entries found: ", PlaylistFailure::NoEntries},
+        NoEntryCase{"HtmlErrorPage",
+                    "<!DOCTYPE html>\n<html>\n<head><title>502 Bad Gateway</title></head>\n"
+                    "<body><h1>Bad Gateway</h1></body>\n</html>\n",
+                    "no entries found: ", PlaylistFailure::NoEntries},
+        NoEntryCase{"BlankLines", "\n\n \n", "not a playlist", PlaylistFailure::NotAPlaylist}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // A first add that fails stores nothing: no playlist row, no group, no entry.
@@ -235,6 +238,7 @@ TEST_F(PlaylistRoadTest, TheReadingStepDecidesTitlesAndKindsBeforeAnythingIsStor
                                        "http://streams.test/series/show-1-2.mkv\n");
 
     ASSERT_FALSE(reading.Failure) << *reading.Failure;
+    EXPECT_TRUE(reading.Recognised);
     ASSERT_EQ(reading.Groups.size(), 3u);
     EXPECT_EQ(reading.EntryCount, 3u);
     const auto& live = reading.Groups[0].Entries->at(0);
