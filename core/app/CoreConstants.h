@@ -1,14 +1,18 @@
 #pragma once
 
+#include "core/data/LocalDatabaseOptions.h"
 #include "platform/base/TimeSpan.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tavlo::app {
 
 // Fixed texts and spans of the application core, in one place (docs/DECISIONS.md lists them).
 
+// The application's name as the core shows it.
+inline constexpr std::string_view kApplicationName = "Tavlo";
 // Address prefix of playlists added by code; such playlists are not read again from an address.
 inline constexpr std::string_view kCodePlaylistPrefix = "tavlo-code:";
 // Joins the two parts of a composite key.
@@ -41,5 +45,39 @@ inline constexpr const char* kPlaylistImportTitleKey = "PlaylistImportTitle";
 inline constexpr const char* kPlaylistImportFailedKey = "PlaylistImportFailed";
 inline constexpr const char* kPlaylistUpdateTitleKey = "PlaylistUpdateTitle";
 inline constexpr const char* kPlaylistUpdateBodyKey = "PlaylistUpdateBody";
+
+// The fixed texts above as one read-only record, for screens that take them together. Each
+// text is one of the constants of this file (or the database's file name), never a copy; the
+// application's name stands first and fifth.
+class CoreConstants {
+public:
+    CoreConstants()
+        : constant1_(kApplicationName), constant2_(data::LocalDatabaseOptions::kFileName),
+          constant3_(kCodePlaylistPrefix), constant4_(kCompositeKeySeparator),
+          constant5_(kApplicationName), constant6_(kDownloadKeyPattern), constant7_(kGuideStateKey),
+          constant8_(kPlaylistNotificationFormat), constant9_(kErrorTitleKey)
+    {}
+
+    const std::string& Constant1() const { return constant1_; }
+    const std::string& Constant2() const { return constant2_; }
+    const std::string& Constant3() const { return constant3_; }
+    const std::string& Constant4() const { return constant4_; }
+    const std::string& Constant5() const { return constant5_; }
+    const std::string& Constant6() const { return constant6_; }
+    const std::string& Constant7() const { return constant7_; }
+    const std::string& Constant8() const { return constant8_; }
+    const std::string& Constant9() const { return constant9_; }
+
+private:
+    std::string constant1_;
+    std::string constant2_;
+    std::string constant3_;
+    std::string constant4_;
+    std::string constant5_;
+    std::string constant6_;
+    std::string constant7_;
+    std::string constant8_;
+    std::string constant9_;
+};
 
 } // namespace tavlo::app

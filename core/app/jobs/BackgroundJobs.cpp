@@ -4,6 +4,7 @@
 #include "core/app/playlists/AppCoordinator.h"
 #include "core/app/playlists/PlaylistTriggers.h"
 #include "core/ingest/RefreshRule.h"
+#include "core/models/PlaylistRecordFields.h"
 #include "net/QueuedTaskProcessor.h"
 #include "platform/async/WhenAll.h"
 #include "platform/base/Guid.h"
@@ -146,9 +147,10 @@ async::Task<bool> DefaultRecordsJob::ExecuteAsync(async::CancellationToken token
 bool PlaylistAutoReloadJob::IsPeriodElapsed(const models::ServiceRecordK& playlist,
                                             const base::IClock& clock)
 {
-    if (!playlist.Period)
+    if (!models::ReloadPeriod(playlist))
         return false;
-    return ingest::IsRefreshDue(playlist.Period, playlist.Time, clock);
+    return ingest::IsRefreshDue(models::ReloadPeriod(playlist), models::LastLoaded(playlist),
+                                clock);
 }
 
 async::Task<bool> PlaylistAutoReloadJob::ExecuteAsync(async::CancellationToken token)

@@ -1,5 +1,6 @@
 #include "core/app/jobs/DownloadStatusUpdater.h"
 
+#include "core/models/DownloadModelFields.h"
 #include "core/models/TransferStatus.h"
 
 #include <filesystem>
@@ -69,9 +70,9 @@ std::int32_t DownloadStatusUpdater::StateFor(models::DownloadModel& model, std::
     if (status != kCancelled || !model.HasSchedule())
         return status;
     // A scheduled recording is stopped by cancelling it; what it wrote is the finished file.
-    if (IsExistingFile(model.Text2))
+    if (IsExistingFile(models::FilePath(model)))
         return kCompleted;
-    model.Text2.reset();
+    models::FilePath(model).reset();
     return kCancelled;
 }
 

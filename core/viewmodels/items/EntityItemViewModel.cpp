@@ -35,22 +35,10 @@ async::Task<void> EntityItemViewModel::StartLoadAsync(async::CancellationToken t
 async::Task<void> EntityItemViewModel::LoadAsync(std::weak_ptr<EntityItemViewModel> weak,
                                                  async::CancellationToken token)
 {
-    auto self = weak.lock();
+    auto self = co_await EntityPictureLoader::LoadMissingPictureAsync(
+        std::move(weak), &EntityItemViewModel::pictures_, token);
     if (!self)
         co_return;
-    if (!self->HasPicture()) {
-        auto model = self->Model();
-        const EntityPictureLoader pictures = self->pictures_;
-        self.reset();
-        auto stored = co_await pictures.FindAndStoreAsync(model, token);
-        self = weak.lock();
-        if (!self)
-            co_return;
-        if (stored)
-            self->SetModel(std::move(stored));
-        // A load stopped while it waited must not touch the state of the next one.
-        async::ThrowIfCancellationRequested(token);
-    }
     self->SetIsLoading(false);
     co_await RaisePictureChangesAsync(self);
     self->Loaded.Raise(self.get());

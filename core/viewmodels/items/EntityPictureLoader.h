@@ -24,6 +24,33 @@ public:
     FindAndStoreAsync(std::shared_ptr<models::ChannelModel> model,
                       async::CancellationToken token) const;
 
+    // The picture step of an item's load. When the item has no picture, finds and stores one
+    // (through the item's loader, `pictures`) and writes it into the item, holding the item only
+    // while nothing is awaited. Answers the item, or null when it went away meanwhile; a load
+    // stopped while it waited throws instead of touching the state of the load after it.
+    template <typename TItem>
+    static async::Task<std::shared_ptr<TItem>>
+    LoadMissingPictureAsync(std::weak_ptr<TItem> weak, const EntityPictureLoader TItem::*pictures,
+                            async::CancellationToken token)
+    {
+        auto self = weak.lock();
+        if (!self)
+            co_return nullptr;
+        if (!self->HasPicture()) {
+            auto model = self->Model();
+            const EntityPictureLoader loader = (*self).*pictures;
+            self.reset();
+            auto stored = co_await loader.FindAndStoreAsync(model, token);
+            self = weak.lock();
+            if (!self)
+                co_return nullptr;
+            if (stored)
+                self->SetModel(std::move(stored));
+            async::ThrowIfCancellationRequested(token);
+        }
+        co_return self;
+    }
+
 private:
     static async::Task<std::shared_ptr<models::ChannelModel>>
     RunAsync(std::shared_ptr<IPictureLookup> lookup, std::shared_ptr<IChannelModelStore> store,

@@ -14,14 +14,14 @@ std::shared_ptr<BaseEntityItemViewModel> ContentKindItems::Create(const models::
         return nullptr;
     std::shared_ptr<BaseEntityItemViewModel> item;
     switch (*kind) {
-    case 0:
+    case models::ToInt(models::ContentKind::Live):
         item = services.TryResolve<ChannelItemViewModel>();
         break;
-    case 1:
+    case models::ToInt(models::ContentKind::Film):
         if (kinds.KindOne.Create)
             item = kinds.KindOne.Create(services);
         break;
-    case 2:
+    case models::ToInt(models::ContentKind::Series):
         if (kinds.KindTwo.Create)
             item = kinds.KindTwo.Create(services);
         break;
@@ -39,14 +39,14 @@ void ContentKindItems::Append(ContentKindLists& lists, std::int32_t kind,
     if (!item)
         return;
     switch (kind) {
-    case 0:
+    case models::ToInt(models::ContentKind::Live):
         if (auto channel = std::dynamic_pointer_cast<ChannelItemViewModel>(item))
             lists.KindZeroList().push_back(std::move(channel));
         break;
-    case 1:
+    case models::ToInt(models::ContentKind::Film):
         lists.KindOneList().push_back(std::move(item));
         break;
-    case 2:
+    case models::ToInt(models::ContentKind::Series):
         lists.KindTwoList().push_back(std::move(item));
         break;
     default:

@@ -1,26 +1,21 @@
 #pragma once
 
-#include "core/viewmodels/items/ContentItemViewModel.h"
+#include "core/viewmodels/items/KindItemViewModel.h"
 
 namespace tavlo::viewmodels {
 
-// The content-list entry of content kind 1: both counts are of items of that kind.
-class KindOneItemViewModel : public ContentItemViewModel {
+// The content-list entry of films (content kind 1).
+class KindOneItemViewModel : public KindItemViewModel {
 public:
-    static constexpr std::int32_t kKind = 1;
+    static constexpr std::int32_t kKind = models::ToInt(models::ContentKind::Film);
 
     KindOneItemViewModel(std::shared_ptr<IParentRecordSource> parents,
                          std::shared_ptr<IContentCounter> parentCounter,
                          std::shared_ptr<IContentCounter> counter,
-                         std::shared_ptr<base::ILoggerFactory> loggerFactory);
-
-    async::Task<std::int32_t> LoadCountByMarkerAsync(std::int32_t marker, base::Guid parentId,
-                                                     async::CancellationToken token) override;
-    async::Task<std::int32_t> LoadCountByIdAsync(base::Guid id,
-                                                 async::CancellationToken token) override;
-
-private:
-    std::shared_ptr<IContentCounter> parentCounter_;
+                         std::shared_ptr<base::ILoggerFactory> loggerFactory)
+        : KindItemViewModel(models::ContentKind::Film, std::move(parents), std::move(parentCounter),
+                            std::move(counter), std::move(loggerFactory), "KindOneItemViewModel")
+    {}
 };
 
 } // namespace tavlo::viewmodels

@@ -1,27 +1,23 @@
 #pragma once
 
-#include "core/viewmodels/items/ContentItemViewModel.h"
+#include "core/viewmodels/items/KindItemViewModel.h"
 
 namespace tavlo::viewmodels {
 
-// The content-list entry of content kind 2: both counts are of items of that kind.
-class KindTwoItemViewModel : public ContentItemViewModel {
+// The content-list entry of series (content kind 2). Its constructor takes its arguments in
+// another order than those of the other kinds.
+class KindTwoItemViewModel : public KindItemViewModel {
 public:
-    static constexpr std::int32_t kKind = 2;
+    static constexpr std::int32_t kKind = models::ToInt(models::ContentKind::Series);
 
-    // Its arguments come in another order than those of the other kinds.
     KindTwoItemViewModel(std::shared_ptr<IContentCounter> parentCounter,
                          std::shared_ptr<IContentCounter> counter,
                          std::shared_ptr<base::ILoggerFactory> loggerFactory,
-                         std::shared_ptr<IParentRecordSource> parents);
-
-    async::Task<std::int32_t> LoadCountByMarkerAsync(std::int32_t marker, base::Guid parentId,
-                                                     async::CancellationToken token) override;
-    async::Task<std::int32_t> LoadCountByIdAsync(base::Guid id,
-                                                 async::CancellationToken token) override;
-
-private:
-    std::shared_ptr<IContentCounter> parentCounter_;
+                         std::shared_ptr<IParentRecordSource> parents)
+        : KindItemViewModel(models::ContentKind::Series, std::move(parents),
+                            std::move(parentCounter), std::move(counter), std::move(loggerFactory),
+                            "KindTwoItemViewModel")
+    {}
 };
 
 } // namespace tavlo::viewmodels

@@ -132,21 +132,10 @@ async::Task<void> ProgressItemViewModel::StartLoadAsync(async::CancellationToken
 async::Task<void> ProgressItemViewModel::LoadAsync(std::weak_ptr<ProgressItemViewModel> weak,
                                                    async::CancellationToken token)
 {
-    auto self = weak.lock();
+    auto self = co_await EntityPictureLoader::LoadMissingPictureAsync(
+        weak, &ProgressItemViewModel::pictures_, token);
     if (!self)
         co_return;
-    if (!self->HasPicture()) {
-        auto model = self->Model();
-        const EntityPictureLoader pictures = self->pictures_;
-        self.reset();
-        auto stored = co_await pictures.FindAndStoreAsync(model, token);
-        self = weak.lock();
-        if (!self)
-            co_return;
-        if (stored)
-            self->SetModel(std::move(stored));
-        async::ThrowIfCancellationRequested(token);
-    }
 
     const auto model = self->Model();
     if (model && model->Id && StreamAddress(*model) && !StreamAddress(*model)->empty() &&

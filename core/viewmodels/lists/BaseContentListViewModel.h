@@ -3,15 +3,14 @@
 #include "core/app/texts/TextService.h"
 #include "core/viewmodels/items/ItemModel.h"
 #include "core/viewmodels/lists/BaseScreenViewModel.h"
-#include "core/viewmodels/lists/KeepAlive.h"
-#include "core/viewmodels/lists/LatestLoad.h"
+#include "core/viewmodels/lists/ListActions.h"
+#include "core/viewmodels/lists/ListEngine.h"
 #include "core/viewmodels/lists/ListServices.h"
 #include "core/viewmodels/lists/OpenRequest.h"
 #include "core/viewmodels/screens/ScreenParameter.h"
 #include "core/viewmodels/stores/RecordService.h"
 #include "platform/mvvm/AsyncCommand.h"
 #include "platform/mvvm/IDialogService.h"
-#include "platform/mvvm/ObservableCollection.h"
 
 #include <fmt/format.h>
 
@@ -76,8 +75,8 @@ public:
         parameter_ = std::move(parameter);
     }
 
-    mvvm::ObservableCollection<ItemPtr>& Items() { return items_; }
-    const mvvm::ObservableCollection<ItemPtr>& Items() const { return items_; }
+    mvvm::ObservableCollection<ItemPtr>& Items() { return list_.Items(); }
+    const mvvm::ObservableCollection<ItemPtr>& Items() const { return list_.Items(); }
     const std::shared_ptr<ItemCommand>& ItemSelectedCommand() const { return itemSelectedCommand_; }
     const std::shared_ptr<ItemCommand>& RemoveItemCommand() const { return removeItemCommand_; }
     void SetRemoveItemCommand(std::shared_ptr<ItemCommand> command)
@@ -91,16 +90,11 @@ public:
     void Prepare(std::optional<ScreenParameter> parameter) override
     {
         parameter_ = std::move(parameter);
-        if (changeSubscription_.IsActive())
-            return;
-        auto onChanged = [](mvvm::ViewModel& self) {
-            static_cast<BaseContentListViewModel&>(self).OnRecordsChanged();
-        };
-        changeSubscription_ =
-            SubscribeChangedOnMain(*services_.ChangeSource, weak_from_this(), onChanged);
+        list_.AttachOnce(*services_.ChangeSource, *this,
+                         &BaseContentListViewModel::OnRecordsChanged);
     }
-    void DetachChangeHandler() { changeSubscription_.Reset(); }
-    bool IsChangeHandlerAttached() const { return changeSubscription_.IsActive(); }
+    void DetachChangeHandler() { list_.Detach(); }
+    bool IsChangeHandlerAttached() const { return list_.IsAttached(); }
 
     void ViewDestroy(mvvm::ViewFinishing viewFinishing) override
     {
@@ -112,14 +106,14 @@ public:
     async::Task<void> InitializeAsync() override
     {
         co_await Base::InitializeAsync();
-        co_await PublishLoadAsync(ClearFirst::No);
+        co_await PublishLoadAsync(List::AtStart::KeepItems);
     }
 
     // Empties the list and loads it again without waiting; a failure is logged.
     void Reload()
     {
-        async::FireAndForget(KeepAlive(weak_from_this().lock(), PublishLoadAsync(ClearFirst::Yes)),
-                             this->Logger());
+        List::Start(weak_from_this().lock(), PublishLoadAsync(List::AtStart::EmptyList),
+                    this->Logger());
     }
     void OnRecordsChanged() { Reload(); }
 
@@ -140,15 +134,10 @@ public:
     // reloads the list.
     async::Task<void> RemoveItemAsync(ItemPtr item, async::CancellationToken token)
     {
-        auto message = Text("RemoveConfirmationMessage");
-        auto title = Text("RemoveConfirmationTitle");
         auto dialogs = services_.DialogService;
-        std::optional<std::string> okText;
-        std::optional<std::string> cancelText;
-        async::CancellationToken none;
-        const bool confirmed =
-            co_await dialogs->ConfirmAsync(std::move(message), std::move(title), std::move(okText),
-                                           std::move(cancelText), std::move(none));
+        auto texts = services_.TextService;
+        const bool confirmed = co_await ListActions::ConfirmRemovalAsync(
+            std::move(dialogs), std::move(texts), async::CancellationToken{});
         if (!confirmed)
             co_return;
         const models::ChannelModel* model = detail::ModelOf(item);
@@ -159,34 +148,20 @@ public:
         co_await store->RemoveAsync(key, token, false);
         auto streamKey = fmt::format(fmt::runtime(kRemovedStreamKeyPattern), address);
         co_await actions->SecondActionAsync(std::move(streamKey), token);
-        co_await PublishLoadAsync(ClearFirst::Yes);
+        co_await PublishLoadAsync(List::AtStart::EmptyList);
     }
 
     async::Task<void> RunFirstActionAsync(std::string key)
     {
-        auto gate = services_.GateService;
-        auto actions = services_.ActionService;
-        const bool allowed = co_await gate->FirstCheckAsync();
-        if (!allowed) {
-            services_.DialogService->Alert(Text("FirstActionUnavailableMessage"),
-                                           Text("FirstActionUnavailableTitle"),
-                                           Text("AlertButton"));
-            co_return;
-        }
-        ActionRequest request{std::move(key)};
-        std::optional<std::string> option;
-        co_await actions->FirstActionAsync(std::move(request), std::move(option), true);
+        co_await ListActions::RunFirstActionAsync(services_.GateService, services_.ActionService,
+                                                  services_.DialogService, services_.TextService,
+                                                  std::move(key));
     }
 
     async::Task<void> RunSecondActionAsync(std::string key)
     {
-        auto gate = services_.GateService;
-        auto actions = services_.ActionService;
-        const bool allowed = co_await gate->SecondCheckAsync();
-        if (!allowed)
-            co_return;
-        async::CancellationToken none;
-        co_await actions->SecondActionAsync(std::move(key), std::move(none));
+        co_await ListActions::RunSecondActionAsync(services_.GateService, services_.ActionService,
+                                                   std::move(key));
     }
 
     const mvvm::PropertyRegistry& Properties() const override
@@ -199,20 +174,16 @@ public:
     }
 
 protected:
-    enum class ClearFirst { No, Yes };
+    using List = ListEngine<ItemPtr>;
 
     // The items of the subclass's kind for the current parameter, in list order.
     virtual async::Task<std::vector<ItemPtr>> LoadItemsAsync() = 0;
 
     // Loads through the subclass and publishes the items unless a later load started meanwhile.
-    async::Task<void> PublishLoadAsync(ClearFirst clearFirst)
+    async::Task<void> PublishLoadAsync(typename List::AtStart atStart)
     {
-        const auto ticket = load_.Begin();
-        if (clearFirst == ClearFirst::Yes)
-            items_.Clear();
-        auto items = co_await LoadItemsAsync();
-        if (load_.IsLatest(ticket))
-            items_.AddRange(std::move(items));
+        auto fetch = LoadItemsAsync();
+        co_await list_.LoadAsync(atStart, List::OnPublish::Append, std::move(fetch));
     }
 
     std::string Text(const std::string& key) const
@@ -244,11 +215,9 @@ private:
 
     Services services_;
     std::optional<ScreenParameter> parameter_;
-    mvvm::ObservableCollection<ItemPtr> items_;
+    List list_;
     std::shared_ptr<ItemCommand> itemSelectedCommand_;
     std::shared_ptr<ItemCommand> removeItemCommand_;
-    base::Subscription changeSubscription_;
-    LatestLoad load_;
 };
 
 } // namespace tavlo::viewmodels

@@ -76,15 +76,10 @@ public:
     // After a yes: removes the item's record and takes the item out of the list.
     async::Task<void> RemoveItemAsync(ItemPtr item, async::CancellationToken token)
     {
-        auto message = this->Text("RemoveConfirmationMessage");
-        auto title = this->Text("RemoveConfirmationTitle");
         auto dialogs = this->DialogService();
-        std::optional<std::string> okText;
-        std::optional<std::string> cancelText;
-        async::CancellationToken none;
-        const bool confirmed =
-            co_await dialogs->ConfirmAsync(std::move(message), std::move(title), std::move(okText),
-                                           std::move(cancelText), std::move(none));
+        auto texts = this->TextService();
+        const bool confirmed = co_await ListActions::ConfirmRemovalAsync(
+            std::move(dialogs), std::move(texts), async::CancellationToken{});
         if (!confirmed)
             co_return;
         const models::ChannelModel* model = detail::ModelOf(item);

@@ -2,12 +2,10 @@
 
 #include "core/models/DownloadModelFields.h"
 #include "core/viewmodels/items/DownloadHolder.h"
-#include "core/viewmodels/lists/KeepAlive.h"
+#include "core/viewmodels/lists/ListEngine.h"
 #include "core/viewmodels/screens/RecordingServices.h"
 #include "core/viewmodels/screens/ScreenParameter.h"
 #include "core/viewmodels/stores/RecordService.h"
-#include "platform/async/FireAndForget.h"
-#include "platform/mvvm/ObservableCollection.h"
 #include "platform/mvvm/ViewModel.h"
 
 #include <cstdint>
@@ -48,9 +46,9 @@ public:
     {
         parameter_ = std::move(parameter);
     }
-    mvvm::ObservableCollection<ItemPtr>& Items() { return items_; }
-    const mvvm::ObservableCollection<ItemPtr>& Items() const { return items_; }
-    bool HasItems() const { return items_.Count() > 0; }
+    mvvm::ObservableCollection<ItemPtr>& Items() { return list_.Items(); }
+    const mvvm::ObservableCollection<ItemPtr>& Items() const { return list_.Items(); }
+    bool HasItems() const { return list_.HasItems(); }
     bool StateFlag() const { return stateFlag_; }
     void SetStateFlag(bool value) { this->SetProperty(stateFlag_, value, "StateFlag"); }
 
@@ -65,20 +63,14 @@ public:
     // the loads.
     void AttachChangeHandler()
     {
-        if (changeSubscription_.IsActive())
-            return;
-        auto onChanged = [](mvvm::ViewModel& self) {
-            static_cast<BaseKindViewModelE&>(self).OnDownloadsChanged();
-        };
-        changeSubscription_ = SubscribeChangedOnMain(*downloadStore_, weak_from_this(), onChanged);
+        list_.AttachOnce(*downloadStore_, *this, &BaseKindViewModelE::OnDownloadsChanged);
     }
-    void DetachChangeHandler() { changeSubscription_.Reset(); }
-    bool IsChangeHandlerAttached() const { return changeSubscription_.IsActive(); }
+    void DetachChangeHandler() { list_.Detach(); }
+    bool IsChangeHandlerAttached() const { return list_.IsAttached(); }
 
     void StartLoading()
     {
-        async::FireAndForget(KeepAlive(weak_from_this().lock(), LoadDownloadsAsync()),
-                             this->Logger());
+        List::Start(weak_from_this().lock(), LoadDownloadsAsync(), this->Logger());
     }
     void OnDownloadsChanged() { StartLoading(); }
 
@@ -153,15 +145,16 @@ protected:
     const std::shared_ptr<TServiceB>& SubclassServiceB() const { return subclassServiceB_; }
 
 private:
+    using List = ListEngine<ItemPtr>;
+
     std::shared_ptr<IRecordService> downloadStore_;
     std::shared_ptr<ITransferManager> transferManager_;
     std::shared_ptr<IRecordingScheduler> recordingScheduler_;
     std::shared_ptr<TServiceA> subclassServiceA_;
     std::shared_ptr<TServiceB> subclassServiceB_;
     std::optional<ScreenParameter> parameter_;
-    mvvm::ObservableCollection<ItemPtr> items_;
+    List list_;
     bool stateFlag_ = false;
-    base::Subscription changeSubscription_;
 };
 
 } // namespace tavlo::viewmodels

@@ -6,11 +6,10 @@
 #include "core/models/OwnerRecordFields.h"
 #include "core/models/ServiceRecords.h"
 #include "core/viewmodels/items/ItemModel.h"
-#include "core/viewmodels/lists/KeepAlive.h"
-#include "core/viewmodels/lists/LatestLoad.h"
+#include "core/viewmodels/lists/ListActions.h"
+#include "core/viewmodels/lists/ListEngine.h"
 #include "core/viewmodels/lists/ListServices.h"
 #include "core/viewmodels/screens/ScreenParameter.h"
-#include "platform/async/FireAndForget.h"
 #include "platform/base/Event.h"
 #include "platform/mvvm/AsyncCommand.h"
 #include "platform/mvvm/IDialogService.h"
@@ -81,8 +80,8 @@ public:
         parameter_ = std::move(parameter);
     }
 
-    mvvm::ObservableCollection<ItemPtr>& Items() { return items_; }
-    const mvvm::ObservableCollection<ItemPtr>& Items() const { return items_; }
+    mvvm::ObservableCollection<ItemPtr>& Items() { return list_.Items(); }
+    const mvvm::ObservableCollection<ItemPtr>& Items() const { return list_.Items(); }
     const std::shared_ptr<mvvm::AsyncCommand<ItemPtr>>& ItemSelectedCommand() const
     {
         return itemSelectedCommand_;
@@ -108,16 +107,16 @@ public:
     // Appends one item per model under the parent (after the items already there).
     async::Task<void> LoadAsync()
     {
-        const auto ticket = changes_.Begin();
+        const auto ticket = list_.BeginLoad();
         co_await AppendModelsAsync(ticket);
     }
 
     // Back to the normal list: empties it, loads it and puts the special entry on top.
     async::Task<void> ReloadAsync()
     {
-        const auto ticket = changes_.Begin();
+        const auto ticket = list_.BeginLoad();
         isShowingSearchResults_ = false;
-        items_.Clear();
+        list_.Items().Clear();
         const bool published = co_await AppendModelsAsync(ticket);
         if (published)
             InsertSpecialEntries(ParentId(), true);
@@ -126,14 +125,12 @@ public:
     // Shows the models that match `text` under the parent in place of the list.
     async::Task<void> SearchAsync(std::string text)
     {
-        const auto ticket = changes_.Begin();
-        items_.Clear();
+        const auto ticket = list_.BeginLoad();
+        list_.Items().Clear();
         auto parentId = ParentId();
         auto models = co_await SearchModelsAsync(std::move(text), std::move(parentId));
-        if (!changes_.IsLatest(ticket))
-            co_return;
-        items_.AddRange(MakeItems(std::move(models)));
-        isShowingSearchResults_ = true;
+        if (PublishModels(ticket, std::move(models)))
+            isShowingSearchResults_ = true;
     }
 
     void RefreshSpecialEntries()
@@ -146,12 +143,12 @@ public:
     {
         if (removeExisting) {
             std::vector<ItemPtr> special;
-            for (const auto& item : items_) {
+            for (const auto& item : list_.Items()) {
                 const models::ServiceRecordM* model = detail::ModelOf(item);
                 if (model && Marker(*model))
                     special.push_back(item);
             }
-            items_.RemoveItems(special);
+            list_.Items().RemoveItems(special);
         }
         for (const auto kind : specialEntryKinds_) {
             if (kind != kAllEntry)
@@ -163,7 +160,7 @@ public:
             models::ParentId(entry) = parentId;
             auto item = CreateItem();
             detail::SetModelOf(*item, std::move(entry));
-            items_.Insert(0, std::move(item));
+            list_.Items().Insert(0, std::move(item));
         }
     }
 
@@ -198,28 +195,13 @@ public:
 
     async::Task<void> RunFirstActionAsync(std::string key)
     {
-        auto gate = gateService_;
-        auto actions = actionService_;
-        const bool allowed = co_await gate->FirstCheckAsync();
-        if (!allowed) {
-            dialogService_->Alert(Text("FirstActionUnavailableMessage"),
-                                  Text("FirstActionUnavailableTitle"), Text("AlertButton"));
-            co_return;
-        }
-        ActionRequest request{std::move(key)};
-        std::optional<std::string> option;
-        co_await actions->FirstActionAsync(std::move(request), std::move(option), true);
+        co_await ListActions::RunFirstActionAsync(gateService_, actionService_, dialogService_,
+                                                  textService_, std::move(key));
     }
 
     async::Task<void> RunSecondActionAsync(std::string key)
     {
-        auto gate = gateService_;
-        auto actions = actionService_;
-        const bool allowed = co_await gate->SecondCheckAsync();
-        if (!allowed)
-            co_return;
-        async::CancellationToken none;
-        co_await actions->SecondActionAsync(std::move(key), std::move(none));
+        co_await ListActions::RunSecondActionAsync(gateService_, actionService_, std::move(key));
     }
 
     const mvvm::PropertyRegistry& Properties() const override
@@ -259,6 +241,7 @@ protected:
     const std::shared_ptr<mvvm::IDialogService>& DialogService() const { return dialogService_; }
 
 private:
+    using List = ListEngine<ItemPtr>;
     using ActionMember = async::Task<void> (BaseKindViewModelF::*)(std::string);
 
     // A sheet option's action: runs without anyone waiting; a failure is logged.
@@ -269,7 +252,7 @@ private:
         if (!self)
             return;
         auto& typed = static_cast<BaseKindViewModelF&>(*self);
-        async::FireAndForget(KeepAlive(self, (typed.*member)(key)), typed.Logger());
+        List::Start(self, (typed.*member)(key), typed.Logger());
     }
 
     std::vector<ItemPtr> MakeItems(std::vector<models::ServiceRecordM> models)
@@ -290,10 +273,17 @@ private:
     {
         auto parentId = ParentId();
         auto models = co_await LoadModelsAsync(std::move(parentId));
-        if (!changes_.IsLatest(ticket))
-            co_return false;
-        items_.AddRange(MakeItems(std::move(models)));
-        co_return true;
+        const bool published = PublishModels(ticket, std::move(models));
+        co_return published;
+    }
+
+    // Appends one item per model unless a later change started meanwhile (the items are made
+    // only then); answers whether it did.
+    bool PublishModels(LatestLoad::Ticket ticket, std::vector<models::ServiceRecordM> models)
+    {
+        if (!list_.IsLatest(ticket))
+            return false;
+        return list_.Publish(ticket, List::OnPublish::Append, MakeItems(std::move(models)));
     }
 
     std::vector<std::int32_t> specialEntryKinds_;
@@ -304,11 +294,10 @@ private:
     std::shared_ptr<app::IStatusSource> statusSource_;
     std::shared_ptr<mvvm::IDialogService> dialogService_;
     std::optional<ScreenParameter> parameter_;
-    mvvm::ObservableCollection<ItemPtr> items_;
+    List list_;
     std::shared_ptr<mvvm::AsyncCommand<ItemPtr>> itemSelectedCommand_;
     std::shared_ptr<mvvm::AsyncCommand<ItemPtr>> itemOptionsCommand_;
     bool isShowingSearchResults_ = false;
-    LatestLoad changes_;
 };
 
 } // namespace tavlo::viewmodels

@@ -1,8 +1,9 @@
 #include "core/viewmodels/lists/SearchEntryListsViewModel.h"
 
-#include "core/viewmodels/items/ChannelItemViewModel.h"
 #include "core/models/ChannelModelFields.h"
+#include "core/viewmodels/items/ChannelItemViewModel.h"
 #include "core/viewmodels/lists/KeepAlive.h"
+#include "core/viewmodels/lists/ListActions.h"
 
 namespace tavlo::viewmodels {
 namespace {
@@ -58,8 +59,7 @@ async::Task<void> SearchEntryListsViewModel::SearchAsync(std::optional<SearchPar
     std::string text = parameter && parameter->Text ? *parameter->Text : std::string();
     auto models = co_await source->SearchModelsAsync(std::move(text), token, std::nullopt, 0);
     for (const auto& model : models) {
-        const auto kind = Kind(model);
-        if (kind && *kind == 0) {
+        if (models::IsOfKind(model, models::ContentKind::Live)) {
             auto item = Services().TryResolve<ChannelItemViewModel>();
             if (!item)
                 continue;
@@ -82,11 +82,10 @@ async::Task<void> SearchEntryListsViewModel::RemoveItemAsync(Item item,
                                                              async::CancellationToken token)
 {
     auto dialogs = Dialogs();
+    auto texts = Texts();
     auto store = modelStore_;
-    auto message = Text("RemoveConfirmationMessage");
-    std::optional<std::string> title = Text("RemoveConfirmationTitle");
-    const bool confirmed = co_await dialogs->ConfirmAsync(std::move(message), std::move(title),
-                                                          std::nullopt, std::nullopt, token);
+    const bool confirmed =
+        co_await ListActions::ConfirmRemovalAsync(std::move(dialogs), std::move(texts), token);
     if (!confirmed)
         co_return;
     base::Guid key;

@@ -7,6 +7,7 @@
 #include "core/viewmodels/items/BaseEntityItemViewModel.h"
 #include "core/viewmodels/lists/BaseKindViewModelB.h"
 #include "core/models/ChannelModelFields.h"
+#include "core/models/CompositeReference.h"
 
 namespace tavlo::viewmodels {
 namespace {

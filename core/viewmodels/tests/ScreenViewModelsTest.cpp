@@ -1,4 +1,3 @@
-#include "core/viewmodels/screens/CoreConstants.h"
 #include "core/viewmodels/screens/DownloadsTabViewModel.h"
 #include "core/viewmodels/screens/HostViewModels.h"
 #include "core/viewmodels/screens/ValueParameterViewModel.h"
@@ -9,8 +8,6 @@
 #include "platform/mvvm/TestPresenter.h"
 
 #include <gtest/gtest.h>
-
-#include <set>
 
 namespace tavlo::viewmodels {
 namespace {
@@ -213,16 +210,6 @@ TEST_F(ScreenViewModelsTest, ValueParameterKeepsTheLastKeyQuietly)
     screen->Prepare(second);
     EXPECT_EQ(screen->Value(), second);
     EXPECT_EQ(announced, 0);
-}
-
-TEST(CoreConstantsTest, FirstAndFifthAreTheSameTextAndTheOthersDistinct)
-{
-    const CoreConstants constants;
-    EXPECT_EQ(constants.Constant1(), constants.Constant5());
-    const std::set<std::string> distinct = {
-        constants.Constant1(), constants.Constant2(), constants.Constant3(), constants.Constant4(),
-        constants.Constant6(), constants.Constant7(), constants.Constant8(), constants.Constant9()};
-    EXPECT_EQ(distinct.size(), 8u);
 }
 
 } // namespace
