@@ -6,7 +6,7 @@
 #include "ConsoleShell.h"
 #include "core/app/CoreServiceRegistration.h"
 #include "core/app/playlists/AppCoordinator.h"
-#include "core/app/playlists/CoordinatorServices.h"
+#include "core/app/playlists/PlaylistFeedback.h"
 #include "core/data/DatabaseProvider.h"
 #include "core/models/ChannelModelFields.h"
 #include "core/models/PlaylistRecordFields.h"
@@ -56,32 +56,27 @@ Options ParseArguments(int argc, char** argv)
     return options;
 }
 
-// The demo playlist (or the one named) as a stored playlist: added on the first run, reloaded
-// on the next ones, both through the coordinator as a playlist added by the user would be.
-async::Task<std::optional<models::PlaylistRecord>>
-LoadPlaylist(std::shared_ptr<di::ServiceProvider> provider, std::string address, std::string name)
+// The demo playlist (or the one named) through the one road a playlist added by the user takes:
+// added on the first run, reloaded on the next ones. A local file is handed over as its path,
+// never as an address to be decoded again.
+async::Task<app::PlaylistOutcome> LoadPlaylist(std::shared_ptr<di::ServiceProvider> provider,
+                                               std::filesystem::path file, std::string name)
 {
-    auto store = provider->Resolve<app::IPlaylistStore>();
-    auto coordinator = provider->Resolve<app::IAppCoordinator>();
-    auto playlists = co_await store->GetPlaylistsAsync({});
-    for (auto& playlist : playlists) {
-        if (models::PlaylistAddress(playlist) == address) {
-            co_await coordinator->ReloadPlaylistAsync(playlist, true, {});
-            co_return playlist;
-        }
-    }
     models::PlaylistRecord playlist;
-    models::PlaylistName(playlist) = name;
-    models::PlaylistAddress(playlist) = address;
-    auto saved = co_await store->SaveAsync(playlist, {});
-    co_await coordinator->UpdatePlaylistAsync(saved, false, {});
-    co_return saved;
+    models::PlaylistName(playlist) = std::move(name);
+    models::PlaylistAddress(playlist) = std::filesystem::absolute(file).string();
+    auto feedback = provider->Resolve<app::PlaylistFeedback>();
+    auto coordinator = provider->Resolve<app::AppCoordinator>();
+    auto outcome = co_await feedback->RunAsync(coordinator->AddOrReloadAsync(playlist, {}),
+                                               app::PlaylistFeedback::Loading::Hidden);
+    co_return outcome;
 }
 
 async::Task<std::vector<models::PlaylistEntry>>
 ReadEntries(std::shared_ptr<di::ServiceProvider> provider, base::Guid playlist)
 {
-    auto entries = co_await provider->Resolve<app::IEntryLookup>()->GetEntriesAsync(playlist, {});
+    auto entries =
+        co_await provider->Resolve<app::PlaylistRepository>()->GetEntriesAsync(playlist, {});
     co_return entries;
 }
 
@@ -176,19 +171,14 @@ int main(int argc, char** argv)
     log->Info("Tavlo {} starting (launch {}), data in {}", "0.1.0", launches,
               base::AppFolders::Data().string());
     try {
-        const auto address = "file://" + std::filesystem::absolute(options.playlist).string();
         const auto name = std::filesystem::path(options.playlist).stem().string();
-        const auto playlist = async::SyncWait(LoadPlaylist(provider, address, name));
-        if (!playlist || !playlist->Id)
-            throw std::runtime_error("the playlist could not be stored");
+        const auto outcome = async::SyncWait(LoadPlaylist(provider, options.playlist, name));
         // Alerts and notifications posted by the work show before the summary.
         async::MainThread::Instance().RunPending();
-        const auto state = provider->Resolve<app::IPlaylistStore>()->GetState(*playlist->Id);
-        if (state != app::PlaylistState::Ready)
+        if (!outcome.Loaded() || !outcome.Playlist.Id)
             throw std::runtime_error("the playlist " + options.playlist +
-                                     " could not be loaded; the lines above and the log in " +
-                                     base::AppFolders::Logs().string() + " say why");
-        const auto entries = async::SyncWait(ReadEntries(provider, *playlist->Id));
+                                     " could not be loaded: " + outcome.Reason);
+        const auto entries = async::SyncWait(ReadEntries(provider, *outcome.Playlist.Id));
         // Names come from the playlist and may quote an address with its credentials.
         for (const auto& entry : entries)
             std::printf("  %-28s %s\n",

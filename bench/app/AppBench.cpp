@@ -8,8 +8,8 @@
 
 #include "bench/ingest/InputGenerator.h"
 #include "bench/ingest/Measurement.h"
-#include "core/app/playlists/AppCoordinator.h"
 #include "core/app/CoreServiceRegistration.h"
+#include "core/app/playlists/AppCoordinator.h"
 #include "core/ingest/AttributePlaylistParser.h"
 #include "net/HttpClient.h"
 #include "platform/async/SyncWait.h"
@@ -145,7 +145,7 @@ models::ServiceRecordK NewPlaylist(di::ServiceProvider& services, const std::str
     models::ServiceRecordK record;
     record.Text1 = "Bench";
     record.Text3 = address;
-    return async::SyncWait(services.Resolve<app::IPlaylistStore>()->SaveAsync(record, {}));
+    return async::SyncWait(services.Resolve<app::PlaylistRepository>()->SaveAsync(record, {}));
 }
 
 std::int64_t BareInsert(const fs::path& file, const std::vector<ingest::ParsedGroup>& groups)
@@ -254,8 +254,9 @@ int main(int argc, char** argv)
     const auto stageDownload = bench::Best(kRuns, [&] {
         return bench::MeasureInChild(
             [&] {
-                auto source = services->Resolve<app::IPlaylistSource>();
-                auto result = async::SyncWait(source->DownloadAsync(server->Address(), {}));
+                auto source = services->Resolve<app::HttpPlaylistSource>();
+                auto result = async::SyncWait(
+                    source->FetchAsync(server->Address(), "", "", app::kMaxPlaylistBytes, {}));
                 bench::StopClock();
                 return std::int64_t(result.Data ? result.Data->size() : 0);
             },
@@ -269,25 +270,30 @@ int main(int argc, char** argv)
         return bench::MeasureInChild(
             [&] {
                 auto reader = services->Resolve<app::PlaylistContentReader>();
-                const auto format = reader->DetectFormat(*text);
-                auto groups = async::SyncWait(reader->ReadAsync(text, format.value_or(-1)));
+                auto reading = async::SyncWait(reader->ReadAsync(text));
                 bench::StopClock();
-                std::int64_t count = 0;
-                for (const auto& group : groups)
-                    count += std::int64_t(group.Entries->size());
-                return count;
+                return std::int64_t(reading.EntryCount);
             },
             [&] {
                 services = BuildServices(options.dir / "data");
                 text = std::make_shared<const std::string>(ReadFile(playlist));
             });
     });
-    app::PlaylistContent content;
+    models::ServiceRecordK stored;
+    std::vector<app::PlaylistGroup> content;
     const auto stageStore = bench::Best(kRuns, [&] {
         return bench::MeasureInChild(
             [&] {
-                auto coordinator = services->Resolve<app::IAppCoordinator>();
-                async::SyncWait(coordinator->StorePlaylistContentAsync(std::move(content), {}));
+                for (auto& group : content) {
+                    group.Id = base::Guid::NewSequential();
+                    group.PlaylistId = stored.Id;
+                    for (auto& entry : *group.Entries) {
+                        entry.Id = base::Guid::NewSequential();
+                        entry.OwnerKey = stored.Id;
+                    }
+                }
+                auto repository = services->Resolve<app::PlaylistRepository>();
+                async::SyncWait(repository->ReplaceContentAsync(stored, std::move(content), {}));
                 bench::StopClock();
                 return std::int64_t(0);
             },
@@ -295,20 +301,21 @@ int main(int argc, char** argv)
                 services = BuildServices(options.dir / "data");
                 auto reader = services->Resolve<app::PlaylistContentReader>();
                 auto data = std::make_shared<const std::string>(ReadFile(playlist));
-                content.Playlist = NewPlaylist(*services, "http://127.0.0.1/none");
-                content.Groups = async::SyncWait(reader->ReadAsync(data, 1));
+                stored = NewPlaylist(*services, "http://127.0.0.1/none");
+                content = async::SyncWait(reader->ReadAsync(data)).Groups;
             });
     });
     const auto whole = bench::Best(kRuns, [&] {
         return bench::MeasureInChild(
             [&] {
-                auto coordinator = services->Resolve<app::IAppCoordinator>();
+                auto coordinator = services->Resolve<app::AppCoordinator>();
                 auto record = NewPlaylist(*services, server->Address());
-                async::SyncWait(coordinator->UpdatePlaylistAsync(record, false, {}));
+                async::SyncWait(coordinator->AddOrReloadAsync(record, {}));
                 bench::StopClock();
                 auto entries = async::SyncWait(
-                    services->Resolve<app::IEntryLookup>()->GetEntriesAsync(*record.Id, {}));
-                const auto state = services->Resolve<app::IPlaylistStore>()->GetState(*record.Id);
+                    services->Resolve<app::PlaylistRepository>()->GetEntriesAsync(*record.Id, {}));
+                const auto state =
+                    services->Resolve<app::PlaylistRepository>()->GetState(*record.Id);
                 if (state != app::PlaylistState::Ready)
                     throw std::runtime_error("the playlist did not end ready");
                 return std::int64_t(entries.size());
@@ -326,8 +333,8 @@ int main(int argc, char** argv)
     fmt::print("\nStages of the playlist work\n");
     Print("download (HttpPlaylistSource)", stageDownload);
     Print("detect + parse + map", stageRead);
-    Print("store (keys, titles, groups, rows)", stageStore);
-    Print("whole update (UpdatePlaylistAsync)", whole);
+    Print("store (one transaction swap)", stageStore);
+    Print("whole update (AddOrReloadAsync)", whole);
     const double floors = download.Seconds + parse.Seconds + insert.Seconds;
     const double floorsCpu = download.CpuSeconds + parse.CpuSeconds + insert.CpuSeconds;
     fmt::print("\nwhole / sum of floors: {:.2f}x wall ({:.3f} s / {:.3f} s), {:.2f}x cpu\n",

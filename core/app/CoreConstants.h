@@ -3,6 +3,7 @@
 #include "core/data/LocalDatabaseOptions.h"
 #include "platform/base/TimeSpan.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ inline constexpr std::string_view kDownloadKeyPattern = "{0}|{1}";
 inline constexpr std::string_view kGuideStateKey = "guide-state";
 // The import lock's wait: the number 2.0 counts minutes, as the REST client's time-out does.
 inline constexpr base::TimeSpan kImportLockTimeout = base::TimeSpan::FromMinutes(2.0);
+// The largest playlist read, in bytes, unless the setting below says otherwise: well above the
+// largest real playlists, and a bound on the memory one read may take.
+inline constexpr std::uint64_t kMaxPlaylistBytes = 2ull * 1024 * 1024 * 1024;
+// The preferences key of that limit.
+inline constexpr const char* kMaxPlaylistBytesSetting = "playlist.max_bytes";
 // Identifier of a notification about one playlist: "playlist-<key>".
 inline constexpr std::string_view kPlaylistNotificationFormat = "playlist-{0}";
 
@@ -30,6 +36,15 @@ inline constexpr const char* kErrorTitleKey = "ErrorTitle";
 inline constexpr const char* kFormatNotRecognisedKey = "PlaylistFormatNotRecognised";
 inline constexpr const char* kReloadBlockedKey = "PlaylistReloadBlocked";
 inline constexpr const char* kImportLockBusyKey = "PlaylistImportBusy";
+// Text keys of the notifications of the playlist work ({0} the playlist's name; {0} groups and
+// {1} entries in the ready body).
+inline constexpr const char* kPlaylistReadyTitleKey = "PlaylistReadyTitle";
+inline constexpr const char* kPlaylistReadySubtitleKey = "PlaylistReadySubtitle";
+inline constexpr const char* kPlaylistReadyBodyKey = "PlaylistReadyBody";
+inline constexpr const char* kPlaylistImportTitleKey = "PlaylistImportTitle";
+inline constexpr const char* kPlaylistImportFailedKey = "PlaylistImportFailed";
+inline constexpr const char* kPlaylistUpdateTitleKey = "PlaylistUpdateTitle";
+inline constexpr const char* kPlaylistUpdateBodyKey = "PlaylistUpdateBody";
 
 // The fixed texts above as one read-only record, for screens that take them together. Each
 // text is one of the constants of this file (or the database's file name), never a copy; the

@@ -1,17 +1,17 @@
 #include "core/app/CoreServiceRegistration.h"
 
-#include "core/app/playlists/AppCoordinator.h"
-#include "core/app/jobs/BackgroundJobRegistry.h"
-#include "core/app/jobs/BackgroundJobs.h"
-#include "core/app/playlists/ContentRefresher.h"
 #include "core/app/diagnostics/CrashReportStore.h"
 #include "core/app/diagnostics/DiagnosticsSources.h"
+#include "core/app/jobs/BackgroundJobRegistry.h"
+#include "core/app/jobs/BackgroundJobs.h"
 #include "core/app/jobs/DownloadServices.h"
 #include "core/app/jobs/DownloadStatusUpdater.h"
+#include "core/app/playlists/AppCoordinator.h"
+#include "core/app/playlists/ContentRefresher.h"
 #include "core/app/playlists/HttpPlaylistSource.h"
 #include "core/app/playlists/LinkRepository.h"
+#include "core/app/playlists/PlaylistFeedback.h"
 #include "core/app/playlists/PlaylistRepository.h"
-#include "core/app/playlists/PlaylistResolver.h"
 #include "core/app/texts/TextService.h"
 #include "core/data/DataServiceCoordinator.h"
 #include "core/data/DownloadDataService.h"
@@ -22,6 +22,7 @@
 #include "core/ingest/IngestionServices.h"
 #include "net/QueuedTaskProcessor.h"
 #include "platform/base/Messenger.h"
+#include "platform/base/Preferences.h"
 #include "platform/di/TypeName.h"
 
 namespace tavlo::app {
@@ -110,37 +111,32 @@ void RegisterPlaylistWork(Registrar& r)
            ingest::IPlaylistParserResolver>();
     r.Type<PlaylistRepository, PlaylistRepository, data::LocalStore8,
            PlaylistRepository::PlaylistData, data::LocalStore3, data::PlaylistContentService>();
-    r.Forward<IPlaylistStore, PlaylistRepository>();
-    r.Forward<IPlaylistContentStore, PlaylistRepository>();
-    r.Forward<IEntryLookup, PlaylistRepository>();
-    r.Type<ILinkService, LinkRepository, data::LocalStore10, data::DataServiceCoordinator,
+    r.Type<LinkRepository, LinkRepository, data::LocalStore10, data::DataServiceCoordinator,
            data::LocalStore3, data::LocalStore8>();
-    r.Type<IPlaylistResolver, PlaylistResolver, data::LocalStore8, IPlaylistStore>();
-    r.Type<IPlaylistSource, HttpPlaylistSource, net::HttpClient, PlaylistContentReader,
-           data::LocalStore8, base::ILoggerFactory>();
-    r.Type<IContentRefresher, ContentRefresher, base::Messenger>();
-    r.Type<IPlaylistTextTrigger, PlaylistTextInbox>();
-    r.Type<IPlaylistPayloadTrigger, PlaylistPayloadInbox>();
+    r.Type<HttpPlaylistSource, HttpPlaylistSource, net::HttpClient, base::ILoggerFactory>();
+    r.Type<ContentRefresher, ContentRefresher, base::Messenger>();
+    r.Type<PlaylistFeedback, PlaylistFeedback, mvvm::IDialogService, mvvm::TextProvider>();
+    r.Type<PlaylistTextInbox, PlaylistTextInbox>();
+    r.Type<PlaylistPayloadInbox, PlaylistPayloadInbox, base::ILoggerFactory>();
     r.Factory<AppCoordinator>([](ServiceProvider& p) {
         AppCoordinator::Services s;
         s.Loggers = p.Resolve<base::ILoggerFactory>();
-        s.Resolver = p.Resolve<IPlaylistResolver>();
-        s.PlaylistStore = p.Resolve<IPlaylistStore>();
-        s.ContentStore = p.Resolve<IPlaylistContentStore>();
-        s.Links = p.Resolve<ILinkService>();
-        s.PlaylistSource = p.Resolve<IPlaylistSource>();
-        s.Refresher = p.Resolve<IContentRefresher>();
-        s.Notifier = p.Resolve<models::INotificationSink>();
-        s.Dialogs = p.Resolve<mvvm::IDialogService>();
-        s.Texts = p.Resolve<mvvm::TextProvider>();
+        s.Playlists = p.Resolve<PlaylistRepository>();
+        s.Links = p.Resolve<LinkRepository>();
+        s.Http = p.Resolve<HttpPlaylistSource>();
         s.Reader = p.Resolve<PlaylistContentReader>();
-        s.EntryLookup = p.Resolve<IEntryLookup>();
-        s.TextTrigger = p.Resolve<IPlaylistTextTrigger>();
-        s.PayloadTrigger = p.Resolve<IPlaylistPayloadTrigger>();
+        s.Refresher = p.Resolve<ContentRefresher>();
+        s.Notifier = p.Resolve<models::INotificationSink>();
+        s.Texts = p.Resolve<mvvm::TextProvider>();
+        s.TextTrigger = p.Resolve<PlaylistTextInbox>();
+        s.PayloadTrigger = p.Resolve<PlaylistPayloadInbox>();
         s.Clock = p.Resolve<base::IClock>();
+        // The limit is a setting; without one, the built-in limit holds.
+        if (auto preferences = p.TryResolve<base::Preferences>())
+            if (auto limit = preferences->GetInt(kMaxPlaylistBytesSetting); limit && *limit > 0)
+                s.MaxPlaylistBytes = static_cast<std::uint64_t>(*limit);
         return std::make_shared<AppCoordinator>(std::move(s));
     });
-    r.Forward<IAppCoordinator, AppCoordinator>();
 }
 
 // Error reports and the download status, over the stores above.

@@ -174,7 +174,8 @@ ChannelEntity MapTo(type_identity<ChannelEntity>, const m::ChannelModel& r, cons
     e.Id = KeyOf(r.Id, mapper);
     e.IsAvailable = r.OptionalFlag.value_or(true);
     e.UpdatedAt = mapper.Now();
-    e.ContentKind = m::ToInt(ContentKindOf(r));
+    // The playlist reading step decides the kind; a model built elsewhere gets it here.
+    e.ContentKind = r.OptionalInteger3 ? *r.OptionalInteger3 : m::ToInt(ContentKindOf(r));
     e.Name = r.Text2;
     e.Number1 = r.OptionalInteger1;
     e.Number2 = r.OptionalInteger2;

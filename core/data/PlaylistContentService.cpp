@@ -2,96 +2,152 @@
 
 #include "core/data/DataService.h"
 #include "core/data/SqlNames.h"
+#include "core/data/SqliteError.h"
+
+#include <sqlite3.h>
 
 #include <memory>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace tavlo::data {
 
 namespace {
 
+using namespace names;
+
 // Each model goes as soon as its row exists, so the two never both hold every text. The model is
 // rebuilt in place: GCC 12 misreads an assigned empty temporary as uninitialised.
-std::vector<ChannelEntity> MapReleasingModels(const Mapper& mapper,
-                                              std::vector<models::ChannelModel> items)
+void AppendReleasingModels(const Mapper& mapper, std::vector<models::ChannelModel>& items,
+                           std::vector<ChannelEntity>& rows)
 {
-    std::vector<ChannelEntity> rows;
-    rows.reserve(items.size());
     for (auto& item : items) {
         rows.push_back(mapper.Map<ChannelEntity>(item));
         std::destroy_at(&item);
         std::construct_at(&item);
     }
-    return rows;
+}
+
+void RequireKey(const std::optional<base::Guid>& key, const char* what,
+                const std::optional<std::string>& name)
+{
+    if (!key)
+        throw std::invalid_argument(std::string("playlist content: ") + what + " \"" +
+                                    name.value_or("") + "\" has no key");
+}
+
+// The rows of a playlist's content, ready to write: groups, items, and the membership that puts
+// each item in its group.
+struct ContentRows {
+    std::vector<StoredRecordE> Groups;
+    std::vector<ChannelEntity> Items;
+    std::vector<StoredRecordG> Memberships;
+
+    ContentRows(const Mapper& mapper, std::vector<PlaylistContentGroup>& groups)
+    {
+        std::size_t count = 0;
+        for (const auto& group : groups) {
+            RequireKey(group.Group.Id, "group", group.Group.Text1);
+            for (const auto& item : group.Items)
+                RequireKey(item.Id, "item", item.Text2);
+            count += group.Items.size();
+        }
+        Groups.reserve(groups.size());
+        Items.reserve(count);
+        Memberships.reserve(count);
+        for (auto& group : groups) {
+            Groups.push_back(mapper.Map<StoredRecordE>(group.Group));
+            const auto groupKey = group.Group.Id->ToString();
+            const auto first = Items.size();
+            AppendReleasingModels(mapper, group.Items, Items);
+            for (auto i = first; i < Items.size(); ++i) {
+                StoredRecordG row;
+                row.ItemId = Items[i].Id.ToString();
+                row.OwnerId = groupKey;
+                Memberships.push_back(std::move(row));
+            }
+            group.Items = {};
+        }
+    }
+
+    // Groups, items, memberships: each membership's group and item exist when it is written.
+    void Write(Connection& connection, const async::CancellationToken& token) const
+    {
+        auto each = [&token](const auto& rows, auto write) {
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                if (i % kWriteBatchSize == 0)
+                    async::ThrowIfCancellationRequested(token);
+                write(rows[i]);
+            }
+        };
+        each(Groups, [&connection](const StoredRecordE& row) { connection.Upsert(row); });
+        each(Items, [&connection](const ChannelEntity& row) { connection.Upsert(row); });
+        each(Memberships, [&connection](const StoredRecordG& row) { connection.Insert(row); });
+    }
+};
+
+// After a failed write the log may hold the frames of the rolled-back transaction; truncating
+// it gives their space back (a full disk would otherwise stay full).
+void TruncateLogQuietly(Connection& connection)
+{
+    try {
+        connection.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const std::exception&) {
+        // The failure that led here is the one to report.
+    }
 }
 
 } // namespace
 
-using namespace names;
-
-async::Task<void> PlaylistContentService::SaveContentAsync(
-    std::vector<models::ServiceRecordM> groups, std::vector<models::ChannelModel> items,
-    std::vector<base::Guid> itemGroups, async::CancellationToken token)
+bool PlaylistContentService::IsDiskFull(const std::exception& error)
 {
-    if (items.size() != itemGroups.size())
-        throw std::invalid_argument("playlist content: " + std::to_string(items.size()) +
-                                    " items but " + std::to_string(itemGroups.size()) +
-                                    " group keys");
-    for (const auto& group : groups)
-        if (!group.Id)
-            throw std::invalid_argument("playlist content: group \"" + group.Text1.value_or("") +
-                                        "\" has no key");
-    for (const auto& item : items)
-        if (!item.Id)
-            throw std::invalid_argument("playlist content: item \"" + item.Text2.value_or("") +
-                                        "\" has no key");
-    auto groupRows = mapper_->MapList<StoredRecordE>(groups);
-    auto itemRows = MapReleasingModels(*mapper_, std::move(items));
-    std::vector<StoredRecordG> memberships;
-    memberships.reserve(itemRows.size());
-    for (std::size_t i = 0; i < itemRows.size(); ++i) {
-        StoredRecordG row;
-        row.ItemId = itemRows[i].Id.ToString();
-        row.OwnerId = itemGroups[i].ToString();
-        memberships.push_back(std::move(row));
-    }
-    auto work = [&groupRows, &itemRows, &memberships, token](Connection& connection) {
-        auto inBatches = [&connection, &token](auto& rows, auto write) {
-            for (std::size_t start = 0; start < rows.size(); start += kWriteBatchSize) {
-                async::ThrowIfCancellationRequested(token);
-                const auto end = std::min(rows.size(), start + kWriteBatchSize);
-                connection.RunInTransaction([&] {
-                    for (auto i = start; i < end; ++i)
-                        write(rows[i]);
-                });
-            }
-        };
-        inBatches(groupRows, [&connection](const StoredRecordE& row) { connection.Upsert(row); });
-        inBatches(itemRows, [&connection](const ChannelEntity& row) { connection.Upsert(row); });
-        inBatches(memberships, [&connection](const StoredRecordG& row) { connection.Insert(row); });
-    };
-    co_await provider_->ExecuteAsync(std::move(work));
-    if (Changed.SubscriberCount() > 0)
-        Changed.Raise(this);
+    const auto* sqlite = dynamic_cast<const SqliteError*>(&error);
+    return sqlite &&
+           (sqlite->Code() == SQLITE_FULL || sqlite->ExtendedCode() == SQLITE_IOERR_WRITE);
 }
 
-async::Task<void> PlaylistContentService::RemoveContentAsync(base::Guid playlist,
-                                                             async::CancellationToken token)
+async::Task<std::size_t>
+PlaylistContentService::ReplaceContentAsync(models::ServiceRecordK playlist,
+                                            std::vector<PlaylistContentGroup> groups,
+                                            async::CancellationToken token)
 {
-    async::ThrowIfCancellationRequested(token);
-    const std::string key = playlist.ToString();
-    auto work = [key](Connection& connection) {
-        connection.RunInTransaction([&] {
-            connection.Execute(std::string("DELETE FROM ") + kChannels + " WHERE OwnerKey = ?",
-                               {ToSqlValue(key)});
-            connection.Execute(std::string("DELETE FROM ") + kOwners + " WHERE " + kOwnerId +
-                                   " = ?",
-                               {ToSqlValue(key)});
-        });
+    RequireKey(playlist.Id, "the playlist", playlist.Text1);
+    ContentRows rows(*mapper_, groups);
+    const auto record = mapper_->Map<StoredRecordD>(playlist);
+    const std::string key = playlist.Id->ToString();
+    std::size_t carried = 0;
+    auto work = [&rows, &record, &key, &carried, token](Connection& connection) {
+        try {
+            connection.RunInTransaction([&] {
+                std::unordered_set<std::string> marked;
+                for (const auto& row :
+                     connection.Query<ChannelEntity>(std::string("SELECT Text3 FROM ") + kChannels +
+                                                         " WHERE OwnerKey = ? AND Flag <> 0",
+                                                     {ToSqlValue(key)}))
+                    if (row.Text3)
+                        marked.insert(*row.Text3);
+                for (auto& row : rows.Items)
+                    if (row.Text3 && marked.count(*row.Text3) > 0) {
+                        row.Flag = true;
+                        ++carried;
+                    }
+                connection.Upsert(record);
+                connection.Execute(std::string("DELETE FROM ") + kChannels + " WHERE OwnerKey = ?",
+                                   {ToSqlValue(key)});
+                connection.Execute(std::string("DELETE FROM ") + kOwners + " WHERE " + kOwnerId +
+                                       " = ?",
+                                   {ToSqlValue(key)});
+                rows.Write(connection, token);
+            });
+        } catch (...) {
+            TruncateLogQuietly(connection);
+            throw;
+        }
     };
     co_await provider_->ExecuteAsync(std::move(work));
     if (Changed.SubscriberCount() > 0)
         Changed.Raise(this);
+    co_return carried;
 }
 
 } // namespace tavlo::data

@@ -11,7 +11,13 @@
 
 namespace tavlo::data {
 
-// Writes and removes a playlist's content: its groups (owner records whose OwnerId is the
+// One group of a playlist with its items, as the store takes them.
+struct PlaylistContentGroup {
+    models::ServiceRecordM Group;
+    std::vector<models::ChannelModel> Items;
+};
+
+// Writes a playlist's content: its groups (owner records whose OwnerId is the
 // playlist), its items (OwnerKey is the playlist) and the membership rows that put each item in
 // its group. Shared; any thread may call. Changed is raised after every successful write.
 class PlaylistContentService : public DataAccessBase {
@@ -23,15 +29,19 @@ public:
 
     base::Event<const void*> Changed;
 
-    // One unit of work: the groups, then the items with their memberships (`itemGroups[i]` is
-    // the group of `items[i]`), in transactions of 500 rows. Throws std::invalid_argument when
-    // the two lists differ in length or a group or item has no key.
-    async::Task<void> SaveContentAsync(std::vector<models::ServiceRecordM> groups,
-                                       std::vector<models::ChannelModel> items,
-                                       std::vector<base::Guid> itemGroups,
-                                       async::CancellationToken token);
-    // One transaction: the playlist's items and groups (their memberships go with them).
-    async::Task<void> RemoveContentAsync(base::Guid playlist, async::CancellationToken token);
+    // One transaction for the whole swap: writes the playlist's record, removes its old groups
+    // and items (their memberships go with them), writes the new ones, and marks every new item
+    // whose stream address belonged to a marked old item. On any failure, a kill included, the
+    // record, the old content and its marks stay exactly as they were; after a failed write the
+    // write-ahead log is truncated, so a full disk does not stay full. Throws
+    // std::invalid_argument when the playlist, a group or an item has no key, and the
+    // database's error (SqliteError) when the write fails. Answers the marks carried over.
+    async::Task<std::size_t> ReplaceContentAsync(models::ServiceRecordK playlist,
+                                                 std::vector<PlaylistContentGroup> groups,
+                                                 async::CancellationToken token);
+
+    // Whether a write failed because the disk (or the file size limit) is full.
+    static bool IsDiskFull(const std::exception& error);
 
 private:
     std::shared_ptr<Mapper> mapper_;

@@ -1,8 +1,7 @@
 #include "core/app/jobs/BackgroundJobs.h"
 
 #include "core/app/jobs/JobServices.h"
-#include "core/app/playlists/CoordinatorServices.h"
-#include "core/app/playlists/IAppCoordinator.h"
+#include "core/app/playlists/AppCoordinator.h"
 #include "core/app/playlists/PlaylistTriggers.h"
 #include "core/ingest/RefreshRule.h"
 #include "core/models/PlaylistRecordFields.h"
@@ -21,8 +20,8 @@ constexpr double kCutoffAgeDays = 2.0;
 // Hours before the background refresh may first run.
 constexpr double kRefreshDelayHours = 2.0;
 
-async::Task<void> RefreshAllAsync(std::shared_ptr<IPlaylistStore> playlists,
-                                  std::shared_ptr<IContentRefresher> refresher,
+async::Task<void> RefreshAllAsync(std::shared_ptr<PlaylistRepository> playlists,
+                                  std::shared_ptr<ContentRefresher> refresher,
                                   async::CancellationToken token)
 {
     auto records = co_await playlists->GetPlaylistsAsync(token);
@@ -60,7 +59,7 @@ async::Task<void> WriteDefaultRecordsAsync(std::shared_ptr<ISettingsRecords> rec
         co_await records->SaveRecordsAsync(std::move(fresh), token);
 }
 
-async::Task<void> CheckTriggerAsync(std::shared_ptr<IPlaylistTrigger> trigger,
+async::Task<void> CheckTriggerAsync(std::shared_ptr<PlaylistInbox> trigger,
                                     async::CancellationToken token)
 {
     co_await trigger->CheckAsync(token);
@@ -100,10 +99,10 @@ async::Task<void> HandOffKeysAsync(std::shared_ptr<IDownloadListSource> source,
     scheduled->Accept(std::move(timed));
 }
 
-async::Task<void> ReloadAsync(std::shared_ptr<IAppCoordinator> coordinator,
+async::Task<void> ReloadAsync(std::shared_ptr<AppCoordinator> coordinator,
                               models::ServiceRecordK playlist, async::CancellationToken token)
 {
-    co_await coordinator->ReloadPlaylistAsync(std::move(playlist), false, token);
+    co_await coordinator->AddOrReloadAsync(std::move(playlist), token);
 }
 
 } // namespace
@@ -129,8 +128,8 @@ std::shared_ptr<base::IClock> BackgroundJobBase::Clock() const
 
 async::Task<bool> FanOutRefreshJob::ExecuteAsync(async::CancellationToken token)
 {
-    auto playlists = services_.Resolve<IPlaylistStore>();
-    auto refresher = services_.Resolve<IContentRefresher>();
+    auto playlists = services_.Resolve<PlaylistRepository>();
+    auto refresher = services_.Resolve<ContentRefresher>();
     auto queued = co_await EnqueueAsync(RefreshAllAsync(playlists, refresher, token),
                                         "Refresh the content of every playlist", token);
     co_return queued;
@@ -157,8 +156,8 @@ bool PlaylistAutoReloadJob::IsPeriodElapsed(const models::ServiceRecordK& playli
 async::Task<bool> PlaylistAutoReloadJob::ExecuteAsync(async::CancellationToken token)
 {
     auto queue = services_.Resolve<net::QueuedTaskProcessor>();
-    auto playlists = services_.Resolve<IPlaylistStore>();
-    auto coordinator = services_.Resolve<IAppCoordinator>();
+    auto playlists = services_.Resolve<PlaylistRepository>();
+    auto coordinator = services_.Resolve<AppCoordinator>();
     auto clock = Clock();
     auto records = co_await playlists->GetPlaylistsAsync(token);
     for (auto& record : records) {
@@ -176,7 +175,7 @@ async::Task<bool> PlaylistAutoReloadJob::ExecuteAsync(async::CancellationToken t
 
 async::Task<bool> QueuedServiceJobA::ExecuteAsync(async::CancellationToken token)
 {
-    std::shared_ptr<IPlaylistTrigger> trigger = services_.Resolve<IPlaylistTextTrigger>();
+    std::shared_ptr<PlaylistInbox> trigger = services_.Resolve<PlaylistTextInbox>();
     auto queued = co_await EnqueueAsync(CheckTriggerAsync(trigger, token),
                                         "Import the playlists of waiting texts", token);
     co_return queued;
@@ -184,7 +183,7 @@ async::Task<bool> QueuedServiceJobA::ExecuteAsync(async::CancellationToken token
 
 async::Task<bool> QueuedServiceJobB::ExecuteAsync(async::CancellationToken token)
 {
-    std::shared_ptr<IPlaylistTrigger> trigger = services_.Resolve<IPlaylistPayloadTrigger>();
+    std::shared_ptr<PlaylistInbox> trigger = services_.Resolve<PlaylistPayloadInbox>();
     auto queued = co_await EnqueueAsync(CheckTriggerAsync(trigger, token),
                                         "Import the playlists of waiting notices", token);
     co_return queued;
@@ -226,7 +225,7 @@ async::Task<bool> ScheduledServiceJob::ExecuteAsync(async::CancellationToken tok
 {
     auto logger = services_.Resolve<base::ILoggerFactory>()->CreateLogger("ScheduledServiceJob");
     logger->Info("Refreshing the content of all playlists");
-    auto refresher = services_.Resolve<IContentRefresher>();
+    auto refresher = services_.Resolve<ContentRefresher>();
     co_await refresher->RefreshAsync(std::nullopt, token);
     co_return true;
 }

@@ -1,64 +1,52 @@
 #include "core/app/playlists/AppCoordinator.h"
 
-#include "core/app/CoreConstants.h"
-#include "core/ingest/NumberedTitle.h"
-#include "core/models/CompositeReference.h"
+#include "core/app/playlists/LocalPlaylistFile.h"
+#include "core/models/ChannelModelFields.h"
+#include "core/models/PlaylistRecordFields.h"
 #include "platform/async/FireAndForget.h"
-#include "platform/async/MainThread.h"
+#include "platform/async/RunOn.h"
 #include "platform/async/TaskPool.h"
 #include "platform/base/AsciiText.h"
 #include "platform/base/Redaction.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace tavlo::app {
 
 namespace {
 
-// Fixed texts of the coordinator's notifications and log lines.
+// The tag of the coordinator's log lines.
 constexpr const char* kTag = "Playlist work";
-constexpr const char* kStoredTitle = "Playlist ready";
-constexpr const char* kStoredSubtitle = "Playlist \"{0}\" was loaded";
-constexpr const char* kStoredBody = "{0} groups, {1} entries";
-constexpr const char* kImportTitle = "Playlist import";
-constexpr const char* kImportNotFound = "Playlist \"{0}\" was not found.";
-constexpr const char* kImportFailed = "Playlist \"{0}\" could not be imported.";
-constexpr const char* kImportInterrupted = "The import of playlist \"{0}\" was interrupted.";
-constexpr const char* kUpdateTitle = "Playlist update";
-constexpr const char* kUpdateBody = "Updating playlist \"{0}\"";
-// The member of a notice payload that holds the playlist address.
-constexpr const char* kPayloadMember = "playlist";
+constexpr const char* kDiskFull =
+    "There is not enough disk space to store the playlist; its previous content was kept. Free "
+    "some space and try again.";
 
-bool IsEmpty(const std::optional<std::string>& text)
+bool IsCodePlaylist(const std::string& address)
 {
-    return !text || text->empty();
+    return base::StartsWithIgnoringAsciiCase(address, kCodePlaylistPrefix);
 }
 
-void CorrectTitle(models::ChannelModel& entry)
+// Gives the groups and entries their keys, ties them to the playlist and numbers the entries
+// in playlist order. Answers the number of entries.
+std::size_t KeyContent(std::vector<PlaylistGroup>& groups, base::Guid playlist)
 {
-    if (entry.Text2 == entry.Text4 && entry.Text2 != entry.Text1)
-        entry.Text2 = entry.Text1;
-    std::optional<ingest::NumberedTitle> title;
-    try {
-        title = ingest::NumberedTitleParser::ParseNumberedTitle(entry.Text1.value_or(""));
-    } catch (const std::invalid_argument&) {
-        // A number too large for a season or episode: the line keeps its name.
-        title.reset();
+    std::int32_t position = 0;
+    for (auto& group : groups) {
+        group.Id = base::Guid::NewSequential();
+        group.PlaylistId = playlist;
+        if (!group.Entries)
+            continue;
+        for (auto& entry : *group.Entries) {
+            entry.Id = base::Guid::NewSequential();
+            models::PlaylistId(entry) = playlist;
+            models::Position(entry) = position++;
+        }
     }
-    if (title && title->IsValid()) {
-        entry.Text2 = title->Title;
-        entry.OptionalInteger2 = title->First;
-        entry.OptionalInteger1 = title->Second;
-    }
+    return static_cast<std::size_t>(position);
 }
-
-async::Task<void> HandleTextAsync(std::weak_ptr<AppCoordinator> weakSelf, std::string text,
-                                  bool notify);
 
 } // namespace
 
@@ -66,17 +54,13 @@ AppCoordinator::AppCoordinator(Services services) : services_(std::move(services
 {
     const std::pair<const void*, const char*> required[] = {
         {services_.Loggers.get(), "logger factory"},
-        {services_.Resolver.get(), "playlist resolver"},
-        {services_.PlaylistStore.get(), "playlist store"},
-        {services_.ContentStore.get(), "content store"},
-        {services_.Links.get(), "link service"},
-        {services_.PlaylistSource.get(), "playlist source"},
+        {services_.Playlists.get(), "playlist repository"},
+        {services_.Links.get(), "link repository"},
+        {services_.Http.get(), "HTTP playlist source"},
+        {services_.Reader.get(), "playlist reader"},
         {services_.Refresher.get(), "content refresher"},
         {services_.Notifier.get(), "notifier"},
-        {services_.Dialogs.get(), "dialog service"},
         {services_.Texts.get(), "text provider"},
-        {services_.Reader.get(), "playlist reader"},
-        {services_.EntryLookup.get(), "entry lookup"},
         {services_.TextTrigger.get(), "text trigger"},
         {services_.PayloadTrigger.get(), "payload trigger"},
     };
@@ -87,9 +71,9 @@ AppCoordinator::AppCoordinator(Services services) : services_(std::move(services
         services_.Clock = std::make_shared<base::SystemClock>();
     logger_ = services_.Loggers->CreateLogger("AppCoordinator");
     textSubscription_ = services_.TextTrigger->Raised.Subscribe(
-        [this](const void* sender, std::string text) { OnPlaylistTextRaised(sender, text); });
+        [this](const void*, std::string text) { StartImport(std::move(text), Announce::Yes); });
     payloadSubscription_ = services_.PayloadTrigger->Raised.Subscribe(
-        [this](const void* sender, std::string text) { OnPlaylistPayloadRaised(sender, text); });
+        [this](const void*, std::string text) { StartImport(std::move(text), Announce::No); });
 }
 
 AppCoordinator::~AppCoordinator() = default;
@@ -108,8 +92,8 @@ std::string AppCoordinator::Text(const char* key) const
 async::Task<void> AppCoordinator::SetStateAsync(std::optional<base::Guid> playlist,
                                                 PlaylistState state, async::CancellationToken token)
 {
-    co_await services_.PlaylistStore->SetStateAsync(playlist.value_or(base::Guid::Empty()), state,
-                                                    token);
+    co_await services_.Playlists->SetStateAsync(playlist.value_or(base::Guid::Empty()), state,
+                                                token);
 }
 
 async::Task<void> AppCoordinator::NotifyAsync(models::NotificationMessage message,
@@ -119,359 +103,258 @@ async::Task<void> AppCoordinator::NotifyAsync(models::NotificationMessage messag
     co_await services_.Notifier->ShowAsync(std::move(message), token);
 }
 
-void AppCoordinator::ShowAlert(std::string message)
+async::Task<PlaylistOutcome> AppCoordinator::FailAsync(PlaylistOutcome outcome, Mode mode,
+                                                       PlaylistFailure failure, std::string reason)
 {
-    auto dialogs = services_.Dialogs;
-    auto title = Text(kErrorTitleKey);
-    // The dialogs belong to the main thread; the playlist work runs on the pool.
-    async::MainThread::Instance().Post(
-        [dialogs, message = std::move(message), title = std::move(title)] {
-            dialogs->Alert(message, title);
-        });
+    outcome.State = PlaylistState::Failed;
+    outcome.Failure = failure;
+    outcome.Reason = base::RedactText(reason);
+    outcome.GroupCount = 0;
+    outcome.EntryCount = 0;
+    logger_->Info("{}: \"{}\" failed: {}", kTag,
+                  models::PlaylistName(outcome.Playlist).value_or(""), outcome.Reason);
+    co_await SetStateAsync(outcome.Playlist.Id, PlaylistState::Failed, {});
+    // A failed first add stored nothing, so the record has no key to name.
+    if (mode == Mode::Add)
+        outcome.Playlist.Id.reset();
+    co_return outcome;
 }
 
-void AppCoordinator::SetLoading(bool shown)
+async::Task<PlaylistDownload> AppCoordinator::FetchAsync(const models::PlaylistRecord& playlist,
+                                                         async::CancellationToken token)
 {
-    auto dialogs = services_.Dialogs;
-    async::MainThread::Instance().Post([dialogs, shown] {
-        if (shown)
-            dialogs->ShowLoading();
-        else
-            dialogs->HideLoading();
-    });
-}
-
-async::Task<std::optional<std::vector<PlaylistGroup>>>
-AppCoordinator::ReadPlaylistAsync(models::ServiceRecordK playlist, bool showAlerts,
-                                  async::CancellationToken token)
-{
-    const std::string address = playlist.Text3.value_or("");
-    const bool plain = IsEmpty(playlist.Text2) && IsEmpty(playlist.Text6);
-    PlaylistDownload download;
-    if (plain) {
-        download = co_await services_.PlaylistSource->DownloadAsync(address, token);
-    } else {
-        download = co_await services_.PlaylistSource->DownloadAsync(
-            address, playlist.Text2.value_or(""), playlist.Text6.value_or(""), token);
+    const std::string address = models::PlaylistAddress(playlist).value_or("");
+    const auto limit = services_.MaxPlaylistBytes;
+    if (auto path = LocalPlaylistPath(address)) {
+        auto read = [path = *path, limit] { return ReadLocalPlaylist(path, limit); };
+        auto local = co_await async::RunOnPool(std::move(read));
+        co_return local;
     }
-    if (!download.Data) {
+    auto download =
+        co_await services_.Http->FetchAsync(address, models::UserName(playlist).value_or(""),
+                                            models::Password(playlist).value_or(""), limit, token);
+    if (!download.Data)
         logger_->Error("{}: the download of {} failed (status {}): {}", kTag,
                        base::RedactAddress(address),
                        download.StatusCode ? std::to_string(*download.StatusCode) : "none",
                        base::RedactText(download.Error.value_or("no detail")));
-        if (showAlerts && !IsEmpty(download.Error))
-            ShowAlert(base::RedactText(*download.Error));
-        co_await SetStateAsync(playlist.Id, PlaylistState::Failed, token);
-        co_return std::nullopt;
-    }
-    co_await SetStateAsync(playlist.Id, PlaylistState::Downloaded, token);
-    auto data = std::make_shared<const std::string>(std::move(*download.Data));
-    const auto format = services_.Reader->DetectFormat(*data);
-    if (!format || !services_.Reader->HasParser(*format)) {
-        logger_->Info("{}: {} is not a playlist this system reads", kTag,
-                      base::RedactAddress(address));
-        if (showAlerts)
-            ShowAlert(Text(kFormatNotRecognisedKey));
-        co_await SetStateAsync(playlist.Id, PlaylistState::Failed, token);
-        co_return std::nullopt;
-    }
-    auto groups = co_await services_.Reader->ReadAsync(data, *format);
-    co_return groups;
+    co_return download;
 }
 
-async::Task<void> AppCoordinator::UpdatePlaylistAsync(models::ServiceRecordK playlist,
-                                                      bool showLoading,
-                                                      async::CancellationToken token)
+async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord playlist, Mode mode,
+                                                       DownloadState downloadState,
+                                                       async::CancellationToken token)
 {
-    if (showLoading)
-        SetLoading(true);
-    std::exception_ptr error;
+    PlaylistOutcome outcome;
+    // A new playlist gets its key now, so that its states can be told; its row is written
+    // only together with its content.
+    if (!playlist.Id)
+        playlist.Id = base::Guid::NewSequential();
+    outcome.Playlist = playlist;
+    co_await SetStateAsync(playlist.Id, PlaylistState::Updating, token);
+
+    auto download = co_await FetchAsync(playlist, token);
+    if (!download.Data)
+        co_return co_await FailAsync(std::move(outcome), mode,
+                                     download.OverLimit ? PlaylistFailure::TooLarge
+                                                        : PlaylistFailure::Fetch,
+                                     download.Error.value_or("The playlist could not be fetched."));
+    if (downloadState == DownloadState::Reported)
+        co_await SetStateAsync(playlist.Id, PlaylistState::Downloaded, token);
+
+    PlaylistReading reading;
+    std::optional<std::string> readError;
     try {
-        co_await SetStateAsync(playlist.Id, PlaylistState::Updating, token);
-        auto groups = co_await ReadPlaylistAsync(playlist, true, token);
-        if (groups) {
-            PlaylistContent content{playlist, std::move(*groups)};
-            co_await StorePlaylistContentAsync(std::move(content), token);
-        }
-    } catch (...) {
-        error = std::current_exception();
+        reading = co_await services_.Reader->ReadAsync(
+            std::make_shared<const std::string>(std::move(*download.Data)));
+    } catch (const std::exception& e) {
+        readError = std::string("The playlist could not be read: ") + e.what();
     }
-    if (error) {
-        logger_->Error(error, kTag);
-        std::exception_ptr stateError;
-        try {
-            co_await SetStateAsync(playlist.Id, PlaylistState::Failed, {});
-        } catch (...) {
-            stateError = std::current_exception();
-        }
-        if (stateError)
-            logger_->Error(stateError, "Playlist work: the failed state could not be written");
+    if (readError)
+        co_return co_await FailAsync(std::move(outcome), mode, PlaylistFailure::NotAPlaylist,
+                                     *readError);
+    if (reading.Failure) {
+        const auto failure =
+            reading.Recognised ? PlaylistFailure::NoEntries : PlaylistFailure::NotAPlaylist;
+        co_return co_await FailAsync(std::move(outcome), mode, failure, *reading.Failure);
     }
-    if (showLoading)
-        SetLoading(false);
-}
 
-async::Task<void> AppCoordinator::StorePlaylistContentAsync(PlaylistContent content,
-                                                            async::CancellationToken token)
-{
-    auto& playlist = content.Playlist;
     co_await SetStateAsync(playlist.Id, PlaylistState::Storing, token);
-    std::size_t groupCount = 0;
-    std::size_t entryCount = 0;
-    std::vector<PlaylistGroup> groups;
-    if (content.Groups)
-        groups = std::move(*content.Groups);
-    std::int32_t position = 0;
-    for (auto& group : groups) {
-        group.Id = base::Guid::NewSequential();
-        group.PlaylistId = playlist.Id;
-        if (group.Entries) {
-            for (auto& entry : *group.Entries) {
-                entry.Id = base::Guid::NewSequential();
-                entry.OwnerKey = playlist.Id;
-                entry.Integer1 = position++;
-                CorrectTitle(entry);
-                ++entryCount;
-            }
-        }
-        ++groupCount;
+    outcome.GroupCount = reading.Groups.size();
+    outcome.EntryCount = KeyContent(reading.Groups, *playlist.Id);
+    // The playlist's mode (how it came) and when it was last loaded.
+    if (mode == Mode::Reload)
+        models::PlaylistMode(playlist) = models::kPlaylistModeReloaded;
+    else if (models::PlaylistMode(playlist) == 0)
+        models::PlaylistMode(playlist) = models::kPlaylistModeAdded;
+    models::LastLoaded(playlist) = services_.Clock->UtcNow();
+    std::optional<std::string> storeError;
+    try {
+        co_await services_.Playlists->ReplaceContentAsync(playlist, std::move(reading.Groups),
+                                                          token);
+    } catch (const async::OperationCanceledError&) {
+        throw;
+    } catch (const std::exception& e) {
+        logger_->Error("{}: storing \"{}\" failed: {}", kTag,
+                       models::PlaylistName(playlist).value_or(""), base::RedactText(e.what()));
+        storeError = data::PlaylistContentService::IsDiskFull(e)
+                         ? std::string(kDiskFull)
+                         : std::string("The playlist could not be stored: ") + e.what();
     }
-    co_await services_.ContentStore->SaveContentAsync(std::move(groups), token);
+    if (storeError)
+        co_return co_await FailAsync(std::move(outcome), mode, PlaylistFailure::Storage,
+                                     *storeError);
+    outcome.Playlist = playlist;
+    outcome.State = PlaylistState::Ready;
     co_await SetStateAsync(playlist.Id, PlaylistState::Ready, token);
     co_await services_.Refresher->RefreshAsync(std::nullopt, token);
-    if (groupCount > 0 && entryCount > 0) {
-        models::NotificationMessage message;
-        message.Identifier = NotificationIdentifier(playlist.Id);
-        message.Title = kStoredTitle;
-        message.Subtitle = fmt::format(fmt::runtime(kStoredSubtitle), playlist.Text1.value_or(""));
-        message.Body = fmt::format(fmt::runtime(kStoredBody), groupCount, entryCount);
-        co_await NotifyAsync(std::move(message), token);
-    }
+    if (mode == Mode::Reload)
+        co_await services_.Links->PurgeLinksToMissingAsync(token);
+    models::NotificationMessage message;
+    message.Identifier = NotificationIdentifier(playlist.Id);
+    message.Title = Text(kPlaylistReadyTitleKey);
+    message.Subtitle = fmt::format(fmt::runtime(Text(kPlaylistReadySubtitleKey)),
+                                   models::PlaylistName(playlist).value_or(""));
+    message.Body = fmt::format(fmt::runtime(Text(kPlaylistReadyBodyKey)), outcome.GroupCount,
+                               outcome.EntryCount);
+    co_await NotifyAsync(std::move(message), token);
+    co_return outcome;
 }
 
-async::Task<void> AppCoordinator::ImportPlaylistAsync(std::string text,
-                                                      async::CancellationToken token,
-                                                      std::optional<std::string> password)
+async::Task<PlaylistOutcome> AppCoordinator::AddOrReloadAsync(models::PlaylistRecord playlist,
+                                                              async::CancellationToken token)
 {
-    std::optional<std::string> keptName;
-    std::optional<base::Guid> keptId;
-    bool busy = false;
-    std::exception_ptr error;
-    std::optional<async::AsyncLock::Releaser> held;
-    try {
-        held = co_await lock_.LockAsync(services_.ImportLockTimeout, token);
-        if (!held) {
-            logger_->Info("{}: another import holds the lock; this one is dropped", kTag);
-            busy = true;
-        } else if (text.empty()) {
-            logger_->Info("{}: nothing to import", kTag);
-        } else {
-            auto lookup = co_await services_.Resolver->LookupAsync(text, token, true);
-            if (lookup) {
-                keptName = lookup->Name;
-                keptId = lookup->Id;
-            }
-            if (!lookup || !lookup->Id) {
-                logger_->Info("{}: {} names no playlist", kTag, base::RedactText(text));
-                models::NotificationMessage message;
-                message.Title = kImportTitle;
-                message.Body = fmt::format(fmt::runtime(kImportNotFound), keptName.value_or(""));
-                co_await NotifyAsync(std::move(message), token);
-            } else {
-                logger_->Info("{}: importing \"{}\" from {}", kTag, lookup->Name.value_or(""),
-                              base::RedactAddress(lookup->SourceText.value_or("")));
-                co_await SetStateAsync(lookup->Id, PlaylistState::Updating, token);
-                if (password && !password->empty())
-                    lookup->Password = password;
-                auto imported = co_await services_.PlaylistSource->ImportAsync(*lookup, token);
-                if (!imported.Data) {
-                    logger_->Info("{}: \"{}\" could not be imported: {}", kTag,
-                                  keptName.value_or(""),
-                                  base::RedactText(imported.Error.value_or("no detail")));
-                    co_await SetStateAsync(keptId, PlaylistState::Failed, token);
-                    models::NotificationMessage message;
-                    message.Identifier = NotificationIdentifier(keptId);
-                    message.Title = kImportTitle;
-                    message.Body = fmt::format(fmt::runtime(kImportFailed), keptName.value_or(""));
-                    co_await NotifyAsync(std::move(message), token);
-                } else {
-                    logger_->Info("{}: imported \"{}\"", kTag,
-                                  imported.Data->Playlist.Text1.value_or(""));
-                    co_await StorePlaylistContentAsync(std::move(*imported.Data), token);
-                }
-            }
-        }
-    } catch (...) {
-        error = std::current_exception();
+    PlaylistOutcome outcome;
+    outcome.Playlist = playlist;
+    if (!models::PlaylistAddress(playlist) || models::PlaylistAddress(playlist)->empty()) {
+        outcome.Failure = PlaylistFailure::Fetch;
+        outcome.Reason = "The playlist has no address.";
+        co_return outcome;
     }
-    if (busy) {
+    if (IsCodePlaylist(*models::PlaylistAddress(playlist))) {
+        outcome.Failure = PlaylistFailure::NotReloadable;
+        outcome.Reason = "A playlist added by code has no address to read again.";
+        co_return outcome;
+    }
+    models::PlaylistAddress(playlist) = NormalPlaylistAddress(*models::PlaylistAddress(playlist));
+    Mode mode = playlist.Id ? Mode::Reload : Mode::Add;
+    if (!playlist.Id) {
+        // Resolved once: the stored playlist read from the same address, if any, is reloaded.
+        if (auto stored = co_await services_.Playlists->FindByAddressAsync(
+                *models::PlaylistAddress(playlist), token)) {
+            playlist.Id = stored->Id;
+            if (!models::PlaylistName(playlist))
+                models::PlaylistName(playlist) = models::PlaylistName(*stored);
+            if (!models::ReloadPeriod(playlist))
+                models::ReloadPeriod(playlist) = models::ReloadPeriod(*stored);
+            models::PlaylistMode(playlist) = models::PlaylistMode(*stored);
+            mode = Mode::Reload;
+        }
+    }
+    auto loaded = co_await LoadAsync(std::move(playlist), mode, DownloadState::Reported, token);
+    co_return loaded;
+}
+
+async::Task<PlaylistOutcome> AppCoordinator::ImportAsync(std::string text,
+                                                         std::optional<std::string> password,
+                                                         async::CancellationToken token)
+{
+    auto outcome =
+        co_await ImportOnceAsync(std::move(text), std::nullopt, std::move(password), token);
+    co_return outcome;
+}
+
+async::Task<PlaylistOutcome>
+AppCoordinator::ImportOnceAsync(std::string text, std::optional<models::PlaylistRecord> known,
+                                std::optional<std::string> password, async::CancellationToken token)
+{
+    PlaylistOutcome outcome;
+    auto held = co_await lock_.LockAsync(services_.ImportLockTimeout, token);
+    if (!held) {
+        logger_->Info("{}: another import holds the lock; this one is dropped", kTag);
         // The user asked for this import; say why nothing happens.
         models::NotificationMessage message;
-        message.Title = kImportTitle;
+        message.Title = Text(kPlaylistImportTitleKey);
         message.Body = Text(kImportLockBusyKey);
         co_await NotifyAsync(std::move(message), {});
+        outcome.Failure = PlaylistFailure::Busy;
+        co_return outcome;
     }
-    if (error) {
-        logger_->Error(error, kTag);
-        if (keptId) {
-            std::exception_ptr stateError;
-            try {
-                co_await SetStateAsync(keptId, PlaylistState::Failed, {});
-            } catch (...) {
-                stateError = std::current_exception();
-            }
-            if (stateError)
-                logger_->Error(stateError, "Playlist work: the failed state could not be written");
-        }
-        if (!IsEmpty(keptName)) {
-            models::NotificationMessage message;
-            message.Identifier = NotificationIdentifier(keptId);
-            message.Title = kImportTitle;
-            message.Body = fmt::format(fmt::runtime(kImportInterrupted), *keptName);
-            co_await NotifyAsync(std::move(message), {});
-        }
+    if (text.empty()) {
+        logger_->Info("{}: nothing to import", kTag);
+        outcome.Failure = PlaylistFailure::NotFound;
+        co_return outcome;
     }
+    // Resolved once: by the caller that knows the playlist, or here, under the lock, so that two
+    // imports of one new address cannot both add it.
+    auto playlist = std::move(known);
+    if (!playlist)
+        playlist = co_await services_.Playlists->FindByAddressAsync(text, token);
+    const Mode mode = playlist ? Mode::Reload : Mode::Add;
+    if (!playlist) {
+        // An import keeps the playlist it was asked for, even when its content fails, so that
+        // the user sees which one failed and can try again.
+        models::PlaylistRecord added;
+        models::PlaylistName(added) = base::RedactAddress(text);
+        models::PlaylistAddress(added) = NormalPlaylistAddress(text);
+        models::PlaylistMode(added) = models::kPlaylistModeAdded;
+        playlist = co_await services_.Playlists->SaveAsync(std::move(added), token);
+    }
+    if (password && !password->empty())
+        models::Password(*playlist) = password;
+    logger_->Info("{}: importing \"{}\" from {}", kTag,
+                  models::PlaylistName(*playlist).value_or(""),
+                  base::RedactAddress(models::PlaylistAddress(*playlist).value_or("")));
+    outcome = co_await LoadAsync(*playlist, mode, DownloadState::Silent, token);
+    // The import stored its record first, so the record keeps its key whatever came of it.
+    outcome.Playlist.Id = playlist->Id;
+    if (!outcome.Loaded()) {
+        models::NotificationMessage message;
+        message.Identifier = NotificationIdentifier(outcome.Playlist.Id);
+        message.Title = Text(kPlaylistImportTitleKey);
+        message.Body = fmt::format(fmt::runtime(Text(kPlaylistImportFailedKey)),
+                                   models::PlaylistName(outcome.Playlist).value_or(""));
+        co_await NotifyAsync(std::move(message), token);
+    }
+    co_return outcome;
 }
 
-async::Task<bool> AppCoordinator::ReloadPlaylistAsync(models::ServiceRecordK playlist,
-                                                      bool showAlerts,
-                                                      async::CancellationToken token)
+async::Task<void> AppCoordinator::HandlePlaylistTextAsync(std::string text, Announce announce)
 {
-    if (!playlist.Text3)
-        throw std::invalid_argument("playlist \"" + playlist.Text1.value_or("") +
-                                    "\" has no address to reload from");
-    if (base::StartsWithIgnoringAsciiCase(*playlist.Text3, kCodePlaylistPrefix)) {
-        if (showAlerts)
-            ShowAlert(Text(kReloadBlockedKey));
-        co_return false;
-    }
-    if (!playlist.Id)
-        throw std::invalid_argument("playlist \"" + playlist.Text1.value_or("") +
-                                    "\" is not stored, so it cannot be reloaded");
-    const base::Guid id = *playlist.Id;
-    bool replaced = false;
-    std::exception_ptr error;
-    try {
-        co_await SetStateAsync(id, PlaylistState::Updating, token);
-        auto marked = co_await services_.EntryLookup->GetMarkedEntriesAsync(id, token);
-        auto groups = co_await ReadPlaylistAsync(playlist, showAlerts, token);
-        if (groups) {
-            // The marks go over to the new entries with the same stream address.
-            std::unordered_map<std::string, bool> marks;
-            for (const auto& entry : marked)
-                if (entry.Text3)
-                    marks[*entry.Text3] = entry.Flag;
-            if (!marks.empty())
-                for (auto& group : *groups)
-                    if (group.Entries)
-                        for (auto& entry : *group.Entries)
-                            if (entry.Text3)
-                                if (auto found = marks.find(*entry.Text3); found != marks.end())
-                                    entry.Flag = found->second;
-            co_await services_.PlaylistStore->RemoveContentAsync(id, token);
-            playlist.Integer = kPlaylistModeReloaded;
-            playlist.Time = services_.Clock->UtcNow();
-            auto saved = co_await services_.PlaylistStore->SaveAsync(playlist, token);
-            PlaylistContent content{std::move(saved), std::move(*groups)};
-            co_await StorePlaylistContentAsync(std::move(content), token);
-            co_await PurgeLinksAsync(token);
-            replaced = true;
-        }
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error) {
-        logger_->Error(error, kTag);
-        co_await SetStateAsync(id, PlaylistState::Failed, {});
-        std::rethrow_exception(error);
-    }
-    co_return replaced;
-}
-
-async::Task<void> AppCoordinator::PurgeLinksAsync(async::CancellationToken token)
-{
-    auto links = co_await services_.Links->GetLinksAsync(token);
-    for (const auto& link : links) {
-        if (!link.Id || !link.Text)
-            continue;
-        std::optional<base::Guid> targetId;
-        std::optional<std::string> targetText;
-        std::optional<std::string> typeName;
-        try {
-            models::CompositeReference reference(link.Text);
-            typeName = reference.ReferencedType();
-            targetId = reference.ReferencedId();
-            if (!targetId)
-                targetText = reference.ReferencedText();
-        } catch (const std::exception&) {
-            // A link whose text does not parse names nothing this work knows; it stays.
-            continue;
-        }
-        bool exists = true;
-        if (targetId && typeName == "ChannelModel") {
-            auto entry = co_await services_.EntryLookup->FindEntryAsync(*targetId, token);
-            exists = entry.has_value();
-        } else if (targetText && typeName) {
-            exists = co_await services_.Links->ExistsAsync(*typeName, *targetText, token);
-        }
-        if (!exists)
-            co_await services_.Links->DeleteLinkAsync(*link.Id, token);
-    }
-}
-
-void AppCoordinator::OnPlaylistTextRaised(const void* sender, std::string text)
-{
-    (void)sender;
-    async::FireAndForget(async::TaskPool::Instance().GetExecutor(),
-                         HandleTextAsync(weak_from_this(), std::move(text), true), logger_);
-}
-
-void AppCoordinator::OnPlaylistPayloadRaised(const void* sender, std::string payload)
-{
-    (void)sender;
-    std::string text;
-    try {
-        const auto json = nlohmann::json::parse(payload);
-        if (json.is_object() && json.contains(kPayloadMember) && json[kPayloadMember].is_string())
-            text = json[kPayloadMember].get<std::string>();
-    } catch (const nlohmann::json::exception& e) {
-        logger_->Warning("{}: dropped a notice payload that is not JSON ({})", kTag, e.what());
-        return;
-    }
-    if (text.empty())
-        return;
-    async::FireAndForget(async::TaskPool::Instance().GetExecutor(),
-                         HandleTextAsync(weak_from_this(), std::move(text), false), logger_);
-}
-
-async::Task<void> AppCoordinator::HandlePlaylistTextAsync(std::string text, bool notify)
-{
-    auto lookup = co_await services_.Resolver->LookupAsync(text, {}, false);
-    if (!lookup) {
+    auto playlist = co_await services_.Playlists->FindByAddressAsync(text, {});
+    if (!playlist) {
         logger_->Error("{}: no playlist is known for {}", kTag, base::RedactText(text));
         co_return;
     }
-    if (notify) {
+    if (announce == Announce::Yes) {
         models::NotificationMessage message;
-        message.Identifier = NotificationIdentifier(lookup->Id);
-        message.Title = kUpdateTitle;
-        message.Body = fmt::format(fmt::runtime(kUpdateBody), lookup->Name.value_or(""));
+        message.Identifier = NotificationIdentifier(playlist->Id);
+        message.Title = Text(kPlaylistUpdateTitleKey);
+        message.Body = fmt::format(fmt::runtime(Text(kPlaylistUpdateBodyKey)),
+                                   models::PlaylistName(*playlist).value_or(""));
         co_await NotifyAsync(std::move(message), {});
     }
-    co_await ImportPlaylistAsync(lookup->SourceText.value_or(""), {}, std::nullopt);
+    auto address = models::PlaylistAddress(*playlist).value_or("");
+    co_await ImportOnceAsync(std::move(address), std::move(playlist), std::nullopt, {});
 }
 
 namespace {
 
 async::Task<void> HandleTextAsync(std::weak_ptr<AppCoordinator> weakSelf, std::string text,
-                                  bool notify)
+                                  AppCoordinator::Announce announce)
 {
     auto self = weakSelf.lock();
     if (!self)
         co_return;
-    co_await self->HandlePlaylistTextAsync(std::move(text), notify);
+    co_await self->HandlePlaylistTextAsync(std::move(text), announce);
 }
 
 } // namespace
+
+void AppCoordinator::StartImport(std::string text, Announce announce)
+{
+    async::FireAndForget(async::TaskPool::Instance().GetExecutor(),
+                         HandleTextAsync(weak_from_this(), std::move(text), announce), logger_);
+}
 
 } // namespace tavlo::app

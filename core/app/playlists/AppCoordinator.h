@@ -1,84 +1,100 @@
 #pragma once
 
-#include "core/app/playlists/CoordinatorServices.h"
 #include "core/app/CoreConstants.h"
-#include "core/app/playlists/IAppCoordinator.h"
+#include "core/app/playlists/ContentRefresher.h"
+#include "core/app/playlists/HttpPlaylistSource.h"
+#include "core/app/playlists/LinkRepository.h"
 #include "core/app/playlists/PlaylistContentReader.h"
+#include "core/app/playlists/PlaylistRepository.h"
 #include "core/app/playlists/PlaylistTriggers.h"
 #include "core/models/INotificationSink.h"
+#include "core/models/PlaylistRecordFields.h"
 #include "platform/async/AsyncLock.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Logger.h"
 #include "platform/base/Subscription.h"
-#include "platform/mvvm/IDialogService.h"
 #include "platform/mvvm/TextProvider.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace tavlo::app {
 
-// Runs the playlist work over the stores, the parsers and the network: update, import, reload
-// and the storing of read content. Owns the single-entry lock that makes imports run one at a
-// time, and imports the playlists that its two triggers name. One shared instance.
-class AppCoordinator : public IAppCoordinator, public std::enable_shared_from_this<AppCoordinator> {
+// Orchestrates the playlist road: the source fetches the bytes (HttpPlaylistSource, or
+// ReadLocalPlaylist for a file on this computer), the reader turns them into finished entries
+// (PlaylistContentReader), and the repository swaps them in with the record in one transaction
+// (PlaylistRepository). Every operation answers a PlaylistOutcome; telling the user belongs to
+// the caller (PlaylistFeedback), except for the imports its two triggers start, which notify.
+// Imports run one at a time. One shared instance; any thread.
+class AppCoordinator : public std::enable_shared_from_this<AppCoordinator> {
 public:
     struct Services {
         std::shared_ptr<base::ILoggerFactory> Loggers;
-        std::shared_ptr<IPlaylistResolver> Resolver;
-        std::shared_ptr<IPlaylistStore> PlaylistStore;
-        std::shared_ptr<IPlaylistContentStore> ContentStore;
-        std::shared_ptr<ILinkService> Links;
-        std::shared_ptr<IPlaylistSource> PlaylistSource;
-        std::shared_ptr<IContentRefresher> Refresher;
-        std::shared_ptr<models::INotificationSink> Notifier;
-        std::shared_ptr<mvvm::IDialogService> Dialogs;
-        std::shared_ptr<mvvm::TextProvider> Texts;
+        std::shared_ptr<PlaylistRepository> Playlists;
+        std::shared_ptr<LinkRepository> Links;
+        std::shared_ptr<HttpPlaylistSource> Http;
         std::shared_ptr<PlaylistContentReader> Reader;
-        std::shared_ptr<IEntryLookup> EntryLookup;
-        std::shared_ptr<IPlaylistTextTrigger> TextTrigger;
-        std::shared_ptr<IPlaylistPayloadTrigger> PayloadTrigger;
+        std::shared_ptr<ContentRefresher> Refresher;
+        std::shared_ptr<models::INotificationSink> Notifier;
+        std::shared_ptr<mvvm::TextProvider> Texts;
+        std::shared_ptr<PlaylistTextInbox> TextTrigger;
+        std::shared_ptr<PlaylistPayloadInbox> PayloadTrigger;
         std::shared_ptr<base::IClock> Clock;
         // How long an import waits for the one running before it gives up.
         base::TimeSpan ImportLockTimeout = kImportLockTimeout;
+        // Playlists larger than this are refused before they are read.
+        std::uint64_t MaxPlaylistBytes = kMaxPlaylistBytes;
     };
 
     // Subscribes to both triggers. Throws std::invalid_argument naming a missing service.
     explicit AppCoordinator(Services services);
-    ~AppCoordinator() override;
+    ~AppCoordinator();
 
-    async::Task<void> UpdatePlaylistAsync(models::ServiceRecordK playlist, bool showLoading,
-                                          async::CancellationToken token) override;
-    async::Task<void> ImportPlaylistAsync(std::string text, async::CancellationToken token,
-                                          std::optional<std::string> password) override;
-    async::Task<bool> ReloadPlaylistAsync(models::ServiceRecordK playlist, bool showAlerts,
-                                          async::CancellationToken token) override;
-    async::Task<void> StorePlaylistContentAsync(PlaylistContent content,
-                                                async::CancellationToken token) override;
+    // The one operation behind the command line and the playlist forms. A record with a key, or
+    // whose address (in its normal form) a stored playlist has, is reloaded: its content is
+    // swapped for the new one in one transaction, the user's marks carried over and links to
+    // what is gone dropped. Any other is added: its record and content are written together,
+    // so a failed first add stores nothing. The state moves 5, 2, 6, 0, or ends at 1 on a
+    // failure, which leaves the stored playlist exactly as it was. Throws only when cancelled.
+    async::Task<PlaylistOutcome> AddOrReloadAsync(models::PlaylistRecord playlist,
+                                                  async::CancellationToken token);
 
-    // The trigger handlers: start the import of the playlist the text names and return at once.
-    // A payload is JSON with the address in "playlist"; a malformed one is logged and dropped.
-    void OnPlaylistTextRaised(const void* sender, std::string text);
-    void OnPlaylistPayloadRaised(const void* sender, std::string payload);
+    // Imports the playlist a text names (an address), one import at a time, adding it when it
+    // is new; the state moves 5, 6, 0 or ends at 1. Tells the user through notifications, as
+    // nobody waits on it.
+    async::Task<PlaylistOutcome> ImportAsync(std::string text, std::optional<std::string> password,
+                                             async::CancellationToken token);
 
-    // Imports the known playlist that the text names, telling the user first when `notify`.
-    async::Task<void> HandlePlaylistTextAsync(std::string text, bool notify);
+    // Imports the known playlist that the text names, telling the user first when asked.
+    enum class Announce { Yes, No };
+    async::Task<void> HandlePlaylistTextAsync(std::string text, Announce announce);
 
     // The name of a notification about a playlist.
     static std::string NotificationIdentifier(const std::optional<base::Guid>& playlist);
 
 private:
-    async::Task<std::optional<std::vector<PlaylistGroup>>>
-    ReadPlaylistAsync(models::ServiceRecordK playlist, bool showAlerts,
-                      async::CancellationToken token);
+    enum class Mode { Add, Reload };
+    enum class DownloadState { Reported, Silent };
+
+    async::Task<PlaylistOutcome> LoadAsync(models::PlaylistRecord playlist, Mode mode,
+                                           DownloadState downloadState,
+                                           async::CancellationToken token);
+    // The import, with the playlist when the caller already resolved it.
+    async::Task<PlaylistOutcome> ImportOnceAsync(std::string text,
+                                                 std::optional<models::PlaylistRecord> known,
+                                                 std::optional<std::string> password,
+                                                 async::CancellationToken token);
+    async::Task<PlaylistDownload> FetchAsync(const models::PlaylistRecord& playlist,
+                                             async::CancellationToken token);
+    async::Task<PlaylistOutcome> FailAsync(PlaylistOutcome outcome, Mode mode,
+                                           PlaylistFailure failure, std::string reason);
     async::Task<void> SetStateAsync(std::optional<base::Guid> playlist, PlaylistState state,
                                     async::CancellationToken token);
     async::Task<void> NotifyAsync(models::NotificationMessage message,
                                   async::CancellationToken token);
-    async::Task<void> PurgeLinksAsync(async::CancellationToken token);
+    void StartImport(std::string text, Announce announce);
+    // A fixed text of the notifications, from the text table.
     std::string Text(const char* key) const;
-    // Dialogs are shown on the main thread, whatever thread the work is on.
-    void ShowAlert(std::string message);
-    void SetLoading(bool shown);
 
     async::AsyncLock lock_;
     Services services_;

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "core/app/playlists/CoordinatorServices.h"
+#include "platform/async/Cancellation.h"
+#include "platform/async/Task.h"
+#include "platform/base/Guid.h"
 #include "platform/base/Messenger.h"
 
 namespace tavlo::app {
@@ -16,11 +18,11 @@ public:
 
 // Tells the lists and guides that show playlist content to read it again, through the
 // messenger. Shared; any thread.
-class ContentRefresher : public IContentRefresher {
+class ContentRefresher {
 public:
     explicit ContentRefresher(std::shared_ptr<base::Messenger> messages);
     async::Task<void> RefreshAsync(std::optional<base::Guid> playlist,
-                                   async::CancellationToken token) override;
+                                   async::CancellationToken token);
 
 private:
     std::shared_ptr<base::Messenger> messages_;

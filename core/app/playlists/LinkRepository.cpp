@@ -1,5 +1,7 @@
 #include "core/app/playlists/LinkRepository.h"
 
+#include "core/models/CompositeReference.h"
+
 #include <stdexcept>
 
 namespace tavlo::app {
@@ -41,6 +43,36 @@ async::Task<bool> LinkRepository::ExistsAsync(std::string typeName, std::string 
         co_return playlist.has_value();
     }
     co_return true;
+}
+
+async::Task<void> LinkRepository::PurgeLinksToMissingAsync(async::CancellationToken token)
+{
+    auto links = co_await GetLinksAsync(token);
+    for (const auto& link : links) {
+        if (!link.Id || !link.Text)
+            continue;
+        std::optional<base::Guid> targetId;
+        std::optional<std::string> targetText;
+        std::optional<std::string> typeName;
+        try {
+            models::CompositeReference reference(link.Text);
+            typeName = reference.ReferencedType();
+            targetId = reference.ReferencedId();
+            if (!targetId)
+                targetText = reference.ReferencedText();
+        } catch (const std::exception&) {
+            continue;
+        }
+        bool exists = true;
+        if (targetId && typeName == "ChannelModel") {
+            auto entry = co_await entries_->GetAsync(*targetId);
+            exists = entry.has_value();
+        } else if (targetText && typeName) {
+            exists = co_await ExistsAsync(*typeName, *targetText, token);
+        }
+        if (!exists)
+            co_await DeleteLinkAsync(*link.Id, token);
+    }
 }
 
 } // namespace tavlo::app

@@ -2,6 +2,7 @@
 
 #include "core/app/playlists/PlaylistContent.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,10 +12,17 @@ namespace tavlo::app {
 // A playlist kept on this computer: an absolute path or a "file://" address. Users add local
 // M3U files as often as remote ones, and the bundled demo playlist is one.
 
-// The local file an address names, or none when the address is not local.
+// The local file an address names, or none when the address is not local. An absolute path is
+// taken as written; only a "file://" address is percent-decoded.
 std::optional<std::filesystem::path> LocalPlaylistPath(const std::string& address);
 
-// Reads the file whole, answering like a download: the bytes, or an error fit to show.
-PlaylistDownload ReadLocalPlaylist(const std::filesystem::path& path);
+// The address under which a playlist is stored and compared: a local file becomes its absolute
+// path with "." and ".." steps, repeated separators and symbolic links resolved, so that one
+// file given in several spellings is one playlist. Other addresses stay as written.
+std::string NormalPlaylistAddress(const std::string& address);
+
+// Reads the file whole, answering like a download: the bytes, or an error fit to show. A file
+// larger than `limit` bytes is refused before any of it is read.
+PlaylistDownload ReadLocalPlaylist(const std::filesystem::path& path, std::uint64_t limit);
 
 } // namespace tavlo::app

@@ -1,21 +1,15 @@
 #pragma once
 
-#include "core/models/ChannelModel.h"
-#include "core/models/ServiceRecords.h"
+#include "core/models/ChannelModelFields.h"
+#include "core/models/PlaylistRecordFields.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tavlo::app {
-
-// The members of the shared records as the playlist work reads them:
-// playlist (ServiceRecordK): Text1 name, Text2 user name, Text3 address, Text6 password,
-// Integer mode, Period reload interval (RefreshInterval 0 to 4), Time when last loaded;
-// entry (ChannelModel): Text1 name of the playlist line, Text2 shown name, Text3 stream address
-// (the entry's key), Text4 guide key, Text6 logo address, OptionalInteger1 second number,
-// OptionalInteger2 first number, Flag the user's mark, OwnerKey the playlist, Integer1 position.
 
 // Per-playlist states of the playlist work.
 enum class PlaylistState : std::int32_t {
@@ -26,9 +20,9 @@ enum class PlaylistState : std::int32_t {
     Storing = 6,
 };
 
-// Playlist modes written by the playlist work.
-inline constexpr std::int32_t kPlaylistModeAdded = 4;
-inline constexpr std::int32_t kPlaylistModeReloaded = 3;
+// Playlist modes written by the playlist work (models/PlaylistRecordFields.h).
+using models::kPlaylistModeAdded;
+using models::kPlaylistModeReloaded;
 
 // One group of a playlist with its entries, as the playlist work stores it.
 struct PlaylistGroup {
@@ -36,37 +30,54 @@ struct PlaylistGroup {
     std::optional<std::string> Name;
     std::optional<base::Guid> PlaylistId;
     // None when the group came without an entry list.
-    std::optional<std::vector<models::ChannelModel>> Entries;
+    std::optional<std::vector<models::PlaylistEntry>> Entries;
 };
 
-// A playlist record with the content read for it; Groups is none when nothing was read.
-struct PlaylistContent {
-    models::ServiceRecordK Playlist;
-    std::optional<std::vector<PlaylistGroup>> Groups;
-};
-
-// What the resolver knows of a playlist text.
-struct PlaylistLookup {
-    std::optional<base::Guid> Id;
-    std::optional<std::string> Name;
-    // The text the playlist is imported from (its address).
-    std::optional<std::string> SourceText;
-    std::optional<std::string> Password;
-};
-
-// Answer of a playlist download: the data, or the failure.
+// Answer of a playlist fetch: the bytes, or the failure.
 struct PlaylistDownload {
-    // The downloaded bytes; none when the download failed.
+    // The fetched bytes; none when the fetch failed.
     std::optional<std::string> Data;
     // Detail of the failure, fit to show (no address in it).
     std::optional<std::string> Error;
     std::optional<std::int32_t> StatusCode;
+    // The bytes were refused because they are more than the stated limit.
+    bool OverLimit = false;
 };
 
-// Answer of an import: the imported playlist with its content, or none.
-struct PlaylistImport {
-    std::optional<PlaylistContent> Data;
-    std::optional<std::string> Error;
+// Why a playlist could not be added or reloaded.
+enum class PlaylistFailure {
+    None,
+    // The bytes could not be fetched (server answer, unreachable, missing or unreadable file).
+    Fetch,
+    // The bytes are larger than the stated limit; nothing was read.
+    TooLarge,
+    // The bytes are not a playlist this system reads.
+    NotAPlaylist,
+    // The bytes were read as a playlist but yielded no entry at all.
+    NoEntries,
+    // The content could not be written (the disk is full, the database refused it).
+    Storage,
+    // A playlist added by code has no address to read again.
+    NotReloadable,
+    // Another import held the import lock for longer than the wait.
+    Busy,
+    // The text of an import names no playlist.
+    NotFound,
+};
+
+// What an add, a reload or an import came to. Callers turn it into dialogs and notices.
+struct PlaylistOutcome {
+    // Ready when the content was stored, Failed otherwise.
+    PlaylistState State = PlaylistState::Failed;
+    PlaylistFailure Failure = PlaylistFailure::None;
+    // Why, fit to show (no address or credentials in it); empty on success.
+    std::string Reason;
+    std::size_t GroupCount = 0;
+    std::size_t EntryCount = 0;
+    // The playlist as stored; without a key when a first add failed (nothing was stored).
+    models::PlaylistRecord Playlist;
+
+    bool Loaded() const { return State == PlaylistState::Ready; }
 };
 
 } // namespace tavlo::app

@@ -1,5 +1,8 @@
 #include "core/app/playlists/PlaylistContentReader.h"
 
+#include "core/data/MappingProfiles.h"
+#include "core/ingest/NumberedTitle.h"
+#include "core/models/ChannelModelFields.h"
 #include "platform/async/RunOn.h"
 
 #include <istream>
@@ -39,14 +42,24 @@ protected:
 
 models::ChannelModel ToEntry(ingest::ParsedChannel&& parsed)
 {
-    models::ChannelModel entry;
-    entry.Integer1 = parsed.Index;
-    entry.Text1 = std::move(parsed.DisplayName);
-    entry.Text2 = std::move(parsed.Name);
-    entry.Text3 = std::move(parsed.Url);
-    entry.Text4 = std::move(parsed.Tag);
-    entry.Text6 = std::move(parsed.Extra);
+    models::PlaylistEntry entry;
+    models::Position(entry) = parsed.Index;
+    models::AlternativeName(entry) = std::move(parsed.DisplayName);
+    models::Name(entry) = std::move(parsed.Name);
+    models::StreamAddress(entry) = std::move(parsed.Url);
+    models::GuideKey(entry) = std::move(parsed.Tag);
+    models::LogoAddress(entry) = std::move(parsed.Extra);
+    PlaylistContentReader::CorrectTitle(entry);
+    models::Kind(entry) = models::ToInt(data::ContentKindOf(entry));
     return entry;
+}
+
+std::string NoEntriesReason(const ingest::ParseReport& report)
+{
+    std::string reason = "no entries found: " + std::to_string(report.Skipped) + " lines skipped";
+    if (!report.Samples.empty())
+        reason += ", first: " + report.Samples.front().Reason;
+    return reason;
 }
 
 } // namespace
@@ -70,24 +83,37 @@ std::optional<std::int32_t> PlaylistContentReader::DetectFormat(const std::strin
     return kind;
 }
 
-bool PlaylistContentReader::HasParser(std::int32_t format) const
+void PlaylistContentReader::CorrectTitle(models::PlaylistEntry& entry)
 {
+    // A name that only repeats the guide key says less than the line's own text.
+    if (models::Name(entry) == models::GuideKey(entry) &&
+        models::Name(entry) != models::AlternativeName(entry))
+        models::Name(entry) = models::AlternativeName(entry);
+    std::optional<ingest::NumberedTitle> title;
     try {
-        return parsers_->GetParser(format) != nullptr;
+        title = ingest::NumberedTitleParser::ParseNumberedTitle(
+            models::AlternativeName(entry).value_or(""));
     } catch (const std::invalid_argument&) {
-        return false;
+        // A number too large for a season or episode: the line keeps its name.
+        title.reset();
+    }
+    if (title && title->IsValid()) {
+        models::Name(entry) = title->Title;
+        models::SeasonNumber(entry) = title->First;
+        models::EpisodeNumber(entry) = title->Second;
     }
 }
 
 std::vector<ingest::ParsedGroup> PlaylistContentReader::Parse(const std::string& data,
-                                                              std::int32_t format) const
+                                                              std::int32_t format,
+                                                              ingest::ParseReport* report) const
 {
     auto parser = parsers_->GetParser(format);
     if (!parser)
         throw std::invalid_argument("no playlist parser reads format " + std::to_string(format));
     StringViewBuffer buffer(data);
     std::istream stream(&buffer);
-    return parser->Parse(stream);
+    return parser->Parse(stream, report);
 }
 
 std::vector<PlaylistGroup> PlaylistContentReader::Map(std::vector<ingest::ParsedGroup> parsed)
@@ -108,12 +134,40 @@ std::vector<PlaylistGroup> PlaylistContentReader::Map(std::vector<ingest::Parsed
     return groups;
 }
 
-async::Task<std::vector<PlaylistGroup>>
-PlaylistContentReader::ReadAsync(std::shared_ptr<const std::string> data, std::int32_t format) const
+PlaylistReading PlaylistContentReader::Read(const std::string& data) const
 {
-    auto work = [this, data, format] { return Map(Parse(*data, format)); };
-    auto groups = co_await async::RunOnPool(std::move(work));
-    co_return groups;
+    PlaylistReading reading;
+    const auto format = DetectFormat(data);
+    bool readable = false;
+    if (format) {
+        try {
+            readable = parsers_->GetParser(*format) != nullptr;
+        } catch (const std::invalid_argument&) {
+            readable = false;
+        }
+    }
+    if (!readable) {
+        reading.Failure = "not a playlist";
+        return reading;
+    }
+    reading.Recognised = true;
+    ingest::ParseReport report;
+    reading.Groups = Map(Parse(data, *format, &report));
+    for (const auto& group : reading.Groups)
+        reading.EntryCount += group.Entries ? group.Entries->size() : 0;
+    if (reading.EntryCount == 0) {
+        reading.Groups.clear();
+        reading.Failure = NoEntriesReason(report);
+    }
+    return reading;
+}
+
+async::Task<PlaylistReading>
+PlaylistContentReader::ReadAsync(std::shared_ptr<const std::string> data) const
+{
+    auto work = [this, data] { return Read(*data); };
+    auto reading = co_await async::RunOnPool(std::move(work));
+    co_return reading;
 }
 
 } // namespace tavlo::app

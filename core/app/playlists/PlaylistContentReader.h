@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/app/playlists/PlaylistContent.h"
+#include "core/ingest/ParseReport.h"
 #include "core/ingest/PlaylistFormatDetector.h"
 #include "core/ingest/PlaylistParserResolver.h"
+#include "core/models/ChannelModelFields.h"
 #include "platform/async/Task.h"
 
 #include <memory>
@@ -12,24 +14,40 @@
 
 namespace tavlo::app {
 
-// Recognises a downloaded playlist's format, parses it and maps the result to groups of entry
-// records. Stateless; any thread may call.
+// What reading a playlist's bytes gave: its groups of finished entries, or why there are none.
+struct PlaylistReading {
+    std::vector<PlaylistGroup> Groups;
+    std::size_t EntryCount = 0;
+    // Whether the bytes were recognised as a playlist this system reads.
+    bool Recognised = false;
+    // Set when the bytes yielded no entry: "not a playlist", or "no entries found: ..." with
+    // the parse report's count of skipped lines and the first reason.
+    std::optional<std::string> Failure;
+};
+
+// The reading step of the playlist road: recognises the format of fetched bytes, parses them,
+// corrects the entries' titles (an episode line becomes its title and its two numbers) and
+// decides each entry's kind (live, film or series), so that an entry is complete before it is
+// stored. Stateless; any thread may call.
 class PlaylistContentReader {
 public:
     PlaylistContentReader(std::shared_ptr<ingest::IPlaylistFormatDetector> detector,
                           std::shared_ptr<ingest::IPlaylistParserResolver> parsers);
 
-    // The detected format, or none when the data is not a playlist this system reads.
-    std::optional<std::int32_t> DetectFormat(const std::string& data) const;
-    bool HasParser(std::int32_t format) const;
-    // Parses on the task pool. Throws std::invalid_argument naming the format when no parser
-    // has it, and the parser's error when the data cannot be read.
-    async::Task<std::vector<PlaylistGroup>> ReadAsync(std::shared_ptr<const std::string> data,
-                                                      std::int32_t format) const;
+    // Reads on the task pool. Throws the parser's error when the data cannot be read.
+    async::Task<PlaylistReading> ReadAsync(std::shared_ptr<const std::string> data) const;
+    // The blocking form, for the pool.
+    PlaylistReading Read(const std::string& data) const;
 
-    // Blocking forms of the two steps, for the pool.
-    std::vector<ingest::ParsedGroup> Parse(const std::string& data, std::int32_t format) const;
+    // The steps one by one, for measurements: the detected format (none when the data is not a
+    // playlist this system reads), the parse, and the mapping to finished entries.
+    std::optional<std::int32_t> DetectFormat(const std::string& data) const;
+    std::vector<ingest::ParsedGroup> Parse(const std::string& data, std::int32_t format,
+                                           ingest::ParseReport* report = nullptr) const;
     static std::vector<PlaylistGroup> Map(std::vector<ingest::ParsedGroup> parsed);
+
+    // Splits an episode line's title into the title and its two numbers.
+    static void CorrectTitle(models::PlaylistEntry& entry);
 
 private:
     std::shared_ptr<ingest::IPlaylistFormatDetector> detector_;

@@ -1,5 +1,8 @@
 #include "core/app/playlists/PlaylistRepository.h"
 
+#include "core/app/playlists/LocalPlaylistFile.h"
+#include "core/models/OwnerRecordFields.h"
+
 #include <stdexcept>
 
 namespace tavlo::app {
@@ -35,19 +38,13 @@ std::optional<PlaylistState> PlaylistRepository::GetState(base::Guid playlist) c
     return std::nullopt;
 }
 
-async::Task<void> PlaylistRepository::RemoveContentAsync(base::Guid playlist,
-                                                         async::CancellationToken token)
-{
-    co_await content_->RemoveContentAsync(playlist, token);
-}
-
 async::Task<models::ServiceRecordK> PlaylistRepository::SaveAsync(models::ServiceRecordK playlist,
                                                                   async::CancellationToken token)
 {
     auto saved = co_await playlistWriter_->SaveAsync(playlist, token, true);
     // The texts without a column (the password among them) stay with the caller's record.
     saved.Text5 = playlist.Text5;
-    saved.Text6 = playlist.Text6;
+    models::Password(saved) = models::Password(playlist);
     co_return saved;
 }
 
@@ -59,34 +56,38 @@ PlaylistRepository::GetPlaylistsAsync(async::CancellationToken token)
     co_return all;
 }
 
-async::Task<void> PlaylistRepository::SaveContentAsync(std::vector<PlaylistGroup> groups,
-                                                       async::CancellationToken token)
+async::Task<std::optional<models::ServiceRecordK>>
+PlaylistRepository::FindByAddressAsync(std::string address, async::CancellationToken token)
 {
-    std::vector<models::ServiceRecordM> owners;
-    owners.reserve(groups.size());
-    std::size_t count = 0;
-    for (const auto& group : groups)
-        count += group.Entries ? group.Entries->size() : 0;
-    std::vector<models::ChannelModel> items;
-    std::vector<base::Guid> itemGroups;
-    items.reserve(count);
-    itemGroups.reserve(count);
+    async::ThrowIfCancellationRequested(token);
+    if (address.empty())
+        co_return std::nullopt;
+    const auto normal = NormalPlaylistAddress(address);
+    auto found = co_await playlists_->FindByLookupTextAsync(normal, std::nullopt, false);
+    // A playlist stored before addresses were kept in their normal form.
+    if (!found && normal != address)
+        found = co_await playlists_->FindByLookupTextAsync(address, std::nullopt, false);
+    co_return found;
+}
+
+async::Task<std::size_t> PlaylistRepository::ReplaceContentAsync(models::ServiceRecordK playlist,
+                                                                 std::vector<PlaylistGroup> groups,
+                                                                 async::CancellationToken token)
+{
+    std::vector<data::PlaylistContentGroup> content;
+    content.reserve(groups.size());
     for (auto& group : groups) {
-        models::ServiceRecordM owner;
-        owner.Id = group.Id;
-        owner.Text1 = group.Name;
-        owner.OwnerId = group.PlaylistId;
-        owners.push_back(std::move(owner));
-        if (!group.Entries)
-            continue;
-        for (auto& entry : *group.Entries) {
-            items.push_back(std::move(entry));
-            itemGroups.push_back(group.Id.value_or(base::Guid::Empty()));
-        }
-        group.Entries.reset();
+        data::PlaylistContentGroup stored;
+        stored.Group.Id = group.Id;
+        models::Title(stored.Group) = std::move(group.Name);
+        models::ParentId(stored.Group) = group.PlaylistId;
+        if (group.Entries)
+            stored.Items = std::move(*group.Entries);
+        content.push_back(std::move(stored));
     }
-    co_await content_->SaveContentAsync(std::move(owners), std::move(items), std::move(itemGroups),
-                                        token);
+    auto carried =
+        co_await content_->ReplaceContentAsync(std::move(playlist), std::move(content), token);
+    co_return carried;
 }
 
 async::Task<std::vector<models::ChannelModel>>

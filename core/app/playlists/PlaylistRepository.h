@@ -1,10 +1,13 @@
 #pragma once
 
-#include "core/app/playlists/CoordinatorServices.h"
+#include "core/app/playlists/PlaylistContent.h"
 #include "core/data/DataService.h"
 #include "core/data/LocalStore3.h"
 #include "core/data/LocalStore8.h"
 #include "core/data/PlaylistContentService.h"
+#include "platform/async/Cancellation.h"
+#include "platform/async/Task.h"
+#include "platform/base/Event.h"
 
 #include <map>
 #include <mutex>
@@ -14,9 +17,7 @@ namespace tavlo::app {
 // The playlist work's view of the local database: playlist records (RecordsD), their groups
 // (owner records) and entries (items with memberships). The per-playlist state lives in memory:
 // it describes work of this process only. Shared; any thread may call.
-class PlaylistRepository : public IPlaylistStore,
-                           public IPlaylistContentStore,
-                           public IEntryLookup {
+class PlaylistRepository {
 public:
     using PlaylistData = data::DataService<data::StoredRecordD, models::ServiceRecordK>;
 
@@ -25,25 +26,38 @@ public:
                        std::shared_ptr<data::LocalStore3> entries,
                        std::shared_ptr<data::PlaylistContentService> content);
 
+    // Raised with (playlist, state) on the thread that set the state.
+    base::Event<base::Guid, PlaylistState> StateChanged;
+
     async::Task<void> SetStateAsync(base::Guid playlist, PlaylistState state,
-                                    async::CancellationToken token) override;
-    std::optional<PlaylistState> GetState(base::Guid playlist) const override;
-    async::Task<void> RemoveContentAsync(base::Guid playlist,
-                                         async::CancellationToken token) override;
+                                    async::CancellationToken token);
+    std::optional<PlaylistState> GetState(base::Guid playlist) const;
+
+    // Inserts a record without key (which receives one) or updates the keyed one.
     async::Task<models::ServiceRecordK> SaveAsync(models::ServiceRecordK playlist,
-                                                  async::CancellationToken token) override;
+                                                  async::CancellationToken token);
     async::Task<std::vector<models::ServiceRecordK>>
-    GetPlaylistsAsync(async::CancellationToken token) override;
+    GetPlaylistsAsync(async::CancellationToken token);
+    // The stored playlist read from the address (compared in its normal form, see
+    // NormalPlaylistAddress); none when there is none.
+    async::Task<std::optional<models::ServiceRecordK>>
+    FindByAddressAsync(std::string address, async::CancellationToken token);
 
-    async::Task<void> SaveContentAsync(std::vector<PlaylistGroup> groups,
-                                       async::CancellationToken token) override;
+    // Writes the record and swaps its content for the groups as they are, in one transaction,
+    // carrying the user's marks over by stream address (see
+    // data::PlaylistContentService::ReplaceContentAsync). Each group and entry must have its key.
+    async::Task<std::size_t> ReplaceContentAsync(models::ServiceRecordK playlist,
+                                                 std::vector<PlaylistGroup> groups,
+                                                 async::CancellationToken token);
 
+    async::Task<std::vector<models::ChannelModel>> GetEntriesAsync(base::Guid playlist,
+                                                                   async::CancellationToken token);
+    // The playlist's entries that the user marked.
     async::Task<std::vector<models::ChannelModel>>
-    GetEntriesAsync(base::Guid playlist, async::CancellationToken token) override;
-    async::Task<std::vector<models::ChannelModel>>
-    GetMarkedEntriesAsync(base::Guid playlist, async::CancellationToken token) override;
-    async::Task<std::optional<models::ChannelModel>>
-    FindEntryAsync(base::Guid key, async::CancellationToken token) override;
+    GetMarkedEntriesAsync(base::Guid playlist, async::CancellationToken token);
+    // The entry with the key; none when there is none.
+    async::Task<std::optional<models::ChannelModel>> FindEntryAsync(base::Guid key,
+                                                                    async::CancellationToken token);
 
 private:
     std::shared_ptr<data::LocalStore8> playlists_;

@@ -12,7 +12,8 @@ namespace {
 
 using Kind = mvvm::RecordingDialogService::Kind;
 
-async::Task<void> RunAndFlag(async::Task<void> task, std::shared_ptr<std::atomic<bool>> done)
+async::Task<void> RunAndFlag(async::Task<PlaylistOutcome> task,
+                             std::shared_ptr<std::atomic<bool>> done)
 {
     co_await std::move(task);
     *done = true;
@@ -23,7 +24,7 @@ TEST_F(CoordinatorTest, UpdateStoresTheGroupsAndEntriesOfAPlaylistServedByAddres
     server_.Set("/list.m3u", 200, kAttributePlaylist);
     const auto playlist = SavePlaylist(server_.Address("/list.m3u"));
 
-    Wait(coordinator_->UpdatePlaylistAsync(playlist, true, {}));
+    AddOrReload(playlist, PlaylistFeedback::Loading::Shown);
 
     EXPECT_EQ(StatesOf(playlist.Id), (std::vector<int>{5, 2, 6, 0}));
     const auto key = playlist.Id->ToString();
@@ -73,7 +74,7 @@ TEST_P(UpdateFailureTest, EndsFailedWithoutContent)
     server_.Set("/list.m3u", c.Status, c.Body);
     const auto playlist = SavePlaylist(server_.Address("/list.m3u"));
 
-    Wait(coordinator_->UpdatePlaylistAsync(playlist, false, {}));
+    AddOrReload(playlist);
 
     EXPECT_EQ(StatesOf(playlist.Id), c.States);
     EXPECT_TRUE(EntriesOf(playlist).empty());
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CoordinatorTest, AnUnreachableServerEndsFailed)
 {
     auto playlist = SavePlaylist("http://127.0.0.1:1/list.m3u");
-    Wait(coordinator_->UpdatePlaylistAsync(playlist, false, {}));
+    AddOrReload(playlist);
     EXPECT_EQ(StatesOf(playlist.Id), (std::vector<int>{5, 1}));
     ASSERT_EQ(dialogs_->CallsOf(Kind::Alert).size(), 1u);
 }
@@ -108,7 +109,7 @@ TEST_F(CoordinatorTest, XtreamCodesAccountsReachTheServerAsTypedAndNeverTheLog)
     const auto address = XtreamCodesAddress::Compose(server_.Address("/"), "user name+1", password);
     const auto playlist = SavePlaylist(address);
 
-    Wait(coordinator_->UpdatePlaylistAsync(playlist, false, {}));
+    AddOrReload(playlist);
 
     const auto params = server_.ParamsOf("/get.php");
     ASSERT_EQ(params.count("username"), 1u);
@@ -124,7 +125,7 @@ TEST_F(CoordinatorTest, AFailedXtreamDownloadLogsNoCredentials)
 {
     const auto address = XtreamCodesAddress::Compose(server_.Address(""), "someone", "secret42");
     const auto playlist = SavePlaylist(address);
-    Wait(coordinator_->UpdatePlaylistAsync(playlist, false, {}));
+    AddOrReload(playlist);
     EXPECT_EQ(StatesOf(playlist.Id), (std::vector<int>{5, 1}));
     EXPECT_TRUE(loggers_->Contains("download"));
     EXPECT_FALSE(loggers_->Contains("secret42"));
@@ -136,7 +137,7 @@ protected:
     {
         server_.Set("/list.m3u", 200, kAttributePlaylist);
         playlist_ = SavePlaylist(server_.Address("/list.m3u"));
-        Wait(coordinator_->UpdatePlaylistAsync(playlist_, false, {}));
+        AddOrReload(playlist_);
         database_->GetConnection().Execute(
             "UPDATE Channels SET Flag = 1 WHERE Text3 = 'http://streams.test/news2'");
         const auto entries = EntriesOf(playlist_);
@@ -175,7 +176,7 @@ TEST_F(ReloadTest, KeepsTheMarksAndTheRecordAndDropsLinksToWhatIsGone)
     server_.Set("/list.m3u", 200, newBody);
     clock_->Advance(base::TimeSpan::FromHours(1));
 
-    const bool replaced = Wait(coordinator_->ReloadPlaylistAsync(playlist_, true, {}));
+    const bool replaced = AddOrReload(playlist_).Loaded();
 
     EXPECT_TRUE(replaced);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM RecordsD"), 1);
@@ -202,7 +203,7 @@ TEST_F(ReloadTest, AFailedReadLeavesContentMarksAndLinksUntouched)
     server_.Set("/list.m3u", 503, "");
     const auto linksBefore = LinkTexts();
 
-    const bool replaced = Wait(coordinator_->ReloadPlaylistAsync(playlist_, false, {}));
+    const bool replaced = Wait(coordinator_->AddOrReloadAsync(playlist_, {})).Loaded();
 
     EXPECT_FALSE(replaced);
     const auto entries = EntriesOf(playlist_);
@@ -214,11 +215,42 @@ TEST_F(ReloadTest, AFailedReadLeavesContentMarksAndLinksUntouched)
     EXPECT_TRUE(dialogs_->CallsOf(Kind::Alert).empty());
 }
 
+TEST_F(ReloadTest, AStoreFailureHalfWayLeavesContentMarksAndLinksUntouched)
+{
+    server_.Set("/list.m3u", 200,
+                std::string(kAttributePlaylist) +
+                    "#EXTINF:-1,Sport One\nhttp://streams.test/sport1\n");
+    const auto linksBefore = LinkTexts();
+    const auto recordBefore = Wait(playlists_->GetAsync(*playlist_.Id));
+    clock_->Advance(base::TimeSpan::FromHours(1));
+    // The swap fails after the old rows are gone and the new groups and entries are written.
+    database_->GetConnection().Execute("CREATE TRIGGER FailTheSwap BEFORE INSERT ON Memberships "
+                                       "BEGIN SELECT RAISE(ABORT, 'injected store failure'); END");
+
+    const auto outcome = AddOrReload(playlist_);
+
+    EXPECT_FALSE(outcome.Loaded());
+    EXPECT_EQ(outcome.Failure, PlaylistFailure::Storage);
+    EXPECT_NE(outcome.Reason.find("injected store failure"), std::string::npos) << outcome.Reason;
+    const auto entries = EntriesOf(playlist_);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[1].Id, oldNews2_.Id);
+    EXPECT_TRUE(entries[1].Flag);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Owners"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Memberships"), 3);
+    EXPECT_EQ(LinkTexts(), linksBefore);
+    const auto stored = Wait(playlists_->GetAsync(*playlist_.Id));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Time, recordBefore->Time) << "the record is written in the same swap";
+    EXPECT_EQ(StatesOf(playlist_.Id).back(), 1);
+    ASSERT_EQ(dialogs_->CallsOf(Kind::Alert).size(), 1u);
+}
+
 TEST_F(CoordinatorTest, APlaylistAddedByCodeIsNotReloaded)
 {
     auto playlist = SavePlaylist(std::string(kCodePlaylistPrefix) + "ABC123");
-    EXPECT_FALSE(Wait(coordinator_->ReloadPlaylistAsync(playlist, true, {})));
-    EXPECT_FALSE(Wait(coordinator_->ReloadPlaylistAsync(playlist, false, {})));
+    EXPECT_FALSE(AddOrReload(playlist).Loaded());
+    EXPECT_FALSE(Wait(coordinator_->AddOrReloadAsync(playlist, {})).Loaded());
     const auto alerts = dialogs_->CallsOf(Kind::Alert);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].Message, "Cannot reload");
@@ -229,7 +261,7 @@ TEST_F(CoordinatorTest, ImportFromATextAddsThePlaylistAndItsContent)
 {
     server_.Set("/import.m3u", 200, kAttributePlaylist);
 
-    Wait(coordinator_->ImportPlaylistAsync(server_.Address("/import.m3u"), {}, std::nullopt));
+    Wait(coordinator_->ImportAsync(server_.Address("/import.m3u"), std::nullopt, {}));
 
     const auto all = Wait(playlists_->GetAllAsync());
     ASSERT_EQ(all.size(), 1u);
@@ -243,7 +275,7 @@ TEST_F(CoordinatorTest, ImportFromATextAddsThePlaylistAndItsContent)
 TEST_F(CoordinatorTest, AFailedImportEndsFailedAndTellsTheUser)
 {
     server_.Set("/import.m3u", 404, "");
-    Wait(coordinator_->ImportPlaylistAsync(server_.Address("/import.m3u"), {}, std::nullopt));
+    Wait(coordinator_->ImportAsync(server_.Address("/import.m3u"), std::nullopt, {}));
     const auto all = Wait(playlists_->GetAllAsync());
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(StatesOf(all[0].Id), (std::vector<int>{5, 1}));
@@ -253,7 +285,7 @@ TEST_F(CoordinatorTest, AFailedImportEndsFailedAndTellsTheUser)
 
 TEST_F(CoordinatorTest, AnEmptyTextImportsNothing)
 {
-    Wait(coordinator_->ImportPlaylistAsync("", {}, std::nullopt));
+    Wait(coordinator_->ImportAsync("", std::nullopt, {}));
     EXPECT_TRUE(Wait(playlists_->GetAllAsync()).empty());
     EXPECT_TRUE(notifier_->Messages().empty());
     EXPECT_TRUE(loggers_->Contains("nothing to import"));
@@ -264,13 +296,13 @@ TEST_F(CoordinatorTest, AnImportThatFindsTheLockTakenTellsTheUser)
     Build(base::TimeSpan::FromMilliseconds(50));
     server_.Set("/slow.m3u", 200, kAttributePlaylist);
     server_.Hold("/slow.m3u");
-    auto first = coordinator_->ImportPlaylistAsync(server_.Address("/slow.m3u"), {}, std::nullopt);
+    auto first = coordinator_->ImportAsync(server_.Address("/slow.m3u"), std::nullopt, {});
     auto firstDone = std::make_shared<std::atomic<bool>>(false);
     async::FireAndForget(async::TaskPool::Instance().GetExecutor(),
                          RunAndFlag(std::move(first), firstDone));
     ASSERT_TRUE(WaitUntil([&] { return server_.Waiting() == 1; }));
 
-    Wait(coordinator_->ImportPlaylistAsync(server_.Address("/other.m3u"), {}, std::nullopt));
+    Wait(coordinator_->ImportAsync(server_.Address("/other.m3u"), std::nullopt, {}));
 
     auto messages = notifier_->Messages();
     ASSERT_EQ(messages.size(), 1u);
@@ -284,7 +316,8 @@ TEST_F(CoordinatorTest, AMalformedPayloadIsLoggedAndDropped)
 {
     for (const char* payload :
          {"not json", "[1, 2]", "{\"playlist\": 7}", "{\"other\": \"x\"}", "{\"playlist\": \"\"}"})
-        EXPECT_NO_THROW(coordinator_->OnPlaylistPayloadRaised(nullptr, payload)) << payload;
+        payloadTrigger_->Submit(payload);
+    EXPECT_NO_THROW(Wait(payloadTrigger_->CheckAsync({})));
     EXPECT_TRUE(loggers_->Contains("not JSON"));
     EXPECT_TRUE(notifier_->Messages().empty());
 }
@@ -297,7 +330,8 @@ TEST_F(CoordinatorTest, ATriggerTextImportsAKnownPlaylist)
     textTrigger_->Submit("http://unknown.test/list.m3u");
 
     Wait(textTrigger_->CheckAsync({}));
-    ASSERT_TRUE(WaitUntil([&] { return EntriesOf(playlist).size() == 3; }));
+    // The import's last step is its notice; the entries are stored before it.
+    ASSERT_TRUE(WaitUntil([&] { return notifier_->Messages().size() >= 2; }));
 
     const auto messages = notifier_->Messages();
     ASSERT_EQ(messages.size(), 2u);

@@ -1,15 +1,6 @@
 #pragma once
 
-#include "core/app/playlists/AppCoordinator.h"
-#include "core/app/playlists/ContentRefresher.h"
-#include "core/app/playlists/HttpPlaylistSource.h"
-#include "core/app/playlists/LinkRepository.h"
-#include "core/app/playlists/PlaylistRepository.h"
-#include "core/app/playlists/PlaylistResolver.h"
-#include "core/data/LocalDatabase.h"
-#include "core/data/LocalDatabaseOptions.h"
-#include "core/ingest/AttributePlaylistParser.h"
-#include "core/ingest/SimplePlaylistParser.h"
+#include "core/app/tests/PlaylistStack.h"
 #include "platform/async/MainThread.h"
 #include "platform/async/SyncWait.h"
 #include "platform/base/RecordingLoggerFactory.h"
@@ -150,13 +141,6 @@ private:
     std::vector<models::NotificationMessage> messages_;
 };
 
-class FolderSource : public data::DatabaseFolderSource {
-public:
-    explicit FolderSource(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    std::filesystem::path DatabaseFolder() const override { return folder_; }
-    std::filesystem::path folder_;
-};
-
 inline const char* kAttributePlaylist =
     "#EXTM3U\n"
     "#EXTINF:-1 tvg-id=\"news.one\" tvg-name=\"News One\" group-title=\"News\",News One HD\n"
@@ -171,51 +155,33 @@ class CoordinatorTest : public ::testing::Test {
 protected:
     CoordinatorTest() { Build(); }
 
-    void Build(base::TimeSpan lockTimeout = kImportLockTimeout)
+    void Build(base::TimeSpan lockTimeout = kImportLockTimeout,
+               std::uint64_t maxPlaylistBytes = kMaxPlaylistBytes)
     {
-        auto options = std::make_shared<data::LocalDatabaseOptions>(
-            std::make_shared<FolderSource>(dir_.Path()));
-        database_ = std::make_shared<data::LocalDatabase>(options, loggers_);
-        mapper_ = std::make_shared<data::Mapper>(clock_);
-        playlists_ = std::make_shared<data::LocalStore8>(database_, mapper_);
-        entries_ = std::make_shared<data::LocalStore3>(database_, mapper_);
-        links_ = std::make_shared<data::LocalStore10>(database_, mapper_);
-        linkWriter_ = std::make_shared<data::DataServiceCoordinator>(database_, options, mapper_,
-                                                                     loggers_, messages_);
-        auto writer = std::make_shared<PlaylistRepository::PlaylistData>(
-            database_, options, mapper_, loggers_, messages_, "PlaylistData");
-        content_ = std::make_shared<data::PlaylistContentService>(database_, mapper_);
-        repository_ = std::make_shared<PlaylistRepository>(playlists_, writer, entries_, content_);
-        auto parsers = std::make_shared<ingest::PlaylistParserResolver>(
-            std::vector<std::shared_ptr<ingest::PlaylistParser>>{
-                std::make_shared<ingest::SimplePlaylistParser>(),
-                std::make_shared<ingest::AttributePlaylistParser>()});
-        reader_ = std::make_shared<PlaylistContentReader>(
-            std::make_shared<ingest::PlaylistFormatDetector>(), parsers);
-        auto resources = std::make_shared<mvvm::ResourceManager>();
-        resources->Add("", kErrorTitleKey, "Error");
-        resources->Add("", kFormatNotRecognisedKey, "Not a playlist");
-        resources->Add("", kReloadBlockedKey, "Cannot reload");
-        resources->Add("", kImportLockBusyKey, "Another playlist is being imported.");
-        AppCoordinator::Services s;
-        s.Loggers = loggers_;
-        s.Resolver = std::make_shared<PlaylistResolver>(playlists_, repository_);
-        s.PlaylistStore = repository_;
-        s.ContentStore = repository_;
-        s.Links = std::make_shared<LinkRepository>(links_, linkWriter_, entries_, playlists_);
-        s.PlaylistSource = std::make_shared<HttpPlaylistSource>(std::make_shared<net::HttpClient>(),
-                                                                reader_, playlists_, loggers_);
-        s.Refresher = std::make_shared<ContentRefresher>(messages_);
-        s.Notifier = notifier_;
-        s.Dialogs = dialogs_;
-        s.Texts = std::make_shared<mvvm::TextProvider>(resources);
-        s.Reader = reader_;
-        s.EntryLookup = repository_;
-        s.TextTrigger = textTrigger_;
-        s.PayloadTrigger = payloadTrigger_;
-        s.Clock = clock_;
-        s.ImportLockTimeout = lockTimeout;
-        coordinator_ = std::make_shared<AppCoordinator>(std::move(s));
+        PlaylistStack::Parts parts;
+        parts.Folder = dir_.Path();
+        parts.Loggers = loggers_;
+        parts.Clock = clock_;
+        parts.Messages = messages_;
+        parts.Notifier = notifier_;
+        parts.Dialogs = dialogs_;
+        parts.TextTrigger = textTrigger_;
+        parts.ImportLockTimeout = lockTimeout;
+        parts.MaxPlaylistBytes = maxPlaylistBytes;
+        PlaylistStack stack(parts);
+        database_ = stack.database;
+        mapper_ = stack.mapper;
+        playlists_ = stack.playlists;
+        entries_ = stack.entries;
+        links_ = stack.links;
+        linkWriter_ = stack.linkWriter;
+        content_ = stack.content;
+        repository_ = stack.repository;
+        reader_ = stack.reader;
+        linkRepository_ = stack.linkRepository;
+        payloadTrigger_ = stack.payloadTrigger;
+        feedback_ = stack.feedback;
+        coordinator_ = stack.coordinator;
         stateSubscription_ =
             repository_->StateChanged.Subscribe([this](base::Guid playlist, PlaylistState state) {
                 std::lock_guard lock(statesMutex_);
@@ -235,6 +201,13 @@ protected:
         async::MainThread::Instance().RunPending();
     }
 
+    // The road as the forms take it: the outcome, with the loading indicator and the alert.
+    PlaylistOutcome
+    AddOrReload(const models::ServiceRecordK& playlist,
+                PlaylistFeedback::Loading loading = PlaylistFeedback::Loading::Hidden)
+    {
+        return Wait(feedback_->RunAsync(coordinator_->AddOrReloadAsync(playlist, {}), loading));
+    }
     models::ServiceRecordK SavePlaylist(const std::string& address, std::string name = "Test")
     {
         models::ServiceRecordK record;
@@ -268,8 +241,7 @@ protected:
     std::shared_ptr<mvvm::RecordingDialogService> dialogs_ =
         std::make_shared<mvvm::RecordingDialogService>();
     std::shared_ptr<PlaylistTextInbox> textTrigger_ = std::make_shared<PlaylistTextInbox>();
-    std::shared_ptr<PlaylistPayloadInbox> payloadTrigger_ =
-        std::make_shared<PlaylistPayloadInbox>();
+    std::shared_ptr<PlaylistPayloadInbox> payloadTrigger_;
     std::shared_ptr<data::LocalDatabase> database_;
     std::shared_ptr<data::Mapper> mapper_;
     std::shared_ptr<data::LocalStore8> playlists_;
@@ -279,6 +251,8 @@ protected:
     std::shared_ptr<data::PlaylistContentService> content_;
     std::shared_ptr<PlaylistRepository> repository_;
     std::shared_ptr<PlaylistContentReader> reader_;
+    std::shared_ptr<LinkRepository> linkRepository_;
+    std::shared_ptr<PlaylistFeedback> feedback_;
     std::shared_ptr<AppCoordinator> coordinator_;
     PlaylistServer server_;
     std::mutex statesMutex_;

@@ -1,8 +1,8 @@
 #include "CoordinatorFixture.h"
 
+#include "core/app/CoreServiceRegistration.h"
 #include "core/app/jobs/BackgroundJobRegistry.h"
 #include "core/app/jobs/BackgroundJobs.h"
-#include "core/app/CoreServiceRegistration.h"
 
 namespace tavlo::app::testing {
 namespace {
@@ -41,17 +41,17 @@ TEST_F(CoreServicesTest, EveryRegisteredServiceResolves)
                                                                 kErrorTitleKey),
               "Error");
     // Everyone shares the one coordinator and the one playlist repository.
-    EXPECT_EQ(provider_->Resolve<IAppCoordinator>().get(),
-              static_cast<IAppCoordinator*>(provider_->Resolve<AppCoordinator>().get()));
-    EXPECT_EQ(provider_->Resolve<IPlaylistStore>().get(),
-              static_cast<IPlaylistStore*>(provider_->Resolve<PlaylistRepository>().get()));
+    EXPECT_EQ(provider_->Resolve<AppCoordinator>().get(),
+              provider_->Resolve<AppCoordinator>().get());
+    EXPECT_EQ(provider_->Resolve<PlaylistRepository>().get(),
+              provider_->Resolve<PlaylistRepository>().get());
 }
 
 TEST_F(CoreServicesTest, TheAutoReloadJobReloadsOnlyTheDuePlaylists)
 {
     PlaylistServer server;
     server.Set("/list.m3u", 200, kAttributePlaylist);
-    auto store = provider_->Resolve<IPlaylistStore>();
+    auto store = provider_->Resolve<PlaylistRepository>();
     auto save = [&](std::optional<std::int32_t> period, double hoursAgo) {
         models::ServiceRecordK playlist;
         playlist.Text1 = "Auto";
@@ -73,7 +73,7 @@ TEST_F(CoreServicesTest, TheAutoReloadJobReloadsOnlyTheDuePlaylists)
     EXPECT_TRUE(async::SyncWait(job->ExecuteAsync({})));
 
     ASSERT_TRUE(WaitUntil([&] { return store->GetState(*due.Id) == PlaylistState::Ready; }));
-    auto lookup = provider_->Resolve<IEntryLookup>();
+    auto lookup = provider_->Resolve<PlaylistRepository>();
     EXPECT_EQ(async::SyncWait(lookup->GetEntriesAsync(*due.Id, {})).size(), 3u);
     EXPECT_FALSE(store->GetState(*recent.Id));
     EXPECT_FALSE(store->GetState(*manual.Id));

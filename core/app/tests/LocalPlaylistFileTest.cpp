@@ -40,9 +40,9 @@ TEST(LocalPlaylistPathTest, OnlyAbsolutePathsAndFileAddressesOfThisComputerAreLo
 TEST(LocalPlaylistPathTest, AMissingFileOrAFolderIsAnErrorNotData)
 {
     tavlo::testing::TempDir folder;
-    EXPECT_TRUE(ReadLocalPlaylist(folder / "missing.m3u").Error.has_value());
-    EXPECT_TRUE(ReadLocalPlaylist(folder.Path()).Error.has_value());
-    EXPECT_FALSE(ReadLocalPlaylist(folder.Path()).Data.has_value());
+    EXPECT_TRUE(ReadLocalPlaylist(folder / "missing.m3u", kMaxPlaylistBytes).Error.has_value());
+    EXPECT_TRUE(ReadLocalPlaylist(folder.Path(), kMaxPlaylistBytes).Error.has_value());
+    EXPECT_FALSE(ReadLocalPlaylist(folder.Path(), kMaxPlaylistBytes).Data.has_value());
 }
 
 TEST_F(CoordinatorTest, APlaylistFileOnThisComputerIsStoredLikeADownloadedOne)
@@ -52,7 +52,7 @@ TEST_F(CoordinatorTest, APlaylistFileOnThisComputerIsStoredLikeADownloadedOne)
     std::ofstream(path, std::ios::binary) << kAttributePlaylist;
     const auto playlist = SavePlaylist("file://" + path.string());
 
-    Wait(coordinator_->UpdatePlaylistAsync(playlist, false, {}));
+    AddOrReload(playlist);
 
     EXPECT_EQ(StatesOf(playlist.Id), (std::vector<int>{5, 2, 6, 0}));
     EXPECT_EQ(EntriesOf(playlist).size(), 3u);

@@ -100,6 +100,13 @@ namespace tavlo::app {
     X(PlaylistReloadBlocked)                                                                       \
     X(PlaylistImportBusy)                                                                          \
     X(PlaylistSaveFailed)                                                                          \
+    X(PlaylistReadyTitle)                                                                          \
+    X(PlaylistReadySubtitle)                                                                       \
+    X(PlaylistReadyBody)                                                                           \
+    X(PlaylistImportTitle)                                                                         \
+    X(PlaylistImportFailed)                                                                        \
+    X(PlaylistUpdateTitle)                                                                         \
+    X(PlaylistUpdateBody)                                                                          \
     X(GuideSyncManyChannels)                                                                       \
     X(PlaylistStateReady)                                                                          \
     X(PlaylistStateFailed)                                                                         \

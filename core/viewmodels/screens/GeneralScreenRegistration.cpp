@@ -1,8 +1,8 @@
 #include "core/viewmodels/screens/GeneralScreenRegistration.h"
 
 #include "core/app/jobs/BackgroundJobRegistry.h"
-#include "core/app/playlists/CoordinatorServices.h"
-#include "core/app/playlists/IAppCoordinator.h"
+#include "core/app/playlists/AppCoordinator.h"
+#include "core/app/playlists/PlaylistFeedback.h"
 #include "core/data/DatabaseProvider.h"
 #include "core/data/ProgrammeDataService.h"
 #include "core/data/StoreAliases.h"
@@ -43,8 +43,8 @@ template <typename Screen> void AddScreen(di::ServiceCollection& services)
 
 void AddServices(di::ServiceCollection& services)
 {
-    services.AddLazySingleton<IPlaylistFormStore, PlaylistFormStore, app::IPlaylistStore,
-                              app::IAppCoordinator>();
+    services.AddLazySingleton<IPlaylistFormStore, PlaylistFormStore, app::PlaylistRepository,
+                              app::AppCoordinator, app::PlaylistFeedback>();
     if (!services.Contains<mvvm::IMainThreadDispatcher>())
         services.AddLazySingleton<mvvm::IMainThreadDispatcher, mvvm::MainThreadDispatcher,
                                   base::ILoggerFactory>();

@@ -8,9 +8,11 @@
 
 namespace tavlo::viewmodels {
 
-PlaylistFormStore::PlaylistFormStore(std::shared_ptr<app::IPlaylistStore> playlists,
-                                     std::shared_ptr<app::IAppCoordinator> coordinator)
-    : playlists_(std::move(playlists)), coordinator_(std::move(coordinator))
+PlaylistFormStore::PlaylistFormStore(std::shared_ptr<app::PlaylistRepository> playlists,
+                                     std::shared_ptr<app::AppCoordinator> coordinator,
+                                     std::shared_ptr<app::PlaylistFeedback> feedback)
+    : playlists_(std::move(playlists)), coordinator_(std::move(coordinator)),
+      feedback_(std::move(feedback))
 {}
 
 bool PlaylistFormStore::IsCodePlaylist(const models::PlaylistRecord& playlist)
@@ -26,10 +28,15 @@ PlaylistFormStore::SavePlaylistAsync(models::PlaylistRecord playlist,
 {
     auto playlists = playlists_;
     auto coordinator = coordinator_;
-    auto stored = co_await playlists->SaveAsync(std::move(playlist), token);
-    if (readContent && !IsCodePlaylist(stored))
-        co_await coordinator->UpdatePlaylistAsync(stored, true, token);
-    co_return stored;
+    auto feedback = feedback_;
+    if (!readContent || IsCodePlaylist(playlist)) {
+        auto stored = co_await playlists->SaveAsync(std::move(playlist), token);
+        co_return stored;
+    }
+    auto outcome =
+        co_await feedback->RunAsync(coordinator->AddOrReloadAsync(std::move(playlist), token),
+                                    app::PlaylistFeedback::Loading::Shown);
+    co_return outcome.Playlist;
 }
 
 async::Task<models::PlaylistRecord> PlaylistFormStore::UpdateAsync(models::PlaylistRecord playlist,
@@ -37,9 +44,11 @@ async::Task<models::PlaylistRecord> PlaylistFormStore::UpdateAsync(models::Playl
 {
     auto playlists = playlists_;
     auto coordinator = coordinator_;
+    auto feedback = feedback_;
     auto stored = co_await playlists->SaveAsync(std::move(playlist), token);
     if (!IsCodePlaylist(stored))
-        co_await coordinator->ReloadPlaylistAsync(stored, true, token);
+        co_await feedback->RunAsync(coordinator->AddOrReloadAsync(stored, token),
+                                    app::PlaylistFeedback::Loading::Hidden);
     co_return stored;
 }
 

@@ -69,7 +69,7 @@ class FreeListFormTest : public app::testing::CoordinatorTest {
 protected:
     FreeListFormTest()
     {
-        auto store = std::make_shared<PlaylistFormStore>(repository_, coordinator_);
+        auto store = std::make_shared<PlaylistFormStore>(repository_, coordinator_, feedback_);
         screen.services.AddFactory<IPlaylistFormStore>(
             di::Lifetime::Transient,
             [this, store](di::ServiceProvider&) -> std::shared_ptr<IPlaylistFormStore> {

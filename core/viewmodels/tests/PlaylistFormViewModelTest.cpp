@@ -44,7 +44,7 @@ class PlaylistFormTest : public app::testing::CoordinatorTest {
 protected:
     PlaylistFormTest()
     {
-        formStore = std::make_shared<PlaylistFormStore>(repository_, coordinator_);
+        formStore = std::make_shared<PlaylistFormStore>(repository_, coordinator_, feedback_);
         screen.services.AddFactory<IPlaylistFormStore>(
             di::Lifetime::Transient,
             [this](di::ServiceProvider&) -> std::shared_ptr<IPlaylistFormStore> {
