@@ -73,16 +73,23 @@ void TextField::clear()
         userEdited();
 }
 
+void TextField::setTextInsets(std::optional<EdgeInsets> insets)
+{
+    textInsets_ = insets;
+    setNeedsDisplay();
+}
+
 Rect TextField::textRect() const
 {
     const Rect b = bounds();
     const double padding = borderStyle_ == TextBorderStyle::None ? 0 : kHorizontalPadding;
-    double right = b.maxX() - padding;
+    const double left = textInsets_ ? textInsets_->left : padding;
+    double right = b.maxX() - (textInsets_ ? textInsets_->right : padding);
     if (clearButtonMode_ != ViewMode::Never)
-        right = clearButtonRect().minX() - 4;
+        right = std::min(right, clearButtonRect().minX() - 4);
     const double lineHeight = std::ceil(font().pointSize() * 1.25);
-    return {b.minX() + padding, b.midY() - lineHeight / 2,
-            std::max(0.0, right - b.minX() - padding), lineHeight};
+    return {b.minX() + left, b.midY() - lineHeight / 2, std::max(0.0, right - b.minX() - left),
+            lineHeight};
 }
 
 double TextField::scrollOffset() const

@@ -23,6 +23,9 @@ public:
     bool isClearButtonShown() const;
     // Where the clear button sits, in bounds coordinates.
     Rect clearButtonRect() const;
+    // Room kept free at the ends of the text (for an icon drawn by the owner); by default
+    // the border style decides.
+    void setTextInsets(std::optional<EdgeInsets> insets);
     // Clears the text as the clear button does (an edit the user made).
     void clear();
 
@@ -45,6 +48,7 @@ protected:
 private:
     TextBorderStyle borderStyle_ = TextBorderStyle::None;
     ViewMode clearButtonMode_ = ViewMode::Never;
+    std::optional<EdgeInsets> textInsets_;
     mutable double scroll_ = 0;
 };
 
