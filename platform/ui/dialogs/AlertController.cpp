@@ -225,7 +225,6 @@ public:
             const double boxBottom = inCancel.empty() ? bottom : cancelTop - kSheetMargin;
             box->setFrame({b.midX() - width / 2, boxBottom - boxHeight, width, boxHeight});
         }
-        contentHeight = boxHeight;
     }
 
     AlertController& owner_;
@@ -233,7 +232,6 @@ public:
     std::shared_ptr<Label> title, message;
     std::vector<std::shared_ptr<Button>> buttons;
     std::vector<std::shared_ptr<View>> separators;
-    double contentHeight = 0;
 };
 
 AlertController::AlertController(std::optional<std::string> title,
@@ -325,6 +323,15 @@ void AlertController::loadView()
 {
     content_ = std::make_shared<ContentView>(*this);
     setView(content_);
+    if (style_ == AlertControllerStyle::ActionSheet) {
+        // A popover is as tall as its list, which has no cancel row there.
+        content_->setFrame({0, 0, kPopoverWidth, 10000});
+        content_->layoutIfNeeded();
+        const bool hasCancel = cancelAction() != nullptr;
+        setPreferredContentSize(
+            {kPopoverWidth, content_->layoutHeader(kPopoverWidth, 0) +
+                                kSheetRowHeight * double(actions_.size() - (hasCancel ? 1 : 0))});
+    }
 }
 
 void AlertController::viewWillTransitionToSize(Size)
@@ -333,8 +340,6 @@ void AlertController::viewWillTransitionToSize(Size)
         return;
     content_->setNeedsLayout();
     content_->layoutIfNeeded();
-    if (style_ == AlertControllerStyle::ActionSheet)
-        setPreferredContentSize({kPopoverWidth, content_->contentHeight});
 }
 
 void AlertController::viewDidAppear(bool)
