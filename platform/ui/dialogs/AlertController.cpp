@@ -344,6 +344,10 @@ void AlertController::viewWillTransitionToSize(Size)
 
 void AlertController::viewDidAppear(bool)
 {
+    // Keys belong to the alert now, not to a text field of the screen below.
+    if (auto* window = dynamic_cast<Window*>(view().root());
+        window && window->firstResponder() && !window->firstResponder()->isDescendantOf(&view()))
+        window->makeFirstResponder(nullptr);
     if (!textFields_.empty()) {
         textFields_.front()->becomeFirstResponder();
         return;
