@@ -152,8 +152,27 @@ void Window::sendKey(const KeyEvent& event)
     if (auto* responder = dynamic_cast<Responder*>(firstResponder()))
         if (responder->keyDown(event))
             return;
+    if (event.pressed)
+        for (const auto& command : std::vector(keyCommands_))
+            if (command.key.key == event.key && command.key.control == event.control &&
+                command.key.shift == event.shift && command.key.alt == event.alt) {
+                command.action();
+                return;
+            }
     if (onKey)
         onKey(event);
+}
+
+int Window::addKeyCommand(KeyEvent key, std::function<void()> action)
+{
+    const int token = nextKeyCommand_++;
+    keyCommands_.push_back({token, std::move(key), std::move(action)});
+    return token;
+}
+
+void Window::removeKeyCommand(int token)
+{
+    std::erase_if(keyCommands_, [token](const auto& c) { return c.token == token; });
 }
 
 void Window::sendText(const std::string& text)

@@ -41,6 +41,11 @@ public:
     // input method on and off.
     std::function<void(bool active)> onTextInputChanged;
 
+    // Shortcuts that work wherever focus is (Ctrl+F for search): after the first responder and
+    // before onKey. Matches key name and modifiers. Answers a token for removeKeyCommand.
+    int addKeyCommand(KeyEvent key, std::function<void()> action);
+    void removeKeyCommand(int token);
+
     std::function<bool(const KeyEvent&)> onKey;
     std::function<void(const std::string&)> onText;
     std::size_t activeTouchCount() const { return touches_.size(); }
@@ -56,6 +61,13 @@ private:
     void resetFinishedRecognizers(const std::vector<std::shared_ptr<GestureRecognizer>>& list);
     std::map<std::int64_t, Tracked> touches_;
     std::weak_ptr<View> firstResponder_;
+    struct KeyCommand {
+        int token;
+        KeyEvent key;
+        std::function<void()> action;
+    };
+    std::vector<KeyCommand> keyCommands_;
+    int nextKeyCommand_ = 1;
     Point lastTapLocation_;
     double lastTapTime_ = -1;
     int tapCount_ = 0;
