@@ -5,6 +5,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/lists/ListKeyboard.h"
 #include "platform/ui/lists/RefreshControl.h"
 
 #include <algorithm>
@@ -1270,25 +1271,13 @@ bool TableView::handleKey(const KeyEvent& e)
 {
     if (!e.pressed || IsBackKey(e))
         return false;
-    const double page =
-        std::max(44.0, bounds().size.height - adjustedContentInset().vertical() - 44);
-    const double minY = minimumContentOffset().y;
-    const double maxY = std::max(minY, maximumContentOffset().y);
-    auto scrollTo = [this, minY, maxY](double y) {
-        setContentOffset({contentOffset().x, std::clamp(y, minY, maxY)}, true);
-    };
     if (e.key == "Down" || e.key == "Up") {
         moveFocus(e.key == "Down" ? 1 : -1);
         return true;
     }
-    if (e.key == "PageDown" || e.key == "PageUp") {
-        scrollTo(contentOffset().y + (e.key == "PageDown" ? page : -page));
-        return true;
-    }
-    if (e.key == "Home" || e.key == "End") {
-        const bool home = e.key == "Home";
-        scrollTo(home ? minY : maxY);
-        if (!rows_.empty()) {
+    if (ScrollListForKey(*this, e)) {
+        if ((e.key == "Home" || e.key == "End") && !rows_.empty()) {
+            const bool home = e.key == "Home";
             const auto previous = focused_;
             int s = home ? 0 : int(rows_.size()) - 1;
             while (s >= 0 && s < int(rows_.size()) && rows_[s] == 0)
@@ -1303,7 +1292,7 @@ bool TableView::handleKey(const KeyEvent& e)
         userSelectRow(*focused_);
         return true;
     }
-    if (refreshControl_ && (e.key == "F5" || (e.control && (e.key == "R" || e.key == "r")))) {
+    if (refreshControl_ && IsRefreshKey(e)) {
         refreshControl_->refreshByUser();
         return true;
     }
