@@ -1,5 +1,7 @@
 #include "platform/ui/controllers/TabBarController.h"
 
+#include <algorithm>
+
 namespace tavlo::ui {
 
 TabBarController::TabBarController()
@@ -20,24 +22,39 @@ void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewContro
 {
     const bool onScreen = appearanceState() == AppearanceState::Appeared;
     auto* old = selectedViewController();
-    if (old && onScreen)
-        old->beginAppearanceTransition(false, false);
-    if (old && old->isViewLoaded())
-        old->view().removeFromSuperview();
-    if (old && onScreen)
-        old->endAppearanceTransition();
+    auto contains = [](const auto& list, const ViewController* c) {
+        return std::any_of(list.begin(), list.end(), [c](auto& item) { return item.get() == c; });
+    };
     for (auto& tab : tabs_) {
+        if (contains(controllers, tab.get()))
+            continue;
+        if (tab.get() == old) {
+            if (onScreen)
+                tab->beginAppearanceTransition(false, false);
+            if (tab->isViewLoaded())
+                tab->view().removeFromSuperview();
+            if (onScreen)
+                tab->endAppearanceTransition();
+            old = nullptr;
+        }
         tab->willMoveToParentViewController(nullptr);
         tab->removeFromParentViewController();
+        // A tab taken away has left for good.
+        finishController(*tab);
     }
-    tabs_ = std::move(controllers);
-    for (auto& tab : tabs_) {
+    for (auto& tab : controllers) {
+        if (contains(tabs_, tab.get()))
+            continue;
         addChildViewController(tab);
         tab->didMoveToParentViewController(this);
     }
+    tabs_ = std::move(controllers);
     selected_ = -1;
+    for (int i = 0; old && i < int(tabs_.size()); ++i)
+        if (tabs_[i].get() == old)
+            selected_ = i;
     tabBarItemsChanged();
-    if (!tabs_.empty())
+    if (selected_ < 0 && !tabs_.empty())
         setSelectedIndex(0);
 }
 

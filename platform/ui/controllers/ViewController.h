@@ -150,6 +150,8 @@ public:
     virtual ViewController* visibleChildForKeys() const { return nullptr; }
 
     void addLifecycleObserver(std::weak_ptr<ViewControllerLifecycleObserver> observer);
+    // Keeps `object` alive as long as this controller (bindings that observe it).
+    void keepAlive(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
 
 protected:
     // Containers place their children's views here.
@@ -193,6 +195,7 @@ private:
     AppearanceState appearance_ = AppearanceState::Disappeared;
     bool appearanceAnimated_ = false;
     std::vector<std::weak_ptr<ViewControllerLifecycleObserver>> observers_;
+    std::vector<std::shared_ptr<void>> kept_;
 };
 
 } // namespace tavlo::ui
