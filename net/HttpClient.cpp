@@ -1,34 +1,83 @@
 #include "net/HttpClient.h"
 
-#include "net/detail/CurlTransfer.h"
 #include "platform/async/RunOn.h"
+#include "platform/http/HttpTransport.h"
 
 #include <stdexcept>
 
 namespace tavlo::net {
 
 namespace {
-detail::CurlTransferOptions MakeOptions(const HttpClient& client, HttpRequestMessage& request)
+
+http::TransferRequest MakeRequest(const HttpClient& client, const HttpRequestMessage& request)
 {
-    detail::CurlTransferOptions options;
-    options.method = request.Method;
-    options.address = request.Address;
-    options.handler = client.Handler();
-    options.maxBody = client.MaxResponseContentBufferSize();
-    options.timeoutMs = long(client.Timeout().ToMilliseconds().count());
-    // Request fields win over the client's defaults of the same name.
+    http::TransferRequest transfer;
+    transfer.Method = request.Method;
+    transfer.Address = request.Address;
+    const auto& handler = client.Handler();
+    transfer.Rules.MaxRedirects = handler.MaxRedirects;
+    transfer.Rules.ConnectTimeout = handler.ConnectTimeout;
+    transfer.Rules.LowSpeedTime = handler.LowSpeedTime;
+    transfer.Rules.ReceiveBufferSize = handler.ReceiveBufferSize;
+    transfer.Rules.Timeout = client.Timeout();
+    if (handler.AutomaticDecompression)
+        transfer.Rules.Decoding = http::ContentDecoding::Decompress;
+    // Request fields win over the client's defaults of the same name; the content's own fields
+    // win over both.
+    HttpHeaders headers;
     for (const auto& [name, value] : client.DefaultRequestHeaders().Fields())
         if (!request.Headers.Contains(name))
-            options.headers.Add(name, value);
+            headers.Add(name, value);
     for (const auto& [name, value] : request.Headers.Fields())
-        options.headers.Add(name, value);
-    if (request.Content) {
+        headers.Add(name, value);
+    if (request.Content)
         for (const auto& [name, value] : request.Content->Headers().Fields())
-            options.headers.Set(name, value);
-        options.hasBody = true;
-    }
-    return options;
+            headers.Set(name, value);
+    for (const auto& [name, value] : headers.Fields())
+        transfer.Headers.emplace_back(name, value);
+    return transfer;
 }
+
+HttpResponseMessage ToResponse(const http::ResponseHead& head)
+{
+    HttpResponseMessage response;
+    response.StatusCode = head.StatusCode;
+    response.ContentLength = head.ContentLength;
+    response.Address = head.Address;
+    for (const auto& [name, value] : head.Fields) {
+        try {
+            response.Headers.Add(name, value);
+        } catch (...) {
+            // A malformed field from the server is left out rather than failing the transfer.
+        }
+    }
+    return response;
+}
+
+// Hands the transport's answer to a sink of this layer.
+class SinkAdapter : public http::IResponseSink {
+public:
+    explicit SinkAdapter(IHttpBodySink& sink) : sink_(sink) {}
+    bool OnResponseStart(const http::ResponseHead& head) override
+    {
+        return sink_.OnResponseStart(ToResponse(head));
+    }
+    void OnData(std::string_view bytes) override { sink_.OnData(bytes); }
+
+private:
+    IHttpBodySink& sink_;
+};
+
+// Runs a transfer, reporting the transport's failures as this layer's error.
+template <typename Transfer> auto Translated(Transfer&& transfer)
+{
+    try {
+        return transfer();
+    } catch (const http::TransportError& error) {
+        throw HttpRequestError(error.what());
+    }
+}
+
 } // namespace
 
 HttpClient::HttpClient(HttpClientHandler handler) : handler_(handler)
@@ -45,12 +94,18 @@ void HttpClient::SetMaxResponseContentBufferSize(std::int64_t bytes)
 async::Task<HttpResponseMessage> HttpClient::SendAsync(HttpRequestMessage request,
                                                        async::CancellationToken token)
 {
-    auto options = MakeOptions(*this, request);
+    auto transfer = MakeRequest(*this, request);
     auto content = request.Content;
-    auto work = [&options, &content, &token] {
+    const auto limit = MaxResponseContentBufferSize();
+    auto work = [&transfer, &content, &token, limit] {
         if (content)
-            options.body = content->ReadAsBytes();
-        return detail::PerformTransfer(options, nullptr, token);
+            transfer.Body = content->ReadAsBytes();
+        return Translated([&] {
+            auto fetched = http::HttpTransport::Fetch(transfer, token, limit);
+            auto response = ToResponse(fetched.Head);
+            response.Body = std::move(fetched.Body);
+            return response;
+        });
     };
     auto response = co_await async::RunOnPool(std::move(work));
     co_return response;
@@ -60,12 +115,15 @@ async::Task<HttpResponseMessage> HttpClient::SendStreamingAsync(HttpRequestMessa
                                                                 std::shared_ptr<IHttpBodySink> sink,
                                                                 async::CancellationToken token)
 {
-    auto options = MakeOptions(*this, request);
+    auto transfer = MakeRequest(*this, request);
     auto content = request.Content;
-    auto work = [&options, &content, &sink, &token] {
+    auto work = [&transfer, &content, &sink, &token] {
         if (content)
-            options.body = content->ReadAsBytes();
-        return detail::PerformTransfer(options, sink.get(), token);
+            transfer.Body = content->ReadAsBytes();
+        return Translated([&] {
+            SinkAdapter adapter(*sink);
+            return ToResponse(http::HttpTransport::Perform(transfer, adapter, token));
+        });
     };
     auto response = co_await async::RunOnPool(std::move(work));
     co_return response;

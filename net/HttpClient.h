@@ -34,8 +34,8 @@ public:
     virtual void OnData(std::string_view bytes) = 0;
 };
 
-// Sends requests through libcurl on the task pool. One client may send several requests at the
-// same time; configure it (headers, limits) before the first send.
+// Sends requests through the process's HTTP transport (platform/http) on the task pool. One client
+// may send several requests at the same time; configure it (headers, limits) before the first send.
 class HttpClient {
 public:
     static constexpr std::int64_t kDefaultMaxResponseContentBufferSize = 0x7fffffff;

@@ -1,11 +1,12 @@
 #include "platform/device/BackgroundSession.h"
 
+#include "platform/async/Cancellation.h"
 #include "platform/base/AppFolders.h"
+#include "platform/base/AsciiText.h"
 #include "platform/base/Redaction.h"
 #include "platform/device/TransferAddress.h"
 #include "platform/device/TransferRecordStore.h"
-
-#include <curl/curl.h>
+#include "platform/http/HttpTransport.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <stop_token>
 #include <thread>
 
 namespace tavlo::device {
@@ -41,67 +43,42 @@ std::int64_t UtcTicks(const base::DateTime& time)
     return time.ToUniversalTime().Ticks();
 }
 
-TransferError ErrorFromCurl(CURLcode code)
+TransferError ErrorFromTransport(const http::TransportError& error)
 {
     std::int32_t mapped = TransferError::kUnknown;
-    switch (code) {
-    case CURLE_OPERATION_TIMEDOUT:
+    switch (error.Failure()) {
+    case http::TransportFailure::TimedOut:
         mapped = TransferError::kTimedOut;
         break;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT:
+    case http::TransportFailure::UnsupportedAddress:
         mapped = TransferError::kUnsupportedAddress;
         break;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
+    case http::TransportFailure::CannotFindHost:
         mapped = TransferError::kCannotFindHost;
         break;
-    case CURLE_COULDNT_CONNECT:
+    case http::TransportFailure::CannotConnect:
         mapped = TransferError::kCannotConnectToHost;
         break;
-    case CURLE_PARTIAL_FILE:
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-    case CURLE_GOT_NOTHING:
+    case http::TransportFailure::ConnectionLost:
         mapped = TransferError::kNetworkConnectionLost;
         break;
-    case CURLE_TOO_MANY_REDIRECTS:
+    case http::TransportFailure::TooManyRedirects:
         mapped = TransferError::kTooManyRedirects;
         break;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
+    case http::TransportFailure::SecureConnectionFailed:
         mapped = TransferError::kSecureConnectionFailed;
         break;
-    default:
+    case http::TransportFailure::TooLarge:
+    case http::TransportFailure::Other:
         break;
     }
-    return TransferError{mapped, curl_easy_strerror(code)};
+    return TransferError{mapped, error.Detail().empty() ? error.what() : error.Detail()};
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+// The first byte of a "Content-Range: bytes N-M/T" value.
+std::optional<std::int64_t> ContentRangeStart(std::string_view value)
 {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        auto c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
-}
-
-// The first byte of a "Content-Range: bytes N-M/T" header line.
-std::optional<std::int64_t> ContentRangeStart(std::string_view line)
-{
-    constexpr std::string_view kName = "content-range:";
-    if (!StartsWithNoCase(line, kName))
-        return std::nullopt;
-    auto value = line.substr(kName.size());
-    while (!value.empty() && value.front() == ' ')
-        value.remove_prefix(1);
-    if (!StartsWithNoCase(value, "bytes "))
+    if (!base::StartsWithIgnoringAsciiCase(value, "bytes "))
         return std::nullopt;
     value.remove_prefix(6);
     std::int64_t start = 0;
@@ -111,9 +88,8 @@ std::optional<std::int64_t> ContentRangeStart(std::string_view line)
     return start;
 }
 
-struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
+// Ends an attempt from inside the sink once the attempt has recorded why.
+struct AttemptAbandoned {};
 
 } // namespace
 
@@ -136,22 +112,27 @@ struct BackgroundSession::Impl : TransferTaskOwner, std::enable_shared_from_this
     bool shuttingDown = false;
     bool invalidated = false;
 
-    // One transfer attempt's state, shared with curl's callbacks.
-    struct Attempt {
+    // Stops the running attempt of a task when the task is cancelled or the session stops.
+    std::map<std::uint64_t, std::stop_source> stops;
+
+    // One transfer attempt: decides from the answer what its body means and keeps it.
+    struct Attempt : http::IResponseSink {
         Impl* impl = nullptr;
         std::shared_ptr<TransferTask> task;
-        CURL* curl = nullptr;
         std::int64_t offset = 0;
-        bool decided = false;
         bool append = false;
         bool restart = false;
-        long status = 0;
-        std::optional<std::int64_t> rangeStart;
         std::int64_t written = 0;
         std::int64_t expected = -1;
         std::ofstream file;
         fs::path partial;
         std::optional<TransferError> failure;
+
+        bool OnResponseStart(const http::ResponseHead& head) override { return Decide(head); }
+        void OnData(std::string_view bytes) override;
+
+        // False to drop the body and end the attempt.
+        bool Decide(const http::ResponseHead& head);
     };
 
     void Deliver(std::function<void(BackgroundSessionDelegate&)> call)
@@ -162,10 +143,20 @@ struct BackgroundSession::Impl : TransferTaskOwner, std::enable_shared_from_this
         });
     }
 
-    bool Stopping(const TransferTask& task)
+    std::stop_token Watch(const TransferTask& task)
     {
         std::lock_guard lock(mutex);
-        return shuttingDown || task.IsCancelled();
+        std::stop_source source;
+        if (shuttingDown || task.IsCancelled())
+            source.request_stop();
+        stops[task.TaskIdentifier()] = source;
+        return source.get_token();
+    }
+
+    void Unwatch(const TransferTask& task)
+    {
+        std::lock_guard lock(mutex);
+        stops.erase(task.TaskIdentifier());
     }
 
     std::shared_ptr<TransferTask> CreateTask(std::string address, TransferTaskKind kind)
@@ -206,6 +197,8 @@ struct BackgroundSession::Impl : TransferTaskOwner, std::enable_shared_from_this
             std::lock_guard lock(mutex);
             neverStarted = task->State() == TransferTaskState::Suspended &&
                            tasks.contains(task->TaskIdentifier());
+            if (auto stop = stops.find(task->TaskIdentifier()); stop != stops.end())
+                stop->second.request_stop();
         }
         wake.notify_all();
         if (neverStarted)
@@ -305,99 +298,6 @@ struct BackgroundSession::Impl : TransferTaskOwner, std::enable_shared_from_this
         });
     }
 
-    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* context)
-    {
-        auto& attempt = *static_cast<Attempt*>(context);
-        const std::string_view line(data, size * count);
-        // A new status line starts the headers of the next response (after a redirect).
-        if (StartsWithNoCase(line, "http/"))
-            attempt.rangeStart.reset();
-        else if (auto start = ContentRangeStart(line))
-            attempt.rangeStart = start;
-        return size * count;
-    }
-
-    // Decides from the response what the body means; false to abort the attempt.
-    static bool Decide(Attempt& attempt)
-    {
-        attempt.decided = true;
-        curl_easy_getinfo(attempt.curl, CURLINFO_RESPONSE_CODE, &attempt.status);
-        if (attempt.status == 416 && attempt.offset > 0) {
-            attempt.restart = true;
-            return false;
-        }
-        if (attempt.status < 200 || attempt.status >= 300) {
-            attempt.failure =
-                TransferError{TransferError::kBadServerResponse,
-                              "the server answered " + std::to_string(attempt.status)};
-            return false;
-        }
-        if (attempt.task->Kind() != TransferTaskKind::Download)
-            return true;
-        if (attempt.status == 206) {
-            if (attempt.offset == 0 || attempt.rangeStart != attempt.offset) {
-                // Not the part asked for: the whole body is needed again.
-                attempt.restart = attempt.offset > 0;
-                if (!attempt.restart)
-                    attempt.failure = TransferError{TransferError::kBadServerResponse,
-                                                    "an unrequested partial answer"};
-                return false;
-            }
-            attempt.append = true;
-        }
-        attempt.file.open(attempt.partial, attempt.append ? std::ios::binary | std::ios::app
-                                                          : std::ios::binary | std::ios::trunc);
-        if (!attempt.file) {
-            attempt.failure =
-                TransferError{TransferError::kCannotWriteToFile,
-                              "cannot write the partial file " + attempt.partial.string()};
-            return false;
-        }
-        curl_off_t length = -1;
-        curl_easy_getinfo(attempt.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        attempt.written = attempt.append ? attempt.offset : 0;
-        attempt.expected = length >= 0 ? attempt.written + length : -1;
-        return true;
-    }
-
-    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* context)
-    {
-        auto& attempt = *static_cast<Attempt*>(context);
-        const auto bytes = size * count;
-        if (attempt.impl->Stopping(*attempt.task))
-            return 0;
-        if (!attempt.decided && !Decide(attempt))
-            return 0;
-        auto task = attempt.task;
-        if (task->Kind() == TransferTaskKind::Data) {
-            attempt.impl->Deliver(
-                [task, chunk = std::string(data, bytes)](BackgroundSessionDelegate& d) {
-                    d.DidReceiveData(task, chunk);
-                });
-            return bytes;
-        }
-        attempt.file.write(data, static_cast<std::streamsize>(bytes));
-        if (!attempt.file) {
-            attempt.failure =
-                TransferError{TransferError::kCannotWriteToFile,
-                              "cannot write the partial file " + attempt.partial.string()};
-            return 0;
-        }
-        attempt.written += static_cast<std::int64_t>(bytes);
-        attempt.impl->Deliver([task, written = static_cast<std::int64_t>(bytes),
-                               total = attempt.written,
-                               expected = attempt.expected](BackgroundSessionDelegate& d) {
-            d.DidWriteData(task, written, total, expected);
-        });
-        return bytes;
-    }
-
-    static int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-    {
-        auto& attempt = *static_cast<Attempt*>(context);
-        return attempt.impl->Stopping(*attempt.task) ? 1 : 0;
-    }
-
     Outcome Transfer(const std::shared_ptr<TransferTask>& task, std::optional<TransferError>& error)
     {
         fs::path partial;
@@ -417,36 +317,29 @@ struct BackgroundSession::Impl : TransferTaskOwner, std::enable_shared_from_this
             if (ignored)
                 attempt.offset = 0;
 
-            std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-            if (!curl)
-                throw std::bad_alloc();
-            attempt.curl = curl.get();
-            const auto range = std::to_string(attempt.offset) + "-";
-            curl_easy_setopt(curl.get(), CURLOPT_URL, task->Address().c_str());
-            curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(curl.get(), CURLOPT_MAXREDIRS, 10L);
-            curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS,
-                             static_cast<long>(configuration.ConnectTimeout.TotalMilliseconds()));
-            curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(
-                curl.get(), CURLOPT_LOW_SPEED_TIME,
-                std::max(1L, static_cast<long>(configuration.LowSpeedTime.TotalSeconds())));
-            curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
-            curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &attempt);
-            curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &Impl::OnBody);
-            curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &attempt);
-            curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, &Impl::OnProgress);
-            curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &attempt);
+            http::TransferRequest request;
+            request.Address = task->Address();
+            request.Rules.ConnectTimeout = configuration.ConnectTimeout;
+            request.Rules.LowSpeedTime = configuration.LowSpeedTime;
+            request.Rules.Reuse = http::ConnectionReuse::Close;
             if (attempt.offset > 0)
-                curl_easy_setopt(curl.get(), CURLOPT_RANGE, range.c_str());
+                request.Headers.emplace_back("Range",
+                                             "bytes=" + std::to_string(attempt.offset) + "-");
             logger->Debug("Transfer {} of {} starts at byte {}", task->TaskIdentifier(),
                           base::RedactAddress(task->Address()), attempt.offset);
 
-            const auto code = curl_easy_perform(curl.get());
+            std::optional<http::TransportError> transportError;
+            const auto token = Watch(*task);
+            try {
+                http::HttpTransport::Perform(request, attempt, token);
+            } catch (const async::OperationCanceledError&) {
+                // Stopped by the task or the session; told apart below.
+            } catch (const http::TransportError& failure) {
+                transportError = failure;
+            } catch (const AttemptAbandoned&) {
+                // The attempt has recorded why.
+            }
+            Unwatch(*task);
             if (attempt.file.is_open())
                 attempt.file.close();
             {
@@ -456,12 +349,6 @@ struct BackgroundSession::Impl : TransferTaskOwner, std::enable_shared_from_this
             }
             if (task->IsCancelled())
                 return Outcome::Cancelled;
-            if (code == CURLE_OK && !attempt.decided) {
-                // An empty body still needs its answer checked and its (empty) file.
-                Decide(attempt);
-                if (attempt.file.is_open())
-                    attempt.file.close();
-            }
             if (attempt.restart) {
                 logger->Info("Transfer {}: the server did not continue at byte {}; starting over",
                              task->TaskIdentifier(), attempt.offset);
@@ -472,8 +359,8 @@ struct BackgroundSession::Impl : TransferTaskOwner, std::enable_shared_from_this
                 error = attempt.failure;
                 return Outcome::Failed;
             }
-            if (code != CURLE_OK) {
-                error = ErrorFromCurl(code);
+            if (transportError) {
+                error = ErrorFromTransport(*transportError);
                 return Outcome::Failed;
             }
             if (attempt.file.fail()) {
@@ -494,6 +381,8 @@ struct BackgroundSession::Impl : TransferTaskOwner, std::enable_shared_from_this
         {
             std::lock_guard lock(mutex);
             shuttingDown = true;
+            for (auto& [id, stop] : stops)
+                stop.request_stop();
             running.swap(workers);
         }
         wake.notify_all();
@@ -501,6 +390,65 @@ struct BackgroundSession::Impl : TransferTaskOwner, std::enable_shared_from_this
             thread.join();
     }
 };
+
+bool BackgroundSession::Impl::Attempt::Decide(const http::ResponseHead& head)
+{
+    const long status = head.StatusCode;
+    if (status == 416 && offset > 0) {
+        restart = true;
+        return false;
+    }
+    if (status < 200 || status >= 300) {
+        failure = TransferError{TransferError::kBadServerResponse,
+                                "the server answered " + std::to_string(status)};
+        return false;
+    }
+    if (task->Kind() != TransferTaskKind::Download)
+        return true;
+    if (status == 206) {
+        const auto range = head.Field("Content-Range");
+        if (offset == 0 || !range || ContentRangeStart(*range) != offset) {
+            // Not the part asked for: the whole body is needed again.
+            restart = offset > 0;
+            if (!restart)
+                failure = TransferError{TransferError::kBadServerResponse,
+                                        "an unrequested partial answer"};
+            return false;
+        }
+        append = true;
+    }
+    file.open(partial,
+              append ? std::ios::binary | std::ios::app : std::ios::binary | std::ios::trunc);
+    if (!file) {
+        failure = TransferError{TransferError::kCannotWriteToFile,
+                                "cannot write the partial file " + partial.string()};
+        return false;
+    }
+    written = append ? offset : 0;
+    expected = head.ContentLength ? written + *head.ContentLength : -1;
+    return true;
+}
+
+void BackgroundSession::Impl::Attempt::OnData(std::string_view bytes)
+{
+    if (task->Kind() == TransferTaskKind::Data) {
+        impl->Deliver([task = task, chunk = std::string(bytes)](BackgroundSessionDelegate& d) {
+            d.DidReceiveData(task, chunk);
+        });
+        return;
+    }
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file) {
+        failure = TransferError{TransferError::kCannotWriteToFile,
+                                "cannot write the partial file " + partial.string()};
+        throw AttemptAbandoned{};
+    }
+    written += static_cast<std::int64_t>(bytes.size());
+    impl->Deliver([task = task, chunk = static_cast<std::int64_t>(bytes.size()), total = written,
+                   expected = expected](BackgroundSessionDelegate& d) {
+        d.DidWriteData(task, chunk, total, expected);
+    });
+}
 
 std::shared_ptr<BackgroundSession>
 BackgroundSession::Create(BackgroundSessionConfiguration configuration,
@@ -514,7 +462,6 @@ BackgroundSession::Create(BackgroundSessionConfiguration configuration,
         queue = std::make_shared<DelegateQueue>(configuration.Identifier);
     if (configuration.Folder.empty())
         configuration.Folder = base::AppFolders::Data() / "transfers" / configuration.Identifier;
-    curl_global_init(CURL_GLOBAL_DEFAULT);
 
     auto impl = std::make_shared<Impl>();
     impl->logger =

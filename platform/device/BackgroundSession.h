@@ -11,8 +11,9 @@
 
 namespace tavlo::device {
 
-// The desktop's background transfer session: HTTP(S) downloads and data tasks run by libcurl on
-// threads of their own, reported to one delegate on one delegate queue.
+// The desktop's background transfer session: HTTP(S) downloads and data tasks run through the
+// process's HTTP transport (platform/http) on threads of their own, reported to one delegate on one
+// delegate queue.
 //
 // Every resumed task is kept as a record in the session's folder until it ends, so a session
 // created again with the same identifier (the next start of the application) restores the

@@ -1,8 +1,7 @@
-#include "net/AppInfoService.h"
-#include "net/BundleInfo.h"
-#include "net/DeviceInfoService.h"
-#include "net/FileSystemService.h"
-#include "net/RealtimeEventSource.h"
+#include "core/deviceservices/AppInfoService.h"
+#include "core/deviceservices/BundleInfo.h"
+#include "core/deviceservices/DeviceInfoService.h"
+#include "core/deviceservices/FileSystemService.h"
 
 #include "platform/async/SyncWait.h"
 #include "platform/base/AppFolders.h"
@@ -14,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 namespace {
 
 class FixedAppInfo : public AppInfoProvider {
@@ -193,30 +192,5 @@ TEST(AppInfoServiceTest, TextsComeFromTheBundleAndTheBadgeFromTheCentre)
     bundle.SetValue(device::ApplicationBundle::kBuildKey, build);
 }
 
-TEST(RealtimeEventSourceTest, ConnectingKeepsNothingAndStateIsWhatWasSet)
-{
-    RealtimeEventSource source;
-    for (int i = 0; i < 2; ++i) {
-        async::SyncWait(source.DisconnectAsync());
-        async::SyncWait(source.ConnectAsync());
-        async::SyncWait(source.ConnectAsync());
-    }
-    EXPECT_EQ(async::SyncWait(source.GetStateAsync()), nullptr);
-
-    auto state = std::make_shared<const RealtimeState>(RealtimeState{true, "open"});
-    auto pending = source.GetStateAsync();
-    source.SetCurrentState(state);
-    EXPECT_EQ(async::SyncWait(std::move(pending)), nullptr);
-    EXPECT_EQ(async::SyncWait(source.GetStateAsync()), state);
-
-    std::vector<std::string> names;
-    auto subscription =
-        source.EventRaised().Subscribe([&](const RealtimeEvent& e) { names.push_back(e.Name); });
-    source.EventRaised().Raise({"refresh", "{}"});
-    subscription.Reset();
-    source.EventRaised().Raise({"ignored", "{}"});
-    EXPECT_EQ(names, std::vector<std::string>{"refresh"});
-}
-
 } // namespace
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices

@@ -1,10 +1,10 @@
-#include "net/BundleInfo.h"
+#include "core/deviceservices/BundleInfo.h"
 
 #include "platform/device/ApplicationBundle.h"
 
 #include <stdexcept>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 
 std::string BundleInfoImplementation::ReadBundleValue(const std::string& key)
 {
@@ -37,4 +37,4 @@ std::shared_ptr<BundleInfoProvider> BundleInfo::Current()
     return current;
 }
 
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices

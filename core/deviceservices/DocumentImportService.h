@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 
 // The document types the import accepts.
 class DocumentTypesSource {
@@ -66,4 +66,4 @@ private:
     std::vector<std::shared_ptr<Pick>> picks_;
 };
 
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices

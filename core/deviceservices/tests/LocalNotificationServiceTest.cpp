@@ -1,5 +1,4 @@
-#include "net/LocalNotificationService.h"
-#include "net/NotificationSinkAdapter.h"
+#include "core/deviceservices/LocalNotificationService.h"
 
 #include "platform/async/MainThread.h"
 #include "platform/async/SyncWait.h"
@@ -7,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 namespace {
 
 bool RunMainUntil(const std::function<bool()>& done)
@@ -69,20 +68,5 @@ TEST_F(LocalNotificationServiceTest, PrepareCompletesWithoutAskingAnything)
     EXPECT_TRUE(center->PendingNotificationRequests().empty());
 }
 
-TEST_F(LocalNotificationServiceTest, DownloadNotificationsReachTheServiceThroughTheAdapter)
-{
-    auto shared = std::make_shared<LocalNotificationService>(logs.CreateLogger("n"), center);
-    NotificationSinkAdapter adapter(shared);
-    async::SyncWait(adapter.ShowAsync({"download-1", "Cancelled", "", "News", 1}));
-    async::SyncWait(adapter.ShowAsync({"", "Without identifier", "", "", 0}));
-    auto pending = center->PendingNotificationRequests();
-    ASSERT_EQ(pending.size(), 2u);
-    std::sort(pending.begin(), pending.end(),
-              [](const auto& a, const auto& b) { return a.Content.Title < b.Content.Title; });
-    EXPECT_EQ(pending[0].Identifier, "download-1");
-    EXPECT_EQ(pending[0].Content.Body, "News");
-    EXPECT_EQ(pending[1].Identifier.size(), 36u);
-}
-
 } // namespace
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices

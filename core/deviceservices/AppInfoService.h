@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 
 // The application's own information and the number on its badge. The texts are read anew on
 // every call and a missing value throws std::out_of_range naming its key. The badge belongs to
@@ -30,4 +30,4 @@ private:
     std::shared_ptr<device::NotificationCenter> notificationCenter_;
 };
 
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices

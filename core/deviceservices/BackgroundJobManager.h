@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 
 // Hands the application's scheduled jobs (kind 1 of the job source) to the background task
 // scheduler: registers a launch handler per job identifier, submits a request per job (not before
@@ -40,4 +40,4 @@ private:
     std::shared_ptr<device::BackgroundTaskScheduler> scheduler_;
 };
 
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices

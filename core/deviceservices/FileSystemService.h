@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 
 // Where the application group's identifier comes from (the application's configuration).
 class FolderSettings {
@@ -46,4 +46,4 @@ private:
     std::shared_ptr<FolderSettings> settings_;
 };
 
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices

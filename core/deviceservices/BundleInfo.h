@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 
 // Texts of the application's own information.
 class BundleInfoProvider {
@@ -31,4 +31,4 @@ public:
     static std::shared_ptr<BundleInfoProvider> Current();
 };
 
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices

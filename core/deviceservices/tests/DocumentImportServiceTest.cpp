@@ -1,4 +1,4 @@
-#include "net/DocumentImportService.h"
+#include "core/deviceservices/DocumentImportService.h"
 
 #include "platform/async/SyncWait.h"
 #include "testing/TempDir.h"
@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 namespace {
 
 class Types : public DocumentTypesSource {
@@ -140,4 +140,4 @@ TEST_F(DocumentImportServiceTest, UnusableImportFolderFailsWithAnAlert)
 }
 
 } // namespace
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices

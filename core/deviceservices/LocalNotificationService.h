@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 
 // Shows a message as a local notification: one request with the message's identifier that fires
 // once, one second after it was handed over. Whether the user sees it while the application is in
@@ -31,4 +31,4 @@ private:
     std::shared_ptr<device::NotificationCenter> notificationCenter_;
 };
 
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 
 // The two texts about the application that open the device report.
 class AppInfoProvider {
@@ -49,4 +49,4 @@ private:
     std::shared_ptr<device::DeviceInformation> device_;
 };
 
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices

@@ -1,4 +1,4 @@
-#include "net/BackgroundJobManager.h"
+#include "core/deviceservices/BackgroundJobManager.h"
 
 #include "platform/async/Delay.h"
 #include "platform/async/MainThread.h"
@@ -8,7 +8,7 @@
 
 #include <atomic>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 namespace {
 
 bool WaitUntil(const std::function<bool()>& done)
@@ -182,4 +182,4 @@ TEST_F(BackgroundJobManagerTest, ScheduledJobRunsThroughTheScheduler)
 }
 
 } // namespace
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices

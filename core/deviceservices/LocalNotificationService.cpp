@@ -1,8 +1,8 @@
-#include "net/LocalNotificationService.h"
+#include "core/deviceservices/LocalNotificationService.h"
 
 #include <stdexcept>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 
 LocalNotificationService::LocalNotificationService(
     std::shared_ptr<base::ILogger> logger,
@@ -46,4 +46,4 @@ async::Task<void> LocalNotificationService::PrepareAsync()
     co_return;
 }
 
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices

@@ -1,10 +1,10 @@
-#include "net/DocumentImportService.h"
+#include "core/deviceservices/DocumentImportService.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <system_error>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 
 namespace {
 
@@ -89,4 +89,4 @@ DocumentImportService::CopyToImportFolder(const std::filesystem::path& picked)
     return std::nullopt;
 }
 
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices

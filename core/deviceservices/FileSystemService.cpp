@@ -1,11 +1,11 @@
-#include "net/FileSystemService.h"
+#include "core/deviceservices/FileSystemService.h"
 
 #include "platform/device/DeviceFolders.h"
 
 #include <filesystem>
 #include <stdexcept>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::string FileSystemService::EnsureFolder(const std::string& path)
     return path;
 }
 
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices

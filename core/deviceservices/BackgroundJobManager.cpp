@@ -1,11 +1,11 @@
-#include "net/BackgroundJobManager.h"
+#include "core/deviceservices/BackgroundJobManager.h"
 
 #include "platform/async/FireAndForget.h"
 #include "platform/async/TaskPool.h"
 
 #include <stdexcept>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 
 namespace {
 
@@ -122,4 +122,4 @@ void BackgroundJobManager::HandleTask(std::shared_ptr<device::BackgroundTask> ta
                          RunJob(std::move(match), task, stop, logger_), logger_);
 }
 
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices

@@ -1,11 +1,11 @@
-#include "net/AppInfoService.h"
+#include "core/deviceservices/AppInfoService.h"
 
-#include "net/BundleInfo.h"
+#include "core/deviceservices/BundleInfo.h"
 #include "platform/device/ApplicationBundle.h"
 
 #include <stdexcept>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 
 AppInfoService::AppInfoService(std::shared_ptr<device::NotificationCenter> notificationCenter)
     : notificationCenter_(std::move(notificationCenter))
@@ -44,4 +44,4 @@ void AppInfoService::SetBadgeNumber(std::int32_t number)
     notificationCenter_->SetApplicationIconBadgeNumber(number);
 }
 
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices

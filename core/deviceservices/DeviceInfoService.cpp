@@ -1,8 +1,8 @@
-#include "net/DeviceInfoService.h"
+#include "core/deviceservices/DeviceInfoService.h"
 
 #include <stdexcept>
 
-namespace tavlo::net {
+namespace tavlo::deviceservices {
 
 DeviceInfoService::DeviceInfoService(std::shared_ptr<AppInfoProvider> appInfo,
                                      std::shared_ptr<device::DeviceInformation> device)
@@ -69,4 +69,4 @@ async::Task<std::string> DeviceInfoService::GetReportAsync(std::string argument)
     co_return *report;
 }
 
-} // namespace tavlo::net
+} // namespace tavlo::deviceservices
