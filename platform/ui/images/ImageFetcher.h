@@ -15,9 +15,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Fetches the bytes of an image over HTTP(S) with libcurl: TLS verification on, redirects
-// followed only to http and https, a size limit. Blocking; run it on the task pool. Only
-// http and https addresses are taken, so a playlist's file: address cannot read local files.
+// Fetches the bytes of an image through the process's HTTP transport (TLS verified, redirects
+// only to http and https) with a size limit. Blocking; run it on the task pool. Only http and
+// https addresses are taken, so a playlist's file: address cannot read local files. Virtual so
+// that a test can stand in for the network.
 class ImageFetcher {
 public:
     static constexpr std::size_t kMaxBytes = 32 * 1024 * 1024;
