@@ -93,6 +93,7 @@ void SearchBar::drawOverSubviews(cairo_t* cr)
     const double cx = f.minX() + 16, cy = f.midY() - 1;
     cairo_set_source_rgba(cr, 0.24, 0.24, 0.26, 0.6);
     cairo_set_line_width(cr, 1.8);
+    cairo_new_path(cr);
     cairo_arc(cr, cx, cy, 5.5, 0, 2 * M_PI);
     cairo_move_to(cr, cx + 4, cy + 4);
     cairo_line_to(cr, cx + 8, cy + 8);

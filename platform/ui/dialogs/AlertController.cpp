@@ -17,7 +17,7 @@ constexpr double kSheetMargin = 8;
 constexpr double kPopoverWidth = 300;
 constexpr double kPadding = 16;
 const Color kSeparator = Color::rgba8(60, 60, 67, 74);
-const Color kHighlight = Color::rgba8(209, 209, 214);
+const Color kHighlight = Color::rgba8(0, 0, 0, 14);
 const Color kBoxColor = Color::rgba8(248, 248, 250);
 } // namespace
 
@@ -267,8 +267,9 @@ AlertAction* AlertController::preferredAction() const
         return preferred_.get();
     if (style_ != AlertControllerStyle::Alert)
         return nullptr;
+    // Return never chooses a destructive action unless it was made the preferred one.
     for (auto& action : actions_)
-        if (action->style() != AlertActionStyle::Cancel)
+        if (action->style() == AlertActionStyle::Default)
             return action.get();
     return nullptr;
 }

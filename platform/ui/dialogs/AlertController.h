@@ -37,7 +37,8 @@ public:
 
     void addAction(std::shared_ptr<AlertAction> action);
     const std::vector<std::shared_ptr<AlertAction>>& actions() const { return actions_; }
-    // The action Return chooses; by default the first default-style one of an alert.
+    // The action Return chooses; by default the first default-style (not destructive) one of
+    // an alert.
     AlertAction* preferredAction() const;
     void setPreferredAction(std::shared_ptr<AlertAction> action);
     // Alerts only.

@@ -94,17 +94,30 @@ Rect TextField::textRect() const
 
 double TextField::scrollOffset() const
 {
-    // Keep the caret inside the text rect, moving as little as possible.
     const Rect area = textRect();
     TextParameters params = displayParameters();
+    const double width = TextLayout::measure(params, 0).width;
+    if (width <= area.width() - 2) {
+        // Short text sits where its alignment puts it.
+        scroll_ = 0;
+        switch (textAlignment()) {
+        case TextAlignment::Right:
+            return -(area.width() - 2 - width);
+        case TextAlignment::Center:
+            return -(area.width() - width) / 2;
+        default:
+            return 0;
+        }
+    }
+    // Long text shows its start until edited, then keeps the caret in view, moving as little
+    // as possible.
+    if (!isEditing())
+        return scroll_ = 0;
     std::size_t at = editor().caret();
     if (!editor().markedText().empty())
         at = editor().selectedRange().first + editor().markedCursor();
     const double caretX = TextLayout::caretRect(params, 0, toDisplay(at)).minX();
-    const double width = TextLayout::measure(params, 0).width;
-    if (width <= area.width())
-        scroll_ = 0;
-    else if (caretX - scroll_ > area.width() - 2)
+    if (caretX - scroll_ > area.width() - 2)
         scroll_ = caretX - area.width() + 2;
     else if (caretX < scroll_)
         scroll_ = caretX;

@@ -306,7 +306,8 @@ TextParameters TextInput::displayParameters() const
     params.text.text = displayedText();
     params.font = font_;
     params.color = textColor_;
-    params.alignment = alignment_;
+    // One line is placed by the field itself (see scrollOffset), wrapped text by Pango.
+    params.alignment = wrapWidth() > 0 ? alignment_ : TextAlignment::Natural;
     params.numberOfLines = wrapWidth() > 0 ? 0 : 1;
     params.lineBreakMode =
         wrapWidth() > 0 ? LineBreakMode::ByWordWrapping : LineBreakMode::ByClipping;
