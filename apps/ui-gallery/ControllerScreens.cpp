@@ -15,6 +15,7 @@
 
 #include <cairo.h>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace tavlo::gallery {
@@ -37,24 +38,13 @@ struct Section {
     std::string footer;
 };
 
-std::shared_ptr<Image> Swatch(Color color)
+// An image of `side` pixels drawn by `draw` at twice the point size.
+std::shared_ptr<Image> DrawnImage(int side, const std::function<void(cairo_t*)>& draw)
 {
-    // A rounded square of one colour, as settings rows show beside their titles.
-    const int side = 58;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
     cairo_t* cr = cairo_create(surface);
-    const double r = 13;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, side - r, r, r, -M_PI / 2, 0);
-    cairo_arc(cr, side - r, side - r, r, 0, M_PI / 2);
-    cairo_arc(cr, r, side - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, r, r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-    cairo_set_source_rgba(cr, color.red, color.green, color.blue, 1);
-    cairo_fill(cr);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
-    cairo_arc(cr, side / 2.0, side / 2.0, 11, 0, 2 * M_PI);
-    cairo_fill(cr);
+    cairo_scale(cr, 2, 2);
+    draw(cr);
     cairo_surface_flush(surface);
     std::vector<std::uint32_t> pixels(std::size_t(side) * side);
     const unsigned char* data = cairo_image_surface_get_data(surface);
@@ -66,27 +56,35 @@ std::shared_ptr<Image> Swatch(Color color)
     return std::make_shared<Image>(side, side, std::move(pixels), 2);
 }
 
+// A rounded square of one colour, as settings rows show beside their titles.
+std::shared_ptr<Image> Swatch(Color color)
+{
+    return DrawnImage(58, [color](cairo_t* cr) {
+        const double side = 29, r = 6.5;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, side - r, r, r, -M_PI / 2, 0);
+        cairo_arc(cr, side - r, side - r, r, 0, M_PI / 2);
+        cairo_arc(cr, r, side - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, r, r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, color.red, color.green, color.blue, 1);
+        cairo_fill(cr);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        cairo_arc(cr, side / 2, side / 2, 5.5, 0, 2 * M_PI);
+        cairo_fill(cr);
+    });
+}
+
 // A tab icon drawn as a template: only its alpha counts, the tab bar tints it.
 std::shared_ptr<Image> Icon(const std::function<void(cairo_t*)>& draw)
 {
-    const int side = 52;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, 2, 2);
-    cairo_set_source_rgba(cr, 0, 0, 0, 1);
-    cairo_set_line_width(cr, 2);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    draw(cr);
-    cairo_surface_flush(surface);
-    std::vector<std::uint32_t> pixels(std::size_t(side) * side);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < side; ++y)
-        std::memcpy(&pixels[std::size_t(y) * side], data + y * stride, std::size_t(side) * 4);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return std::make_shared<Image>(side, side, std::move(pixels), 2);
+    return DrawnImage(52, [&draw](cairo_t* cr) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        cairo_set_line_width(cr, 2);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        draw(cr);
+    });
 }
 
 class StaticSource : public TableViewDataSource, public TableViewDelegate {

@@ -10,8 +10,6 @@ namespace tavlo::ui {
 namespace {
 constexpr double kSideMargin = 16;
 constexpr double kItemSpacing = 14;
-const Color kDefaultBarColor = Color::rgba8(249, 249, 249, 240);
-const Color kDefaultSeparator = Color::rgba8(0, 0, 0, 50);
 } // namespace
 
 NavigationBar::NavigationBar()
@@ -164,9 +162,11 @@ void NavigationBar::drawRect(cairo_t* cr, Rect)
 {
     const Rect b = bounds();
     FillRect(cr, b,
-             BarAppearance::resolve(barTintColor, appearance().barTintColor, kDefaultBarColor));
+             BarAppearance::resolve(barTintColor, appearance().barTintColor,
+                                    BarAppearance::kDefaultBarColor));
     FillRect(cr, {0, b.size.height - 0.5, b.size.width, 0.5},
-             BarAppearance::resolve({}, appearance().separatorColor, kDefaultSeparator));
+             BarAppearance::resolve({}, appearance().separatorColor,
+                                    BarAppearance::kDefaultSeparatorColor));
 }
 
 } // namespace tavlo::ui

@@ -12,8 +12,6 @@
 namespace tavlo::ui {
 
 namespace {
-const Color kDefaultBarColor = Color::rgba8(249, 249, 249, 245);
-const Color kDefaultSeparator = Color::rgba8(0, 0, 0, 50);
 const Color kUnselected = Color::rgba8(142, 142, 147);
 constexpr double kMaxItemWidth = 220;
 } // namespace
@@ -69,9 +67,11 @@ void TabBar::drawRect(cairo_t* cr, Rect)
 {
     const Rect b = bounds();
     FillRect(cr, b,
-             BarAppearance::resolve(barTintColor, appearance().barTintColor, kDefaultBarColor));
+             BarAppearance::resolve(barTintColor, appearance().barTintColor,
+                                    BarAppearance::kDefaultBarColor));
     FillRect(cr, {0, 0, b.size.width, 0.5},
-             BarAppearance::resolve({}, appearance().separatorColor, kDefaultSeparator));
+             BarAppearance::resolve({}, appearance().separatorColor,
+                                    BarAppearance::kDefaultSeparatorColor));
     const Color tint = BarAppearance::resolve({}, appearance().tintColor, tintColor());
     const Color idle = unselectedItemTintColor.value_or(kUnselected);
     for (int i = 0; i < int(items_.size()); ++i) {

@@ -1,10 +1,7 @@
 #include "platform/ui/lists/CollectionView.h"
 
-#include "platform/ui/Control.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/lists/IndexPathUpdateMap.h"
-#include "platform/ui/lists/ListKeyboard.h"
-#include "platform/ui/lists/RefreshControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,14 +19,12 @@ CollectionView::CollectionView(std::shared_ptr<CollectionViewLayout> layout)
 {
     layout_->attach(this);
     setBackgroundColor(Color::systemBackground());
-    setClipsToBounds(true);
     auto tap = std::make_shared<TapGestureRecognizer>([this](GestureRecognizer& g) {
         if (g.state() != kGestureRecognized)
             return;
         const Point p = g.locationInView(this);
-        for (View* v = hitTest(p); v && v != this; v = v->superview())
-            if (dynamic_cast<Control*>(v))
-                return;
+        if (isControlAt(p))
+            return;
         if (auto item = indexPathForItem(p)) {
             setFocused(item);
             userSelectItem(*item);
@@ -380,44 +375,14 @@ void CollectionView::layoutSubviews()
             layout_->invalidateLayout();
         lastSize_ = bounds().size;
     }
-    if (backgroundView_)
-        backgroundView_->setFrame(bounds());
-    if (refreshControl_)
-        refreshControl_->setFrame(
-            {0, -RefreshControl::kHeight, bounds().size.width, RefreshControl::kHeight});
+    layoutDecorations();
     layoutElements();
 }
 
-void CollectionView::contentOffsetDidChange()
+void CollectionView::listDidScroll()
 {
-    setNeedsLayout();
     if (layout_->shouldInvalidateLayoutForBoundsChange(bounds()))
         layout_->invalidateLayout();
-    if (refreshControl_)
-        refreshControl_->scrollViewDidMove(*this);
-}
-
-void CollectionView::setBackgroundView(std::shared_ptr<View> view)
-{
-    if (backgroundView_)
-        backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(view);
-    if (backgroundView_) {
-        insertSubview(backgroundView_, 0);
-        backgroundView_->setFrame(bounds());
-    }
-}
-
-void CollectionView::setRefreshControl(std::shared_ptr<RefreshControl> control)
-{
-    if (refreshControl_)
-        refreshControl_->removeFromSuperview();
-    refreshControl_ = std::move(control);
-    if (refreshControl_) {
-        insertSubview(refreshControl_, 0);
-        refreshControl_->attach(this);
-    }
-    setNeedsLayout();
 }
 
 std::optional<IndexPath> CollectionView::indexPathForItem(Point point) const
@@ -467,46 +432,17 @@ void CollectionView::scrollToItem(IndexPath p, CollectionViewScrollPosition posi
     auto a = layout_->layoutAttributesForItemAtIndexPath(p);
     if (!a)
         return;
-    const Rect r = a->frame;
-    const EdgeInsets inset = adjustedContentInset();
-    const Size view{bounds().size.width - inset.horizontal(),
-                    bounds().size.height - inset.vertical()};
-    Point offset = contentOffset();
-    switch (position) {
-    case CollectionViewScrollPosition::Top:
-        offset.y = r.minY() - inset.top;
-        break;
-    case CollectionViewScrollPosition::CenteredVertically:
-        offset.y = r.midY() - inset.top - view.height / 2;
-        break;
-    case CollectionViewScrollPosition::Bottom:
-        offset.y = r.maxY() - inset.top - view.height;
-        break;
-    case CollectionViewScrollPosition::Left:
-        offset.x = r.minX() - inset.left;
-        break;
-    case CollectionViewScrollPosition::CenteredHorizontally:
-        offset.x = r.midX() - inset.left - view.width / 2;
-        break;
-    case CollectionViewScrollPosition::Right:
-        offset.x = r.maxX() - inset.left - view.width;
-        break;
-    case CollectionViewScrollPosition::None:
-        if (r.minY() < offset.y + inset.top)
-            offset.y = r.minY() - inset.top;
-        else if (r.maxY() > offset.y + inset.top + view.height)
-            offset.y = r.maxY() - inset.top - view.height;
-        if (r.minX() < offset.x + inset.left)
-            offset.x = r.minX() - inset.left;
-        else if (r.maxX() > offset.x + inset.left + view.width)
-            offset.x = r.maxX() - inset.left - view.width;
-        break;
-    }
-    const Point lo = minimumContentOffset(), hi = maximumContentOffset();
-    offset.x = std::clamp(offset.x, lo.x, std::max(lo.x, hi.x));
-    offset.y = std::clamp(offset.y, lo.y, std::max(lo.y, hi.y));
-    if (offset != contentOffset())
-        setContentOffset(offset, animated);
+    using P = CollectionViewScrollPosition;
+    const ScrollAlignment vertical = position == P::Top                  ? ScrollAlignment::Start
+                                     : position == P::CenteredVertically ? ScrollAlignment::Center
+                                     : position == P::Bottom             ? ScrollAlignment::End
+                                                                         : ScrollAlignment::Nearest;
+    const ScrollAlignment horizontal = position == P::Left ? ScrollAlignment::Start
+                                       : position == P::CenteredHorizontally
+                                           ? ScrollAlignment::Center
+                                       : position == P::Right ? ScrollAlignment::End
+                                                              : ScrollAlignment::Nearest;
+    scrollRectIntoView(a->frame, vertical, horizontal, animated);
 }
 
 void CollectionView::selectItem(IndexPath p, bool animated, CollectionViewScrollPosition position)
@@ -633,17 +569,12 @@ bool CollectionView::handleKey(const KeyEvent& e)
         moveFocus({0, e.key == "Down" ? 1.0 : -1.0});
         return true;
     }
-    if (ScrollListForKey(*this, e)) {
-        if (e.key == "Home" || e.key == "End")
-            setFocused(firstItem(e.key == "End"));
+    if (e.key == "Home" || e.key == "End")
+        setFocused(firstItem(e.key == "End"));
+    if (handleScrollingKey(e))
         return true;
-    }
     if ((e.key == "Return" || e.key == "Space") && focused_) {
         userSelectItem(*focused_);
-        return true;
-    }
-    if (refreshControl_ && IsRefreshKey(e)) {
-        refreshControl_->refreshByUser();
         return true;
     }
     return false;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/lists/CollectionViewDataSource.h"
 #include "platform/ui/lists/CollectionViewDelegate.h"
 #include "platform/ui/lists/CollectionViewLayout.h"
+#include "platform/ui/lists/ListScrollView.h"
 #include "platform/ui/lists/ReuseQueue.h"
 
 #include <functional>
@@ -14,8 +14,6 @@
 #include <set>
 
 namespace tavlo::ui {
-
-class RefreshControl;
 
 enum class CollectionViewScrollPosition {
     None,
@@ -29,7 +27,7 @@ enum class CollectionViewScrollPosition {
 
 // Items in sections placed by a pluggable layout, virtualised like the table: only the views
 // whose attributes meet the visible rectangle (and a margin) exist, recycled by identifier.
-class CollectionView : public ScrollView {
+class CollectionView : public ListScrollView {
 public:
     static constexpr const char* kElementKindSectionHeader = "header";
     static constexpr const char* kElementKindSectionFooter = "footer";
@@ -88,11 +86,6 @@ public:
     std::vector<IndexPath> indexPathsForVisibleItems() const;
     void scrollToItem(IndexPath indexPath, CollectionViewScrollPosition position, bool animated);
 
-    const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
-    void setBackgroundView(std::shared_ptr<View> view);
-    RefreshControl* refreshControl() const { return refreshControl_.get(); }
-    void setRefreshControl(std::shared_ptr<RefreshControl> control);
-
     bool allowsSelection = true;
     bool allowsMultipleSelection = false;
     std::vector<IndexPath> indexPathsForSelectedItems() const
@@ -111,7 +104,7 @@ public:
     void layoutSubviews() override;
 
 protected:
-    void contentOffsetDidChange() override;
+    void listDidScroll() override;
 
 private:
     struct PendingUpdates {
@@ -138,8 +131,6 @@ private:
     bool laidOutOnce_ = false;
     std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;
     std::map<SupplementaryKey, std::shared_ptr<CollectionReusableView>> visibleSupplementary_;
-    std::shared_ptr<View> backgroundView_;
-    std::shared_ptr<RefreshControl> refreshControl_;
     std::set<IndexPath> selected_;
     std::optional<IndexPath> focused_;
     int batchDepth_ = 0;

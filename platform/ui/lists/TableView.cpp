@@ -5,8 +5,6 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "platform/ui/lists/ListKeyboard.h"
-#include "platform/ui/lists/RefreshControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -593,7 +591,7 @@ void TableView::layoutItems()
                     cell->setFrame({inset, y, width - 2 * inset, h});
                     cell->setAlpha(1);
                 });
-                insertSubview(cell, backgroundView_ ? 1 : 0);
+                insertSubview(cell, firstRowSubviewIndex());
             }
             if (!measured_[i]) {
                 double measuredHeight = initialRowHeight(p);
@@ -665,14 +663,11 @@ void TableView::layoutSubviews()
     const double width = bounds().size.width;
     if (tableHeader_)
         tableHeader_->setFrame({0, 0, width, tableHeader_->frame().size.height});
-    if (backgroundView_)
-        backgroundView_->setFrame(bounds());
+    layoutDecorations();
     layoutItems();
     if (tableFooter_)
         tableFooter_->setFrame(
             {0, contentTop() + heights_.total(), width, tableFooter_->frame().size.height});
-    if (refreshControl_)
-        refreshControl_->setFrame({0, -RefreshControl::kHeight, width, RefreshControl::kHeight});
     if (contentSize().width != width)
         refreshContentSize();
 }
@@ -681,13 +676,6 @@ void TableView::safeAreaInsetsDidChange()
 {
     ScrollView::safeAreaInsetsDidChange();
     setNeedsLayout();
-}
-
-void TableView::contentOffsetDidChange()
-{
-    setNeedsLayout();
-    if (refreshControl_)
-        refreshControl_->scrollViewDidMove(*this);
 }
 
 // Header, footer, background -------------------------------------------------------------------
@@ -711,29 +699,6 @@ void TableView::setTableFooterView(std::shared_ptr<View> view)
     if (tableFooter_)
         addSubview(tableFooter_);
     refreshContentSize();
-    setNeedsLayout();
-}
-
-void TableView::setBackgroundView(std::shared_ptr<View> view)
-{
-    if (backgroundView_)
-        backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(view);
-    if (backgroundView_) {
-        insertSubview(backgroundView_, 0);
-        backgroundView_->setFrame(bounds());
-    }
-}
-
-void TableView::setRefreshControl(std::shared_ptr<RefreshControl> control)
-{
-    if (refreshControl_)
-        refreshControl_->removeFromSuperview();
-    refreshControl_ = std::move(control);
-    if (refreshControl_) {
-        insertSubview(refreshControl_, 0);
-        refreshControl_->attach(this);
-    }
     setNeedsLayout();
 }
 
@@ -823,31 +788,12 @@ void TableView::scrollToRow(IndexPath p, TableViewScrollPosition position, bool 
     const Rect r = rectForRow(p);
     if (r.isEmpty())
         return;
-    const EdgeInsets inset = adjustedContentInset();
-    const double visibleHeight = bounds().size.height - inset.vertical();
-    const double current = contentOffset().y;
-    double y = current;
-    switch (position) {
-    case TableViewScrollPosition::Top:
-        y = r.minY() - inset.top;
-        break;
-    case TableViewScrollPosition::Middle:
-        y = r.midY() - inset.top - visibleHeight / 2;
-        break;
-    case TableViewScrollPosition::Bottom:
-        y = r.maxY() - inset.top - visibleHeight;
-        break;
-    case TableViewScrollPosition::None:
-        if (r.minY() < current + inset.top)
-            y = r.minY() - inset.top;
-        else if (r.maxY() > current + inset.top + visibleHeight)
-            y = r.maxY() - inset.top - visibleHeight;
-        break;
-    }
-    y = std::clamp(y, minimumContentOffset().y,
-                   std::max(minimumContentOffset().y, maximumContentOffset().y));
-    if (y != current)
-        setContentOffset({contentOffset().x, y}, animated);
+    const ScrollAlignment alignment =
+        position == TableViewScrollPosition::Top      ? ScrollAlignment::Start
+        : position == TableViewScrollPosition::Middle ? ScrollAlignment::Center
+        : position == TableViewScrollPosition::Bottom ? ScrollAlignment::End
+                                                      : ScrollAlignment::Nearest;
+    scrollRectIntoView(r, alignment, ScrollAlignment::Nearest, animated);
 }
 
 // Selection ------------------------------------------------------------------------------------
@@ -959,9 +905,8 @@ void TableView::handleTap(Point point)
     if (!p)
         return;
     // A click on a control inside the row is the control's, not a selection.
-    for (View* v = hitTest(point); v && v != this; v = v->superview())
-        if (dynamic_cast<Control*>(v))
-            return;
+    if (isControlAt(point))
+        return;
     const auto previous = focused_;
     focused_ = p;
     updateFocusedCell(previous);
@@ -1275,25 +1220,21 @@ bool TableView::handleKey(const KeyEvent& e)
         moveFocus(e.key == "Down" ? 1 : -1);
         return true;
     }
-    if (ScrollListForKey(*this, e)) {
-        if ((e.key == "Home" || e.key == "End") && !rows_.empty()) {
-            const bool home = e.key == "Home";
-            const auto previous = focused_;
-            int s = home ? 0 : int(rows_.size()) - 1;
-            while (s >= 0 && s < int(rows_.size()) && rows_[s] == 0)
-                s += home ? 1 : -1;
-            if (s >= 0 && s < int(rows_.size()))
-                focused_ = IndexPath{s, home ? 0 : rows_[s] - 1};
-            updateFocusedCell(previous);
-        }
-        return true;
+    if ((e.key == "Home" || e.key == "End") && !rows_.empty()) {
+        // The focus goes with the list to its end.
+        const bool home = e.key == "Home";
+        const auto previous = focused_;
+        int s = home ? 0 : int(rows_.size()) - 1;
+        while (s >= 0 && s < int(rows_.size()) && rows_[s] == 0)
+            s += home ? 1 : -1;
+        if (s >= 0 && s < int(rows_.size()))
+            focused_ = IndexPath{s, home ? 0 : rows_[s] - 1};
+        updateFocusedCell(previous);
     }
+    if (handleScrollingKey(e))
+        return true;
     if ((e.key == "Return" || e.key == "Space") && focused_) {
         userSelectRow(*focused_);
-        return true;
-    }
-    if (refreshControl_ && IsRefreshKey(e)) {
-        refreshControl_->refreshByUser();
         return true;
     }
     return false;

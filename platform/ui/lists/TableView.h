@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/lists/ListScrollView.h"
 #include "platform/ui/lists/OffsetIndex.h"
 #include "platform/ui/lists/ReuseQueue.h"
 #include "platform/ui/lists/TableViewDataSource.h"
@@ -17,8 +17,6 @@
 
 namespace tavlo::ui {
 
-class RefreshControl;
-
 enum class TableViewScrollPosition { None, Top, Middle, Bottom };
 enum class TableViewRowAnimation { None, Fade, Automatic };
 enum class SwipeEdge { Leading, Trailing };
@@ -27,7 +25,7 @@ enum class SwipeEdge { Leading, Trailing };
 // margin) exist, and they are recycled as rows scroll out. Heights come from the delegate,
 // from a fixed row height, or from the cells themselves (Auto Layout) with estimates for rows
 // not yet seen; one OffsetIndex holds them all.
-class TableView : public ScrollView {
+class TableView : public ListScrollView {
 public:
     static constexpr double kAutomaticDimension = TableViewDelegate::kAutomaticDimension;
     // Rows within this distance outside the visible rectangle already exist.
@@ -105,11 +103,6 @@ public:
     void setTableHeaderView(std::shared_ptr<View> view);
     const std::shared_ptr<View>& tableFooterView() const { return tableFooter_; }
     void setTableFooterView(std::shared_ptr<View> view);
-    // Behind the rows and filling the table (empty states).
-    const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
-    void setBackgroundView(std::shared_ptr<View> view);
-    RefreshControl* refreshControl() const { return refreshControl_.get(); }
-    void setRefreshControl(std::shared_ptr<RefreshControl> control);
 
     // Selection.
     bool allowsSelection = true;
@@ -146,9 +139,6 @@ public:
 
     void layoutSubviews() override;
     void safeAreaInsetsDidChange() override;
-
-protected:
-    void contentOffsetDidChange() override;
 
 private:
     enum class ItemKind { Header, Row, Footer };
@@ -212,8 +202,7 @@ private:
 
     std::map<IndexPath, std::shared_ptr<TableViewCell>> cells_;
     std::map<int, std::shared_ptr<View>> headers_, footers_;
-    std::shared_ptr<View> tableHeader_, tableFooter_, backgroundView_;
-    std::shared_ptr<RefreshControl> refreshControl_;
+    std::shared_ptr<View> tableHeader_, tableFooter_;
     std::set<IndexPath> selected_;
     std::optional<IndexPath> focused_;
     bool editing_ = false;
