@@ -171,6 +171,29 @@ TEST_F(TextFieldTest, AFieldTakenOutOfTheWindowStopsEditingWhenFocusMoves)
     EXPECT_TRUE(fields[1]->isEditing());
 }
 
+TEST_F(TextFieldTest, TextViewScrollsToTheCaretAndWithTheWheel)
+{
+    auto view = TextView::create();
+    view->setFrame({10, 200, 300, 80});
+    window->addSubview(view);
+    view->becomeFirstResponder();
+    for (int line = 0; line < 12; ++line)
+        window->sendText("line " + std::to_string(line) + "\n");
+    // The caret is on the last line, inside the view.
+    const Rect caret = view->caretRect();
+    EXPECT_GT(view->contentOffsetY(), 100);
+    EXPECT_LE(caret.maxY(), view->bounds().maxY());
+    EXPECT_GE(caret.minY(), 0);
+    const double bottom = view->contentOffsetY();
+    EXPECT_TRUE(window->sendScroll({100, 240}, 0, -40));
+    EXPECT_NEAR(view->contentOffsetY(), bottom - 40, 1e-9);
+    KeyEvent home;
+    home.key = "Home";
+    home.control = true;
+    window->sendKey(home);
+    EXPECT_EQ(view->contentOffsetY(), 0);
+}
+
 TEST_F(TextFieldTest, KeyboardNotificationsFollowTextFocus)
 {
     std::vector<std::string> seen;

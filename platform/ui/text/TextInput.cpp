@@ -325,7 +325,7 @@ TextParameters TextInput::displayParameters() const
     return params;
 }
 
-Rect TextInput::caretRect() const
+Rect TextInput::caretInText() const
 {
     const TextParameters params = displayParameters();
     std::size_t at = editor_.caret();
@@ -334,15 +334,22 @@ Rect TextInput::caretRect() const
     Rect caret = TextLayout::caretRect(params, wrapWidth(), toDisplay(at));
     if (caret.height() <= 0)
         caret.size.height = font_.pointSize() * 1.2;
+    return caret;
+}
+
+Rect TextInput::caretRect() const
+{
+    const Rect caret = caretInText();
     const Rect area = textRect();
-    return {area.minX() + caret.minX() - scrollOffset(), area.minY() + caret.minY(), 2,
-            caret.height()};
+    return {area.minX() + caret.minX() - scrollOffset(),
+            area.minY() + caret.minY() - verticalScrollOffset(), 2, caret.height()};
 }
 
 std::size_t TextInput::indexAt(Point p) const
 {
     const Rect area = textRect();
-    const Point local{p.x - area.minX() + scrollOffset(), p.y - area.minY()};
+    const Point local{p.x - area.minX() + scrollOffset(),
+                      p.y - area.minY() + verticalScrollOffset()};
     TextParameters params = displayParameters();
     params.text.spans.clear();
     return fromDisplay(TextLayout::indexAtPoint(params, wrapWidth(), local));
@@ -397,18 +404,20 @@ void TextInput::drawRect(cairo_t* cr, Rect)
     }
     const TextParameters params = displayParameters();
     const Color tint = tintColor();
+    const double shiftY = verticalScrollOffset();
     if (editing_ && editor_.hasSelection()) {
         const auto [begin, end] = editor_.selectedRange();
         cairo_set_source_rgba(cr, tint.red, tint.green, tint.blue, 0.25);
         for (const Rect& r :
              TextLayout::selectionRects(params, wrapWidth(), toDisplay(begin), toDisplay(end)))
-            cairo_rectangle(cr, area.minX() + r.minX() - scrollOffset(), area.minY() + r.minY(),
-                            r.width(), r.height());
+            cairo_rectangle(cr, area.minX() + r.minX() - scrollOffset(),
+                            area.minY() + r.minY() - shiftY, r.width(), r.height());
         cairo_fill(cr);
     }
     const double drawWidth = wrapWidth() > 0 ? area.width() : 100000;
-    TextLayout::draw(cr, params,
-                     {area.minX() - scrollOffset(), area.minY(), drawWidth, area.height()});
+    TextLayout::draw(
+        cr, params,
+        {area.minX() - scrollOffset(), area.minY() - shiftY, drawWidth, area.height() + shiftY});
     if (editing_ && !editor_.hasSelection()) {
         const Rect caret = caretRect();
         cairo_set_source_rgba(cr, tint.red, tint.green, tint.blue, tint.alpha);

@@ -114,6 +114,10 @@ protected:
     virtual void returnPressed() = 0;
     // The horizontal shift that keeps the caret of a long line in view.
     virtual double scrollOffset() const { return 0; }
+    // The vertical shift of wrapped text taller than the view.
+    virtual double verticalScrollOffset() const { return 0; }
+    // The caret in the text's own coordinates (before any shift).
+    Rect caretInText() const;
     TextParameters displayParameters() const;
     // The shown text's byte offset for an offset into the editor's (composed) text, and back.
     std::size_t toDisplay(std::size_t index) const;

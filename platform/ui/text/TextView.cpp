@@ -43,4 +43,40 @@ Size TextView::intrinsicContentSize() const
     return {kNoIntrinsicMetric, text.height + inset_.vertical()};
 }
 
+double TextView::limit() const
+{
+    TextParameters params = displayParameters();
+    const double height = TextLayout::measure(params, wrapWidth()).height;
+    return std::max(0.0, height - textRect().height());
+}
+
+double TextView::verticalScrollOffset() const
+{
+    const double most = limit();
+    if (most <= 0)
+        return offsetY_ = 0;
+    if (editor().caret() != followedCaret_ || editor().text() != followedText_) {
+        followedCaret_ = editor().caret();
+        followedText_ = editor().text();
+        const Rect caret = caretInText();
+        const double visible = textRect().height();
+        if (caret.maxY() - offsetY_ > visible)
+            offsetY_ = caret.maxY() - visible;
+        else if (caret.minY() < offsetY_)
+            offsetY_ = caret.minY();
+    }
+    return offsetY_ = std::clamp(offsetY_, 0.0, most);
+}
+
+bool TextView::scrollWheel(double, double dy)
+{
+    const double most = limit();
+    if (most <= 0)
+        return false;
+    verticalScrollOffset(); // settle the caret-following first
+    offsetY_ = std::clamp(offsetY_ + dy, 0.0, most);
+    setNeedsDisplay();
+    return true;
+}
+
 } // namespace tavlo::ui

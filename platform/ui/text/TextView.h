@@ -16,14 +16,23 @@ public:
 
     bool canBecomeFirstResponder() const override { return editable_ && isEnabled(); }
     Size intrinsicContentSize() const override;
+    // Text taller than the view scrolls with the wheel and follows the caret.
+    bool scrollWheel(double dx, double dy) override;
+    double contentOffsetY() const { return verticalScrollOffset(); }
 
 protected:
     Rect textRect() const override;
     double wrapWidth() const override;
     void returnPressed() override { insertText("\n"); }
+    double verticalScrollOffset() const override;
 
 private:
+    double limit() const;
     EdgeInsets inset_{8, 5, 8, 5};
+    mutable double offsetY_ = 0;
+    // The caret position the offset last followed; a wheel scroll holds until the caret moves.
+    mutable std::size_t followedCaret_ = std::size_t(-1);
+    mutable std::string followedText_;
     bool editable_ = true;
 };
 
