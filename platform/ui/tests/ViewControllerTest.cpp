@@ -286,3 +286,51 @@ TEST_F(ViewControllerTest, AFocusedFieldSeesKeysBeforeTheScreens)
 
 } // namespace
 } // namespace tavlo::ui
+
+namespace tavlo::ui {
+namespace {
+
+TEST_F(ViewControllerTest, AClickBesideAPopoverClosesItButNotWhenModal)
+{
+    auto a = make("a");
+    host->setRootViewController(a);
+    resize(1000, 700);
+    auto b = make("b");
+    b->setModalPresentationStyle(ModalPresentationStyle::Popover);
+    b->popoverPresentationController()->sourceView = &a->view();
+    b->popoverPresentationController()->sourceRect = {100, 40, 40, 30};
+    a->presentViewController(b, false);
+    auto click = [&](double t) {
+        window->sendTouch(7, TouchPhase::Began, {900, 650}, t);
+        window->sendTouch(7, TouchPhase::Ended, {900, 650}, t + 0.05);
+        advance(1);
+    };
+    b->presentationController().isModalInPresentation = true;
+    click(0);
+    EXPECT_EQ(a->presentedViewController(), b.get());
+    b->presentationController().isModalInPresentation = false;
+    click(5);
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+}
+
+TEST_F(ViewControllerTest, HiddenBarsGiveTheirRoomToTheScreen)
+{
+    auto a = make("a");
+    auto navigation = std::make_shared<NavigationController>(a);
+    a->setToolbarItems({std::make_shared<BarButtonItem>(BarButtonSystemItem::Refresh, nullptr)});
+    host->setRootViewController(navigation);
+    resize(400, 600);
+    EXPECT_EQ(a->view().frameInRoot(),
+              (Rect{0, NavigationBar::kHeight, 400, 600 - NavigationBar::kHeight}));
+    navigation->setToolbarHidden(false, false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(a->view().frameInRoot().size.height, 600 - NavigationBar::kHeight - Toolbar::kHeight);
+    EXPECT_EQ(navigation->toolbar().items().size(), 1u);
+    navigation->setNavigationBarHidden(true, false);
+    navigation->setToolbarHidden(true, false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(a->view().frameInRoot(), (Rect{0, 0, 400, 600}));
+}
+
+} // namespace
+} // namespace tavlo::ui
