@@ -1,7 +1,9 @@
 #include "core/ingest/AttributePlaylistParser.h"
 
 #include "core/ingest/Regex.h"
+#include "core/ingest/detail/EntryBatch.h"
 #include "core/ingest/detail/LineReader.h"
+#include "core/ingest/detail/PlaylistLines.h"
 #include "core/ingest/detail/PlaylistMarkers.h"
 #include "core/ingest/detail/Text.h"
 #include "platform/async/RunOn.h"
@@ -125,47 +127,43 @@ ParsedGroup& AttributePlaylistParser::AddItemToGroup(GroupMap& groups, ParsedCha
     return group;
 }
 
-std::vector<ParsedGroup> AttributePlaylistParser::Parse(std::istream& stream,
-                                                        ParseReport* report) const
+void AttributePlaylistParser::Parse(std::istream& stream, PlaylistSink& sink,
+                                    ParseReport* report) const
 {
     detail::RewindIfSeekable(stream);
-    GroupMap groups;
-    std::int32_t nextGroupId = 0;
-    ParsedChannel pending;
-    // Index into groups.Groups; the vector may grow, so no reference is kept.
-    std::optional<std::size_t> current;
-    auto currentName = [&]() -> const std::string& { return *groups.Groups[*current].Name; };
+    // The groups announced so far by name; nodes of an unordered map stay where they are, so
+    // the current group is kept by address.
+    struct GroupState {
+        std::int32_t Id = 0;
+        std::int32_t NextIndex = 0;
+    };
+    std::unordered_map<std::string, GroupState> groups;
+    GroupState* current = nullptr;
     auto select = [&](const std::string& name) {
-        GetOrCreateGroup(groups, name, nextGroupId);
-        current = groups.ByName.at(name);
+        auto [it, added] = groups.try_emplace(name);
+        if (added) {
+            it->second.Id = static_cast<std::int32_t>(groups.size() - 1);
+            ParsedGroup group;
+            group.Id = it->second.Id;
+            group.Name = name;
+            sink.OnGroup(std::move(group));
+        }
+        current = &it->second;
     };
 
-    detail::LineReader reader(stream);
+    detail::PlaylistLines lines(stream, MarkerCase::Insensitive, report);
+    detail::EntryBatch batch(sink, kBatchSize);
+    ParsedChannel pending;
     RegexMatch match(AttributeExpression());
-    std::string normalized;
     const std::string defaultGroup(kDefaultGroupName);
-    auto skip = [&](std::string reason) {
-        if (report)
-            report->Skip(reader.LineNumber(), std::move(reason));
-    };
-    while (auto raw = reader.Next()) {
-        if (report && reader.LastWasDecoded())
-            ++report->LinesDecoded;
-        const auto line = detail::Trim(*raw);
-        if (line.empty())
-            continue;
-        if (detail::StartsWithMarker(line, detail::kHeaderMarker, MarkerCase::Insensitive))
-            continue;
-        if (detail::StartsWithMarker(line, detail::kEntryMarker, MarkerCase::Insensitive)) {
-            const auto split =
-                detail::SplitOnMarker(detail::WithoutSpaceAfterHash(line, normalized),
-                                      detail::kEntryMarker, MarkerCase::Insensitive);
-            if (split.Count != 1) {
-                skip(split.Count == 0 ? "entry line without a payload"
-                                      : "entry line holding the entry marker twice");
+    while (const auto line = lines.Next()) {
+        if (line->Kind == detail::PlaylistLines::LineKind::Entry) {
+            if (line->Fragments != 1) {
+                lines.Skip(line->Fragments == 0 ? "entry line without a payload"
+                                                : "entry line holding the entry marker twice");
                 continue;
             }
-            const auto payload = split.First;
+            const auto payload = line->Text;
             const auto comma = TitleComma(payload);
             std::optional<std::string_view> title;
             if (comma != std::string_view::npos && comma + 1 < payload.size())
@@ -200,31 +198,25 @@ std::vector<ParsedGroup> AttributePlaylistParser::Parse(std::istream& stream,
                 pending.DisplayName = titleText();
             continue;
         }
-        // Directives (#EXTVLCOPT, #EXTGRP, #KODIPROP, ...) between an entry and its address are
-        // not the address.
-        if (line[0] == '#')
-            continue;
         if (!pending.Name || pending.Name->empty()) {
-            skip("address line without a named entry line before it");
+            lines.Skip("address line without a named entry line before it");
             pending = ParsedChannel();
             continue;
         }
         if (!current)
             select(defaultGroup);
-        pending.Url = std::string(line);
+        pending.Url = std::string(line->Text);
         if (!pending.Tag)
             pending.Tag = std::string(detail::kDefaultTag);
-        AddItemToGroup(groups, std::move(pending), currentName(), nextGroupId);
+        pending.GroupId = current->Id;
+        pending.Index = current->NextIndex++;
+        batch.Add(std::move(pending));
         pending = ParsedChannel();
     }
-    if (report) {
-        report->LinesRead = reader.LineNumber();
-        for (std::int64_t i = 0; i < reader.OverlongLines(); ++i)
-            report->Skip(0, "line longer than the limit");
-        if (pending.Name)
-            report->Skip(reader.LineNumber(), "entry line without an address at the end");
-    }
-    return std::move(groups.Groups);
+    batch.Flush();
+    lines.Finish();
+    if (pending.Name)
+        lines.Skip("entry line without an address at the end");
 }
 
 async::Task<std::vector<ParsedGroup>>
