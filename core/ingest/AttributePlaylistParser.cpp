@@ -1,6 +1,6 @@
 #include "core/ingest/AttributePlaylistParser.h"
 
-#include "core/ingest/Regex.h"
+#include "core/ingest/detail/AttributeScanner.h"
 #include "core/ingest/detail/EntryBatch.h"
 #include "core/ingest/detail/LineReader.h"
 #include "core/ingest/detail/PlaylistLines.h"
@@ -13,31 +13,6 @@ namespace tavlo::ingest {
 namespace {
 
 using detail::MarkerCase;
-
-// One attribute: a name that starts a token, '=' (spaces allowed around it) and a value that is
-// quoted, quoted without its closing quote (it then runs to the end of the attribute section),
-// or bare. The look-behind keeps a search through a long token linear.
-const Regex& AttributeExpression()
-{
-    static const Regex expression(
-        R"re((?<![^\s,])(?<name>[A-Za-z][A-Za-z0-9_.:-]*)\s*=\s*(?:"(?<quoted>[^"]*)"|"(?<open>[^"]*)$|'(?<single>[^']*)'|(?<bare>[^\s"']*)))re",
-        RegexOptions::Caseless);
-    return expression;
-}
-
-struct Groups {
-    int name, quoted, open, single, bare;
-};
-
-const Groups& GroupNumbers()
-{
-    static const Groups groups = [] {
-        const auto& e = AttributeExpression();
-        return Groups{e.GroupNumber("name"), e.GroupNumber("quoted"), e.GroupNumber("open"),
-                      e.GroupNumber("single"), e.GroupNumber("bare")};
-    }();
-    return groups;
-}
 
 // Where the title begins: after the first ',' outside quotes. When a quote is left open, the
 // first ',' after that quote ends the attribute section instead.
@@ -59,11 +34,9 @@ std::size_t TitleComma(std::string_view payload)
     return std::string_view::npos;
 }
 
-std::optional<std::string> Present(std::optional<std::string_view> value)
+std::optional<std::string> Present(std::string_view value)
 {
-    if (!value)
-        return std::nullopt;
-    const auto trimmed = detail::Trim(*value);
+    const auto trimmed = detail::Trim(value);
     if (trimmed.empty())
         return std::nullopt;
     return std::string(trimmed);
@@ -76,29 +49,23 @@ struct Attributes {
     std::array<std::optional<std::string>, 4> values;
 };
 
-void ReadAttributes(std::string_view section, RegexMatch& match, Attributes& attributes)
+void ReadAttributes(std::string_view section, Attributes& attributes)
 {
-    const auto& expression = AttributeExpression();
-    const auto& groups = GroupNumbers();
     std::size_t position = 0;
-    while (position < section.size() && expression.Search(section, position, match)) {
-        const auto name = *match.Group(groups.name);
+    while (position < section.size()) {
+        const auto match = detail::FindAttribute(section, position);
+        if (!match)
+            break;
         for (std::size_t i = 0; i < AttributePlaylistParser::kAttributeNames.size(); ++i) {
-            if (!attributes.found[i] && detail::EqualsIgnoringAsciiCase(
-                                            name, AttributePlaylistParser::kAttributeNames[i])) {
+            if (!attributes.found[i] &&
+                detail::EqualsIgnoringAsciiCase(match->Name,
+                                                AttributePlaylistParser::kAttributeNames[i])) {
                 attributes.found[i] = true;
-                auto value = match.Group(groups.quoted);
-                if (!value)
-                    value = match.Group(groups.open);
-                if (!value)
-                    value = match.Group(groups.single);
-                if (!value)
-                    value = match.Group(groups.bare);
-                attributes.values[i] = Present(value);
+                attributes.values[i] = Present(match->Value);
                 break;
             }
         }
-        position = match.End() > position ? match.End() : position + 1;
+        position = match->End;
     }
 }
 
@@ -154,7 +121,6 @@ void AttributePlaylistParser::Parse(std::istream& stream, PlaylistSink& sink,
     detail::PlaylistLines lines(stream, MarkerCase::Insensitive, report);
     detail::EntryBatch batch(sink, kBatchSize);
     ParsedChannel pending;
-    RegexMatch match(AttributeExpression());
     const std::string defaultGroup(kDefaultGroupName);
     while (const auto line = lines.Next()) {
         if (line->Kind == detail::PlaylistLines::LineKind::Entry) {
@@ -172,7 +138,7 @@ void AttributePlaylistParser::Parse(std::istream& stream, PlaylistSink& sink,
                 return title ? std::optional<std::string>(std::in_place, *title) : std::nullopt;
             };
             Attributes attributes;
-            ReadAttributes(payload.substr(0, comma), match, attributes);
+            ReadAttributes(payload.substr(0, comma), attributes);
             auto& values = attributes.values;
 
             if (attributes.found[0])
