@@ -18,20 +18,23 @@ using detail::MarkerCase;
 // first ',' after that quote ends the attribute section instead.
 std::size_t TitleComma(std::string_view payload)
 {
-    bool inQuote = false;
-    std::size_t openQuote = 0;
-    for (std::size_t i = 0; i < payload.size(); ++i) {
-        const char c = payload[i];
-        if (c == '"') {
-            inQuote = !inQuote;
-            openQuote = i;
-        } else if (c == ',' && !inQuote) {
-            return i;
-        }
+    // Jumps from quote to quote with memchr instead of walking every character: this runs for
+    // every entry line.
+    std::size_t from = 0;
+    std::size_t comma = payload.find(',');
+    for (;;) {
+        const auto quote = payload.find('"', from);
+        if (comma < quote)
+            return comma;
+        if (quote == std::string_view::npos)
+            return std::string_view::npos;
+        const auto close = payload.find('"', quote + 1);
+        if (close == std::string_view::npos)
+            return payload.find(',', quote);
+        from = close + 1;
+        if (comma < from)
+            comma = payload.find(',', from);
     }
-    if (inQuote)
-        return payload.find(',', openQuote);
-    return std::string_view::npos;
 }
 
 std::optional<std::string> Present(std::string_view value)
@@ -56,10 +59,10 @@ void ReadAttributes(std::string_view section, Attributes& attributes)
         const auto match = detail::FindAttribute(section, position);
         if (!match)
             break;
-        for (std::size_t i = 0; i < AttributePlaylistParser::kAttributeNames.size(); ++i) {
-            if (!attributes.found[i] &&
-                detail::EqualsIgnoringAsciiCase(match->Name,
-                                                AttributePlaylistParser::kAttributeNames[i])) {
+        const auto& names = AttributePlaylistParser::kAttributeNames;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!attributes.found[i] && match->Name.size() == names[i].size() &&
+                detail::EqualsIgnoringAsciiCase(match->Name, names[i])) {
                 attributes.found[i] = true;
                 attributes.values[i] = Present(match->Value);
                 break;
@@ -106,7 +109,11 @@ void AttributePlaylistParser::Parse(std::istream& stream, PlaylistSink& sink,
     };
     std::unordered_map<std::string, GroupState> groups;
     GroupState* current = nullptr;
+    const std::string* currentName = nullptr;
     auto select = [&](const std::string& name) {
+        // Playlists list a group's entries together: most entries name the current group.
+        if (currentName && *currentName == name)
+            return;
         auto [it, added] = groups.try_emplace(name);
         if (added) {
             it->second.Id = static_cast<std::int32_t>(groups.size() - 1);
@@ -116,6 +123,7 @@ void AttributePlaylistParser::Parse(std::istream& stream, PlaylistSink& sink,
             sink.OnGroup(std::move(group));
         }
         current = &it->second;
+        currentName = &it->first;
     };
 
     detail::PlaylistLines lines(stream, MarkerCase::Insensitive, report);
