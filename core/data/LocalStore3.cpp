@@ -1,5 +1,6 @@
 #include "core/data/LocalStore3.h"
 
+#include "core/data/EntrySearchIndex.h"
 #include "core/data/SqlNames.h"
 #include "core/data/SqlText.h"
 
@@ -33,6 +34,8 @@ constexpr const char* kKeySeparator = "', '";
 constexpr const char* kQuote = "'";
 constexpr const char* kGroupClosing = ")";
 constexpr const char* kTextMatch = " Name LIKE ? ESCAPE '\\'";
+// The candidates the full-text index finds; the LIKE condition after it keeps the exact rules.
+constexpr const char* kIndexMatch = " rowid IN (SELECT rowid FROM {0} WHERE {0} MATCH ?) AND";
 constexpr const char* kKindCondition = " AND {0} = {1}";
 constexpr const char* kKindTwoCondition = " AND Number1 IS NOT NULL AND Number2 IS NOT NULL";
 // Searches answer a screenful of results, not the whole playlist.
@@ -210,6 +213,20 @@ std::string LocalStore3::BuildSearchStatement(std::optional<Kind> kind,
                                               std::optional<base::Guid> key,
                                               const std::vector<std::optional<base::Guid>>& keys)
 {
+    return BuildStatement(kind, key, keys, SearchForm::Scan);
+}
+
+std::string
+LocalStore3::BuildIndexedSearchStatement(std::optional<Kind> kind, std::optional<base::Guid> key,
+                                         const std::vector<std::optional<base::Guid>>& keys)
+{
+    return BuildStatement(kind, key, keys, SearchForm::Indexed);
+}
+
+std::string LocalStore3::BuildStatement(std::optional<Kind> kind, std::optional<base::Guid> key,
+                                        const std::vector<std::optional<base::Guid>>& keys,
+                                        SearchForm form)
+{
     std::string sql = kSearchOpening;
     bool hasCondition = false;
     if (key) {
@@ -236,6 +253,8 @@ std::string LocalStore3::BuildSearchStatement(std::optional<Kind> kind,
     }
     sql += kSeparator;
     sql += hasCondition ? kJoiningWord : kOpeningWord;
+    if (form == SearchForm::Indexed)
+        sql += fmt::format(kIndexMatch, EntrySearchIndex::kTable);
     sql += kTextMatch;
     if (kind) {
         sql += fmt::format(kKindCondition, kContentKind, models::ToInt(*kind));
@@ -250,8 +269,13 @@ async::Task<std::vector<LocalStore3::Model>>
 LocalStore3::SearchAsync(std::optional<std::string> text, std::optional<Kind> kind,
                          std::optional<base::Guid> key, std::vector<std::optional<base::Guid>> keys)
 {
-    const auto sql = BuildSearchStatement(kind, key, keys);
-    SqlArgs args{ContainsPattern(text)};
+    // Texts long enough for the full-text index are looked up there first; shorter ones (and
+    // no text, which matches every row) scan the covering index in position order.
+    const bool indexed = EntrySearchIndex::CanNarrow(text);
+    const auto sql = indexed ? BuildIndexedSearchStatement(kind, key, keys)
+                             : BuildSearchStatement(kind, key, keys);
+    auto args = indexed ? SqlArgs{EntrySearchIndex::ContainsQuery(*text), ContainsPattern(text)}
+                        : SqlArgs{ContainsPattern(text)};
     auto query = [sql, args](Connection& connection) {
         return connection.Query<ChannelEntity>(sql, args);
     };

@@ -68,6 +68,40 @@ void Statement::Bind(int index, const SqlValue& value)
         Fail(code, "cannot bind argument " + std::to_string(index) + " of");
 }
 
+void Statement::BindNull(int index)
+{
+    if (const int code = sqlite3_bind_null(stmt_, index); code != SQLITE_OK)
+        Fail(code, "cannot bind argument " + std::to_string(index) + " of");
+}
+
+void Statement::BindInt64(int index, std::int64_t value)
+{
+    if (const int code = sqlite3_bind_int64(stmt_, index, value); code != SQLITE_OK)
+        Fail(code, "cannot bind argument " + std::to_string(index) + " of");
+}
+
+void Statement::BindDouble(int index, double value)
+{
+    if (const int code = sqlite3_bind_double(stmt_, index, value); code != SQLITE_OK)
+        Fail(code, "cannot bind argument " + std::to_string(index) + " of");
+}
+
+void Statement::BindText(int index, std::string_view text)
+{
+    if (const int code =
+            sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        code != SQLITE_OK)
+        Fail(code, "cannot bind argument " + std::to_string(index) + " of");
+}
+
+void Statement::BindCopiedText(int index, std::string_view text)
+{
+    if (const int code = sqlite3_bind_text64(stmt_, index, text.data(), text.size(),
+                                             SQLITE_TRANSIENT, SQLITE_UTF8);
+        code != SQLITE_OK)
+        Fail(code, "cannot bind argument " + std::to_string(index) + " of");
+}
+
 void Statement::BindAll(const SqlArgs& args)
 {
     const int places = sqlite3_bind_parameter_count(stmt_);
