@@ -16,15 +16,23 @@ constexpr const char* kCreateTable =
     "CREATE VIRTUAL TABLE {0} USING fts5(Name, content='{1}', content_rowid='rowid', "
     "tokenize='trigram')";
 constexpr const char* kRebuild = "INSERT INTO {0}({0}) VALUES ('rebuild')";
+// Every transaction adds a small segment; merging sixteen at a time instead of four writes each
+// posting fewer times (a quarter less time for a large playlist saved in 500-row transactions).
+constexpr const char* kMergeLess = "INSERT INTO {0}({0}, rank) VALUES ('automerge', 16)";
 // Deletions and renames reach the index through triggers, whatever statement makes them. New
 // rows do not: FTS5 writes its pending terms to disk at every statement that a trigger makes
 // write to it, which for one insert per row costs ten times the insert itself. The connection
 // adds a transaction's new rows in one statement before it commits (TableDef::AfterInserts).
+// A row added in the running transaction is not indexed yet (the AfterInserts step indexes it
+// with its last name), so the triggers touch only rows the index holds: its docsize table has a
+// row for each of them.
 constexpr const char* kTriggers[] = {
-    "CREATE TRIGGER IF NOT EXISTS {1}_SearchDelete AFTER DELETE ON {1} BEGIN "
+    "CREATE TRIGGER IF NOT EXISTS {1}_SearchDelete AFTER DELETE ON {1} "
+    "WHEN EXISTS (SELECT 1 FROM {0}_docsize WHERE id = old.rowid) BEGIN "
     "INSERT INTO {0}({0}, rowid, Name) VALUES ('delete', old.rowid, old.Name); END",
     "CREATE TRIGGER IF NOT EXISTS {1}_SearchUpdate AFTER UPDATE OF Name ON {1} "
-    "WHEN old.Name IS NOT new.Name BEGIN "
+    "WHEN old.Name IS NOT new.Name AND EXISTS (SELECT 1 FROM {0}_docsize WHERE id = old.rowid) "
+    "BEGIN "
     "INSERT INTO {0}({0}, rowid, Name) VALUES ('delete', old.rowid, old.Name); "
     "INSERT INTO {0}(rowid, Name) VALUES (new.rowid, new.Name); END",
 };
@@ -50,6 +58,7 @@ void EntrySearchIndex::Create(Connection& connection)
                               {std::string(kTable)}) > 0;
         if (!exists) {
             connection.Execute(fmt::format(kCreateTable, kTable, kChannels));
+            connection.Execute(fmt::format(kMergeLess, kTable));
             connection.Execute(fmt::format(kRebuild, kTable));
         }
         for (const auto* trigger : kTriggers)
@@ -62,6 +71,14 @@ const std::string& EntrySearchIndex::AfterInserts()
 {
     static const std::string statement = fmt::format(kAfterInserts, kTable, kChannels);
     return statement;
+}
+
+bool EntrySearchIndex::IsRare(Connection& connection, const std::string& query)
+{
+    static const std::string count = fmt::format(
+        "SELECT count(*) FROM (SELECT rowid FROM {0} WHERE {0} MATCH ? LIMIT ?)", kTable);
+    return connection.Scalar(count, {query, kMostCandidatesOfARareText + 1}) <=
+           kMostCandidatesOfARareText;
 }
 
 bool EntrySearchIndex::CanNarrow(const std::optional<std::string>& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,14 @@ public:
 
     // True when the index can narrow a search for this text.
     static bool CanNarrow(const std::optional<std::string>& text);
+
+    // At most this many candidates make a text rare: fetching and ordering them costs less than
+    // reading the position index until the page of results is full.
+    static constexpr std::int64_t kMostCandidatesOfARareText = 2000;
+
+    // True when the query has at most kMostCandidatesOfARareText candidates; reads no more
+    // than one past that.
+    static bool IsRare(Connection& connection, const std::string& query);
 
     // The FTS5 query matching names that contain the text (case folded), as one quoted phrase.
     static std::string ContainsQuery(std::string_view text);

@@ -269,15 +269,20 @@ async::Task<std::vector<LocalStore3::Model>>
 LocalStore3::SearchAsync(std::optional<std::string> text, std::optional<Kind> kind,
                          std::optional<base::Guid> key, std::vector<std::optional<base::Guid>> keys)
 {
-    // Texts long enough for the full-text index are looked up there first; shorter ones (and
-    // no text, which matches every row) scan the covering index in position order.
-    const bool indexed = EntrySearchIndex::CanNarrow(text);
-    const auto sql = indexed ? BuildIndexedSearchStatement(kind, key, keys)
-                             : BuildSearchStatement(kind, key, keys);
-    auto args = indexed ? SqlArgs{EntrySearchIndex::ContainsQuery(*text), ContainsPattern(text)}
-                        : SqlArgs{ContainsPattern(text)};
-    auto query = [sql, args](Connection& connection) {
-        return connection.Query<ChannelEntity>(sql, args);
+    // A text the full-text index can narrow, and that is rare enough, is answered from the
+    // index's candidates. A common text is answered faster by reading the covering index in
+    // position order, which stops at the 500th match; so is a text too short for the index
+    // (or none, which matches every row). Both forms answer the same rows.
+    const auto pattern = ContainsPattern(text);
+    auto scanSql = BuildSearchStatement(kind, key, keys);
+    std::optional<std::string> indexQuery;
+    if (EntrySearchIndex::CanNarrow(text))
+        indexQuery = EntrySearchIndex::ContainsQuery(*text);
+    auto indexedSql = BuildIndexedSearchStatement(kind, key, keys);
+    auto query = [scanSql, indexedSql, indexQuery, pattern](Connection& connection) {
+        if (indexQuery && EntrySearchIndex::IsRare(connection, *indexQuery))
+            return connection.Query<ChannelEntity>(indexedSql, {*indexQuery, pattern});
+        return connection.Query<ChannelEntity>(scanSql, {pattern});
     };
     auto result = co_await ListAsync(std::move(query));
     co_return result;

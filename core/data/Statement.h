@@ -52,6 +52,7 @@ public:
 
 private:
     [[noreturn]] void Fail(int code, std::string_view what) const;
+    void CheckBound(int code, int index) const;
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;

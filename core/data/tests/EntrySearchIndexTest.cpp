@@ -108,7 +108,8 @@ protected:
 
 TEST_F(EntrySearchIndexTest, SearchAnswersWhatTheScanAnswers)
 {
-    Seed(3000);
+    // Enough rows that "news" has more candidates than a rare text, so both forms run.
+    Seed(6000);
     struct Case {
         std::optional<std::string> text;
         std::optional<Kind> kind;
@@ -164,14 +165,25 @@ TEST_F(EntrySearchIndexTest, StaysInStepWithInsertsRenamesDeletesAndRollbacks)
                  std::runtime_error);
     // An upsert of a row as it is changes nothing.
     Db().Upsert(Row(1, "Alpha Channel"));
+    // Rows added, renamed and removed again before their transaction ends.
+    Db().RunInTransaction([&] {
+        Db().Insert(Row(5, "Foxtrot Channel"));
+        auto row = Row(6, "Golf Channel");
+        Db().Insert(row);
+        row.Name = "Hotel Station";
+        Db().Upsert(row);
+        Db().Execute("DELETE FROM Channels WHERE Position = 5");
+    });
 
     EXPECT_EQ(IndexedRowsFor("channel"), 1);
     EXPECT_EQ(IndexedRowsFor("bravo"), 0);
     EXPECT_EQ(IndexedRowsFor("delta"), 1);
     EXPECT_EQ(IndexedRowsFor("echo"), 0);
+    EXPECT_EQ(IndexedRowsFor("foxtrot"), 0);
+    EXPECT_EQ(IndexedRowsFor("golf"), 0);
     EXPECT_EQ(
         Positions(Wait(store_.SearchAsync(std::string("station"), std::nullopt, std::nullopt, {}))),
-        (std::vector<std::int64_t>{2}));
+        (std::vector<std::int64_t>{2, 6}));
     ExpectIndexMatchesRows();
 }
 
