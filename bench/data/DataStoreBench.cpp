@@ -194,7 +194,7 @@ int main()
     database->GetConnection().ForEachRow(
         "EXPLAIN QUERY PLAN " +
             data::LocalStore3::BuildIndexedSearchStatement(m::ContentKind::Live, std::nullopt, {}),
-        {std::string("\"xyz\""), std::string("%xyz%")},
+        {std::string("[1, 2, 3]"), std::string("%xyz%")},
         [](const data::Statement& row) { std::printf("plan: %s\n", row.GetText(3).c_str()); });
     // Common terms (a word of every sixth name), rare terms (one name or a handful) and terms
     // that match nothing; each searched over all kinds and over live entries.

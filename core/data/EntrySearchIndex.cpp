@@ -73,12 +73,23 @@ const std::string& EntrySearchIndex::AfterInserts()
     return statement;
 }
 
-bool EntrySearchIndex::IsRare(Connection& connection, const std::string& query)
+std::optional<std::string> EntrySearchIndex::RareCandidates(Connection& connection,
+                                                            const std::string& query)
 {
-    static const std::string count = fmt::format(
-        "SELECT count(*) FROM (SELECT rowid FROM {0} WHERE {0} MATCH ? LIMIT ?)", kTable);
-    return connection.Scalar(count, {query, kMostCandidatesOfARareText + 1}) <=
-           kMostCandidatesOfARareText;
+    static const std::string candidates =
+        fmt::format("SELECT rowid FROM {0} WHERE {0} MATCH ? LIMIT ?", kTable);
+    std::string array = "[";
+    std::int64_t count = 0;
+    connection.ForEachRow(candidates, {query, kMostCandidatesOfARareText + 1},
+                          [&](const Statement& row) {
+                              if (count++ > 0)
+                                  array += ',';
+                              array += std::to_string(row.GetInt64(0));
+                          });
+    if (count > kMostCandidatesOfARareText)
+        return std::nullopt;
+    array += ']';
+    return array;
 }
 
 bool EntrySearchIndex::CanNarrow(const std::optional<std::string>& text)

@@ -34,9 +34,11 @@ public:
     // reading the position index until the page of results is full.
     static constexpr std::int64_t kMostCandidatesOfARareText = 2000;
 
-    // True when the query has at most kMostCandidatesOfARareText candidates; reads no more
-    // than one past that.
-    static bool IsRare(Connection& connection, const std::string& query);
+    // The rows whose names may contain the text the query was made of, as a JSON array of
+    // rowids (the form `json_each` reads); nothing when there are more than
+    // kMostCandidatesOfARareText, and then no more than one past that was read.
+    static std::optional<std::string> RareCandidates(Connection& connection,
+                                                     const std::string& query);
 
     // The FTS5 query matching names that contain the text (case folded), as one quoted phrase.
     static std::string ContainsQuery(std::string_view text);

@@ -35,7 +35,7 @@ constexpr const char* kQuote = "'";
 constexpr const char* kGroupClosing = ")";
 constexpr const char* kTextMatch = " Name LIKE ? ESCAPE '\\'";
 // The candidates the full-text index finds; the LIKE condition after it keeps the exact rules.
-constexpr const char* kIndexMatch = " rowid IN (SELECT rowid FROM {0} WHERE {0} MATCH ?) AND";
+constexpr const char* kIndexMatch = " rowid IN (SELECT value FROM json_each(?)) AND";
 constexpr const char* kKindCondition = " AND {0} = {1}";
 constexpr const char* kKindTwoCondition = " AND Number1 IS NOT NULL AND Number2 IS NOT NULL";
 // Searches answer a screenful of results, not the whole playlist.
@@ -254,7 +254,7 @@ std::string LocalStore3::BuildStatement(std::optional<Kind> kind, std::optional<
     sql += kSeparator;
     sql += hasCondition ? kJoiningWord : kOpeningWord;
     if (form == SearchForm::Indexed)
-        sql += fmt::format(kIndexMatch, EntrySearchIndex::kTable);
+        sql += kIndexMatch;
     sql += kTextMatch;
     if (kind) {
         sql += fmt::format(kKindCondition, kContentKind, models::ToInt(*kind));
@@ -280,8 +280,10 @@ LocalStore3::SearchAsync(std::optional<std::string> text, std::optional<Kind> ki
         indexQuery = EntrySearchIndex::ContainsQuery(*text);
     auto indexedSql = BuildIndexedSearchStatement(kind, key, keys);
     auto query = [scanSql, indexedSql, indexQuery, pattern](Connection& connection) {
-        if (indexQuery && EntrySearchIndex::IsRare(connection, *indexQuery))
-            return connection.Query<ChannelEntity>(indexedSql, {*indexQuery, pattern});
+        if (indexQuery) {
+            if (auto candidates = EntrySearchIndex::RareCandidates(connection, *indexQuery))
+                return connection.Query<ChannelEntity>(indexedSql, {*candidates, pattern});
+        }
         return connection.Query<ChannelEntity>(scanSql, {pattern});
     };
     auto result = co_await ListAsync(std::move(query));

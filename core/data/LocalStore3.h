@@ -63,9 +63,10 @@ public:
     // its one argument is ContainsPattern(text). It reads every row the other conditions leave.
     static std::string BuildSearchStatement(std::optional<Kind> kind, std::optional<base::Guid> key,
                                             const std::vector<std::optional<base::Guid>>& keys);
-    // The statement SearchAsync runs when EntrySearchIndex::CanNarrow(text): the same
-    // conditions over the index's candidates. Arguments: EntrySearchIndex::ContainsQuery(text),
-    // then ContainsPattern(text). Answers the same rows as BuildSearchStatement's.
+    // The statement SearchAsync runs for a text the full-text index finds few candidates for:
+    // the same conditions over those candidates. Arguments: the candidates
+    // (EntrySearchIndex::RareCandidates), then ContainsPattern(text). Answers the same rows as
+    // BuildSearchStatement's.
     static std::string
     BuildIndexedSearchStatement(std::optional<Kind> kind, std::optional<base::Guid> key,
                                 const std::vector<std::optional<base::Guid>>& keys);
