@@ -191,20 +191,40 @@ int main()
             data::LocalStore3::BuildSearchStatement(m::ContentKind::Live, std::nullopt, {}),
         {std::string("%x%")},
         [](const data::Statement& row) { std::printf("plan: %s\n", row.GetText(3).c_str()); });
-    const char* terms[] = {"news", "sport 12", "movie", "zzz", "100%"};
-    const auto searchStart = Clock::now();
+    database->GetConnection().ForEachRow(
+        "EXPLAIN QUERY PLAN " +
+            data::LocalStore3::BuildIndexedSearchStatement(m::ContentKind::Live, std::nullopt, {}),
+        {std::string("[1, 2, 3]"), std::string("%xyz%")},
+        [](const data::Statement& row) { std::printf("plan: %s\n", row.GetText(3).c_str()); });
+    // Common terms (a word of every sixth name), rare terms (one name or a handful) and terms
+    // that match nothing; each searched over all kinds and over live entries.
+    struct Terms {
+        const char* what;
+        std::vector<const char*> texts;
+    };
+    const Terms termSets[] = {
+        {"common", {"news", "sport", "Movie", "cinema", "sport 12"}},
+        {"rare", {"Drama 12345", "Kids News 99", "77777", "Local 1999"}},
+        {"no match", {"zzz", "qqqq", "100%", "nothing here"}},
+    };
+    std::vector<std::pair<std::string, double>> searchTimes;
     std::size_t found = 0;
-    for (int i = 0; i < kSearches; ++i)
-        found += async::SyncWait(store.SearchAsync(std::string(terms[i % 5]), m::ContentKind::Live,
-                                                   std::nullopt, {}))
-                     .size();
-    const double search = Seconds(searchStart) / kSearches;
-    const auto rareStart = Clock::now();
-    for (int i = 0; i < kSearches; ++i)
-        found +=
-            async::SyncWait(store.SearchAsync(std::string("zzz"), std::nullopt, std::nullopt, {}))
-                .size();
-    const double rareSearch = Seconds(rareStart) / kSearches;
+    for (const auto& set : termSets) {
+        for (const auto kind :
+             {std::optional<m::ContentKind>(), std::optional(m::ContentKind::Live)}) {
+            const auto start = Clock::now();
+            int queries = 0;
+            for (int i = 0; i < kSearches; ++i)
+                for (const char* text : set.texts) {
+                    found += async::SyncWait(
+                                 store.SearchAsync(std::string(text), kind, std::nullopt, {}))
+                                 .size();
+                    ++queries;
+                }
+            searchTimes.emplace_back(std::string(set.what) + (kind ? ", live only" : ", all kinds"),
+                                     Seconds(start) / queries);
+        }
+    }
 
     // 500 channels with a programme every 30 minutes over three days around now.
     const auto now = clock->UtcNow();
@@ -234,10 +254,9 @@ int main()
     std::printf("bare prepared insert, no key index:            %.3f s\n", bare);
     std::printf("ratio save / bare:                             %.2f (target <= 2, save < 1 s)\n",
                 save / bare);
-    std::printf("search over %d entries, common terms:      %.2f ms per query (target < 20)\n",
-                kChannels, search * 1000);
-    std::printf("search over %d entries, no match:          %.2f ms per query (target < 20)\n",
-                kChannels, rareSearch * 1000);
+    for (const auto& [what, seconds] : searchTimes)
+        std::printf("search over %d entries, %-22s %.3f ms per query (target < 2)\n", kChannels,
+                    (what + ":").c_str(), seconds * 1000);
     std::printf(
         "today's programmes of %d channels:            %.1f ms (%zu entries, target < 100)\n",
         kGuideChannels, today * 1000, todays);

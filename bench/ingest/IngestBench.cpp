@@ -106,6 +106,46 @@ std::int64_t CheckAttributePlaylist(const std::vector<ingest::ParsedGroup>& grou
     return right;
 }
 
+// Checks each entry as it arrives, as the list check does for a whole parse.
+class CheckingSink : public ingest::PlaylistSink {
+public:
+    void OnGroup(ingest::ParsedGroup group) override { names_.push_back(*group.Name); }
+    void OnEntries(std::span<ingest::ParsedChannel> entries) override
+    {
+        for (const auto& channel : entries) {
+            ingest::ParsedGroup group;
+            group.Name = names_.at(static_cast<std::size_t>(channel.GroupId));
+            group.Channels.push_back(channel);
+            right_ += CheckAttributePlaylist({group});
+            ++entries_;
+        }
+    }
+    std::int64_t Entries() const { return entries_; }
+    std::int64_t Right() const { return right_; }
+
+private:
+    std::vector<std::string> names_;
+    std::int64_t entries_ = 0;
+    std::int64_t right_ = 0;
+};
+
+// What a store would do first with each entry: touch its texts.
+class TouchingSink : public ingest::PlaylistSink {
+public:
+    void OnGroup(ingest::ParsedGroup) override {}
+    void OnEntries(std::span<ingest::ParsedChannel> entries) override
+    {
+        for (const auto& channel : entries)
+            bytes_ += channel.Url->size() + channel.Name->size();
+        entries_ += static_cast<std::int64_t>(entries.size());
+    }
+    std::int64_t Entries() const { return bytes_ > 0 ? entries_ : 0; }
+
+private:
+    std::int64_t entries_ = 0;
+    std::size_t bytes_ = 0;
+};
+
 std::int64_t CheckSimplePlaylist(const std::vector<ingest::ParsedGroup>& groups)
 {
     std::int64_t right = 0;
@@ -236,6 +276,26 @@ int main(int argc, char** argv)
     auto attributeShown = attribute;
     attributeShown.Count /= 1000000000LL;
     Print("AttributePlaylistParser", attributeShown, MiB(attributePath));
+    // The streaming form: entries go to a sink in batches, nothing is kept. The timed pass
+    // touches each entry; a second, untimed pass checks every entry.
+    const auto attributeStreamed = bench::Best(kRuns, [&] {
+        return bench::MeasureInChild([&] {
+            std::ifstream file(attributePath, std::ios::binary);
+            TouchingSink touching;
+            ingest::AttributePlaylistParser().Parse(file, touching);
+            bench::StopClock();
+            std::ifstream again(attributePath, std::ios::binary);
+            CheckingSink checking;
+            ingest::AttributePlaylistParser().Parse(again, checking);
+            return touching.Entries() == checking.Entries()
+                       ? checking.Entries() * 1000000000LL + checking.Right()
+                       : 0;
+        });
+    });
+    const auto attributeStreamedRight = attributeStreamed.Count % 1000000000LL;
+    auto attributeStreamedShown = attributeStreamed;
+    attributeStreamedShown.Count /= 1000000000LL;
+    Print("AttributePlaylistParser, entries to a sink", attributeStreamedShown, MiB(attributePath));
     const auto wcSimple = bench::Best(kRuns, [&] {
         return bench::MeasureCommand({"wc", "-l", simplePath.string()});
     });
@@ -349,15 +409,21 @@ int main(int argc, char** argv)
                options.entries);
     fmt::print("  libVLC's title of entry 0: \"{}\" (written: \"{}\")\n", vlcRun.firstTitle,
                bench::ExpectedName(0));
+    Ratio("attribute playlist parse to a sink / libVLC reader", attributeStreamed, vlc,
+          "target <= 0.1");
 #endif
+    fmt::print("  {:<50} {:>11}   (of {})\n", "entries read right, sink form",
+               attributeStreamedRight, options.entries);
     Ratio("attribute playlist parse / wc -l", attribute, wcAttribute, "floor");
+    Ratio("attribute playlist parse to a sink / wc -l", attributeStreamed, wcAttribute,
+          "target <= 10");
     Ratio("simple playlist parse / wc -l", simple, wcSimple, "floor");
-    Ratio("guide parse (sinks) / bare reader", streamed, floor, "target <= 1.3");
+    Ratio("guide parse (sinks) / bare reader", streamed, floor, "target <= 1.2");
     Ratio("guide parse (lists) / bare reader", listed, floor, "lists cost memory");
-    Ratio("guide parse .gz file / bare reader .gz", streamedGz, floorGz, "target <= 1.3");
-    Ratio("guide parse .gz stream / bare reader .gz", streamedGzStream, floorGz, "target <= 1.3");
+    Ratio("guide parse .gz file / bare reader .gz", streamedGz, floorGz, "target <= 1.2");
+    Ratio("guide parse .gz stream / bare reader .gz", streamedGzStream, floorGz, "target <= 1.2");
     if (options.bigGuideMiB > 0) {
-        Ratio("big guide parse / bare reader", bigStreamed, bigFloor, "target <= 1.3");
+        Ratio("big guide parse / bare reader", bigStreamed, bigFloor, "target <= 1.2");
         fmt::print("  {:<50} {:7.1f} MiB   (target < 64)\n", "big guide parse peak memory",
                    bigStreamed.PeakMiB);
     }

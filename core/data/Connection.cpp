@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace tavlo::data {
 namespace {
@@ -157,6 +158,27 @@ void Connection::RollbackQuietly()
 {
     if (db_ && !sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool Connection::InTransaction() const
+{
+    return db_ && sqlite3_get_autocommit(db_) == 0;
+}
+
+void Connection::NoteInserts(const std::string& table, const std::string& afterInserts)
+{
+    if (afterInserts_.contains(table))
+        return;
+    // New rows take rowids above the largest one (the tables have no AUTOINCREMENT key).
+    const auto last = Scalar("SELECT ifnull(max(rowid), 0) FROM " + table);
+    afterInserts_.emplace(table, PendingAfterInserts{afterInserts, last});
+}
+
+void Connection::RunAfterInserts()
+{
+    auto pending = std::exchange(afterInserts_, {});
+    for (const auto& [table, work] : pending)
+        Execute(work.Statement, {work.LastRowidBefore});
 }
 
 std::size_t Connection::CachedStatementCount() const

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -85,16 +86,51 @@ public:
         }
     }
 
+    enum class RowWrite { Insert, Upsert };
+
+    // An entity whose table has dependants of its new rows (a full-text index) names, through
+    // a static AfterInserts(), a statement that brings them up to date: run once per
+    // transaction before it commits instead of once per row, with the largest rowid the table
+    // had before the transaction's first insert as its one argument.
+    template <typename E> static constexpr bool HasAfterInserts = requires { E::AfterInserts(); };
+
+    // Writes rows through one compiled statement, each member bound in place (no copy of its
+    // text); `Upsert` replaces the row of the same key. Answers the rows changed. Run many rows
+    // inside RunInTransaction: a failing row throws and leaves the rows before it written.
+    template <typename E> int WriteRows(std::span<const E> rows, RowWrite mode)
+    {
+        static const std::string insertSql = InsertSql<E>(false);
+        static const std::string upsertSql = InsertSql<E>(true);
+        const auto& table = E::Table();
+        const auto& columns = table.Columns;
+        std::lock_guard lock(mutex_);
+        if constexpr (HasAfterInserts<E>) {
+            // Rows and what depends on them are written in one transaction.
+            if (!InTransaction())
+                return RunInTransaction([&] { return WriteRows(rows, mode); });
+            NoteInserts(table.Name, E::AfterInserts());
+        }
+        int changed = 0;
+        {
+            auto statement = Take(mode == RowWrite::Insert ? insertSql : upsertSql);
+            for (const auto& row : rows) {
+                for (std::size_t i = 0; i < columns.size(); ++i)
+                    columns[i].Bind(row, *statement, static_cast<int>(i + 1));
+                changed += statement->Execute();
+                statement->Reset();
+            }
+        }
+        return changed;
+    }
+
     template <typename E> int Insert(const E& entity)
     {
-        static const std::string sql = InsertSql<E>(false);
-        return Execute(sql, RowArgs(entity));
+        return WriteRows(std::span<const E>(&entity, 1), RowWrite::Insert);
     }
     // Inserts the row, or replaces the row of the same key.
     template <typename E> int Upsert(const E& entity)
     {
-        static const std::string sql = InsertSql<E>(true);
-        return Execute(sql, RowArgs(entity));
+        return WriteRows(std::span<const E>(&entity, 1), RowWrite::Upsert);
     }
     template <typename E> int Update(const E& entity)
     {
@@ -134,13 +170,16 @@ public:
         try {
             if constexpr (std::is_void_v<decltype(work())>) {
                 work();
+                RunAfterInserts();
                 Execute("COMMIT");
             } else {
                 auto result = work();
+                RunAfterInserts();
                 Execute("COMMIT");
                 return result;
             }
         } catch (...) {
+            afterInserts_.clear();
             RollbackQuietly();
             throw;
         }
@@ -168,13 +207,6 @@ private:
             if (columns[i] >= 0)
                 defs[i].Set(entity, s, columns[i]);
         return entity;
-    }
-    template <typename E> static SqlArgs RowArgs(const E& entity)
-    {
-        SqlArgs args;
-        for (const auto& column : E::Table().Columns)
-            args.push_back(column.Get(entity));
-        return args;
     }
     template <typename E> static std::string InsertSql(bool upsert)
     {
@@ -229,11 +261,23 @@ private:
 
     Lease Take(std::string_view sql);
     void RollbackQuietly();
+    bool InTransaction() const;
+    // Remembers, at a table's first insert of the transaction, where its new rows will begin.
+    void NoteInserts(const std::string& table, const std::string& afterInserts);
+    // Runs the noted AfterInserts statements, then forgets them.
+    void RunAfterInserts();
+
+    struct PendingAfterInserts {
+        std::string Statement;
+        std::int64_t LastRowidBefore = 0;
+    };
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
     mutable std::recursive_mutex mutex_;
     std::unordered_map<std::string, CacheEntry, TextHash, std::equal_to<>> cache_;
+    // By table name.
+    std::unordered_map<std::string, PendingAfterInserts> afterInserts_;
 };
 
 } // namespace tavlo::data

@@ -133,12 +133,10 @@ public:
                 async::ThrowIfCancellationRequested(token);
                 const auto end = std::min(entities.size(), start + kWriteBatchSize);
                 auto batch = [&] {
-                    for (auto i = start; i < end; ++i) {
-                        if (mode == WriteMode::Insert)
-                            connection.Insert(entities[i]);
-                        else
-                            connection.Upsert(entities[i]);
-                    }
+                    connection.WriteRows(
+                        std::span<const TEntity>(entities).subspan(start, end - start),
+                        mode == WriteMode::Insert ? Connection::RowWrite::Insert
+                                                  : Connection::RowWrite::Upsert);
                 };
                 connection.RunInTransaction(batch);
             }

@@ -1,5 +1,7 @@
 #include "core/data/Entities.h"
 
+#include "core/data/EntrySearchIndex.h"
+
 #include "core/data/SqlNames.h"
 
 namespace tavlo::data {
@@ -17,6 +19,11 @@ const TableDef<StoredRecordA>& StoredRecordA::Table()
                                    {"Integer2, Text"},
                                    {}};
     return table;
+}
+
+const std::string& ChannelEntity::AfterInserts()
+{
+    return EntrySearchIndex::AfterInserts();
 }
 
 const TableDef<ChannelEntity>& ChannelEntity::Table()

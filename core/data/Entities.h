@@ -46,6 +46,8 @@ struct ChannelEntity : PersistedEntity {
     // The order of every channel list.
     std::int64_t Position = 0;
     static const TableDef<ChannelEntity>& Table();
+    // Indexes a transaction's new rows for the name search (see Connection::WriteRows).
+    static const std::string& AfterInserts();
 };
 
 // A channel group.

@@ -1,6 +1,7 @@
 #include "core/data/LocalDatabase.h"
 
 #include "core/data/Entities.h"
+#include "core/data/EntrySearchIndex.h"
 #include "platform/async/RunOn.h"
 
 #include <stdexcept>
@@ -67,6 +68,8 @@ void LocalDatabase::CreateTables()
     // The whole start-up runs in one exclusive section so no unit of work can come between.
     auto& connection = *connection_;
     PersistedEntities::CreateAll(connection, *logger_);
+    logger_->Debug("Creating the entry search index when missing");
+    EntrySearchIndex::Create(connection);
     logger_->Debug("Running the start-up statements");
     for (const auto& statement : StartupStatements())
         connection.Scalar(statement);

@@ -1,5 +1,6 @@
 #include "core/data/LocalStore3.h"
 
+#include "core/data/EntrySearchIndex.h"
 #include "core/data/SqlNames.h"
 #include "core/data/SqlText.h"
 
@@ -33,6 +34,8 @@ constexpr const char* kKeySeparator = "', '";
 constexpr const char* kQuote = "'";
 constexpr const char* kGroupClosing = ")";
 constexpr const char* kTextMatch = " Name LIKE ? ESCAPE '\\'";
+// The candidates the full-text index finds; the LIKE condition after it keeps the exact rules.
+constexpr const char* kIndexMatch = " rowid IN (SELECT value FROM json_each(?)) AND";
 constexpr const char* kKindCondition = " AND {0} = {1}";
 constexpr const char* kKindTwoCondition = " AND Number1 IS NOT NULL AND Number2 IS NOT NULL";
 // Searches answer a screenful of results, not the whole playlist.
@@ -215,6 +218,20 @@ std::string LocalStore3::BuildSearchStatement(std::optional<Kind> kind,
                                               std::optional<base::Guid> key,
                                               const std::vector<std::optional<base::Guid>>& keys)
 {
+    return BuildStatement(kind, key, keys, SearchForm::Scan);
+}
+
+std::string
+LocalStore3::BuildIndexedSearchStatement(std::optional<Kind> kind, std::optional<base::Guid> key,
+                                         const std::vector<std::optional<base::Guid>>& keys)
+{
+    return BuildStatement(kind, key, keys, SearchForm::Indexed);
+}
+
+std::string LocalStore3::BuildStatement(std::optional<Kind> kind, std::optional<base::Guid> key,
+                                        const std::vector<std::optional<base::Guid>>& keys,
+                                        SearchForm form)
+{
     std::string sql = kSearchOpening;
     bool hasCondition = false;
     if (key) {
@@ -241,6 +258,8 @@ std::string LocalStore3::BuildSearchStatement(std::optional<Kind> kind,
     }
     sql += kSeparator;
     sql += hasCondition ? kJoiningWord : kOpeningWord;
+    if (form == SearchForm::Indexed)
+        sql += kIndexMatch;
     sql += kTextMatch;
     if (kind) {
         sql += fmt::format(kKindCondition, kContentKind, models::ToInt(*kind));
@@ -255,10 +274,22 @@ async::Task<std::vector<LocalStore3::Model>>
 LocalStore3::SearchAsync(std::optional<std::string> text, std::optional<Kind> kind,
                          std::optional<base::Guid> key, std::vector<std::optional<base::Guid>> keys)
 {
-    const auto sql = BuildSearchStatement(kind, key, keys);
-    SqlArgs args{ContainsPattern(text)};
-    auto query = [sql, args](Connection& connection) {
-        return connection.Query<ChannelEntity>(sql, args);
+    // A text the full-text index can narrow, and that is rare enough, is answered from the
+    // index's candidates. A common text is answered faster by reading the covering index in
+    // position order, which stops at the 500th match; so is a text too short for the index
+    // (or none, which matches every row). Both forms answer the same rows.
+    const auto pattern = ContainsPattern(text);
+    auto scanSql = BuildSearchStatement(kind, key, keys);
+    std::optional<std::string> indexQuery;
+    if (EntrySearchIndex::CanNarrow(text))
+        indexQuery = EntrySearchIndex::ContainsQuery(*text);
+    auto indexedSql = BuildIndexedSearchStatement(kind, key, keys);
+    auto query = [scanSql, indexedSql, indexQuery, pattern](Connection& connection) {
+        if (indexQuery) {
+            if (auto candidates = EntrySearchIndex::RareCandidates(connection, *indexQuery))
+                return connection.Query<ChannelEntity>(indexedSql, {*candidates, pattern});
+        }
+        return connection.Query<ChannelEntity>(scanSql, {pattern});
     };
     auto result = co_await ListAsync(std::move(query));
     co_return result;

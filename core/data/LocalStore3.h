@@ -61,11 +61,24 @@ public:
                                                        std::optional<base::Guid> key,
                                                        std::vector<std::optional<base::Guid>> keys);
 
-    // The statement SearchAsync runs; its one argument is ContainsPattern(text).
+    // The statement SearchAsync runs for a text too short for the full-text index (or none);
+    // its one argument is ContainsPattern(text). It reads every row the other conditions leave.
     static std::string BuildSearchStatement(std::optional<Kind> kind, std::optional<base::Guid> key,
                                             const std::vector<std::optional<base::Guid>>& keys);
+    // The statement SearchAsync runs for a text the full-text index finds few candidates for:
+    // the same conditions over those candidates. Arguments: the candidates
+    // (EntrySearchIndex::RareCandidates), then ContainsPattern(text). Answers the same rows as
+    // BuildSearchStatement's.
+    static std::string
+    BuildIndexedSearchStatement(std::optional<Kind> kind, std::optional<base::Guid> key,
+                                const std::vector<std::optional<base::Guid>>& keys);
 
 private:
+    enum class SearchForm { Scan, Indexed };
+    static std::string BuildStatement(std::optional<Kind> kind, std::optional<base::Guid> key,
+                                      const std::vector<std::optional<base::Guid>>& keys,
+                                      SearchForm form);
+
     async::Task<std::vector<Model>>
     ListWhereAsync(std::vector<std::pair<const char*, SqlValue>> equal);
 };

@@ -81,20 +81,49 @@ void Statement::Fail(int code, std::string_view what) const
 
 void Statement::Bind(int index, const SqlValue& value)
 {
-    int code = SQLITE_OK;
-    if (std::holds_alternative<std::nullptr_t>(value)) {
-        code = sqlite3_bind_null(stmt_, index);
-    } else if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-        code = sqlite3_bind_int64(stmt_, index, *integer);
-    } else if (const auto* real = std::get_if<double>(&value)) {
-        code = sqlite3_bind_double(stmt_, index, *real);
-    } else {
-        const auto& text = std::get<std::string>(value);
-        code = sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                                   SQLITE_UTF8);
-    }
+    if (std::holds_alternative<std::nullptr_t>(value))
+        BindNull(index);
+    else if (const auto* integer = std::get_if<std::int64_t>(&value))
+        BindInt64(index, *integer);
+    else if (const auto* real = std::get_if<double>(&value))
+        BindDouble(index, *real);
+    else
+        BindCopiedText(index, std::get<std::string>(value));
+}
+
+void Statement::CheckBound(int code, int index) const
+{
     if (code != SQLITE_OK)
         Fail(code, "cannot bind argument " + std::to_string(index) + " of");
+}
+
+void Statement::BindNull(int index)
+{
+    CheckBound(sqlite3_bind_null(stmt_, index), index);
+}
+
+void Statement::BindInt64(int index, std::int64_t value)
+{
+    CheckBound(sqlite3_bind_int64(stmt_, index, value), index);
+}
+
+void Statement::BindDouble(int index, double value)
+{
+    CheckBound(sqlite3_bind_double(stmt_, index, value), index);
+}
+
+void Statement::BindText(int index, std::string_view text)
+{
+    CheckBound(
+        sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8),
+        index);
+}
+
+void Statement::BindCopiedText(int index, std::string_view text)
+{
+    CheckBound(
+        sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8),
+        index);
 }
 
 void Statement::BindAll(const SqlArgs& args)

@@ -23,6 +23,13 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     void Bind(int index, const SqlValue& value);
+    // Binds without building a SqlValue. `BindText` does not copy: the text must stay unchanged
+    // until the statement has run and been reset.
+    void BindNull(int index);
+    void BindInt64(int index, std::int64_t value);
+    void BindDouble(int index, double value);
+    void BindText(int index, std::string_view text);
+    void BindCopiedText(int index, std::string_view text);
     // Binds every argument in order; throws when the count differs from the statement's places.
     void BindAll(const SqlArgs& args);
     // Advances to the next row; false when there is none.
@@ -45,6 +52,7 @@ public:
 
 private:
     [[noreturn]] void Fail(int code, std::string_view what) const;
+    void CheckBound(int code, int index) const;
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;

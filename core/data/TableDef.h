@@ -20,22 +20,28 @@ template <> struct SqlTraits<std::int32_t> {
     {
         return static_cast<std::int32_t>(s.GetInt64(i));
     }
+    static void Bind(Statement& s, int i, std::int32_t value) { s.BindInt64(i, value); }
 };
 template <> struct SqlTraits<std::int64_t> {
     static constexpr const char* kType = "INTEGER NOT NULL DEFAULT 0";
     static std::int64_t Read(const Statement& s, int i) { return s.GetInt64(i); }
+    static void Bind(Statement& s, int i, std::int64_t value) { s.BindInt64(i, value); }
 };
 template <> struct SqlTraits<bool> {
     static constexpr const char* kType = "INTEGER NOT NULL DEFAULT 0";
     static bool Read(const Statement& s, int i) { return s.GetInt64(i) != 0; }
+    static void Bind(Statement& s, int i, bool value) { s.BindInt64(i, value ? 1 : 0); }
 };
 template <> struct SqlTraits<double> {
     static constexpr const char* kType = "REAL NOT NULL DEFAULT 0";
     static double Read(const Statement& s, int i) { return s.GetDouble(i); }
+    static void Bind(Statement& s, int i, double value) { s.BindDouble(i, value); }
 };
 template <> struct SqlTraits<std::string> {
     static constexpr const char* kType = "TEXT NOT NULL DEFAULT ''";
     static std::string Read(const Statement& s, int i) { return s.GetText(i); }
+    // The member itself is bound, not a copy; it outlives the statement's run.
+    static void Bind(Statement& s, int i, const std::string& value) { s.BindText(i, value); }
 };
 template <> struct SqlTraits<base::Guid> {
     static constexpr const char* kType = "TEXT NOT NULL";
@@ -44,12 +50,20 @@ template <> struct SqlTraits<base::Guid> {
     {
         return s.IsNull(i) ? base::Guid() : base::Guid::Parse(s.GetText(i));
     }
+    static void Bind(Statement& s, int i, const base::Guid& value)
+    {
+        s.BindCopiedText(i, value.ToString());
+    }
 };
 template <> struct SqlTraits<base::DateTime> {
     static constexpr const char* kType = "INTEGER NOT NULL DEFAULT 0";
     static base::DateTime Read(const Statement& s, int i)
     {
         return base::DateTime(s.GetInt64(i), base::DateTimeKind::Utc);
+    }
+    static void Bind(Statement& s, int i, const base::DateTime& value)
+    {
+        s.BindInt64(i, value.ToUniversalTime().Ticks());
     }
 };
 template <typename T> struct SqlTraits<std::optional<T>> {
@@ -62,6 +76,13 @@ template <typename T> struct SqlTraits<std::optional<T>> {
             return std::nullopt;
         return SqlTraits<T>::Read(s, i);
     }
+    static void Bind(Statement& s, int i, const std::optional<T>& value)
+    {
+        if (value)
+            SqlTraits<T>::Bind(s, i, *value);
+        else
+            s.BindNull(i);
+    }
 };
 
 // One column of an entity's table: its name, declared type and the member it holds.
@@ -70,6 +91,8 @@ template <typename E> struct ColumnDef {
     std::string Type;
     std::function<SqlValue(const E&)> Get;
     std::function<void(E&, const Statement&, int)> Set;
+    // Binds the member straight to an argument place, the way Get's value would be bound.
+    std::function<void(const E&, Statement&, int)> Bind;
 };
 
 template <typename E, typename T> ColumnDef<E> Column(std::string name, T E::*member)
@@ -78,6 +101,9 @@ template <typename E, typename T> ColumnDef<E> Column(std::string name, T E::*me
                         [member](const E& entity) { return ToSqlValue(entity.*member); },
                         [member](E& entity, const Statement& s, int i) {
                             entity.*member = SqlTraits<T>::Read(s, i);
+                        },
+                        [member](const E& entity, Statement& s, int i) {
+                            SqlTraits<T>::Bind(s, i, entity.*member);
                         }};
 }
 

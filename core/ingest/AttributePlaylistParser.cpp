@@ -1,7 +1,9 @@
 #include "core/ingest/AttributePlaylistParser.h"
 
-#include "core/ingest/Regex.h"
+#include "core/ingest/detail/AttributeScanner.h"
+#include "core/ingest/detail/EntryBatch.h"
 #include "core/ingest/detail/LineReader.h"
+#include "core/ingest/detail/PlaylistLines.h"
 #include "core/ingest/detail/PlaylistMarkers.h"
 #include "core/ingest/detail/Text.h"
 #include "platform/async/RunOn.h"
@@ -13,56 +15,32 @@ namespace {
 
 using detail::MarkerCase;
 
-// One attribute: a name that starts a token, '=' (spaces allowed around it) and a value that is
-// quoted, quoted without its closing quote (it then runs to the end of the attribute section),
-// or bare. The look-behind keeps a search through a long token linear.
-const Regex& AttributeExpression()
-{
-    static const Regex expression(
-        R"re((?<![^\s,])(?<name>[A-Za-z][A-Za-z0-9_.:-]*)\s*=\s*(?:"(?<quoted>[^"]*)"|"(?<open>[^"]*)$|'(?<single>[^']*)'|(?<bare>[^\s"']*)))re",
-        RegexOptions::Caseless);
-    return expression;
-}
-
-struct Groups {
-    int name, quoted, open, single, bare;
-};
-
-const Groups& GroupNumbers()
-{
-    static const Groups groups = [] {
-        const auto& e = AttributeExpression();
-        return Groups{e.GroupNumber("name"), e.GroupNumber("quoted"), e.GroupNumber("open"),
-                      e.GroupNumber("single"), e.GroupNumber("bare")};
-    }();
-    return groups;
-}
-
 // Where the title begins: after the first ',' outside quotes. When a quote is left open, the
 // first ',' after that quote ends the attribute section instead.
 std::size_t TitleComma(std::string_view payload)
 {
-    bool inQuote = false;
-    std::size_t openQuote = 0;
-    for (std::size_t i = 0; i < payload.size(); ++i) {
-        const char c = payload[i];
-        if (c == '"') {
-            inQuote = !inQuote;
-            openQuote = i;
-        } else if (c == ',' && !inQuote) {
-            return i;
-        }
+    // Jumps from quote to quote with memchr instead of walking every character: this runs for
+    // every entry line.
+    std::size_t from = 0;
+    std::size_t comma = payload.find(',');
+    for (;;) {
+        const auto quote = payload.find('"', from);
+        if (comma < quote)
+            return comma;
+        if (quote == std::string_view::npos)
+            return std::string_view::npos;
+        const auto close = payload.find('"', quote + 1);
+        if (close == std::string_view::npos)
+            return payload.find(',', quote);
+        from = close + 1;
+        if (comma < from)
+            comma = payload.find(',', from);
     }
-    if (inQuote)
-        return payload.find(',', openQuote);
-    return std::string_view::npos;
 }
 
-std::optional<std::string> Present(std::optional<std::string_view> value)
+std::optional<std::string> Present(std::string_view value)
 {
-    if (!value)
-        return std::nullopt;
-    const auto trimmed = detail::Trim(*value);
+    const auto trimmed = detail::Trim(value);
     if (trimmed.empty())
         return std::nullopt;
     return std::string(trimmed);
@@ -75,29 +53,23 @@ struct Attributes {
     std::array<std::optional<std::string>, 4> values;
 };
 
-void ReadAttributes(std::string_view section, RegexMatch& match, Attributes& attributes)
+void ReadAttributes(std::string_view section, Attributes& attributes)
 {
-    const auto& expression = AttributeExpression();
-    const auto& groups = GroupNumbers();
     std::size_t position = 0;
-    while (position < section.size() && expression.Search(section, position, match)) {
-        const auto name = *match.Group(groups.name);
-        for (std::size_t i = 0; i < AttributePlaylistParser::kAttributeNames.size(); ++i) {
-            if (!attributes.found[i] &&
-                base::EqualsIgnoringAsciiCase(name, AttributePlaylistParser::kAttributeNames[i])) {
+    while (position < section.size()) {
+        const auto match = detail::FindAttribute(section, position);
+        if (!match)
+            break;
+        const auto& names = AttributePlaylistParser::kAttributeNames;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!attributes.found[i] && match->Name.size() == names[i].size() &&
+                base::EqualsIgnoringAsciiCase(match->Name, names[i])) {
                 attributes.found[i] = true;
-                auto value = match.Group(groups.quoted);
-                if (!value)
-                    value = match.Group(groups.open);
-                if (!value)
-                    value = match.Group(groups.single);
-                if (!value)
-                    value = match.Group(groups.bare);
-                attributes.values[i] = Present(value);
+                attributes.values[i] = Present(match->Value);
                 break;
             }
         }
-        position = match.End() > position ? match.End() : position + 1;
+        position = match->End;
     }
 }
 
@@ -126,47 +98,47 @@ ParsedGroup& AttributePlaylistParser::AddItemToGroup(GroupMap& groups, ParsedCha
     return group;
 }
 
-std::vector<ParsedGroup> AttributePlaylistParser::Parse(std::istream& stream,
-                                                        ParseReport* report) const
+void AttributePlaylistParser::Parse(std::istream& stream, PlaylistSink& sink,
+                                    ParseReport* report) const
 {
     detail::RewindIfSeekable(stream);
-    GroupMap groups;
-    std::int32_t nextGroupId = 0;
-    ParsedChannel pending;
-    // Index into groups.Groups; the vector may grow, so no reference is kept.
-    std::optional<std::size_t> current;
-    auto currentName = [&]() -> const std::string& { return *groups.Groups[*current].Name; };
+    // The groups announced so far by name; nodes of an unordered map stay where they are, so
+    // the current group is kept by address.
+    struct GroupState {
+        std::int32_t Id = 0;
+        std::int32_t NextIndex = 0;
+    };
+    std::unordered_map<std::string, GroupState> groups;
+    GroupState* current = nullptr;
+    const std::string* currentName = nullptr;
     auto select = [&](const std::string& name) {
-        GetOrCreateGroup(groups, name, nextGroupId);
-        current = groups.ByName.at(name);
+        // Playlists list a group's entries together: most entries name the current group.
+        if (currentName && *currentName == name)
+            return;
+        auto [it, added] = groups.try_emplace(name);
+        if (added) {
+            it->second.Id = static_cast<std::int32_t>(groups.size() - 1);
+            ParsedGroup group;
+            group.Id = it->second.Id;
+            group.Name = name;
+            sink.OnGroup(std::move(group));
+        }
+        current = &it->second;
+        currentName = &it->first;
     };
 
-    detail::LineReader reader(stream);
-    RegexMatch match(AttributeExpression());
-    std::string normalized;
+    detail::PlaylistLines lines(stream, MarkerCase::Insensitive, report);
+    detail::EntryBatch batch(sink, kBatchSize);
+    ParsedChannel pending;
     const std::string defaultGroup(kDefaultGroupName);
-    auto skip = [&](std::string reason) {
-        if (report)
-            report->Skip(reader.LineNumber(), std::move(reason));
-    };
-    while (auto raw = reader.Next()) {
-        if (report && reader.LastWasDecoded())
-            ++report->LinesDecoded;
-        const auto line = detail::Trim(*raw);
-        if (line.empty())
-            continue;
-        if (detail::StartsWithMarker(line, detail::kHeaderMarker, MarkerCase::Insensitive))
-            continue;
-        if (detail::StartsWithMarker(line, detail::kEntryMarker, MarkerCase::Insensitive)) {
-            const auto split =
-                detail::SplitOnMarker(detail::WithoutSpaceAfterHash(line, normalized),
-                                      detail::kEntryMarker, MarkerCase::Insensitive);
-            if (split.Count != 1) {
-                skip(split.Count == 0 ? "entry line without a payload"
-                                      : "entry line holding the entry marker twice");
+    while (const auto line = lines.Next()) {
+        if (line->Kind == detail::PlaylistLines::LineKind::Entry) {
+            if (line->Fragments != 1) {
+                lines.Skip(line->Fragments == 0 ? "entry line without a payload"
+                                                : "entry line holding the entry marker twice");
                 continue;
             }
-            const auto payload = split.First;
+            const auto payload = line->Text;
             const auto comma = TitleComma(payload);
             std::optional<std::string_view> title;
             if (comma != std::string_view::npos && comma + 1 < payload.size())
@@ -175,7 +147,7 @@ std::vector<ParsedGroup> AttributePlaylistParser::Parse(std::istream& stream,
                 return title ? std::optional<std::string>(std::in_place, *title) : std::nullopt;
             };
             Attributes attributes;
-            ReadAttributes(payload.substr(0, comma), match, attributes);
+            ReadAttributes(payload.substr(0, comma), attributes);
             auto& values = attributes.values;
 
             if (attributes.found[0])
@@ -201,31 +173,25 @@ std::vector<ParsedGroup> AttributePlaylistParser::Parse(std::istream& stream,
                 pending.DisplayName = titleText();
             continue;
         }
-        // Directives (#EXTVLCOPT, #EXTGRP, #KODIPROP, ...) between an entry and its address are
-        // not the address.
-        if (line[0] == '#')
-            continue;
         if (!pending.Name || pending.Name->empty()) {
-            skip("address line without a named entry line before it");
+            lines.Skip("address line without a named entry line before it");
             pending = ParsedChannel();
             continue;
         }
         if (!current)
             select(defaultGroup);
-        pending.Url = std::string(line);
+        pending.Url = std::string(line->Text);
         if (!pending.Tag)
             pending.Tag = std::string(detail::kDefaultTag);
-        AddItemToGroup(groups, std::move(pending), currentName(), nextGroupId);
+        pending.GroupId = current->Id;
+        pending.Index = current->NextIndex++;
+        batch.Add(std::move(pending));
         pending = ParsedChannel();
     }
-    if (report) {
-        report->LinesRead = reader.LineNumber();
-        for (std::int64_t i = 0; i < reader.OverlongLines(); ++i)
-            report->Skip(0, "line longer than the limit");
-        if (pending.Name)
-            report->Skip(reader.LineNumber(), "entry line without an address at the end");
-    }
-    return std::move(groups.Groups);
+    batch.Flush();
+    lines.Finish();
+    if (pending.Name)
+        lines.Skip("entry line without an address at the end");
 }
 
 async::Task<std::vector<ParsedGroup>>

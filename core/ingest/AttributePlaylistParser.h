@@ -25,8 +25,9 @@ public:
     };
 
     std::int32_t Kind() const override { return kAttributePlaylistKind; }
-    std::vector<ParsedGroup> Parse(std::istream& stream,
-                                   ParseReport* report = nullptr) const override;
+    using PlaylistParser::Parse;
+    void Parse(std::istream& stream, PlaylistSink& sink,
+               ParseReport* report = nullptr) const override;
     async::Task<std::vector<ParsedGroup>>
     ParseAsync(std::shared_ptr<std::istream> stream) const override;
 

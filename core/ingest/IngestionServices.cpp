@@ -4,6 +4,7 @@
 #include "core/ingest/GuideDocumentParser.h"
 #include "core/ingest/PlaylistFormatDetector.h"
 #include "core/ingest/PlaylistParserResolver.h"
+#include "core/ingest/PlaylistStreamReader.h"
 #include "core/ingest/SimplePlaylistParser.h"
 
 namespace tavlo::ingest {
@@ -28,6 +29,8 @@ di::ServiceCollection& RegisterIngestionServices(di::ServiceCollection& services
                 provider.Resolve<AttributePlaylistParser>()};
             return std::make_shared<PlaylistParserResolver>(std::move(parsers));
         });
+    services.AddLazySingleton<PlaylistStreamReader, PlaylistStreamReader, IPlaylistFormatDetector,
+                              IPlaylistParserResolver>();
     if (!services.Contains<base::IClock>())
         services.AddInstance<base::IClock>(std::make_shared<base::SystemClock>());
     return services;

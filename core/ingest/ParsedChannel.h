@@ -9,7 +9,10 @@ namespace tavlo::ingest {
 // One entry of a parsed playlist. Texts are absent (nullopt) or present, possibly empty.
 class ParsedChannel {
 public:
+    // Position within its group.
     std::int32_t Index = 0;
+    // The `ParsedGroup::Id` of the group that holds it.
+    std::int32_t GroupId = 0;
     std::optional<std::string> Name;
     std::optional<std::string> Tag;
     std::optional<std::string> Url;

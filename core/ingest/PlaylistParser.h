@@ -2,6 +2,7 @@
 
 #include "core/ingest/ParseReport.h"
 #include "core/ingest/ParsedGroup.h"
+#include "core/ingest/PlaylistSink.h"
 #include "platform/async/Task.h"
 
 #include <cstdint>
@@ -19,14 +20,23 @@ inline constexpr std::int32_t kAttributePlaylistKind = 1;
 // run any number of parses at once, each on its own stream.
 class PlaylistParser {
 public:
+    // Entries handed to a sink at most this many at a time.
+    static constexpr std::size_t kBatchSize = 1024;
+
     virtual ~PlaylistParser() = default;
 
     virtual std::int32_t Kind() const = 0;
 
-    // Reads the whole stream (from its beginning when it can seek; the caller keeps it) into
-    // groups. Blocks; call on the task pool. Throws on a stream error, with no partial result.
-    virtual std::vector<ParsedGroup> Parse(std::istream& stream,
-                                           ParseReport* report = nullptr) const = 0;
+    // Reads the stream (from its beginning when it can seek) as it arrives and hands groups and
+    // entries to the sink while reading (see PlaylistSink for the order); holds no more than one
+    // batch of entries. Blocks; call on the task pool. Throws on a stream error; what the sink
+    // received until then stays with the sink.
+    virtual void Parse(std::istream& stream, PlaylistSink& sink,
+                       ParseReport* report = nullptr) const = 0;
+
+    // Reads the whole stream into groups. Blocks; call on the task pool. Throws on a stream
+    // error, with no partial result.
+    std::vector<ParsedGroup> Parse(std::istream& stream, ParseReport* report = nullptr) const;
 
     // Parse on the task pool; resumes on the caller's executor. The stream must stay untouched
     // by anyone else until the task ends.

@@ -1,7 +1,8 @@
 #include "core/ingest/SimplePlaylistParser.h"
 
+#include "core/ingest/detail/EntryBatch.h"
 #include "core/ingest/detail/LineReader.h"
-#include "core/ingest/detail/PlaylistMarkers.h"
+#include "core/ingest/detail/PlaylistLines.h"
 #include "core/ingest/detail/Text.h"
 #include "platform/async/RunOn.h"
 
@@ -76,53 +77,37 @@ std::optional<std::string> SimplePlaylistParser::GroupHeaderName(std::string_vie
     return std::string(detail::Trim(name));
 }
 
-std::vector<ParsedGroup> SimplePlaylistParser::Parse(std::istream& stream,
-                                                     ParseReport* report) const
+void SimplePlaylistParser::Parse(std::istream& stream, PlaylistSink& sink,
+                                 ParseReport* report) const
 {
-    using detail::MarkerCase;
     detail::RewindIfSeekable(stream);
-    std::vector<ParsedGroup> groups;
     std::int32_t entryCounter = 0;
     std::int32_t nextGroupId = 0;
-    ParsedChannel pending;
-    ParsedGroup current;
-    current.Name = std::string(kDefaultGroupName);
-    current.Id = nextGroupId++;
-
-    detail::LineReader reader(stream);
-    std::string normalized;
-    auto skip = [&](std::string reason) {
-        if (report)
-            report->Skip(reader.LineNumber(), std::move(reason));
+    std::int32_t currentGroupId = 0;
+    auto announce = [&](std::string name) {
+        ParsedGroup group;
+        group.Name = std::move(name);
+        group.Id = currentGroupId = nextGroupId++;
+        entryCounter = 0;
+        sink.OnGroup(std::move(group));
     };
-    while (auto raw = reader.Next()) {
-        if (report && reader.LastWasDecoded())
-            ++report->LinesDecoded;
-        const auto line = detail::Trim(*raw);
-        // Blank lines and directives such as #EXTVLCOPT may stand between an entry and its
-        // address; they must not become the address.
-        if (line.empty())
-            continue;
-        if (detail::StartsWithMarker(line, detail::kHeaderMarker, MarkerCase::Sensitive))
-            continue;
-        if (detail::StartsWithMarker(line, detail::kEntryMarker, MarkerCase::Sensitive)) {
-            const auto split =
-                detail::SplitOnMarker(detail::WithoutSpaceAfterHash(line, normalized),
-                                      detail::kEntryMarker, MarkerCase::Sensitive);
-            if (split.Count == 0) {
-                skip("entry line without a payload");
+    announce(std::string(kDefaultGroupName));
+
+    detail::PlaylistLines lines(stream, detail::MarkerCase::Sensitive, report);
+    detail::EntryBatch batch(sink, kBatchSize);
+    ParsedChannel pending;
+    while (const auto line = lines.Next()) {
+        if (line->Kind == detail::PlaylistLines::LineKind::Entry) {
+            if (line->Fragments == 0) {
+                lines.Skip("entry line without a payload");
                 continue;
             }
-            const auto payload = split.First;
+            const auto payload = line->Text;
             const auto comma = payload.find(',');
             const auto title =
                 comma == std::string_view::npos ? payload : payload.substr(comma + 1);
             if (auto name = GroupHeaderName(title)) {
-                groups.push_back(std::move(current));
-                current = ParsedGroup();
-                current.Name = GroupName(*name, nextGroupId);
-                current.Id = nextGroupId++;
-                entryCounter = 0;
+                announce(GroupName(*name, nextGroupId));
                 continue;
             }
             if (!pending.Tag)
@@ -131,25 +116,19 @@ std::vector<ParsedGroup> SimplePlaylistParser::Parse(std::istream& stream,
             pending.DisplayName = pending.Name;
             continue;
         }
-        if (line[0] == '#')
-            continue;
         if (!pending.Name || pending.Name->empty()) {
-            skip("address line without an entry line before it");
+            lines.Skip("address line without an entry line before it");
             pending = ParsedChannel();
             continue;
         }
-        pending.Url = std::string(line);
+        pending.Url = std::string(line->Text);
+        pending.GroupId = currentGroupId;
         pending.Index = entryCounter++;
-        detail::AppendGrowing(current.Channels, std::move(pending));
+        batch.Add(std::move(pending));
         pending = ParsedChannel();
     }
-    if (report) {
-        report->LinesRead = reader.LineNumber();
-        for (std::int64_t i = 0; i < reader.OverlongLines(); ++i)
-            report->Skip(0, "line longer than the limit");
-    }
-    groups.push_back(std::move(current));
-    return groups;
+    batch.Flush();
+    lines.Finish();
 }
 
 async::Task<std::vector<ParsedGroup>>

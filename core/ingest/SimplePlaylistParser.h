@@ -12,8 +12,9 @@ public:
     static constexpr std::string_view kDefaultGroupName = "Channels";
 
     std::int32_t Kind() const override { return kSimplePlaylistKind; }
-    std::vector<ParsedGroup> Parse(std::istream& stream,
-                                   ParseReport* report = nullptr) const override;
+    using PlaylistParser::Parse;
+    void Parse(std::istream& stream, PlaylistSink& sink,
+               ParseReport* report = nullptr) const override;
     async::Task<std::vector<ParsedGroup>>
     ParseAsync(std::shared_ptr<std::istream> stream) const override;
 

@@ -5,11 +5,39 @@
 #include <cstring>
 #include <istream>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tavlo::ingest::detail {
 
 namespace {
+
 constexpr std::size_t kBufferSize = 64 * 1024;
+
+// Where the first CR or LF is, or `size` when there is none: one pass over the text instead of
+// one memchr for each of the two, sixteen bytes at a time where the processor allows.
+std::size_t FindLineEnd(const char* text, std::size_t size)
+{
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)));
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; i < size; ++i)
+        if (text[i] == '\n' || text[i] == '\r')
+            return i;
+    return size;
 }
+
+} // namespace
 
 LineReader::LineReader(std::istream& stream) : stream_(stream), buffer_(kBufferSize)
 {}
@@ -20,7 +48,6 @@ bool LineReader::Fill()
         return false;
     begin_ = 0;
     end_ = 0;
-    nextLf_.reset();
     auto* source = stream_.rdbuf();
     if (!source) {
         eof_ = true;
@@ -62,15 +89,7 @@ std::optional<std::string_view> LineReader::Next()
         any = true;
         const char* start = buffer_.data() + begin_;
         const std::size_t available = end_ - begin_;
-        // memchr is vectorised; CR-only files are rare, so look for LF first, then for a CR before
-        // it. The LF found last is kept, so CR-only text does not rescan the buffer on every line.
-        if (!nextLf_ || *nextLf_ < begin_) {
-            const auto* lf = static_cast<const char*>(std::memchr(start, '\n', available));
-            nextLf_ = lf ? begin_ + static_cast<std::size_t>(lf - start) : end_;
-        }
-        std::size_t length = *nextLf_ - begin_;
-        if (const auto* cr = static_cast<const char*>(std::memchr(start, '\r', length)))
-            length = static_cast<std::size_t>(cr - start);
+        const std::size_t length = FindLineEnd(start, available);
         if (length == available) {
             // No line end in the buffer: keep what there is and read on.
             if (!overlong && long_.size() + length <= kMaxLineLength)

@@ -37,7 +37,6 @@ private:
     bool eof_ = false;
     bool first_ = true;
     bool pendingCr_ = false;
-    std::optional<std::size_t> nextLf_;
     std::string long_;
     std::string decodedBuffer_;
     bool decoded_ = false;

@@ -1,0 +1,112 @@
+#include "core/data/EntrySearchIndex.h"
+
+#include "core/data/Connection.h"
+#include "core/data/SqlNames.h"
+
+#include <fmt/format.h>
+
+namespace tavlo::data {
+
+using namespace names;
+
+namespace {
+
+// An external-content index: it holds the trigrams only and reads names from Channels.
+constexpr const char* kCreateTable =
+    "CREATE VIRTUAL TABLE {0} USING fts5(Name, content='{1}', content_rowid='rowid', "
+    "tokenize='trigram')";
+constexpr const char* kRebuild = "INSERT INTO {0}({0}) VALUES ('rebuild')";
+// Every transaction adds a small segment; merging sixteen at a time instead of four writes each
+// posting fewer times (a quarter less time for a large playlist saved in 500-row transactions).
+constexpr const char* kMergeLess = "INSERT INTO {0}({0}, rank) VALUES ('automerge', 16)";
+// Deletions and renames reach the index through triggers, whatever statement makes them. New
+// rows do not: FTS5 writes its pending terms to disk at every statement that a trigger makes
+// write to it, which for one insert per row costs ten times the insert itself. The connection
+// adds a transaction's new rows in one statement before it commits (TableDef::AfterInserts).
+// A row added in the running transaction is not indexed yet (the AfterInserts step indexes it
+// with its last name), so the triggers touch only rows the index holds: its docsize table has a
+// row for each of them.
+constexpr const char* kTriggers[] = {
+    "CREATE TRIGGER IF NOT EXISTS {1}_SearchDelete AFTER DELETE ON {1} "
+    "WHEN EXISTS (SELECT 1 FROM {0}_docsize WHERE id = old.rowid) BEGIN "
+    "INSERT INTO {0}({0}, rowid, Name) VALUES ('delete', old.rowid, old.Name); END",
+    "CREATE TRIGGER IF NOT EXISTS {1}_SearchUpdate AFTER UPDATE OF Name ON {1} "
+    "WHEN old.Name IS NOT new.Name AND EXISTS (SELECT 1 FROM {0}_docsize WHERE id = old.rowid) "
+    "BEGIN "
+    "INSERT INTO {0}({0}, rowid, Name) VALUES ('delete', old.rowid, old.Name); "
+    "INSERT INTO {0}(rowid, Name) VALUES (new.rowid, new.Name); END",
+};
+constexpr const char* kAfterInserts =
+    "INSERT INTO {0}(rowid, Name) SELECT rowid, Name FROM {1} WHERE rowid > ?";
+
+std::size_t CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+} // namespace
+
+void EntrySearchIndex::Create(Connection& connection)
+{
+    auto create = [&] {
+        const bool exists =
+            connection.Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                              "name = ?",
+                              {std::string(kTable)}) > 0;
+        if (!exists) {
+            connection.Execute(fmt::format(kCreateTable, kTable, kChannels));
+            connection.Execute(fmt::format(kMergeLess, kTable));
+            connection.Execute(fmt::format(kRebuild, kTable));
+        }
+        for (const auto* trigger : kTriggers)
+            connection.Execute(fmt::format(fmt::runtime(trigger), kTable, kChannels));
+    };
+    connection.RunInTransaction(create);
+}
+
+const std::string& EntrySearchIndex::AfterInserts()
+{
+    static const std::string statement = fmt::format(kAfterInserts, kTable, kChannels);
+    return statement;
+}
+
+std::optional<std::string> EntrySearchIndex::RareCandidates(Connection& connection,
+                                                            const std::string& query)
+{
+    static const std::string candidates =
+        fmt::format("SELECT rowid FROM {0} WHERE {0} MATCH ? LIMIT ?", kTable);
+    std::string array = "[";
+    std::int64_t count = 0;
+    connection.ForEachRow(candidates, {query, kMostCandidatesOfARareText + 1},
+                          [&](const Statement& row) {
+                              if (count++ > 0)
+                                  array += ',';
+                              array += std::to_string(row.GetInt64(0));
+                          });
+    if (count > kMostCandidatesOfARareText)
+        return std::nullopt;
+    array += ']';
+    return array;
+}
+
+bool EntrySearchIndex::CanNarrow(const std::optional<std::string>& text)
+{
+    return text && CharacterCount(*text) >= kShortestText;
+}
+
+std::string EntrySearchIndex::ContainsQuery(std::string_view text)
+{
+    std::string query = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            query += '"';
+        query += c;
+    }
+    query += '"';
+    return query;
+}
+
+} // namespace tavlo::data

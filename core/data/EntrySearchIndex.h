@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavlo::data {
+
+class Connection;
+
+// The full-text index over the entries' names (an FTS5 table with the trigram tokenizer over
+// Channels), which answers a name search without reading every row. It is kept in step with the
+// rows inside the same transactions as the writes: triggers for deletions and renames, the
+// connection's AfterInserts step for new rows. It only narrows the candidates: the search still
+// applies its `Name LIKE` condition to them, so its results stay exactly those of a scan.
+class EntrySearchIndex {
+public:
+    static constexpr const char* kTable = "ChannelsSearch";
+    // Trigrams: a text of fewer characters cannot be looked up in the index.
+    static constexpr std::size_t kShortestText = 3;
+
+    // Creates the index and its triggers when missing. A database made before the index
+    // existed gets it filled from its rows once, here.
+    static void Create(Connection& connection);
+
+    // The statement that indexes the rows a transaction added (see TableDef::AfterInserts).
+    static const std::string& AfterInserts();
+
+    // True when the index can narrow a search for this text.
+    static bool CanNarrow(const std::optional<std::string>& text);
+
+    // At most this many candidates make a text rare: fetching and ordering them costs less than
+    // reading the position index until the page of results is full.
+    static constexpr std::int64_t kMostCandidatesOfARareText = 2000;
+
+    // The rows whose names may contain the text the query was made of, as a JSON array of
+    // rowids (the form `json_each` reads); nothing when there are more than
+    // kMostCandidatesOfARareText, and then no more than one past that was read.
+    static std::optional<std::string> RareCandidates(Connection& connection,
+                                                     const std::string& query);
+
+    // The FTS5 query matching names that contain the text (case folded), as one quoted phrase.
+    static std::string ContainsQuery(std::string_view text);
+};
+
+} // namespace tavlo::data

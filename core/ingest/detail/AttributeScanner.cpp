@@ -1,0 +1,81 @@
+#include "core/ingest/detail/AttributeScanner.h"
+
+namespace tavlo::ingest::detail {
+
+namespace {
+
+// White space as the expression's \s reads it (ASCII only).
+bool IsSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsNameCharacter(char c)
+{
+    return IsLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == ':' || c == '-';
+}
+
+std::size_t SkipSpace(std::string_view text, std::size_t i)
+{
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+std::optional<AttributeMatch> FindAttribute(std::string_view section, std::size_t start)
+{
+    const auto size = section.size();
+    for (std::size_t i = start; i < size; ++i) {
+        if (!IsLetter(section[i]))
+            continue;
+        if (i > 0 && !IsSpace(section[i - 1]) && section[i - 1] != ',')
+            continue;
+        std::size_t nameEnd = i + 1;
+        while (nameEnd < size && IsNameCharacter(section[nameEnd]))
+            ++nameEnd;
+        std::size_t v = SkipSpace(section, nameEnd);
+        if (v >= size || section[v] != '=') {
+            // The rest of this name cannot start an attribute (it follows a name character).
+            i = nameEnd - 1;
+            continue;
+        }
+        v = SkipSpace(section, v + 1);
+        AttributeMatch match;
+        match.Begin = i;
+        match.Name = section.substr(i, nameEnd - i);
+        const char quote = v < size ? section[v] : '\0';
+        if (quote == '"' || quote == '\'') {
+            const auto close = section.find(quote, v + 1);
+            if (close != std::string_view::npos) {
+                match.Value = section.substr(v + 1, close - v - 1);
+                match.End = close + 1;
+                return match;
+            }
+            if (quote == '"') {
+                match.Value = section.substr(v + 1);
+                match.End = size;
+                return match;
+            }
+            // A single quote never closed: an empty bare value before it.
+            match.Value = section.substr(v, 0);
+            match.End = v;
+            return match;
+        }
+        std::size_t end = v;
+        while (end < size && !IsSpace(section[end]) && section[end] != '"' && section[end] != '\'')
+            ++end;
+        match.Value = section.substr(v, end - v);
+        match.End = end;
+        return match;
+    }
+    return std::nullopt;
+}
+
+} // namespace tavlo::ingest::detail
