@@ -3,6 +3,7 @@
 #include "net/tests/fake/FakeApiServer.h"
 #include "platform/base/RecordingLoggerFactory.h"
 #include "testing/TempDir.h"
+#include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ public:
     bool WaitStarted(std::size_t count)
     {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(10),
+        return changed_.wait_for(lock, tavlo::testing::kHangGuard,
                                  [&] { return started_.size() >= count; });
     }
     Events Started()
@@ -70,7 +71,8 @@ public:
     }
 
 private:
-    // True with a permit, false when cancelled (or after 10 s, so a broken test cannot hang).
+    // True with a permit, false when cancelled (or after the hang guard, so a broken test cannot
+    // hang).
     bool WaitForPermit(const async::CancellationToken& token)
     {
         // Registered before locking: on a cancelled token it runs at once, in this thread.
@@ -79,8 +81,9 @@ private:
             changed_.notify_all();
         });
         std::unique_lock lock(mutex_);
-        const bool ready = changed_.wait_for(
-            lock, std::chrono::seconds(10), [&] { return permits_ > 0 || token.stop_requested(); });
+        const bool ready = changed_.wait_for(lock, tavlo::testing::kHangGuard, [&] {
+            return permits_ > 0 || token.stop_requested();
+        });
         if (!ready || token.stop_requested())
             return false;
         --permits_;
@@ -117,7 +120,7 @@ public:
     bool WaitShown()
     {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return !shown.empty(); });
+        return changed.wait_for(lock, tavlo::testing::kHangGuard, [&] { return !shown.empty(); });
     }
     std::mutex mutex;
     std::condition_variable changed;

@@ -1,6 +1,7 @@
 #include "net/QueuedTaskProcessor.h"
 #include "platform/async/RunOn.h"
 #include "platform/base/RecordingLoggerFactory.h"
+#include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ public:
     bool WaitFor(const std::string& entry)
     {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+        return changed_.wait_for(lock, tavlo::testing::kHangGuard, [&] {
             return std::find(entries_.begin(), entries_.end(), entry) != entries_.end();
         });
     }
@@ -35,7 +36,7 @@ public:
     void Hold()
     {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::seconds(10), [&] { return released_; });
+        changed_.wait_for(lock, tavlo::testing::kHangGuard, [&] { return released_; });
     }
     void Release()
     {
@@ -51,10 +52,10 @@ private:
     bool released_ = false;
 };
 
-// Polls `done` until it holds, for at most 10 s (a bound against hanging, not a timing).
+// Polls `done` until it holds, for at most the hang guard (a bound against hanging, not a timing).
 template <typename F> void WaitUntil(F done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + tavlo::testing::kHangGuard;
     while (!done() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
 }
