@@ -1,6 +1,8 @@
 #include "net/QueuedRequestSender.h"
+
 #include "net/tests/RecordingReceiver.h"
 #include "net/tests/fake/FakeApiServer.h"
+#include "platform/async/ManualDelaySource.h"
 #include "platform/base/RecordingLoggerFactory.h"
 #include "testing/TempDir.h"
 #include "testing/Waiting.h"
@@ -137,8 +139,16 @@ protected:
     std::shared_ptr<GatedDownloader> downloader = std::make_shared<GatedDownloader>();
     std::shared_ptr<Sink> sink = std::make_shared<Sink>();
     base::RecordingLoggerFactory loggers;
-    QueuedRequestSender sender{downloader, std::make_shared<Lookup>(), sink,
-                               std::make_shared<Texts>(), loggers.CreateLogger("queue")};
+    // Never moved on: the queue must be woken by its own signals, never by the idle wait running
+    // out.
+    std::shared_ptr<async::ManualDelaySource> idleDelays =
+        std::make_shared<async::ManualDelaySource>();
+    QueuedRequestSender sender{downloader,
+                               std::make_shared<Lookup>(),
+                               sink,
+                               std::make_shared<Texts>(),
+                               loggers.CreateLogger("queue"),
+                               idleDelays};
 };
 
 TEST_F(QueuedRequestSenderTest, RunsOneAtATimeInOrderAndGoesOnAfterFailures)
@@ -250,7 +260,8 @@ TEST(QueuedRequestSenderWithDownloaderTest, DownloadsFromTheLoopbackServer)
     auto downloader = std::make_shared<FileDownloader>(std::make_shared<NoFolder>(),
                                                        loggers.CreateLogger("downloader"));
     QueuedRequestSender sender(downloader, std::make_shared<Lookup>(), std::make_shared<Sink>(),
-                               std::make_shared<Texts>(), loggers.CreateLogger("queue"));
+                               std::make_shared<Texts>(), loggers.CreateLogger("queue"),
+                               std::make_shared<async::ManualDelaySource>());
     auto failed = std::make_shared<testing::RecordingReceiver>();
     auto done = std::make_shared<testing::RecordingReceiver>();
     sender.Enqueue(server.Url("/test/truncated"), folder.Path().string(), "broken.bin", failed);

@@ -1,4 +1,5 @@
 #include "net/QueuedTaskProcessor.h"
+#include "platform/async/ManualDelaySource.h"
 #include "platform/async/RunOn.h"
 #include "platform/base/RecordingLoggerFactory.h"
 #include "testing/Waiting.h"
@@ -60,6 +61,12 @@ template <typename F> void WaitUntil(F done)
         std::this_thread::yield();
 }
 
+// Idle waits that never run out: the processor must be woken by Enqueue and Stop alone.
+std::shared_ptr<async::ManualDelaySource> NeverElapsing()
+{
+    return std::make_shared<async::ManualDelaySource>();
+}
+
 // Records its start, yields to the pool (another item could run meanwhile if the processor let
 // it), optionally fails, and records its end.
 async::Task<void> Step(std::shared_ptr<Journal> journal, std::string name, bool fail, bool hold)
@@ -90,7 +97,7 @@ TEST(QueuedTaskProcessorTest, OneAfterAnotherAndGoesOnAfterAFailure)
 {
     base::RecordingLoggerFactory loggers;
     auto journal = std::make_shared<Journal>();
-    QueuedTaskProcessor processor(loggers.CreateLogger("tasks"));
+    QueuedTaskProcessor processor(loggers.CreateLogger("tasks"), NeverElapsing());
     processor.Enqueue(Item(journal, "a"));
     processor.Enqueue(Item(journal, "b", true));
     processor.Enqueue(Item(journal, "c"));
@@ -108,7 +115,7 @@ TEST(QueuedTaskProcessorTest, LogsDefaultsForMissingNameAndKey)
 {
     base::RecordingLoggerFactory loggers;
     auto journal = std::make_shared<Journal>();
-    QueuedTaskProcessor processor(loggers.CreateLogger("tasks"));
+    QueuedTaskProcessor processor(loggers.CreateLogger("tasks"), NeverElapsing());
     auto unnamed = Item(journal, "x");
     unnamed.Second.reset();
     processor.Enqueue(std::move(unnamed));
@@ -127,7 +134,7 @@ TEST(QueuedTaskProcessorTest, StopLetsTheRunningItemFinishAndStartsNoOther)
 {
     base::RecordingLoggerFactory loggers;
     auto journal = std::make_shared<Journal>();
-    QueuedTaskProcessor processor(loggers.CreateLogger("tasks"));
+    QueuedTaskProcessor processor(loggers.CreateLogger("tasks"), NeverElapsing());
     processor.Enqueue(Item(journal, "long", false, true));
     ASSERT_TRUE(journal->WaitFor("start long"));
     processor.Stop();
