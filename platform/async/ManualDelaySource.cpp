@@ -14,6 +14,12 @@ ManualDelaySource::ManualDelaySource(std::shared_ptr<base::ManualClock> clock)
         throw std::invalid_argument("ManualDelaySource needs a clock");
 }
 
+ManualDelaySource::~ManualDelaySource()
+{
+    for (auto& pending : pending_)
+        pending.waiter->Complete(detail::WaitResult::Cancelled);
+}
+
 Task<void> ManualDelaySource::DelayAsync(base::TimeSpan duration, CancellationToken token)
 {
     ThrowIfCancellationRequested(token);

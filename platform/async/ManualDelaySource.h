@@ -22,6 +22,10 @@ class ManualDelaySource : public IDelaySource {
 public:
     explicit ManualDelaySource(
         std::shared_ptr<base::ManualClock> clock = std::make_shared<base::ManualClock>());
+    // Delays still waiting end as cancelled, so that none is left behind for ever.
+    ~ManualDelaySource() override;
+    ManualDelaySource(const ManualDelaySource&) = delete;
+    ManualDelaySource& operator=(const ManualDelaySource&) = delete;
 
     Task<void> DelayAsync(base::TimeSpan duration, CancellationToken token) override;
 

@@ -237,6 +237,8 @@ std::size_t NotificationCenter::State::DeliverDue(const std::shared_ptr<State>& 
                 repeating.emplace_back(it->first, trigger.Interval);
                 ++it;
             } else {
+                // Delivered by hand before its timer ran out: that timer has nothing left to do.
+                StopTimer(it->second);
                 it = state->pending.erase(it);
             }
         }
