@@ -1,7 +1,7 @@
 #include "net/QueuedRequestSender.h"
 
-#include "platform/async/Delay.h"
 #include "platform/async/FireAndForget.h"
+#include "platform/async/SystemDelaySource.h"
 #include "platform/async/TaskPool.h"
 #include "platform/base/Redaction.h"
 #include "platform/base/SafeFileName.h"
@@ -20,6 +20,7 @@ struct QueuedRequestSender::State {
     std::shared_ptr<IDownloadNotificationSink> sink;
     std::shared_ptr<ITextSource> texts;
     std::shared_ptr<base::ILogger> logger;
+    std::shared_ptr<async::IDelaySource> delaySource;
 
     mutable std::mutex mutex;
     std::deque<std::shared_ptr<QueuedRequest>> queue;
@@ -118,7 +119,8 @@ async::Task<void> ProcessQueueAsync(std::shared_ptr<State> state)
             continue;
         async::LinkedCancellationSource idle({token, wakeToken});
         try {
-            co_await async::Delay(base::TimeSpan::FromMilliseconds(500), idle.Token());
+            co_await state->delaySource->DelayAsync(base::TimeSpan::FromMilliseconds(500),
+                                                    idle.Token());
         } catch (const async::OperationCanceledError&) {
             // Woken by Enqueue or by the destructor.
         }
@@ -143,7 +145,8 @@ async::Task<void> NotifyCancelledAsync(std::shared_ptr<State> state, std::string
 QueuedRequestSender::QueuedRequestSender(
     std::shared_ptr<IFileDownloader> downloader, std::shared_ptr<IRequestLookup> requestLookup,
     std::shared_ptr<IDownloadNotificationSink> notificationSink,
-    std::shared_ptr<ITextSource> textSource, std::shared_ptr<base::ILogger> logger)
+    std::shared_ptr<ITextSource> textSource, std::shared_ptr<base::ILogger> logger,
+    std::shared_ptr<async::IDelaySource> delaySource)
     : state_(std::make_shared<State>())
 {
     state_->downloader = std::move(downloader);
@@ -151,6 +154,8 @@ QueuedRequestSender::QueuedRequestSender(
     state_->sink = std::move(notificationSink);
     state_->texts = std::move(textSource);
     state_->logger = std::move(logger);
+    state_->delaySource =
+        delaySource ? std::move(delaySource) : async::SystemDelaySource::Instance();
     async::FireAndForget(async::TaskPool::Instance().GetExecutor(), ProcessQueueAsync(state_),
                          state_->logger);
 }

@@ -2,6 +2,7 @@
 
 #include "core/models/QueuedRequest.h"
 #include "net/FileDownloader.h"
+#include "platform/async/IDelaySource.h"
 #include "platform/async/Task.h"
 #include "platform/base/Logger.h"
 
@@ -64,8 +65,8 @@ public:
 
 // One loop on the task pool hands the queued downloads to the downloader, one at a time. A
 // download that fails or is cancelled reports Failed or Cancelled and the loop goes on. When idle
-// the loop waits up to 500 ms, and an Enqueue wakes it at once. Any thread may call the
-// operations.
+// the loop waits up to 500 ms on `delaySource` (the machine's clock when none is given), and an
+// Enqueue wakes it at once. Any thread may call the operations.
 class QueuedRequestSender : public IQueuedRequestSender {
 public:
     static constexpr const char* kCancelledTitleName = "DownloadCancelled";
@@ -74,7 +75,8 @@ public:
                         std::shared_ptr<IRequestLookup> requestLookup,
                         std::shared_ptr<IDownloadNotificationSink> notificationSink,
                         std::shared_ptr<ITextSource> textSource,
-                        std::shared_ptr<base::ILogger> logger);
+                        std::shared_ptr<base::ILogger> logger,
+                        std::shared_ptr<async::IDelaySource> delaySource = nullptr);
     // Stops the loop; a running download is cancelled.
     ~QueuedRequestSender() override;
 

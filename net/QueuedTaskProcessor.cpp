@@ -1,7 +1,7 @@
 #include "net/QueuedTaskProcessor.h"
 
-#include "platform/async/Delay.h"
 #include "platform/async/FireAndForget.h"
+#include "platform/async/SystemDelaySource.h"
 #include "platform/async/TaskPool.h"
 
 #include <atomic>
@@ -13,6 +13,7 @@ namespace tavlo::net {
 
 struct QueuedTaskProcessor::State {
     std::shared_ptr<base::ILogger> logger;
+    std::shared_ptr<async::IDelaySource> delaySource;
     std::mutex mutex;
     std::deque<WorkItem> queue;
     std::stop_source wake;
@@ -29,18 +30,25 @@ async::Task<void> ProcessAsync(std::shared_ptr<State> state)
     while (!state->stop) {
         std::optional<QueuedTaskProcessor::WorkItem> item;
         std::stop_token wakeToken;
+        bool stopping = false;
         {
             std::lock_guard lock(state->mutex);
-            if (!state->queue.empty()) {
+            // Read under the lock: a Stop before this point is seen here, a later one stops the
+            // new wake source, so the idle wait below never misses it.
+            stopping = state->stop;
+            if (!stopping && !state->queue.empty()) {
                 item.emplace(std::move(state->queue.front()));
                 state->queue.pop_front();
             }
             state->wake = std::stop_source();
             wakeToken = state->wake.get_token();
         }
+        if (stopping)
+            break;
         if (!item) {
             try {
-                co_await async::Delay(base::TimeSpan::FromMilliseconds(100.0), wakeToken);
+                co_await state->delaySource->DelayAsync(base::TimeSpan::FromMilliseconds(100.0),
+                                                        wakeToken);
             } catch (const async::OperationCanceledError&) {
                 // Woken by Enqueue or Stop.
             }
@@ -68,10 +76,13 @@ async::Task<void> ProcessAsync(std::shared_ptr<State> state)
 
 } // namespace
 
-QueuedTaskProcessor::QueuedTaskProcessor(std::shared_ptr<base::ILogger> logger)
+QueuedTaskProcessor::QueuedTaskProcessor(std::shared_ptr<base::ILogger> logger,
+                                         std::shared_ptr<async::IDelaySource> delaySource)
     : state_(std::make_shared<State>())
 {
     state_->logger = std::move(logger);
+    state_->delaySource =
+        delaySource ? std::move(delaySource) : async::SystemDelaySource::Instance();
     async::FireAndForget(async::TaskPool::Instance().GetExecutor(), ProcessAsync(state_),
                          state_->logger);
 }

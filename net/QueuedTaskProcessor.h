@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/IdentifiedPair.h"
+#include "platform/async/IDelaySource.h"
 #include "platform/async/Task.h"
 #include "platform/base/Logger.h"
 
@@ -12,7 +13,8 @@ namespace tavlo::net {
 
 // Work nobody waits for, awaited one item at a time in arrival order on one loop of the task
 // pool. Each item is timed and logged; a failing item is logged and the loop goes on. Idle, the
-// loop looks again every 100 ms (an Enqueue wakes it at once). Any thread may call.
+// loop looks again every 100 ms on `delaySource` (the machine's clock when none is given); an
+// Enqueue or a Stop wakes it at once. Any thread may call.
 class QueuedTaskProcessor {
 public:
     // First: the work (started when its turn comes); Second: its name; Id: its key.
@@ -20,7 +22,8 @@ public:
 
     static constexpr const char* kUnnamed = "(unnamed)";
 
-    explicit QueuedTaskProcessor(std::shared_ptr<base::ILogger> logger);
+    explicit QueuedTaskProcessor(std::shared_ptr<base::ILogger> logger,
+                                 std::shared_ptr<async::IDelaySource> delaySource = nullptr);
     // Stops the loop (the item being awaited still finishes).
     ~QueuedTaskProcessor();
     QueuedTaskProcessor(const QueuedTaskProcessor&) = delete;

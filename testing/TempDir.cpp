@@ -25,11 +25,6 @@ TempDir::~TempDir()
     fs::remove_all(path_, ignored);
 }
 
-fs::path SharedFixture(std::string_view relative)
-{
-    return fs::path(TAVLO_SHARED_DIR) / "fixtures" / relative;
-}
-
 fs::path SourceFile(std::string_view relative)
 {
     return fs::path(TAVLO_SOURCE_DIR) / relative;

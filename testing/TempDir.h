@@ -21,8 +21,6 @@ private:
     std::filesystem::path path_;
 };
 
-// Path of a file in the repository's shared fixtures (the folder beside the checkout).
-std::filesystem::path SharedFixture(std::string_view relative);
 // Path of a file in this repository.
 std::filesystem::path SourceFile(std::string_view relative);
 

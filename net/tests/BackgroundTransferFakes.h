@@ -3,6 +3,7 @@
 #include "core/models/INotificationSink.h"
 #include "net/BackgroundTransferServices.h"
 #include "net/FileDownloader.h"
+#include "testing/Waiting.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -84,12 +85,12 @@ public:
         changed_.notify_all();
         co_return;
     }
-    // The first message with `title`, waiting up to 10 s for it.
+    // The first message with `title`, waiting for it up to the hang guard.
     std::optional<models::NotificationMessage> WaitFor(const std::string& title)
     {
         std::unique_lock lock(mutex_);
         std::optional<models::NotificationMessage> found;
-        changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+        changed_.wait_for(lock, tavlo::testing::kHangGuard, [&] {
             for (const auto& m : messages_)
                 if (m.Title == title)
                     found = m;
@@ -126,7 +127,7 @@ public:
     bool WaitFor(std::int32_t state)
     {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+        return changed_.wait_for(lock, tavlo::testing::kHangGuard, [&] {
             return std::find(states_.begin(), states_.end(), state) != states_.end();
         });
     }
@@ -140,7 +141,7 @@ private:
 // Waits (bounded) until `done` holds; for effects that a transfer thread makes.
 template <typename P> bool Eventually(P done)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + tavlo::testing::kHangGuard;
     while (!done()) {
         if (std::chrono::steady_clock::now() > until)
             return false;

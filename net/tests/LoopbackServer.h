@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testing/Waiting.h"
+
 #include <httplib.h>
 
 #include <chrono>
@@ -49,7 +51,7 @@ public:
         if (port_ <= 0)
             throw std::runtime_error("the loopback server could not bind to 127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + tavlo::testing::kHangGuard;
         while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
     }

@@ -1,8 +1,11 @@
 #include "net/QueuedRequestSender.h"
+
 #include "net/tests/RecordingReceiver.h"
 #include "net/tests/fake/FakeApiServer.h"
+#include "platform/async/ManualDelaySource.h"
 #include "platform/base/RecordingLoggerFactory.h"
 #include "testing/TempDir.h"
+#include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +58,7 @@ public:
     bool WaitStarted(std::size_t count)
     {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(10),
+        return changed_.wait_for(lock, tavlo::testing::kHangGuard,
                                  [&] { return started_.size() >= count; });
     }
     Events Started()
@@ -70,7 +73,8 @@ public:
     }
 
 private:
-    // True with a permit, false when cancelled (or after 10 s, so a broken test cannot hang).
+    // True with a permit, false when cancelled (or after the hang guard, so a broken test cannot
+    // hang).
     bool WaitForPermit(const async::CancellationToken& token)
     {
         // Registered before locking: on a cancelled token it runs at once, in this thread.
@@ -79,8 +83,9 @@ private:
             changed_.notify_all();
         });
         std::unique_lock lock(mutex_);
-        const bool ready = changed_.wait_for(
-            lock, std::chrono::seconds(10), [&] { return permits_ > 0 || token.stop_requested(); });
+        const bool ready = changed_.wait_for(lock, tavlo::testing::kHangGuard, [&] {
+            return permits_ > 0 || token.stop_requested();
+        });
         if (!ready || token.stop_requested())
             return false;
         --permits_;
@@ -117,7 +122,7 @@ public:
     bool WaitShown()
     {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return !shown.empty(); });
+        return changed.wait_for(lock, tavlo::testing::kHangGuard, [&] { return !shown.empty(); });
     }
     std::mutex mutex;
     std::condition_variable changed;
@@ -134,8 +139,16 @@ protected:
     std::shared_ptr<GatedDownloader> downloader = std::make_shared<GatedDownloader>();
     std::shared_ptr<Sink> sink = std::make_shared<Sink>();
     base::RecordingLoggerFactory loggers;
-    QueuedRequestSender sender{downloader, std::make_shared<Lookup>(), sink,
-                               std::make_shared<Texts>(), loggers.CreateLogger("queue")};
+    // Never moved on: the queue must be woken by its own signals, never by the idle wait running
+    // out.
+    std::shared_ptr<async::ManualDelaySource> idleDelays =
+        std::make_shared<async::ManualDelaySource>();
+    QueuedRequestSender sender{downloader,
+                               std::make_shared<Lookup>(),
+                               sink,
+                               std::make_shared<Texts>(),
+                               loggers.CreateLogger("queue"),
+                               idleDelays};
 };
 
 TEST_F(QueuedRequestSenderTest, RunsOneAtATimeInOrderAndGoesOnAfterFailures)
@@ -247,7 +260,8 @@ TEST(QueuedRequestSenderWithDownloaderTest, DownloadsFromTheLoopbackServer)
     auto downloader = std::make_shared<FileDownloader>(std::make_shared<NoFolder>(),
                                                        loggers.CreateLogger("downloader"));
     QueuedRequestSender sender(downloader, std::make_shared<Lookup>(), std::make_shared<Sink>(),
-                               std::make_shared<Texts>(), loggers.CreateLogger("queue"));
+                               std::make_shared<Texts>(), loggers.CreateLogger("queue"),
+                               std::make_shared<async::ManualDelaySource>());
     auto failed = std::make_shared<testing::RecordingReceiver>();
     auto done = std::make_shared<testing::RecordingReceiver>();
     sender.Enqueue(server.Url("/test/truncated"), folder.Path().string(), "broken.bin", failed);

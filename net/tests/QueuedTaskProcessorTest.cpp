@@ -1,6 +1,8 @@
 #include "net/QueuedTaskProcessor.h"
+#include "platform/async/ManualDelaySource.h"
 #include "platform/async/RunOn.h"
 #include "platform/base/RecordingLoggerFactory.h"
+#include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ public:
     bool WaitFor(const std::string& entry)
     {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+        return changed_.wait_for(lock, tavlo::testing::kHangGuard, [&] {
             return std::find(entries_.begin(), entries_.end(), entry) != entries_.end();
         });
     }
@@ -35,7 +37,7 @@ public:
     void Hold()
     {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::seconds(10), [&] { return released_; });
+        changed_.wait_for(lock, tavlo::testing::kHangGuard, [&] { return released_; });
     }
     void Release()
     {
@@ -51,12 +53,18 @@ private:
     bool released_ = false;
 };
 
-// Polls `done` until it holds, for at most 10 s (a bound against hanging, not a timing).
+// Polls `done` until it holds, for at most the hang guard (a bound against hanging, not a timing).
 template <typename F> void WaitUntil(F done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + tavlo::testing::kHangGuard;
     while (!done() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
+}
+
+// Idle waits that never run out: the processor must be woken by Enqueue and Stop alone.
+std::shared_ptr<async::ManualDelaySource> NeverElapsing()
+{
+    return std::make_shared<async::ManualDelaySource>();
 }
 
 // Records its start, yields to the pool (another item could run meanwhile if the processor let
@@ -89,7 +97,7 @@ TEST(QueuedTaskProcessorTest, OneAfterAnotherAndGoesOnAfterAFailure)
 {
     base::RecordingLoggerFactory loggers;
     auto journal = std::make_shared<Journal>();
-    QueuedTaskProcessor processor(loggers.CreateLogger("tasks"));
+    QueuedTaskProcessor processor(loggers.CreateLogger("tasks"), NeverElapsing());
     processor.Enqueue(Item(journal, "a"));
     processor.Enqueue(Item(journal, "b", true));
     processor.Enqueue(Item(journal, "c"));
@@ -107,7 +115,7 @@ TEST(QueuedTaskProcessorTest, LogsDefaultsForMissingNameAndKey)
 {
     base::RecordingLoggerFactory loggers;
     auto journal = std::make_shared<Journal>();
-    QueuedTaskProcessor processor(loggers.CreateLogger("tasks"));
+    QueuedTaskProcessor processor(loggers.CreateLogger("tasks"), NeverElapsing());
     auto unnamed = Item(journal, "x");
     unnamed.Second.reset();
     processor.Enqueue(std::move(unnamed));
@@ -126,7 +134,7 @@ TEST(QueuedTaskProcessorTest, StopLetsTheRunningItemFinishAndStartsNoOther)
 {
     base::RecordingLoggerFactory loggers;
     auto journal = std::make_shared<Journal>();
-    QueuedTaskProcessor processor(loggers.CreateLogger("tasks"));
+    QueuedTaskProcessor processor(loggers.CreateLogger("tasks"), NeverElapsing());
     processor.Enqueue(Item(journal, "long", false, true));
     ASSERT_TRUE(journal->WaitFor("start long"));
     processor.Stop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/TransferReceiver.h"
+#include "testing/Waiting.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -37,11 +38,11 @@ public:
         std::lock_guard lock(mutex_);
         return percentages_;
     }
-    // True once `event` was reported, false when it did not come within 10 s.
+    // True once `event` was reported, false when it did not come within the hang guard.
     bool WaitFor(const std::string& event) const
     {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+        return changed_.wait_for(lock, tavlo::testing::kHangGuard, [&] {
             for (const auto& e : events_)
                 if (e == event)
                     return true;

@@ -1,9 +1,9 @@
 #include "platform/device/BackgroundTaskScheduler.h"
 
+#include "platform/async/FireAndForget.h"
+#include "platform/async/SystemDelaySource.h"
 #include "platform/async/TaskPool.h"
 #include "platform/base/Logger.h"
-
-#include <boost/asio/steady_timer.hpp>
 
 #include <map>
 #include <mutex>
@@ -21,6 +21,7 @@ struct Launch {
 
 struct BackgroundTaskScheduler::State : std::enable_shared_from_this<State> {
     std::shared_ptr<base::IClock> clock;
+    std::shared_ptr<async::IDelaySource> delaySource;
     Options options;
 
     mutable std::mutex mutex;
@@ -28,11 +29,15 @@ struct BackgroundTaskScheduler::State : std::enable_shared_from_this<State> {
     std::map<std::string, BackgroundTaskRequest> pending;
     std::vector<Launch> running;
     bool launchingFinished = false;
-    std::shared_ptr<boost::asio::steady_timer> timer;
+    // Stops the poll loop; null while the scheduler is not started.
+    std::shared_ptr<async::CancellationTokenSource> poll;
 
     std::size_t RunDue();
     void ExpireOverdue(bool all);
-    void Arm();
+    // The loop holds the state weakly, so a scheduler that goes away is not kept alive by it.
+    static async::Task<void> PollAsync(std::weak_ptr<State> weakState,
+                                       std::shared_ptr<async::IDelaySource> delays,
+                                       base::TimeSpan interval, async::CancellationToken token);
 };
 
 std::size_t BackgroundTaskScheduler::State::RunDue()
@@ -88,26 +93,24 @@ void BackgroundTaskScheduler::State::ExpireOverdue(bool all)
         task->Expire();
 }
 
-void BackgroundTaskScheduler::State::Arm()
+async::Task<void>
+BackgroundTaskScheduler::State::PollAsync(std::weak_ptr<State> weakState,
+                                          std::shared_ptr<async::IDelaySource> delays,
+                                          base::TimeSpan interval, async::CancellationToken token)
 {
-    std::lock_guard lock(mutex);
-    if (!timer)
-        return;
-    timer->expires_after(std::chrono::microseconds(options.PollInterval.Ticks() / 10));
-    std::weak_ptr<State> weak = weak_from_this();
-    timer->async_wait([weak](const boost::system::error_code& error) {
-        if (error)
-            return;
-        if (auto state = weak.lock()) {
-            state->ExpireOverdue(false);
-            state->RunDue();
-            state->Arm();
-        }
-    });
+    for (;;) {
+        co_await delays->DelayAsync(interval, token);
+        auto state = weakState.lock();
+        if (!state)
+            co_return;
+        state->ExpireOverdue(false);
+        state->RunDue();
+    }
 }
 
 BackgroundTaskScheduler::BackgroundTaskScheduler(std::shared_ptr<base::IClock> clock,
-                                                 Options options)
+                                                 Options options,
+                                                 std::shared_ptr<async::IDelaySource> delaySource)
     : state_(std::make_shared<State>())
 {
     if (!clock)
@@ -116,6 +119,8 @@ BackgroundTaskScheduler::BackgroundTaskScheduler(std::shared_ptr<base::IClock> c
         throw std::invalid_argument("the poll interval of the background task scheduler must be "
                                     "positive");
     state_->clock = std::move(clock);
+    state_->delaySource =
+        delaySource ? std::move(delaySource) : async::SystemDelaySource::Instance();
     state_->options = options;
 }
 
@@ -205,22 +210,26 @@ std::size_t BackgroundTaskScheduler::RunningTaskCount() const
 
 void BackgroundTaskScheduler::Start()
 {
+    async::CancellationToken token;
     {
         std::lock_guard lock(state_->mutex);
-        if (state_->timer)
+        if (state_->poll)
             return;
-        state_->timer =
-            std::make_shared<boost::asio::steady_timer>(async::TaskPool::Instance().GetExecutor());
+        state_->poll = std::make_shared<async::CancellationTokenSource>();
+        token = state_->poll->get_token();
     }
-    state_->Arm();
+    // Stop ends the loop through its token; that cancellation is logged at debug level only.
+    async::FireAndForget(
+        async::TaskPool::Instance().GetExecutor(),
+        State::PollAsync(state_, state_->delaySource, state_->options.PollInterval, token));
 }
 
 void BackgroundTaskScheduler::Stop()
 {
     std::lock_guard lock(state_->mutex);
-    if (state_->timer) {
-        state_->timer->cancel();
-        state_->timer.reset();
+    if (state_->poll) {
+        state_->poll->request_stop();
+        state_->poll.reset();
     }
 }
 

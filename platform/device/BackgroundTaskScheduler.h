@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/async/IDelaySource.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/TimeSpan.h"
@@ -33,7 +34,8 @@ public:
 // earliest begin date (by the clock) and are then launched on the task pool, one launch per
 // request. A launch that has not completed within the time limit expires: its expiration
 // handler runs. Started, the scheduler checks for due requests and overdue launches every poll
-// interval; RunDueTasks does the same check at once. Thread-safe.
+// interval (waiting on `delaySource`, the machine's clock when none is given); RunDueTasks does
+// the same check at once. Thread-safe.
 class BackgroundTaskScheduler {
 public:
     using LaunchHandler = std::function<void(std::shared_ptr<BackgroundTask>)>;
@@ -43,7 +45,8 @@ public:
         base::TimeSpan PollInterval = base::TimeSpan::FromSeconds(30);
     };
 
-    BackgroundTaskScheduler(std::shared_ptr<base::IClock> clock, Options options);
+    BackgroundTaskScheduler(std::shared_ptr<base::IClock> clock, Options options,
+                            std::shared_ptr<async::IDelaySource> delaySource = nullptr);
     explicit BackgroundTaskScheduler(std::shared_ptr<base::IClock> clock)
         : BackgroundTaskScheduler(std::move(clock), Options{})
     {}

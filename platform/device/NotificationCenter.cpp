@@ -1,13 +1,12 @@
 #include "platform/device/NotificationCenter.h"
 
+#include "platform/async/FireAndForget.h"
 #include "platform/async/MainThread.h"
+#include "platform/async/SystemDelaySource.h"
 #include "platform/async/TaskPool.h"
 #include "platform/device/LibnotifyDesktopNotifier.h"
 
-#include <boost/asio/steady_timer.hpp>
-
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <mutex>
 
@@ -18,13 +17,21 @@ namespace {
 struct Pending {
     NotificationRequest request;
     base::DateTime due;
-    std::shared_ptr<boost::asio::steady_timer> timer;
+    // Stops the timer of this request; null until it is scheduled.
+    std::shared_ptr<async::CancellationTokenSource> timer;
 };
+
+void StopTimer(Pending& pending)
+{
+    if (pending.timer)
+        pending.timer->request_stop();
+}
 
 } // namespace
 
 struct NotificationCenter::State {
     std::shared_ptr<base::IClock> clock;
+    std::shared_ptr<async::IDelaySource> delaySource;
     std::shared_ptr<IDesktopNotifier> desktopNotifier;
     Permission permission;
 
@@ -46,12 +53,15 @@ struct NotificationCenter::State {
 
 NotificationCenter::NotificationCenter(std::shared_ptr<base::IClock> clock,
                                        std::shared_ptr<IDesktopNotifier> desktopNotifier,
-                                       Permission permission)
+                                       Permission permission,
+                                       std::shared_ptr<async::IDelaySource> delaySource)
     : state_(std::make_shared<State>())
 {
     if (!clock)
         throw std::invalid_argument("NotificationCenter needs a clock");
     state_->clock = std::move(clock);
+    state_->delaySource =
+        delaySource ? std::move(delaySource) : async::SystemDelaySource::Instance();
     state_->desktopNotifier = std::move(desktopNotifier);
     state_->permission = permission;
 }
@@ -104,8 +114,7 @@ void NotificationCenter::AddNotificationRequest(NotificationRequest request,
         {
             std::lock_guard lock(state_->mutex);
             auto& slot = state_->pending[identifier];
-            if (slot.timer)
-                slot.timer->cancel();
+            StopTimer(slot);
             slot = Pending{std::move(request), state_->clock->UtcNow() + interval, nullptr};
         }
         State::Schedule(state_, identifier, interval);
@@ -119,24 +128,31 @@ void NotificationCenter::AddNotificationRequest(NotificationRequest request,
 void NotificationCenter::State::Schedule(const std::shared_ptr<State>& state,
                                          const std::string& identifier, base::TimeSpan interval)
 {
-    auto timer =
-        std::make_shared<boost::asio::steady_timer>(async::MainThread::Instance().GetExecutor());
-    timer->expires_after(std::chrono::microseconds(interval.Ticks() / 10));
+    auto timer = std::make_shared<async::CancellationTokenSource>();
     {
         std::lock_guard lock(state->mutex);
         auto found = state->pending.find(identifier);
         if (found == state->pending.end())
             return;
+        StopTimer(found->second);
         found->second.timer = timer;
     }
-    std::weak_ptr<State> weakState = state;
-    timer->async_wait([weakState](const boost::system::error_code& error) {
-        // A cancelled timer belongs to a request that was replaced or removed.
-        if (error)
-            return;
+    auto wait = [](std::weak_ptr<State> weakState, std::shared_ptr<async::IDelaySource> delays,
+                   base::TimeSpan span, async::CancellationToken token) -> async::Task<void> {
+        bool stopped = false;
+        try {
+            co_await delays->DelayAsync(span, std::move(token));
+        } catch (const async::OperationCanceledError&) {
+            // The request was replaced or removed.
+            stopped = true;
+        }
+        if (stopped)
+            co_return;
         if (auto strong = weakState.lock())
             DeliverDue(strong);
-    });
+    };
+    async::FireAndForget(async::MainThread::Instance().GetExecutor(),
+                         wait(state, state->delaySource, interval, timer->get_token()));
 }
 
 std::vector<NotificationRequest> NotificationCenter::PendingNotificationRequests() const
@@ -156,8 +172,7 @@ void NotificationCenter::RemovePendingNotificationRequests(
         auto found = state_->pending.find(identifier);
         if (found == state_->pending.end())
             continue;
-        if (found->second.timer)
-            found->second.timer->cancel();
+        StopTimer(found->second);
         state_->pending.erase(found);
     }
 }
@@ -166,8 +181,7 @@ void NotificationCenter::RemoveAllPendingNotificationRequests()
 {
     std::lock_guard lock(state_->mutex);
     for (auto& [identifier, entry] : state_->pending)
-        if (entry.timer)
-            entry.timer->cancel();
+        StopTimer(entry);
     state_->pending.clear();
 }
 
@@ -223,6 +237,8 @@ std::size_t NotificationCenter::State::DeliverDue(const std::shared_ptr<State>& 
                 repeating.emplace_back(it->first, trigger.Interval);
                 ++it;
             } else {
+                // Delivered by hand before its timer ran out: that timer has nothing left to do.
+                StopTimer(it->second);
                 it = state->pending.erase(it);
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/async/IDelaySource.h"
 #include "platform/async/Task.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Event.h"
@@ -18,7 +19,8 @@ namespace tavlo::device {
 
 // The desktop's notification centre: permission, requests that fire after a time interval, the
 // list of delivered notifications, the application's delegate and the application badge.
-// Requests fire from timers on the main thread; a delivered notification is offered to the
+// Requests fire from timers on the main thread (waiting on `delaySource`, the machine's clock when
+// none is given); a delivered notification is offered to the
 // delegate, announced through Presented (the shell draws its banner from it) and, when the
 // delegate asks for an alert or there is no delegate, shown on the desktop as well.
 // Any thread may add and remove requests; delivery, responses and the delegate run on the main
@@ -31,7 +33,8 @@ public:
 
     explicit NotificationCenter(std::shared_ptr<base::IClock> clock,
                                 std::shared_ptr<IDesktopNotifier> desktopNotifier = nullptr,
-                                Permission permission = Permission::Allowed);
+                                Permission permission = Permission::Allowed,
+                                std::shared_ptr<async::IDelaySource> delaySource = nullptr);
     ~NotificationCenter();
     NotificationCenter(const NotificationCenter&) = delete;
     NotificationCenter& operator=(const NotificationCenter&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/PlayerEngine.h"
+#include "testing/Waiting.h"
 
 #include <filesystem>
 #include <functional>
@@ -22,7 +23,7 @@ std::string FileUri(const std::filesystem::path& path);
 // Runs the main-thread loop until `done` answers true; false when `limit` passed first. The limit
 // is only a bound for a broken build, never what a test measures.
 bool PumpUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds limit = std::chrono::seconds(15));
+               std::chrono::milliseconds limit = tavlo::testing::kHangGuard);
 
 // Engine options for tests: no audio device, no window, quiet.
 std::vector<std::string> TestEngineOptions(bool withVideoOutput = false);

@@ -6,6 +6,7 @@
 #include "platform/base/RecordingLoggerFactory.h"
 #include "platform/mvvm/RecordingDialogService.h"
 #include "testing/TempDir.h"
+#include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -19,10 +20,10 @@
 
 namespace tavlo::app::testing {
 
-// Waits, for at most ten seconds, until work on other threads made `done` true.
+// Waits, for at most the hang guard, until work on other threads made `done` true.
 template <typename F> bool WaitUntil(F done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + tavlo::testing::kHangGuard;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -46,7 +47,7 @@ public:
         if (port_ <= 0)
             throw std::runtime_error("the playlist server could not bind to 127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + tavlo::testing::kHangGuard;
         while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
     }
@@ -96,7 +97,7 @@ private:
         params_[req.path] = {req.params.begin(), req.params.end()};
         if (held_ == req.path) {
             ++waiting_;
-            released_.wait_for(lock, std::chrono::seconds(20), [&] { return held_.empty(); });
+            released_.wait_for(lock, tavlo::testing::kHangGuard, [&] { return held_.empty(); });
             --waiting_;
         }
         auto found = answers_.find(req.path);

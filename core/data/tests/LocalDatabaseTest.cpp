@@ -4,6 +4,7 @@
 #include "core/data/TableQuery.h"
 #include "platform/async/RunOn.h"
 #include "platform/async/WhenAll.h"
+#include "testing/Waiting.h"
 
 #include <sys/stat.h>
 
@@ -121,7 +122,7 @@ protected:
         auto releaseFuture = release.get_future().share();
         auto hold = [&started, releaseFuture](Connection&) {
             started.set_value();
-            releaseFuture.wait_for(std::chrono::seconds(10));
+            releaseFuture.wait_for(tavlo::testing::kHangGuard);
             return 1;
         };
         auto holder = database_->RunAsync(std::move(hold));
@@ -131,7 +132,7 @@ protected:
                           std::promise<void>* release, std::optional<T>* result,
                           std::exception_ptr* failure) -> async::Task<int> {
             auto waitStarted = [startedFuture] {
-                startedFuture.wait_for(std::chrono::seconds(10));
+                startedFuture.wait_for(tavlo::testing::kHangGuard);
             };
             co_await async::RunOnPool(std::move(waitStarted));
             try {

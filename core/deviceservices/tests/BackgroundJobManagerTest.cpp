@@ -3,6 +3,7 @@
 #include "platform/async/Delay.h"
 #include "platform/async/MainThread.h"
 #include "platform/base/RecordingLoggerFactory.h"
+#include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,7 @@ namespace {
 
 bool WaitUntil(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 500 && !done(); ++i)
-        async::MainThread::Instance().RunOneFor(std::chrono::milliseconds(10));
-    return done();
+    return tavlo::testing::PumpMainUntil(done);
 }
 
 // What a job does when it runs.

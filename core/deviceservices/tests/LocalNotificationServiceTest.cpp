@@ -1,26 +1,25 @@
 #include "core/deviceservices/LocalNotificationService.h"
 
-#include "platform/async/MainThread.h"
+#include "platform/async/ManualDelaySource.h"
 #include "platform/async/SyncWait.h"
 #include "platform/base/RecordingLoggerFactory.h"
+#include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
 namespace tavlo::deviceservices {
 namespace {
 
-bool RunMainUntil(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 500 && !done(); ++i)
-        async::MainThread::Instance().RunOneFor(std::chrono::milliseconds(10));
-    return done();
-}
+using tavlo::testing::PumpMainUntil;
 
 class LocalNotificationServiceTest : public ::testing::Test {
 protected:
     std::shared_ptr<base::ManualClock> clock = std::make_shared<base::ManualClock>();
+    // Moving `clock` alone leaves the centre's timers waiting: the tests deliver by hand.
     std::shared_ptr<device::NotificationCenter> center =
-        std::make_shared<device::NotificationCenter>(clock);
+        std::make_shared<device::NotificationCenter>(
+            clock, nullptr, device::NotificationCenter::Permission::Allowed,
+            std::make_shared<async::ManualDelaySource>(clock));
     base::RecordingLoggerFactory logs;
     LocalNotificationService service{logs.CreateLogger("notifications"), center};
 };
@@ -58,7 +57,7 @@ TEST_F(LocalNotificationServiceTest, RefusalIsOnlyLoggedAfterShowHasCompleted)
         clock, nullptr, device::NotificationCenter::Permission::Denied);
     LocalNotificationService refused(logs.CreateLogger("notifications"), denied);
     async::SyncWait(refused.ShowAsync(models::NotificationMessage{}, {}));
-    EXPECT_TRUE(RunMainUntil([&] { return logs.Contains("refused"); }));
+    EXPECT_TRUE(PumpMainUntil([&] { return logs.Contains("refused"); }));
     EXPECT_TRUE(denied->PendingNotificationRequests().empty());
 }
 

@@ -3,6 +3,7 @@
 #include "platform/async/SyncWait.h"
 #include "testing/TempDir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -35,57 +36,143 @@ std::string Gzip(const std::string& text)
     return out;
 }
 
+std::filesystem::path GuideFixture(std::string_view name)
+{
+    return tavlo::testing::SourceFile("core/ingest/tests/fixtures/guides/" + std::string(name));
+}
+
 CombinedParseResult ParseFixture(std::string_view name, ParseReport* report = nullptr)
 {
-    auto reader =
-        GuideXmlReader::ForFile(tavlo::testing::SharedFixture("xmltv/" + std::string(name)));
+    auto reader = GuideXmlReader::ForFile(GuideFixture(name));
     return test::MakeDocumentParser().Parse(*reader, report);
+}
+
+DateTime Utc(int year, int month, int day, int hour, int minute)
+{
+    return DateTime(year, month, day, hour, minute, 0, DateTimeKind::Utc);
+}
+
+std::vector<std::string> Titles(const CombinedParseResult& result)
+{
+    std::vector<std::string> titles;
+    for (const auto& programme : result.Programmes)
+        titles.push_back(programme.Title.value_or("<none>"));
+    return titles;
 }
 
 TEST(GuideDocumentParserTest, SampleGuideWithChannelsAndProgrammes)
 {
-    const auto result = ParseFixture("test.xml");
+    const auto result = ParseFixture("guide.xml");
     ASSERT_EQ(result.Channels.size(), 2u);
-    EXPECT_EQ(result.Channels[0].ChannelId, "3sat.de");
-    EXPECT_EQ(result.Channels[1].DisplayName, "ARD"); // the first of several names
-    ASSERT_EQ(result.Programmes.size(), 1u);
-    EXPECT_EQ(result.Programmes[0].ChannelId, "3sat.de");
-    EXPECT_EQ(result.Programmes[0].Start, DateTime(2000, 6, 3, 16, 33, 0, DateTimeKind::Utc));
-    EXPECT_EQ(result.Programmes[0].Icon, "http://image.example.com/dgXPhzNJH8H.jpg");
+    EXPECT_EQ(result.Channels[0].ChannelId, "harbour.tv");
+    EXPECT_EQ(result.Channels[0].Icon, "http://images.example.com/harbour.png");
+    EXPECT_EQ(result.Channels[1].DisplayName, "Valley One"); // the first of several names
+    EXPECT_FALSE(result.Channels[1].Icon.has_value()) << *result.Channels[1].Icon;
+    ASSERT_EQ(result.Programmes.size(), 2u);
+    const auto& news = result.Programmes[0];
+    EXPECT_EQ(news.ChannelId, "harbour.tv");
+    EXPECT_EQ(news.Title, "Evening News");
+    EXPECT_EQ(news.TitleAttribute, "en");
+    EXPECT_EQ(news.SecondaryText, "Headlines");
+    EXPECT_EQ(news.DetailText, "The day in twenty minutes.");
+    EXPECT_EQ(news.Icon, "http://images.example.com/news.jpg");
+    EXPECT_EQ(news.Start, Utc(2024, 3, 1, 18, 0));
+    EXPECT_EQ(news.Stop, Utc(2024, 3, 1, 19, 0));
+    EXPECT_FALSE(result.Programmes[1].Icon.has_value());
+}
+
+TEST(GuideDocumentParserTest, TimesInEveryLayoutAndZoneBecomeUtc)
+{
+    ParseReport report;
+    const auto result = ParseFixture("time-formats.xml", &report);
+    struct Expected {
+        const char* title;
+        DateTime start;
+        DateTime stop;
+    };
+    const auto missing = DateTime::MinValue();
+    const std::vector<Expected> expected = {
+        {"no zone", Utc(2024, 3, 1, 20, 30), Utc(2024, 3, 1, 21, 30)},
+        {"ahead", Utc(2024, 3, 1, 19, 30), Utc(2024, 3, 1, 20, 30)},
+        {"behind", Utc(2024, 3, 2, 1, 30), missing},
+        {"named", Utc(2024, 3, 1, 19, 30), missing},
+        {"zulu", Utc(2024, 3, 1, 20, 30), missing},
+        {"date only", Utc(2024, 3, 1, 0, 0), missing},
+        {"unreadable stop", Utc(2024, 3, 1, 20, 30), missing},
+    };
+    ASSERT_EQ(result.Programmes.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& programme = result.Programmes[i];
+        EXPECT_EQ(programme.Title, expected[i].title);
+        EXPECT_EQ(programme.Start, expected[i].start) << expected[i].title;
+        EXPECT_EQ(programme.Stop, expected[i].stop) << expected[i].title;
+    }
+    // A start that cannot be read is no time at all, which lies before any reference time.
+    ASSERT_EQ(report.Skipped, 1);
+    EXPECT_EQ(report.Samples.at(0).Reason, "programme starting before the reference time");
 }
 
 struct FixtureCase {
     const char* file;
     std::size_t channels;
-    std::size_t programmes;
+    std::vector<std::string> titles;
 };
+
+void PrintTo(const FixtureCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
 
 class GuideFixtureCases : public ::testing::TestWithParam<FixtureCase> {};
 
-// Every public sample reads without error; the counts are the elements the samples hold.
+// Each guide reads without error and yields the channels and programme titles it holds.
 TEST_P(GuideFixtureCases, Reads)
 {
     const auto result = ParseFixture(GetParam().file);
-    EXPECT_EQ(result.Channels.size(), GetParam().channels) << GetParam().file;
-    EXPECT_EQ(result.Programmes.size(), GetParam().programmes) << GetParam().file;
+    EXPECT_EQ(result.Channels.size(), GetParam().channels);
+    EXPECT_EQ(Titles(result), GetParam().titles);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     GuideDocumentParserTest, GuideFixtureCases,
-    ::testing::Values(FixtureCase{"empty.xml", 0, 0}, FixtureCase{"test_empty.xml", 0, 1},
-                      FixtureCase{"amp.xml", 0, 2}, FixtureCase{"x-whatever.xml", 0, 2},
-                      FixtureCase{"test_livre.xml", 0, 1}, FixtureCase{"whitespace.xml", 0, 5},
-                      FixtureCase{"dups.xml", 0, 7}, FixtureCase{"overlap.xml", 0, 14},
-                      FixtureCase{"attrs.xml", 0, 1}, FixtureCase{"length.xml", 0, 1},
-                      FixtureCase{"intervals.xml", 0, 6}, FixtureCase{"sort.xml", 0, 4}));
+    ::testing::Values(
+        FixtureCase{"guide.xml", 2, {"Evening News", "Mountain Walks"}},
+        // Unknown elements and attributes are passed over, and so is a title nested in one.
+        FixtureCase{"unknown-elements.xml", 1, {"Outer Title", "Second"}},
+        // Overlaps, duplicates and reversed times are the guide's business: all are kept.
+        FixtureCase{"overlapping.xml", 0, {"Long", "Inside", "Long", "Zero length", "Ends first"}},
+        // Empty children change nothing; channels without id or name and programmes without a
+        // title are left out.
+        FixtureCase{"empty-children.xml", 1, {"Padded"}}));
 
 TEST(GuideDocumentParserTest, EntitiesAndLatin1)
 {
-    const auto amp = ParseFixture("amp.xml");
-    EXPECT_EQ(amp.Programmes.at(0).Title, "&");
-    EXPECT_EQ(amp.Programmes.at(0).Start, DateTime(2001, 8, 28, 23, 5, 0, DateTimeKind::Utc));
-    const auto latin = ParseFixture("test_livre.xml");
-    EXPECT_EQ(latin.Programmes.at(0).Title, "\xC2\xA3"); // the pound sign, read from ISO-8859-1
+    const auto entities = ParseFixture("entities.xml");
+    ASSERT_EQ(entities.Programmes.size(), 2u);
+    EXPECT_EQ(entities.Programmes[0].Title, "Salt & Pepper");
+    EXPECT_EQ(entities.Programmes[0].DetailText, "<live> \"caf\xC3\xA9\" \xE2\x98\xBA");
+    EXPECT_EQ(entities.Programmes[1].Title, "Tom & Jerry");
+    EXPECT_EQ(entities.Programmes[1].DetailText, "&amp; stays written out once");
+
+    const auto latin = ParseFixture("latin1.xml");
+    ASSERT_EQ(latin.Programmes.size(), 1u);
+    // The pound sign and the accented e, read from ISO-8859-1 into UTF-8.
+    EXPECT_EQ(latin.Programmes[0].Title, "\xC2\xA3 for a Caf\xC3\xA9");
+}
+
+TEST(GuideDocumentParserTest, UnknownElementsAreReportedAndDeeperIconsIgnored)
+{
+    ParseReport report;
+    const auto result = ParseFixture("unknown-elements.xml", &report);
+    ASSERT_EQ(result.Programmes.size(), 2u);
+    // The rating's icon belongs to the rating, not to the programme.
+    EXPECT_FALSE(result.Programmes[0].Icon.has_value());
+    EXPECT_EQ(result.Channels.at(0).DisplayName, "A");
+    std::vector<std::string> reasons;
+    for (const auto& sample : report.Samples)
+        reasons.push_back(sample.Reason);
+    for (const char* element : {"<x-header>", "<x-between>", "<x-trailer>"})
+        EXPECT_THAT(reasons, ::testing::Contains("unknown element " + std::string(element)));
 }
 
 TEST(GuideDocumentParserTest, DocumentWithoutChannelsAndEmptyBody)
@@ -131,13 +218,13 @@ TEST(GuideDocumentParserTest, MalformedGuideFailsWithItsName)
 
 TEST(GuideDocumentParserTest, GzipStreamAndFile)
 {
-    const auto text = ReadFile(tavlo::testing::SharedFixture("xmltv/test.xml"));
+    const auto text = ReadFile(GuideFixture("guide.xml"));
     const auto packed = Gzip(text);
     std::istringstream stream(packed);
     auto reader = GuideXmlReader::ForStream(stream);
     const auto fromStream = test::MakeDocumentParser().Parse(*reader);
     EXPECT_EQ(fromStream.Channels.size(), 2u);
-    EXPECT_EQ(fromStream.Programmes.size(), 1u);
+    EXPECT_EQ(fromStream.Programmes.size(), 2u);
 
     tavlo::testing::TempDir dir;
     const auto path = dir / "guide.xml.gz";
@@ -145,7 +232,7 @@ TEST(GuideDocumentParserTest, GzipStreamAndFile)
     const auto fromFile = async::SyncWait(
         test::MakeDocumentParser().ParseFileAsync(path, async::CancellationToken()));
     EXPECT_EQ(fromFile.Channels.size(), 2u);
-    EXPECT_EQ(fromFile.Programmes.size(), 1u);
+    EXPECT_EQ(fromFile.Programmes.size(), 2u);
 }
 
 TEST(GuideDocumentParserTest, DamagedGzipFails)
@@ -173,8 +260,7 @@ TEST(GuideDocumentParserTest, SinksReceiveRecordsAsTheyAreRead)
 
 TEST(GuideDocumentParserTest, ParseAsyncFromAStream)
 {
-    auto stream = std::make_shared<std::istringstream>(
-        ReadFile(tavlo::testing::SharedFixture("xmltv/test.xml")));
+    auto stream = std::make_shared<std::istringstream>(ReadFile(GuideFixture("guide.xml")));
     const auto result = async::SyncWait(test::MakeDocumentParser().ParseAsync(stream, {}));
     EXPECT_EQ(result.Channels.size(), 2u);
 }

@@ -1,8 +1,8 @@
 #include "core/viewmodels/screens/PeriodicSyncService.h"
 
 #include "core/models/StatusRecordFields.h"
-#include "platform/async/Delay.h"
 #include "platform/async/FireAndForget.h"
+#include "platform/async/SystemDelaySource.h"
 #include "platform/async/TaskPool.h"
 
 #include <algorithm>
@@ -38,13 +38,15 @@ public:
         tick_ = nullptr;
     }
 
-    static async::Task<void> RunAsync(std::shared_ptr<Timer> timer, base::TimeSpan firstDelay,
-                                      base::TimeSpan period, async::CancellationToken token)
+    static async::Task<void> RunAsync(std::shared_ptr<Timer> timer,
+                                      std::shared_ptr<async::IDelaySource> delays,
+                                      base::TimeSpan firstDelay, base::TimeSpan period,
+                                      async::CancellationToken token)
     {
-        co_await async::Delay(firstDelay, token);
+        co_await delays->DelayAsync(firstDelay, token);
         for (;;) {
             timer->Fire();
-            co_await async::Delay(period, token);
+            co_await delays->DelayAsync(period, token);
         }
     }
 
@@ -63,14 +65,16 @@ PeriodicSyncService::PeriodicSyncService(
     std::shared_ptr<mvvm::IDialogService> dialogService,
     std::shared_ptr<app::TextService> textService,
     std::shared_ptr<mvvm::IMainThreadDispatcher> mainThreadDispatcher,
-    std::shared_ptr<base::IClock> clock, PeriodicSyncTimings timings)
+    std::shared_ptr<base::IClock> clock, PeriodicSyncTimings timings,
+    std::shared_ptr<async::IDelaySource> delaySource)
     : syncEntrySource_(std::move(syncEntrySource)), syncEntryStore_(std::move(syncEntryStore)),
       subjectSource_(std::move(subjectSource)), statusReader_(std::move(statusReader)),
       statusWriter_(std::move(statusWriter)),
       logger_(loggerFactory->CreateLogger("PeriodicSyncService")),
       dialogService_(std::move(dialogService)), textService_(std::move(textService)),
       mainThreadDispatcher_(std::move(mainThreadDispatcher)), clock_(std::move(clock)),
-      timings_(timings)
+      timings_(timings),
+      delaySource_(delaySource ? std::move(delaySource) : async::SystemDelaySource::Instance())
 {
     StartTimer();
 }
@@ -98,7 +102,7 @@ void PeriodicSyncService::StartTimer()
     timerCancellation_ = async::CancellationTokenSource();
     auto tick = [this] { OnTimerTick(); };
     timer_ = std::make_shared<Timer>(std::move(tick));
-    auto loop = Timer::RunAsync(timer_, timings_.FirstDelay, timings_.Period,
+    auto loop = Timer::RunAsync(timer_, delaySource_, timings_.FirstDelay, timings_.Period,
                                 timerCancellation_.get_token());
     async::FireAndForget(async::TaskPool::Instance().GetExecutor(), std::move(loop), logger_);
 }

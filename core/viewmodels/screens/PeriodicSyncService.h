@@ -3,6 +3,7 @@
 #include "core/app/texts/TextService.h"
 #include "core/viewmodels/screens/SyncServices.h"
 #include "platform/async/AsyncLock.h"
+#include "platform/async/IDelaySource.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Event.h"
 #include "platform/base/Logger.h"
@@ -20,7 +21,7 @@ namespace tavlo::viewmodels {
 
 enum class SyncRunState : std::int32_t { Idle = 0, Updating = 1, Failed = 2 };
 
-// The spans of the synchronisation. The defaults are the product's; tests shorten the timer.
+// The spans of the synchronisation. The defaults are the product's.
 struct PeriodicSyncTimings {
     // The first timer-driven run starts this long after the timer.
     base::TimeSpan FirstDelay = base::TimeSpan::FromSeconds(3);
@@ -35,7 +36,8 @@ struct PeriodicSyncTimings {
 // to four days after its start, stores them in one call and records the outcome in the status
 // record of kind 0. Runs are serialised by a single-entry lock. State changes made by a run are
 // applied on the main thread (PropertyChanged and StateChanged are raised there). RunAsync may
-// be called from any thread; the object must be owned by a std::shared_ptr for timer runs.
+// be called from any thread; the object must be owned by a std::shared_ptr for timer runs. The
+// timer waits on `delaySource` (the machine's clock when none is given).
 class PeriodicSyncService : public mvvm::NotifyObject,
                             public std::enable_shared_from_this<PeriodicSyncService> {
 public:
@@ -53,7 +55,8 @@ public:
                         std::shared_ptr<mvvm::IDialogService> dialogService,
                         std::shared_ptr<app::TextService> textService,
                         std::shared_ptr<mvvm::IMainThreadDispatcher> mainThreadDispatcher,
-                        std::shared_ptr<base::IClock> clock, PeriodicSyncTimings timings = {});
+                        std::shared_ptr<base::IClock> clock, PeriodicSyncTimings timings = {},
+                        std::shared_ptr<async::IDelaySource> delaySource = nullptr);
     ~PeriodicSyncService() override;
 
     SyncRunState State() const { return state_.load(); }
@@ -95,6 +98,7 @@ private:
     std::shared_ptr<mvvm::IMainThreadDispatcher> mainThreadDispatcher_;
     std::shared_ptr<base::IClock> clock_;
     PeriodicSyncTimings timings_;
+    std::shared_ptr<async::IDelaySource> delaySource_;
 
     mutable std::mutex timerMutex_;
     async::CancellationTokenSource timerCancellation_;

@@ -101,7 +101,7 @@ protected:
         auto navigation = screen.Resolve<mvvm::NavigationService>();
         Wait(navigation->NavigateAsync<AppStartViewModel>());
         auto shown = screen.presenter->LastShown<AppStartViewModel>();
-        PumpUntil([&] { return WhatsNewShown() || Finished(); });
+        PumpUntil([&] { return WhatsNewShown() || Finished() || Failed(); });
         RunMainUntilIdle();
         return shown;
     }
@@ -110,6 +110,8 @@ protected:
         return screen.presenter->LastShown<WhatsNewViewModel>() != nullptr;
     }
     bool Finished() const { return !log->empty() && log->back() == "startup"; }
+    // A failing job ends the routine, which logs why.
+    bool Failed() const { return screen.logs->Contains("job reload failed"); }
 
     tavlo::testing::TempDir dir;
     std::shared_ptr<base::Preferences> preferences =

@@ -2,10 +2,11 @@
 
 #include "core/data/ProgrammeDataService.h"
 #include "core/data/TableQuery.h"
-#include "core/viewmodels/stores/GuideEntryStore.h"
 #include "core/viewmodels/screens/PeriodicSyncService.h"
+#include "core/viewmodels/stores/GuideEntryStore.h"
 #include "core/viewmodels/stores/SyncStatusStore.h"
 #include "platform/async/FireAndForget.h"
+#include "platform/async/ManualDelaySource.h"
 #include "platform/mvvm/MainThreadDispatcher.h"
 #include "platform/mvvm/ResultCompletionSource.h"
 
@@ -150,7 +151,7 @@ protected:
             entryStore = std::make_shared<GuideEntryStore>(programmes);
         auto service = std::make_shared<PeriodicSyncService>(
             entries, entryStore, subjects, statusStore, statusWriter, db.logs, dialogs, texts,
-            std::make_shared<mvvm::MainThreadDispatcher>(db.logs), db.clock, timings);
+            std::make_shared<mvvm::MainThreadDispatcher>(db.logs), db.clock, timings, delays);
         subscriptions.push_back(service->StateChanged().Subscribe(
             [this](const PeriodicSyncService*, SyncRunState state) { states.push_back(state); }));
         subscriptions.push_back(service->PropertyChanged().Subscribe(
@@ -158,13 +159,19 @@ protected:
         return service;
     }
 
-    // The timer never fires within a test.
+    // The product's timer; it fires only when a test moves the delays' clock.
     static PeriodicSyncTimings QuietTimings()
     {
         PeriodicSyncTimings timings;
-        timings.FirstDelay = base::TimeSpan::FromHours(10);
         timings.LockWait = base::TimeSpan::FromMilliseconds(20);
         return timings;
+    }
+
+    // Waits until the timer loop waits for its next tick, then moves time up to that tick.
+    void TickTimer(base::TimeSpan span)
+    {
+        ASSERT_TRUE(PumpUntil([&] { return delays->PendingCount() == 1; }));
+        delays->Advance(span);
     }
 
     std::int64_t StoredEntryCount()
@@ -178,6 +185,8 @@ protected:
     }
 
     TestDatabase db;
+    std::shared_ptr<async::ManualDelaySource> delays =
+        std::make_shared<async::ManualDelaySource>(db.clock);
     std::shared_ptr<data::ProgrammeDataService> programmes =
         std::make_shared<data::ProgrammeDataService>(db.database, db.options, db.mapper, db.logs,
                                                      db.messages);
@@ -356,31 +365,37 @@ TEST_F(PeriodicSyncServiceTest, StoppingTwiceIsHarmlessAndTheTimerStartsAgain)
 TEST_F(PeriodicSyncServiceTest, TheTimerRunsOnThePoolAndTheStateFollowsOnTheMainThread)
 {
     subjects->Fill(3);
-    PeriodicSyncTimings timings = QuietTimings();
-    timings.FirstDelay = base::TimeSpan::FromMilliseconds(0);
+    const auto timings = QuietTimings();
     auto service = Make(timings);
 
-    // Timer runs need a free pool thread; a loaded machine may take a while.
-    EXPECT_TRUE(PumpUntil([&] { return statusWriter->Statuses().size() == 2; }, 6000));
-    service->StopTimer();
+    TickTimer(timings.FirstDelay - base::TimeSpan::FromMilliseconds(1));
+    EXPECT_EQ(delays->PendingCount(), 1u); // not due yet
+    TickTimer(base::TimeSpan::FromMilliseconds(1));
+    EXPECT_TRUE(PumpUntil([&] { return statusWriter->Statuses().size() == 2; }));
     EXPECT_EQ(subjects->CallCount, 1);
     EXPECT_EQ(states, (std::vector<SyncRunState>{S::Idle, S::Updating, S::Idle}));
     EXPECT_EQ(StoredEntryCount(), 3);
+
+    // The next run comes one period later.
+    TickTimer(timings.Period);
+    EXPECT_TRUE(PumpUntil([&] { return statusWriter->Statuses().size() == 4; }));
+    EXPECT_EQ(subjects->CallCount, 2);
+    service->StopTimer();
 }
 
 TEST_F(PeriodicSyncServiceTest, StoppingTheTimerCancelsItsRun)
 {
     subjects->Fill(3);
     subjects->Gate = std::make_shared<mvvm::ResultCompletionSource<bool>>();
-    PeriodicSyncTimings timings = QuietTimings();
-    timings.FirstDelay = base::TimeSpan::FromMilliseconds(0);
+    const auto timings = QuietTimings();
     auto service = Make(timings);
-    ASSERT_TRUE(PumpUntil([&] { return subjects->CallCount == 1; }, 6000));
+    TickTimer(timings.FirstDelay);
+    ASSERT_TRUE(PumpUntil([&] { return subjects->CallCount == 1; }));
 
     service->StopTimer();
 
     // The cancelled fetch turns the run into a failure; saving its status is cancelled too.
-    EXPECT_TRUE(PumpUntil([&] { return service->State() == SyncRunState::Failed; }, 6000));
+    EXPECT_TRUE(PumpUntil([&] { return service->State() == SyncRunState::Failed; }));
     EXPECT_EQ(StoredEntryCount(), 0);
 }
 

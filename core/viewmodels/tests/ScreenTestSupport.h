@@ -15,6 +15,7 @@
 #include "platform/mvvm/TestPresenter.h"
 #include "platform/mvvm/TextProvider.h"
 #include "testing/TempDir.h"
+#include "testing/Waiting.h"
 
 #include <chrono>
 #include <functional>
@@ -65,13 +66,10 @@ inline void RunMainUntilIdle()
     }
 }
 
-// Drives the main loop until `done` answers true or a generous bound passes (rounds of at most
-// 5 ms); answers `done`.
-inline bool PumpUntil(const std::function<bool()>& done, int rounds = 2000)
+// Drives the main loop until `done` answers true; false only when the hang guard ran out.
+inline bool PumpUntil(const std::function<bool()>& done)
 {
-    for (int i = 0; i < rounds && !done(); ++i)
-        async::MainThread::Instance().RunOneFor(std::chrono::milliseconds(5));
-    return done();
+    return tavlo::testing::PumpMainUntil(done);
 }
 
 template <typename T> T Wait(async::Task<T> task)

@@ -1,4 +1,5 @@
 #include "net/tests/fake/FakeApiServer.h"
+#include "testing/Waiting.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -232,7 +233,7 @@ void FakeApiServer::Impl::AddTestRoutes()
                    res.set_redirect(req.get_param_value("to"));
                }));
     server.Get("/test/stall-head", Wrap([this](const auto&, auto& res) {
-                   Stall(std::chrono::seconds(20));
+                   Stall(tavlo::testing::kHangGuard);
                    res.set_content("late", "text/plain");
                }));
     server.Get("/test/stall-body", Wrap([this](const auto&, auto& res) {
@@ -242,7 +243,7 @@ void FakeApiServer::Impl::AddTestRoutes()
                                                     sink.write("0", 1);
                                                     return true;
                                                 }
-                                                Stall(std::chrono::seconds(20));
+                                                Stall(tavlo::testing::kHangGuard);
                                                 return false;
                                             });
                }));
@@ -304,7 +305,7 @@ FakeApiServer::FakeApiServer(KeepAlive keepAlive) : impl_(std::make_unique<Impl>
         throw std::runtime_error("the fake REST service could not bind to 127.0.0.1");
     impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
     // A stop before the loop runs would be lost and the destructor would wait for ever.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + tavlo::testing::kHangGuard;
     while (!impl_->server.is_running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
 }

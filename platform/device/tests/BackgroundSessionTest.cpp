@@ -2,6 +2,7 @@
 #include "TransferTestServer.h"
 #include "platform/device/TransferAddress.h"
 #include "testing/TempDir.h"
+#include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ public:
     template <typename P> bool WaitUntil(P predicate)
     {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(15), predicate);
+        return changed.wait_for(lock, tavlo::testing::kHangGuard, predicate);
     }
     bool WaitForCompletion()
     {
@@ -318,7 +319,7 @@ TEST(DelegateQueueTest, RunsWorkInOrderAndSurvivesBeingDroppedByItsOwnWork)
         [held = std::shared_ptr<DelegateQueue>(queue), &mutex, &changed, &dropped, &ran]() mutable {
             {
                 std::unique_lock lock(mutex);
-                changed.wait_for(lock, std::chrono::seconds(10), [&] { return dropped; });
+                changed.wait_for(lock, tavlo::testing::kHangGuard, [&] { return dropped; });
             }
             held.reset();
             std::lock_guard lock(mutex);
@@ -329,7 +330,7 @@ TEST(DelegateQueueTest, RunsWorkInOrderAndSurvivesBeingDroppedByItsOwnWork)
     std::unique_lock lock(mutex);
     dropped = true;
     changed.notify_all();
-    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return ran; }));
+    EXPECT_TRUE(changed.wait_for(lock, tavlo::testing::kHangGuard, [&] { return ran; }));
 }
 
 } // namespace

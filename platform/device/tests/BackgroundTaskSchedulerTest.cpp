@@ -1,5 +1,6 @@
 #include "platform/device/BackgroundTaskScheduler.h"
 
+#include "platform/async/ManualDelaySource.h"
 #include "platform/device/tests/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -169,15 +170,27 @@ TEST_F(BackgroundTaskSchedulerTest, FailingLaunchHandlerCompletesTheTaskUnsucces
 
 TEST(BackgroundTaskSchedulerPollTest, StartedSchedulerLaunchesDueRequestsByItself)
 {
-    BackgroundTaskScheduler scheduler(
-        std::make_shared<base::SystemClock>(),
-        {base::TimeSpan::FromMinutes(1), base::TimeSpan::FromMilliseconds(10)});
+    auto delays = std::make_shared<async::ManualDelaySource>();
+    const auto poll = base::TimeSpan::FromSeconds(30);
+    BackgroundTaskScheduler scheduler(delays->Clock(), {base::TimeSpan::FromMinutes(1), poll},
+                                      delays);
     LaunchRecorder recorder;
     ASSERT_TRUE(scheduler.Register("poll", recorder.Handler(true)));
-    scheduler.Submit(Request("poll"));
+    scheduler.Submit(Request("poll", delays->Clock()->UtcNow() + base::TimeSpan::FromSeconds(45)));
     scheduler.Start();
+    scheduler.Start(); // a second start changes nothing
+
+    // The first poll comes before the request is due; the second launches it.
+    ASSERT_TRUE(RunMainUntil([&] { return delays->PendingCount() == 1; }));
+    delays->Advance(poll);
+    ASSERT_TRUE(RunMainUntil([&] { return delays->PendingCount() == 1; }));
+    EXPECT_EQ(scheduler.PendingTaskRequests().size(), 1u);
+    delays->Advance(poll);
     EXPECT_TRUE(RunMainUntil([&] { return recorder.Count() == 1; }));
+    EXPECT_TRUE(scheduler.PendingTaskRequests().empty());
+
     scheduler.Stop();
+    EXPECT_TRUE(RunMainUntil([&] { return delays->PendingCount() == 0; }));
 }
 
 } // namespace

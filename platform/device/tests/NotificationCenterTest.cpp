@@ -1,5 +1,6 @@
 #include "platform/device/NotificationCenter.h"
 
+#include "platform/async/ManualDelaySource.h"
 #include "platform/async/SyncWait.h"
 #include "platform/device/tests/WaitFor.h"
 
@@ -59,8 +60,11 @@ NotificationRequest Request(std::string identifier, double seconds = 1.0, bool r
 class NotificationCenterTest : public ::testing::Test {
 protected:
     std::shared_ptr<base::ManualClock> clock = std::make_shared<base::ManualClock>();
+    // Moving `clock` alone leaves the timers waiting: these tests deliver by hand.
+    std::shared_ptr<async::ManualDelaySource> delays =
+        std::make_shared<async::ManualDelaySource>(clock);
     std::shared_ptr<RecordingNotifier> notifier = std::make_shared<RecordingNotifier>();
-    NotificationCenter center{clock, notifier};
+    NotificationCenter center{clock, notifier, NotificationCenter::Permission::Allowed, delays};
 };
 
 TEST_F(NotificationCenterTest, RequestFiresOnceWhenItsIntervalHasPassed)
@@ -229,12 +233,33 @@ TEST_F(NotificationCenterTest, BadgeChangesAreAnnounced)
     EXPECT_EQ(center.ApplicationIconBadgeNumber(), 0);
 }
 
-TEST(NotificationCenterTimerTest, TimerOnTheMainThreadDeliversTheRequest)
+TEST_F(NotificationCenterTest, TimersOnTheMainThreadDeliverWhenTheirTimeHasCome)
 {
-    NotificationCenter center(std::make_shared<base::SystemClock>());
-    center.AddNotificationRequest(Request("timed", 0.02));
-    ASSERT_TRUE(RunMainUntil([&] { return !center.DeliveredNotifications().empty(); }));
-    EXPECT_TRUE(center.PendingNotificationRequests().empty());
+    center.AddNotificationRequest(Request("once", 2.0));
+    center.AddNotificationRequest(Request("tick", 3.0, true));
+    center.AddNotificationRequest(Request("removed", 1.0));
+    center.RemovePendingNotificationRequests({"removed"});
+    ASSERT_TRUE(RunMainUntil([&] { return delays->PendingCount() == 2; }));
+
+    delays->Advance(base::TimeSpan::FromMilliseconds(1999));
+    ASSERT_TRUE(RunMainUntil([&] { return delays->PendingCount() == 2; }));
+    EXPECT_TRUE(center.DeliveredNotifications().empty());
+
+    delays->Advance(base::TimeSpan::FromMilliseconds(1));
+    ASSERT_TRUE(RunMainUntil([&] { return center.DeliveredNotifications().size() == 1; }));
+    EXPECT_EQ(center.DeliveredNotifications()[0].Request.Identifier, "once");
+
+    // A repeating request arms its timer again each time it fires.
+    for (int round = 1; round <= 2; ++round) {
+        delays->Advance(base::TimeSpan::FromSeconds(round == 1 ? 1 : 3));
+        ASSERT_TRUE(RunMainUntil([&] {
+            return center.DeliveredNotifications().size() == 2 &&
+                   center.DeliveredNotifications()[1].Date == clock->UtcNow() &&
+                   delays->PendingCount() == 1;
+        })) << round;
+    }
+    ASSERT_EQ(center.PendingNotificationRequests().size(), 1u);
+    EXPECT_EQ(center.PendingNotificationRequests()[0].Identifier, "tick");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testing/Waiting.h"
+
 #include <httplib.h>
 
 #include <atomic>
@@ -36,7 +38,7 @@ public:
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // A stop before the loop runs would be lost and the join would never end.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto until = std::chrono::steady_clock::now() + tavlo::testing::kHangGuard;
         while (!server_.is_running() && std::chrono::steady_clock::now() < until)
             std::this_thread::yield();
     }
@@ -104,7 +106,7 @@ private:
             }
             if (hold > 0 && offset >= hold) {
                 std::unique_lock lock(mutex_);
-                changed_.wait_for(lock, std::chrono::seconds(20), [this] { return released_; });
+                changed_.wait_for(lock, tavlo::testing::kHangGuard, [this] { return released_; });
                 return false;
             }
             auto end = std::min(body_.size(), offset + 1024);
@@ -144,7 +146,8 @@ private:
                 }
                 if (hold > 0 && static_cast<std::size_t>(next) == hold) {
                     std::unique_lock lock(mutex_);
-                    changed_.wait_for(lock, std::chrono::seconds(20), [this] { return released_; });
+                    changed_.wait_for(lock, tavlo::testing::kHangGuard,
+                                      [this] { return released_; });
                 }
                 const auto chunk = LiveChunk(next++);
                 return sink.write(chunk.data(), chunk.size());

@@ -1,18 +1,15 @@
 #pragma once
 
-#include "platform/async/MainThread.h"
+#include "testing/Waiting.h"
 
-#include <chrono>
 #include <functional>
 
 namespace tavlo::device::testing {
 
-// Runs the main loop until `done` holds or about five seconds passed; answers `done()`.
+// Runs the main loop until `done` holds; false only when the hang guard ran out.
 inline bool RunMainUntil(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 500 && !done(); ++i)
-        async::MainThread::Instance().RunOneFor(std::chrono::milliseconds(10));
-    return done();
+    return tavlo::testing::PumpMainUntil(done);
 }
 
 } // namespace tavlo::device::testing
