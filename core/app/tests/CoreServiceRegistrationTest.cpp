@@ -1,8 +1,16 @@
 #include "CoordinatorFixture.h"
 
+#include "core/app/CoreServiceRegistration.h"
 #include "core/app/jobs/BackgroundJobRegistry.h"
 #include "core/app/jobs/BackgroundJobs.h"
-#include "core/app/CoreServiceRegistration.h"
+#include "core/app/jobs/DownloadServices.h"
+#include "core/app/jobs/JobServices.h"
+#include "core/app/services/RecordingFolderSource.h"
+#include "core/data/DataService.h"
+#include "core/data/LocalStore12.h"
+#include "net/BackgroundDownloadManager.h"
+#include "net/QueuedTaskProcessor.h"
+#include "net/ScheduleBackgroundDownloadManager.h"
 
 namespace tavlo::app::testing {
 namespace {
@@ -15,12 +23,45 @@ protected:
         services_.AddInstance<base::ILoggerFactory>(loggers_);
         services_.AddInstance<base::IClock>(clock_);
         services_.AddInstance<models::INotificationSink>(notifier_);
+        // Each test has a database of its own.
+        services_.AddInstance<data::DatabaseOptions>(std::make_shared<data::LocalDatabaseOptions>(
+            std::make_shared<FolderSource>(dir_.Path())));
         services_.AddInstance<mvvm::IDialogService>(
             std::make_shared<mvvm::RecordingDialogService>());
         registered_ = CoreServiceRegistration::AddCoreServices(services_);
         provider_ = services_.Build();
     }
 
+    // The registered job of type J.
+    template <typename J> std::shared_ptr<models::IBackgroundJob> Job()
+    {
+        for (const auto& job : provider_->Resolve<BackgroundJobRegistry>()->GetJobs(false))
+            if (dynamic_cast<J*>(job.get()))
+                return job;
+        return nullptr;
+    }
+    // The task queue runs its items in order: once a marker enqueued now has run, so has
+    // everything enqueued before it.
+    bool DrainQueue()
+    {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        net::QueuedTaskProcessor::WorkItem marker;
+        marker.First = SetFlag(done);
+        marker.Id = base::Guid::NewGuid();
+        provider_->Resolve<net::QueuedTaskProcessor>()->Enqueue(std::move(marker));
+        return WaitUntil([&] { return done->load(); });
+    }
+    static async::Task<void> SetFlag(std::shared_ptr<std::atomic<bool>> flag)
+    {
+        flag->store(true);
+        co_return;
+    }
+    std::int64_t Count(const std::string& sql)
+    {
+        return provider_->Resolve<data::DatabaseProvider>()->GetConnection().Scalar(sql);
+    }
+
+    tavlo::testing::TempDir dir_;
     std::shared_ptr<base::RecordingLoggerFactory> loggers_ =
         std::make_shared<base::RecordingLoggerFactory>();
     std::shared_ptr<base::ManualClock> clock_ = std::make_shared<base::ManualClock>(
@@ -77,6 +118,84 @@ TEST_F(CoreServicesTest, TheAutoReloadJobReloadsOnlyTheDuePlaylists)
     EXPECT_EQ(async::SyncWait(lookup->GetEntriesAsync(*due.Id, {})).size(), 3u);
     EXPECT_FALSE(store->GetState(*recent.Id));
     EXPECT_FALSE(store->GetState(*manual.Id));
+}
+
+TEST_F(CoreServicesTest, TheDefaultRecordsJobWritesTheMissingSettingsOnce)
+{
+    auto job = Job<DefaultRecordsJob>();
+    ASSERT_TRUE(job);
+    auto records = provider_->Resolve<ISettingsRecords>();
+
+    EXPECT_TRUE(async::SyncWait(job->ExecuteAsync({})));
+    ASSERT_TRUE(WaitUntil([&] {
+        return async::SyncWait(records->GetRecordAsync(models::kRecordFKindPair, {})) &&
+               async::SyncWait(records->GetRecordAsync(models::kRecordFKindSnapshot, {}));
+    }));
+    auto folder = async::SyncWait(records->GetRecordAsync(models::kRecordFKindSnapshot, {}));
+    const auto& value = std::get<models::ServiceRecordL>(folder->Value);
+    ASSERT_TRUE(value.Text1);
+    EXPECT_NE(value.Text1->find(RecordingFolderSource::kFolderName), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(*value.Text1));
+    auto pair = async::SyncWait(records->GetRecordAsync(models::kRecordFKindPair, {}));
+    EXPECT_EQ(std::get<models::IntegerPair>(pair->Value).First, 10);
+    EXPECT_EQ(std::get<models::IntegerPair>(pair->Value).Second, 10);
+
+    // A second run finds both and writes nothing more.
+    EXPECT_TRUE(async::SyncWait(job->ExecuteAsync({})));
+    ASSERT_TRUE(DrainQueue());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM " + data::StoredRecordF::Table().Name), 2);
+}
+
+TEST_F(CoreServicesTest, TheHandOffJobGivesEachStoredDownloadToItsManager)
+{
+    auto saver = provider_->Resolve<IDownloadSaver>();
+    models::DownloadModel plain;
+    plain.Text1 = "http://127.0.0.1:9/film.mp4";
+    plain.Text2 = "/tmp/film.mp4";
+    plain.Text4 = "Film";
+    plain.State = 1;
+    async::SyncWait(saver->SaveAsync(plain, {}, false));
+    models::DownloadModel recording;
+    recording.Text1 = "http://127.0.0.1:9/live.ts";
+    recording.Text2 = "/tmp/live.ts";
+    recording.ScheduledStart = clock_->UtcNow() + base::TimeSpan::FromHours(1);
+    recording.ScheduledStop = clock_->UtcNow() + base::TimeSpan::FromHours(2);
+    async::SyncWait(saver->SaveAsync(recording, {}, false));
+    auto job = Job<SplitKeyHandOffJob>();
+    ASSERT_TRUE(job);
+
+    EXPECT_TRUE(async::SyncWait(job->ExecuteAsync({})));
+
+    auto downloads = provider_->Resolve<net::IBackgroundDownloadManager>();
+    auto recordings = provider_->Resolve<net::IScheduleBackgroundDownloadManager>();
+    ASSERT_TRUE(WaitUntil([&] { return downloads->GetDownloadRequest(*plain.Text1) != nullptr; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return recordings->GetDownloadRequest(*recording.Text1) != nullptr; }));
+    EXPECT_EQ(downloads->GetDownloadRequest(*recording.Text1), nullptr);
+    EXPECT_EQ(recordings->GetDownloadRequest(*plain.Text1), nullptr);
+}
+
+TEST_F(CoreServicesTest, TheCutoffJobRemovesOnlyProgrammesThatEndedTwoDaysAgo)
+{
+    data::DataService<data::ProgrammeEntity, models::ProgrammeModel> writer(
+        provider_->Resolve<data::DatabaseProvider>(), provider_->Resolve<data::DatabaseOptions>(),
+        provider_->Resolve<data::Mapper>(), loggers_, std::make_shared<base::Messenger>());
+    std::vector<models::ProgrammeModel> programmes;
+    for (const double endedHoursAgo : {72.0, 49.0, 47.0, -1.0}) {
+        models::ProgrammeModel programme;
+        programme.Text1 = "news.one";
+        programme.Text2 = "Ended " + std::to_string(endedHoursAgo) + " hours ago";
+        programme.Stop = clock_->UtcNow() - base::TimeSpan::FromHours(endedHoursAgo);
+        programme.Start = programme.Stop - base::TimeSpan::FromHours(1);
+        programmes.push_back(programme);
+    }
+    async::SyncWait(writer.SaveAllAsync(programmes, {}));
+    auto job = Job<CutoffJob>();
+    ASSERT_TRUE(job);
+
+    EXPECT_TRUE(async::SyncWait(job->ExecuteAsync({})));
+
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Programmes"), 2);
 }
 
 } // namespace
