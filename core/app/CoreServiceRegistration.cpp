@@ -2,6 +2,7 @@
 
 #include "core/app/diagnostics/CrashReportStore.h"
 #include "core/app/diagnostics/DiagnosticsSources.h"
+#include "core/app/diagnostics/VersionChangeCheck.h"
 #include "core/app/guide/GuideCatalog.h"
 #include "core/app/guide/GuideImporter.h"
 #include "core/app/guide/GuideRefresher.h"
@@ -15,7 +16,9 @@
 #include "core/app/playlists/LinkRepository.h"
 #include "core/app/playlists/PlaylistRepository.h"
 #include "core/app/playlists/PlaylistResolver.h"
+#include "core/app/services/AppInfoTexts.h"
 #include "core/app/services/DownloadRestorer.h"
+#include "core/app/services/LaunchCounter.h"
 #include "core/app/services/RecordingFolderSource.h"
 #include "core/app/services/RecordingRestorer.h"
 #include "core/app/services/SettingsRecordsStore.h"
@@ -32,6 +35,7 @@
 #include "core/data/PlaylistContentService.h"
 #include "core/ingest/IngestionServices.h"
 #include "core/ingest/ProgrammeGuideXmlParser.h"
+#include "net/AppInfoService.h"
 #include "net/BackgroundDownloadManager.h"
 #include "net/BackgroundSessionHolder.h"
 #include "net/QueuedTaskProcessor.h"
@@ -253,6 +257,19 @@ void RegisterGuides(Registrar& r)
            base::ILoggerFactory>();
 }
 
+// What the application knows about itself: its version texts and how often it started.
+void RegisterAppInfo(Registrar& r)
+{
+    if (!r.services_.Contains<device::NotificationCenter>())
+        r.Factory<device::NotificationCenter>(
+            [](ServiceProvider&) { return device::NotificationCenter::Current(); });
+    r.Type<net::AppInfoService, net::AppInfoService, device::NotificationCenter>();
+    r.Type<IAppInfoService, AppInfoTexts, net::AppInfoService>();
+    r.Type<ILaunchCounter, LaunchCounter, base::Preferences>();
+    r.Type<VersionChangeCheck, VersionChangeCheck, IAppInfoService, ILaunchCounter,
+           base::Preferences>();
+}
+
 void RegisterBackgroundJobs(Registrar& r)
 {
     BackgroundJobRegistry::RegisterJobs(r.services_);
@@ -285,6 +302,7 @@ CoreServiceRegistration::AddCoreServices(di::ServiceCollection& services)
     RegisterTransfers(r);
     RegisterJobServices(r);
     RegisterGuides(r);
+    RegisterAppInfo(r);
     RegisterBackgroundJobs(r);
     return r.registered_;
 }

@@ -191,16 +191,20 @@ async::Task<std::filesystem::path> GuideImporter::DownloadAsync(std::string addr
 async::Task<std::int64_t> GuideImporter::CheckAsync(std::string address,
                                                     async::CancellationToken token)
 {
-    TemporaryFile file{co_await DownloadAsync(std::move(address), token)};
+    // Named first: GCC 12 mishandles temporaries and lambdas inside a co_await expression.
+    auto downloaded = co_await DownloadAsync(std::move(address), token);
+    TemporaryFile file{downloaded};
     auto parser = parser_;
     const auto path = file.Path;
+    auto count = [parser, path] {
+        auto reader = ingest::GuideXmlReader::ForFile(path);
+        std::int64_t programmes = 0;
+        parser->Read(*reader, [&programmes](ingest::GuideProgramme&&) { ++programmes; });
+        return programmes;
+    };
     try {
-        co_return co_await async::RunOnPool([parser, path] {
-            auto reader = ingest::GuideXmlReader::ForFile(path);
-            std::int64_t count = 0;
-            parser->Read(*reader, [&count](ingest::GuideProgramme&&) { ++count; });
-            return count;
-        });
+        const auto programmes = co_await async::RunOnPool(std::move(count));
+        co_return programmes;
     } catch (const ingest::GuideFormatError& error) {
         throw GuideImportError(std::string("the guide could not be read: ") + error.what());
     }
@@ -217,7 +221,8 @@ async::Task<std::int64_t> GuideImporter::ImportAsync(GuideSource source,
     std::exception_ptr failure;
     std::int64_t count = 0;
     try {
-        TemporaryFile file{co_await DownloadAsync(source.Address, token)};
+        auto downloaded = co_await DownloadAsync(source.Address, token);
+        TemporaryFile file{downloaded};
         count = co_await ImportFileAsync(file.Path, source, token);
     } catch (...) {
         failure = std::current_exception();
@@ -238,9 +243,10 @@ async::Task<std::int64_t> GuideImporter::ImportFileAsync(std::filesystem::path f
     const auto marker = PendingMarker(source.Key);
     auto database = database_;
     // Rows an earlier import left pending when it was cut off.
-    co_await database->RunWriteAsync([marker](data::Connection& connection) {
+    auto deletePending = [marker](data::Connection& connection) {
         return connection.Execute(DeletePending(), {data::ToSqlValue(marker)});
-    });
+    };
+    co_await database->RunWriteAsync(deletePending);
 
     auto channel = std::make_shared<BatchChannel>();
     auto parser = parser_;
@@ -275,21 +281,22 @@ async::Task<std::int64_t> GuideImporter::ImportFileAsync(std::filesystem::path f
     try {
         for (;;) {
             async::ThrowIfCancellationRequested(token);
-            auto batch = co_await async::RunOnPool([channel] { return channel->Pop(); });
+            auto pop = [channel] { return channel->Pop(); };
+            auto batch = co_await async::RunOnPool(std::move(pop));
             if (!batch)
                 break;
             written += static_cast<std::int64_t>(batch->size());
-            co_await database->RunWriteAsync(
-                [rows = std::move(*batch)](data::Connection& connection) {
-                    connection.RunInTransaction([&] {
-                        for (const auto& row : rows)
-                            connection.Insert(row);
-                    });
-                    return 0;
+            auto insert = [rows = std::move(*batch)](data::Connection& connection) {
+                connection.RunInTransaction([&] {
+                    for (const auto& row : rows)
+                        connection.Insert(row);
                 });
+                return 0;
+            };
+            co_await database->RunWriteAsync(std::move(insert));
         }
         // The whole guide is in: it replaces the source's earlier programmes at once.
-        co_await database->RunWriteAsync([marker, key = source.Key](data::Connection& connection) {
+        auto swapIn = [marker, key = source.Key](data::Connection& connection) {
             connection.RunInTransaction([&] {
                 connection.Execute(DeleteBySource(), {data::ToSqlValue(key)});
                 connection.Execute(std::string("UPDATE ") + data::names::kProgrammes +
@@ -297,21 +304,21 @@ async::Task<std::int64_t> GuideImporter::ImportFileAsync(std::filesystem::path f
                                    {data::ToSqlValue(key), data::ToSqlValue(marker)});
             });
             return 0;
-        });
+        };
+        co_await database->RunWriteAsync(std::move(swapIn));
     } catch (...) {
         failure = std::current_exception();
     }
     channel->Abandon();
-    co_await async::RunOnPool([&reader] { reader.join(); });
+    auto join = [&reader] { reader.join(); };
+    co_await async::RunOnPool(std::move(join));
     if (!failure) {
         logger_->Info("Guide {} imported: {} programmes", source.Name, written);
         co_return written;
     }
     // The pending rows go; the earlier programmes were never touched.
     try {
-        co_await database->RunWriteAsync([marker](data::Connection& connection) {
-            return connection.Execute(DeletePending(), {data::ToSqlValue(marker)});
-        });
+        co_await database->RunWriteAsync(deletePending);
     } catch (const std::exception& error) {
         logger_->Warning("The pending rows of guide {} stay until its next import: {}", source.Name,
                          error.what());

@@ -21,11 +21,17 @@ StoredDownloadList::FindDownloadAsync(std::string address, async::CancellationTo
 {
     async::ThrowIfCancellationRequested(token);
     auto store = store_;
-    auto download = co_await store->FindDownloadWithTextAsync(address);
-    if (!download || !download->Id)
-        co_return std::nullopt;
-    // Text4 is the title the lists show; a download without one is named by its address.
-    co_return net::DownloadRecordInfo{download->Id->ToString(), download->Text4.value_or(address)};
+    // The managers ask by stream address (Text3); a plain download may only have its key.
+    auto downloads = co_await store->GetAllAsync();
+    for (const auto& download : downloads) {
+        const auto& stream = download.Text3 ? download.Text3 : download.Text1;
+        if (!download.Id || stream != address)
+            continue;
+        // Text4 is the title the lists show; a download without one is named by its address.
+        co_return net::DownloadRecordInfo{download.Id->ToString(),
+                                          download.Text4.value_or(address)};
+    }
+    co_return std::nullopt;
 }
 
 } // namespace tavlo::app

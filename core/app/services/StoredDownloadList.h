@@ -12,7 +12,7 @@ class LocalStore5;
 namespace tavlo::app {
 
 // The stored downloads, for the start-up hand-off (all of them) and for the transfer managers'
-// notifications (one by its key, Text1, which is the address the managers know it by).
+// notifications (one by the stream address the managers know it by: Text3, else Text1).
 class StoredDownloadList : public IDownloadListSource, public net::DownloadLookup {
 public:
     explicit StoredDownloadList(std::shared_ptr<data::LocalStore5> store);

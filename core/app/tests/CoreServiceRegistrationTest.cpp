@@ -155,8 +155,10 @@ TEST_F(CoreServicesTest, TheHandOffJobGivesEachStoredDownloadToItsManager)
     plain.Text4 = "Film";
     plain.State = 1;
     async::SyncWait(saver->SaveAsync(plain, {}, false));
+    // A recording's own key is not its address: the managers know it by its stream (Text3).
     models::DownloadModel recording;
-    recording.Text1 = "http://127.0.0.1:9/live.ts";
+    recording.Text1 = "recording:42";
+    recording.Text3 = "http://127.0.0.1:9/live.ts";
     recording.Text2 = "/tmp/live.ts";
     recording.ScheduledStart = clock_->UtcNow() + base::TimeSpan::FromHours(1);
     recording.ScheduledStop = clock_->UtcNow() + base::TimeSpan::FromHours(2);
@@ -170,9 +172,16 @@ TEST_F(CoreServicesTest, TheHandOffJobGivesEachStoredDownloadToItsManager)
     auto recordings = provider_->Resolve<net::IScheduleBackgroundDownloadManager>();
     ASSERT_TRUE(WaitUntil([&] { return downloads->GetDownloadRequest(*plain.Text1) != nullptr; }));
     ASSERT_TRUE(
-        WaitUntil([&] { return recordings->GetDownloadRequest(*recording.Text1) != nullptr; }));
-    EXPECT_EQ(downloads->GetDownloadRequest(*recording.Text1), nullptr);
+        WaitUntil([&] { return recordings->GetDownloadRequest(*recording.Text3) != nullptr; }));
+    EXPECT_EQ(downloads->GetDownloadRequest(*recording.Text3), nullptr);
     EXPECT_EQ(recordings->GetDownloadRequest(*plain.Text1), nullptr);
+    EXPECT_EQ(recordings->GetDownloadRequest(*recording.Text1), nullptr);
+    // The managers' notifications find the stored download by that address.
+    auto lookup = provider_->Resolve<net::DownloadLookup>();
+    auto found = async::SyncWait(lookup->FindDownloadAsync(*recording.Text3, {}));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Title, *recording.Text3);
+    EXPECT_EQ(async::SyncWait(lookup->FindDownloadAsync(*plain.Text1, {}))->Title, "Film");
 }
 
 TEST_F(CoreServicesTest, TheCutoffJobRemovesOnlyProgrammesThatEndedTwoDaysAgo)

@@ -2,6 +2,8 @@
 
 #include "core/app/CoreServiceRegistration.h"
 #include "core/app/tests/CoordinatorFixture.h"
+#include "core/viewmodels/guide/CustomGuideSettings.h"
+#include "core/viewmodels/guide/LocalGuideFetcher.h"
 #include "core/viewmodels/screens/AddPlaylistCodeViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistFreeIptvViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistXtreamCodesViewModel.h"
@@ -14,6 +16,10 @@
 #include "core/viewmodels/screens/SecondChoicePickerViewModel.h"
 #include "core/viewmodels/screens/SettingsCustomEpgViewModel.h"
 #include "core/viewmodels/screens/WhatsNewViewModel.h"
+#include "core/viewmodels/services/AppVersionTexts.h"
+#include "core/viewmodels/services/DownloadTransfers.h"
+#include "core/viewmodels/services/RecordingFiles.h"
+#include "core/viewmodels/services/RecordingTransfers.h"
 
 #include <gtest/gtest.h>
 
@@ -51,26 +57,9 @@ public:
         co_return models::OperationResult<std::string>{};
     }
 };
-class NoGuides : public ICustomGuideChecker, public ICustomGuideStore, public IGuideNumberSource {
-public:
-    async::Task<models::OperationResult<bool>> CheckGuideAsync(std::string, ingest::RefreshInterval,
-                                                               GuideFileType, std::optional<bool>,
-                                                               async::CancellationToken) override
-    {
-        co_return models::OperationResult<bool>{};
-    }
-    async::Task<std::string> AddGuideAsync(std::string key, std::string, std::string,
-                                           async::CancellationToken) override
-    {
-        co_return key;
-    }
-    std::int32_t GetNumber() override { return 1; }
-};
-class StartAndInfo : public IAppStartupService, public IAppInfoService {
+class NoStartWork : public IAppStartupService {
 public:
     async::Task<void> StartAsync(async::CancellationToken) override { co_return; }
-    std::string VersionText() const override { return "1.0"; }
-    std::string BuildText() const override { return "1"; }
 };
 
 TEST(GeneralScreenRegistrationTest, EveryScreenAndServiceResolvesOverTheCore)
@@ -83,13 +72,7 @@ TEST(GeneralScreenRegistrationTest, EveryScreenAndServiceResolvesOverTheCore)
     services.AddInstance<ISyncSubjectSource>(std::make_shared<NoSubjects>());
     services.AddInstance<ISyncEntrySource>(std::make_shared<NoEntries>());
     services.AddInstance<IFreeListService>(std::make_shared<NoFreeList>());
-    auto guides = std::make_shared<NoGuides>();
-    services.AddInstance<ICustomGuideChecker>(guides);
-    services.AddInstance<ICustomGuideStore>(guides);
-    services.AddInstance<IGuideNumberSource>(guides);
-    auto start = std::make_shared<StartAndInfo>();
-    services.AddInstance<IAppStartupService>(start);
-    services.AddInstance<IAppInfoService>(start);
+    services.AddInstance<IAppStartupService>(std::make_shared<NoStartWork>());
     app::CoreServiceRegistration::AddCoreServices(services);
     GeneralScreenRegistration::AddGeneralScreens(services);
     screen.Build();
@@ -105,6 +88,19 @@ TEST(GeneralScreenRegistrationTest, EveryScreenAndServiceResolvesOverTheCore)
     EXPECT_NE(screen.Resolve<AddPlaylistFreeIptvViewModel>(), nullptr);
     EXPECT_NE(screen.Resolve<FreePlaylistPickerViewModel>(), nullptr);
     EXPECT_NE(screen.Resolve<SettingsCustomEpgViewModel>(), nullptr);
+    // The custom guide form and the guide grid work over the real guide services.
+    EXPECT_NE(std::dynamic_pointer_cast<CustomGuideSettings>(screen.Resolve<ICustomGuideStore>()),
+              nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<RecordingTransfers>(screen.Resolve<IRecordingScheduler>()),
+              nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<DownloadTransfers>(screen.Resolve<ITransferRegistry>()),
+              nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<RecordingFiles>(screen.Resolve<IFileSuffixProvider>()),
+              nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<AppVersionTexts>(screen.Resolve<IAppInfoService>()),
+              nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<LocalGuideFetcher>(screen.Resolve<IGuideFetcher>()),
+              nullptr);
     EXPECT_NE(screen.Resolve<FirstChoicePickerViewModel>(), nullptr);
     EXPECT_NE(screen.Resolve<SecondChoicePickerViewModel>(), nullptr);
     EXPECT_NE(screen.Resolve<AppStartViewModel>(), nullptr);
