@@ -77,6 +77,9 @@ private:
     std::exception_ptr failure_;
 };
 
+// Ends the reading of a guide whose writer has stopped.
+struct ImportAbandoned {};
+
 // Writes the body of a guide to a file; any status but success fails the download.
 class GuideFileSink : public net::IHttpBodySink {
 public:
@@ -257,19 +260,19 @@ async::Task<std::int64_t> GuideImporter::ImportFileAsync(std::filesystem::path f
             auto xml = ingest::GuideXmlReader::ForFile(file);
             Batch batch;
             batch.reserve(kBatchSize);
-            bool open = true;
             parser->Read(*xml, [&](ingest::GuideProgramme&& programme) {
-                if (!open)
-                    return;
                 batch.push_back(ToRow(std::move(programme), marker, now));
                 if (batch.size() == kBatchSize) {
-                    open = channel->Push(std::move(batch));
+                    // The writer gave up: reading the rest of the guide would be wasted.
+                    if (!channel->Push(std::move(batch)))
+                        throw ImportAbandoned();
                     batch = Batch();
                     batch.reserve(kBatchSize);
                 }
             });
-            if (open && !batch.empty())
+            if (!batch.empty())
                 channel->Push(std::move(batch));
+        } catch (const ImportAbandoned&) {
         } catch (...) {
             failure = std::current_exception();
         }

@@ -5,12 +5,16 @@
 #include "core/app/jobs/BackgroundJobs.h"
 #include "core/app/jobs/DownloadServices.h"
 #include "core/app/jobs/JobServices.h"
+#include "core/app/playlists/ContentRefresher.h"
+#include "core/app/playlists/PlaylistTriggers.h"
 #include "core/app/services/RecordingFolderSource.h"
 #include "core/data/DataService.h"
 #include "core/data/LocalStore12.h"
 #include "net/BackgroundDownloadManager.h"
 #include "net/QueuedTaskProcessor.h"
+
 #include "net/ScheduleBackgroundDownloadManager.h"
+#include <set>
 
 namespace tavlo::app::testing {
 namespace {
@@ -205,6 +209,80 @@ TEST_F(CoreServicesTest, TheCutoffJobRemovesOnlyProgrammesThatEndedTwoDaysAgo)
     EXPECT_TRUE(async::SyncWait(job->ExecuteAsync({})));
 
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Programmes"), 2);
+}
+
+TEST_F(CoreServicesTest, TheRefreshJobsAskEveryPlaylistsContentAgain)
+{
+    PlaylistServer server;
+    std::vector<base::Guid> playlists;
+    auto store = provider_->Resolve<IPlaylistStore>();
+    for (const char* name : {"One", "Two"}) {
+        models::ServiceRecordK playlist;
+        playlist.Text1 = name;
+        playlist.Text3 = server.Address("/list.m3u");
+        playlists.push_back(*async::SyncWait(store->SaveAsync(playlist, {})).Id);
+    }
+    auto messages = provider_->Resolve<base::Messenger>();
+    std::mutex mutex;
+    std::vector<std::optional<base::Guid>> refreshed;
+    auto subscription = messages->Subscribe<PlaylistContentChangedMessage>(
+        [&](const PlaylistContentChangedMessage& message) {
+            std::lock_guard lock(mutex);
+            refreshed.push_back(message.Playlist);
+        });
+    auto received = [&](std::size_t count) {
+        return WaitUntil([&] {
+            std::lock_guard lock(mutex);
+            return refreshed.size() >= count;
+        });
+    };
+
+    // The fan-out job asks for each playlist (through the task queue).
+    EXPECT_TRUE(async::SyncWait(Job<FanOutRefreshJob>()->ExecuteAsync({})));
+    ASSERT_TRUE(received(2));
+    {
+        std::lock_guard lock(mutex);
+        std::set<std::optional<base::Guid>> asked(refreshed.begin(), refreshed.end());
+        EXPECT_EQ(asked, (std::set<std::optional<base::Guid>>{playlists[0], playlists[1]}));
+        refreshed.clear();
+    }
+    // The scheduled job asks once for all of them.
+    EXPECT_TRUE(async::SyncWait(Job<ScheduledServiceJob>()->ExecuteAsync({})));
+    ASSERT_TRUE(received(1));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(refreshed, (std::vector<std::optional<base::Guid>>{std::nullopt}));
+}
+
+TEST_F(CoreServicesTest, TheTriggerJobsImportThePlaylistsOfWaitingTextsAndNotices)
+{
+    PlaylistServer server;
+    server.Set("/text.m3u", 200, kAttributePlaylist);
+    server.Set("/notice.m3u", 200, kAttributePlaylist);
+    auto store = provider_->Resolve<IPlaylistStore>();
+    auto save = [&](const std::string& path) {
+        models::ServiceRecordK playlist;
+        playlist.Text1 = path;
+        playlist.Text3 = server.Address(path);
+        return *async::SyncWait(store->SaveAsync(playlist, {})).Id;
+    };
+    const auto byText = save("/text.m3u");
+    const auto byNotice = save("/notice.m3u");
+    // The coordinator listens to both triggers from the moment it exists.
+    provider_->Resolve<IAppCoordinator>();
+    provider_->Resolve<IPlaylistTextTrigger>()->Submit(server.Address("/text.m3u"));
+    provider_->Resolve<IPlaylistPayloadTrigger>()->Submit("{\"playlist\": \"" +
+                                                          server.Address("/notice.m3u") + "\"}");
+    auto lookup = provider_->Resolve<IEntryLookup>();
+    auto entries = [&](base::Guid playlist) {
+        return async::SyncWait(lookup->GetEntriesAsync(playlist, {})).size();
+    };
+
+    EXPECT_TRUE(async::SyncWait(Job<QueuedServiceJobA>()->ExecuteAsync({})));
+    ASSERT_TRUE(WaitUntil([&] { return entries(byText) == 3; }));
+    EXPECT_EQ(entries(byNotice), 0u);
+
+    EXPECT_TRUE(async::SyncWait(Job<QueuedServiceJobB>()->ExecuteAsync({})));
+    ASSERT_TRUE(WaitUntil([&] { return entries(byNotice) == 3; }));
 }
 
 } // namespace
