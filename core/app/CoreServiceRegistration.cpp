@@ -2,6 +2,7 @@
 
 #include "core/app/diagnostics/CrashReportStore.h"
 #include "core/app/diagnostics/DiagnosticsSources.h"
+#include "core/app/diagnostics/ErrorReporter.h"
 #include "core/app/diagnostics/VersionChangeCheck.h"
 #include "core/app/guide/GuideCatalog.h"
 #include "core/app/guide/GuideImporter.h"
@@ -17,10 +18,12 @@
 #include "core/app/playlists/PlaylistRepository.h"
 #include "core/app/playlists/PlaylistResolver.h"
 #include "core/app/services/AppInfoTexts.h"
+#include "core/app/services/DiagnosticsExport.h"
 #include "core/app/services/DownloadRestorer.h"
 #include "core/app/services/LaunchCounter.h"
 #include "core/app/services/RecordingFolderSource.h"
 #include "core/app/services/RecordingRestorer.h"
+#include "core/app/services/RestoredDownloadStates.h"
 #include "core/app/services/SettingsRecordsStore.h"
 #include "core/app/services/StoredDownloadList.h"
 #include "core/app/services/StoredProgrammeCleanup.h"
@@ -192,6 +195,7 @@ void RegisterTransfers(Registrar& r)
     r.Type<TransferSupport, TransferSupport, mvvm::TextProvider>();
     r.Forward<net::LocalizedTextProvider, TransferSupport>();
     r.Forward<net::DownloadFolderSource, TransferSupport>();
+    r.Type<net::DownloadStateListener, RestoredDownloadStates, DownloadStatusUpdater>();
     r.Factory<net::IBackgroundDownloadManager>([](ServiceProvider& p) {
         auto loggers = p.Resolve<base::ILoggerFactory>();
         return std::make_shared<net::BackgroundDownloadManager>(
@@ -201,7 +205,7 @@ void RegisterTransfers(Registrar& r)
             p.Resolve<net::DownloadFolderSource>(),
             loggers->CreateLogger("BackgroundDownloadManager"),
             p.Resolve<models::INotificationSink>(), p.Resolve<net::DownloadLookup>(),
-            p.Resolve<net::LocalizedTextProvider>());
+            p.Resolve<net::LocalizedTextProvider>(), p.Resolve<net::DownloadStateListener>());
     });
     r.Factory<net::IScheduleBackgroundDownloadManager>([](ServiceProvider& p) {
         auto loggers = p.Resolve<base::ILoggerFactory>();
@@ -212,7 +216,8 @@ void RegisterTransfers(Registrar& r)
             p.Resolve<net::DownloadFolderSource>(),
             loggers->CreateLogger("ScheduleBackgroundDownloadManager"),
             p.Resolve<models::INotificationSink>(), p.Resolve<net::LocalizedTextProvider>(),
-            p.Resolve<net::DownloadLookup>(), nullptr, p.Resolve<base::IClock>());
+            p.Resolve<net::DownloadLookup>(), p.Resolve<net::DownloadStateListener>(),
+            p.Resolve<base::IClock>());
     });
     r.Type<IDownloadKeySink, DownloadRestorer, net::IBackgroundDownloadManager>();
     r.Type<IScheduledDownloadKeySink, RecordingRestorer, net::IScheduleBackgroundDownloadManager>();
@@ -268,6 +273,10 @@ void RegisterAppInfo(Registrar& r)
     r.Type<ILaunchCounter, LaunchCounter, base::Preferences>();
     r.Type<VersionChangeCheck, VersionChangeCheck, IAppInfoService, ILaunchCounter,
            base::Preferences>();
+    r.Type<IDiagnosticsExporter, DiagnosticsExport, IAppInfoService, data::DatabaseProvider,
+           GuideCatalog, base::IClock>();
+    r.Type<ErrorReporter, ErrorReporter, base::ILoggerFactory, IDiagnosticsExporter,
+           IExportFolderSource, IStoredPathSource, ICrashReporter>();
 }
 
 void RegisterBackgroundJobs(Registrar& r)

@@ -1,23 +1,10 @@
 #include "core/app/services/RecordingFolderSource.h"
 
-#include <cstdlib>
+#include "core/app/services/DesktopFolder.h"
 
 namespace tavlo::app {
 
-namespace {
-
-std::filesystem::path DesktopVideosFolder()
-{
-    if (const char* videos = std::getenv("XDG_VIDEOS_DIR"); videos && *videos)
-        return videos;
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / "Videos";
-    return std::filesystem::temp_directory_path();
-}
-
-} // namespace
-
-RecordingFolderSource::RecordingFolderSource() : parent_(DesktopVideosFolder())
+RecordingFolderSource::RecordingFolderSource() : parent_(DesktopFolder("XDG_VIDEOS_DIR", "Videos"))
 {}
 
 RecordingFolderSource::RecordingFolderSource(std::filesystem::path parent)

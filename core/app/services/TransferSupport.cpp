@@ -1,26 +1,12 @@
 #include "core/app/services/TransferSupport.h"
 
+#include "core/app/services/DesktopFolder.h"
 #include "platform/mvvm/TextProvider.h"
-
-#include <cstdlib>
 
 namespace tavlo::app {
 
-namespace {
-
-std::filesystem::path DesktopDownloadFolder()
-{
-    if (const char* downloads = std::getenv("XDG_DOWNLOAD_DIR"); downloads && *downloads)
-        return downloads;
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / "Downloads";
-    return std::filesystem::temp_directory_path();
-}
-
-} // namespace
-
 TransferSupport::TransferSupport(std::shared_ptr<mvvm::TextProvider> texts)
-    : TransferSupport(std::move(texts), DesktopDownloadFolder())
+    : TransferSupport(std::move(texts), DesktopFolder("XDG_DOWNLOAD_DIR", "Downloads"))
 {}
 
 TransferSupport::TransferSupport(std::shared_ptr<mvvm::TextProvider> texts,

@@ -1,6 +1,7 @@
 #include "CoordinatorFixture.h"
 
 #include "core/app/CoreServiceRegistration.h"
+#include "core/app/diagnostics/CrashReporting.h"
 #include "core/app/jobs/BackgroundJobRegistry.h"
 #include "core/app/jobs/BackgroundJobs.h"
 #include "core/app/jobs/DownloadServices.h"
@@ -186,6 +187,44 @@ TEST_F(CoreServicesTest, TheHandOffJobGivesEachStoredDownloadToItsManager)
     ASSERT_TRUE(found);
     EXPECT_EQ(found->Title, *recording.Text3);
     EXPECT_EQ(async::SyncWait(lookup->FindDownloadAsync(*plain.Text1, {}))->Title, "Film");
+}
+
+TEST_F(CoreServicesTest, ARestoredTransferWritesItsStatesToItsStoredDownload)
+{
+    auto saver = provider_->Resolve<IDownloadSaver>();
+    models::DownloadModel download;
+    download.Text1 = "http://127.0.0.1:9/film.mp4";
+    download.State = 1;
+    download = async::SyncWait(saver->SaveAsync(download, {}, false));
+    auto record = std::make_shared<models::EventSourceRecord>();
+    record->Id = download.Id;
+    auto listener = provider_->Resolve<net::DownloadStateListener>();
+
+    async::SyncWait(listener->OnDownloadStateChangedAsync(record, 2, {}));
+
+    auto reader = provider_->Resolve<IDownloadReader>();
+    EXPECT_EQ(async::SyncWait(reader->GetAsync(*download.Id, {}, false))->State, 2);
+    // A transfer without a stored download changes nothing and fails nothing.
+    async::SyncWait(listener->OnDownloadStateChangedAsync(
+        std::make_shared<models::EventSourceRecord>(), 3, {}));
+    EXPECT_EQ(async::SyncWait(reader->GetAsync(*download.Id, {}, false))->State, 2);
+}
+
+TEST_F(CoreServicesTest, TheDiagnosticsExportCountsWithoutNamingAnything)
+{
+    auto store = provider_->Resolve<IPlaylistStore>();
+    models::ServiceRecordK playlist;
+    playlist.Text1 = "Family";
+    playlist.Text3 = "http://user:secret@127.0.0.1:9/get.php?username=user&password=secret";
+    async::SyncWait(store->SaveAsync(playlist, {}));
+
+    const auto text = async::SyncWait(provider_->Resolve<IDiagnosticsExporter>()->ExportAsync());
+
+    EXPECT_NE(text.find("Playlists: 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Programmes: 0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Custom guides: 0\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("secret"), std::string::npos);
+    EXPECT_EQ(text.find("Family"), std::string::npos);
 }
 
 TEST_F(CoreServicesTest, TheCutoffJobRemovesOnlyProgrammesThatEndedTwoDaysAgo)

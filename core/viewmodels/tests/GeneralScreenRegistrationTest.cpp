@@ -1,6 +1,16 @@
 #include "ScreenTestSupport.h"
 
 #include "core/app/CoreServiceRegistration.h"
+#include "core/app/services/AppInfoTexts.h"
+#include "core/app/services/DiagnosticsExport.h"
+#include "core/app/services/DownloadRestorer.h"
+#include "core/app/services/LaunchCounter.h"
+#include "core/app/services/RecordingFolderSource.h"
+#include "core/app/services/RecordingRestorer.h"
+#include "core/app/services/RestoredDownloadStates.h"
+#include "core/app/services/SettingsRecordsStore.h"
+#include "core/app/services/StoredDownloadList.h"
+#include "core/app/services/StoredProgrammeCleanup.h"
 #include "core/app/tests/CoordinatorFixture.h"
 #include "core/viewmodels/guide/CustomGuideSettings.h"
 #include "core/viewmodels/guide/LocalGuideFetcher.h"
@@ -20,8 +30,11 @@
 #include "core/viewmodels/services/DownloadTransfers.h"
 #include "core/viewmodels/services/RecordingFiles.h"
 #include "core/viewmodels/services/RecordingTransfers.h"
+#include "core/viewmodels/stores/GuideStoreServices.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tavlo::viewmodels {
 namespace {
@@ -62,21 +75,80 @@ public:
     async::Task<void> StartAsync(async::CancellationToken) override { co_return; }
 };
 
-TEST(GeneralScreenRegistrationTest, EveryScreenAndServiceResolvesOverTheCore)
-{
-    testing::ScreenServices screen;
-    auto& services = screen.services;
-    services.AddInstance<base::IClock>(std::make_shared<base::ManualClock>());
-    services.AddInstance<models::INotificationSink>(
-        std::make_shared<app::testing::RecordingNotificationSink>());
-    services.AddInstance<ISyncSubjectSource>(std::make_shared<NoSubjects>());
-    services.AddInstance<ISyncEntrySource>(std::make_shared<NoEntries>());
-    services.AddInstance<IFreeListService>(std::make_shared<NoFreeList>());
-    services.AddInstance<IAppStartupService>(std::make_shared<NoStartWork>());
-    app::CoreServiceRegistration::AddCoreServices(services);
-    GeneralScreenRegistration::AddGeneralScreens(services);
-    screen.Build();
+// The container as the shell fills it: the platform's services, the few the shell owns, then
+// the core's and the general screens' registrations.
+class GeneralScreenRegistrationTest : public ::testing::Test {
+protected:
+    GeneralScreenRegistrationTest()
+    {
+        auto& services = screen.services;
+        services.AddInstance<base::IClock>(std::make_shared<base::ManualClock>());
+        services.AddInstance<models::INotificationSink>(
+            std::make_shared<app::testing::RecordingNotificationSink>());
+        services.AddInstance<ISyncSubjectSource>(std::make_shared<NoSubjects>());
+        services.AddInstance<ISyncEntrySource>(std::make_shared<NoEntries>());
+        services.AddInstance<IFreeListService>(std::make_shared<NoFreeList>());
+        services.AddInstance<IAppStartupService>(std::make_shared<NoStartWork>());
+        app::CoreServiceRegistration::AddCoreServices(services);
+        GeneralScreenRegistration::AddGeneralScreens(services);
+        screen.Build();
+    }
 
+    testing::ScreenServices screen;
+};
+
+// An interface a screen, a job or a service takes, and the class of this application that the
+// registration must put behind it.
+struct RealService {
+    const char* Interface;
+    std::function<bool(testing::ScreenServices&)> IsReal;
+};
+template <typename I, typename Real> RealService Expect(const char* name)
+{
+    return {name, [](testing::ScreenServices& screen) {
+                return std::dynamic_pointer_cast<Real>(screen.Resolve<I>()) != nullptr;
+            }};
+}
+
+TEST_F(GeneralScreenRegistrationTest, TheServicesBehindTheInterfacesAreTheRealOnes)
+{
+    const std::vector<RealService> table{
+        Expect<ICustomGuideChecker, CustomGuideSettings>("ICustomGuideChecker"),
+        Expect<ICustomGuideStore, CustomGuideSettings>("ICustomGuideStore"),
+        Expect<IGuideNumberSource, CustomGuideSettings>("IGuideNumberSource"),
+        Expect<IGuideFetcher, LocalGuideFetcher>("IGuideFetcher"),
+        Expect<IGuideChannelSource, GuideStoreServices>("IGuideChannelSource"),
+        Expect<IGuideReader, GuideStoreServices>("IGuideReader"),
+        Expect<IProgrammeStore, GuideStoreServices>("IProgrammeStore"),
+        Expect<IRefreshStateReader, GuideStoreServices>("IRefreshStateReader"),
+        Expect<IRefreshStateWriter, GuideStoreServices>("IRefreshStateWriter"),
+        Expect<IRecordingScheduler, RecordingTransfers>("IRecordingScheduler"),
+        Expect<ITransferRegistry, DownloadTransfers>("ITransferRegistry"),
+        Expect<ITransferManager, DownloadTransfers>("ITransferManager"),
+        Expect<IRecordingFolderProvider, RecordingFiles>("IRecordingFolderProvider"),
+        Expect<IFileSuffixProvider, RecordingFiles>("IFileSuffixProvider"),
+        Expect<IAppInfoService, AppVersionTexts>("IAppInfoService"),
+        Expect<app::IAppInfoService, app::AppInfoTexts>("app::IAppInfoService"),
+        Expect<app::ILaunchCounter, app::LaunchCounter>("app::ILaunchCounter"),
+        Expect<app::ISettingsRecords, app::SettingsRecordsStore>("app::ISettingsRecords"),
+        Expect<app::IRecordingFolderProvider, app::RecordingFolderSource>(
+            "app::IRecordingFolderProvider"),
+        Expect<app::IDownloadListSource, app::StoredDownloadList>("app::IDownloadListSource"),
+        Expect<app::IDownloadKeySink, app::DownloadRestorer>("app::IDownloadKeySink"),
+        Expect<app::IScheduledDownloadKeySink, app::RecordingRestorer>(
+            "app::IScheduledDownloadKeySink"),
+        Expect<app::IProgrammeCleanup, app::StoredProgrammeCleanup>("app::IProgrammeCleanup"),
+        Expect<app::IDiagnosticsExporter, app::DiagnosticsExport>("app::IDiagnosticsExporter"),
+        Expect<net::DownloadStateListener, app::RestoredDownloadStates>(
+            "net::DownloadStateListener"),
+        Expect<net::DownloadLookup, app::StoredDownloadList>("net::DownloadLookup"),
+    };
+    for (const auto& service : table)
+        EXPECT_TRUE(service.IsReal(screen)) << service.Interface;
+}
+
+TEST_F(GeneralScreenRegistrationTest, EveryScreenAndServiceResolvesOverTheCore)
+{
     EXPECT_NE(screen.Resolve<IPlaylistFormStore>(), nullptr);
     EXPECT_NE(screen.Resolve<ISyncStatusReader>(), nullptr);
     EXPECT_NE(screen.Resolve<ISyncEntryStore>(), nullptr);
@@ -88,19 +160,6 @@ TEST(GeneralScreenRegistrationTest, EveryScreenAndServiceResolvesOverTheCore)
     EXPECT_NE(screen.Resolve<AddPlaylistFreeIptvViewModel>(), nullptr);
     EXPECT_NE(screen.Resolve<FreePlaylistPickerViewModel>(), nullptr);
     EXPECT_NE(screen.Resolve<SettingsCustomEpgViewModel>(), nullptr);
-    // The custom guide form and the guide grid work over the real guide services.
-    EXPECT_NE(std::dynamic_pointer_cast<CustomGuideSettings>(screen.Resolve<ICustomGuideStore>()),
-              nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<RecordingTransfers>(screen.Resolve<IRecordingScheduler>()),
-              nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<DownloadTransfers>(screen.Resolve<ITransferRegistry>()),
-              nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<RecordingFiles>(screen.Resolve<IFileSuffixProvider>()),
-              nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<AppVersionTexts>(screen.Resolve<IAppInfoService>()),
-              nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<LocalGuideFetcher>(screen.Resolve<IGuideFetcher>()),
-              nullptr);
     EXPECT_NE(screen.Resolve<FirstChoicePickerViewModel>(), nullptr);
     EXPECT_NE(screen.Resolve<SecondChoicePickerViewModel>(), nullptr);
     EXPECT_NE(screen.Resolve<AppStartViewModel>(), nullptr);

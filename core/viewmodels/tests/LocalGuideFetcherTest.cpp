@@ -16,29 +16,14 @@
 #include "core/viewmodels/screens/SettingsCustomEpgViewModel.h"
 #include "core/viewmodels/stores/ProgrammeModelFields.h"
 #include "platform/base/Preferences.h"
+#include "testing/GzipText.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 namespace tavlo::viewmodels {
 namespace {
 
 using app::testing::PlaylistServer;
-
-std::string Gzip(const std::string& text)
-{
-    z_stream z{};
-    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, text.size()) + 64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    z.avail_in = static_cast<uInt>(text.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 // "20260310120000 +0000"
 std::string GuideTime(base::DateTime time)
@@ -161,7 +146,8 @@ protected:
 TEST_F(LocalGuideFetcherTest, AGzippedCustomGuideReachesTheStoreAndTheGuideGrid)
 {
     const auto group = AddPlaylist();
-    server_.Set("/guide.xml.gz", 200, Gzip(Guide({"news.one", "news.two", "elsewhere"}, 24)));
+    server_.Set("/guide.xml.gz", 200,
+                tavlo::testing::GzipText(Guide({"news.one", "news.two", "elsewhere"}, 24)));
 
     AddGuideThroughTheForm("/guide.xml.gz");
 
@@ -207,7 +193,7 @@ TEST_F(LocalGuideFetcherTest, AGuideThatFailsKeepsItsEarlierProgrammes)
         int Status;
         std::string Body;
     };
-    const std::string whole = Gzip(Guide({"news.one"}, 12));
+    const std::string whole = tavlo::testing::GzipText(Guide({"news.one"}, 12));
     const std::vector<Failure> failures{
         {"server error", 500, "down"},
         {"cut-off gzip", 200, whole.substr(0, whole.size() / 2)},
@@ -242,7 +228,7 @@ TEST_F(LocalGuideFetcherTest, ALargeGuideIsStoredInBatchesUnderItsChannels)
     for (int n = 0; n < 60; ++n)
         channels.push_back("bulk." + std::to_string(n));
     channels.push_back("news.one");
-    server_.Set("/big.xml.gz", 200, Gzip(Guide(channels, 24)));
+    server_.Set("/big.xml.gz", 200, tavlo::testing::GzipText(Guide(channels, 24)));
 
     AddGuideThroughTheForm("/big.xml.gz");
 
@@ -262,8 +248,13 @@ TEST(CustomGuideSettingsTest, NumbersFollowTheHighestStoredGuide)
     CustomGuideSettings settings(catalog, nullptr, nullptr,
                                  std::make_shared<base::RecordingLoggerFactory>());
     EXPECT_EQ(settings.GetNumber(), 1);
-    for (const char* key : {"custom-guide-4", "custom-guide-2", "other-7", "custom-guide-x"})
-        catalog->AddCustomGuide(app::GuideSource{key, "Guide", "http://127.0.0.1:9/g.xml"});
+    for (const char* key : {"custom-guide-4", "custom-guide-2", "other-7", "custom-guide-x"}) {
+        app::GuideSource guide;
+        guide.Key = key;
+        guide.Name = "Guide";
+        guide.Address = "http://127.0.0.1:9/g.xml";
+        catalog->AddCustomGuide(guide);
+    }
     EXPECT_EQ(settings.GetNumber(), 5);
     // The list survives a restart.
     auto again = std::make_shared<app::GuideCatalog>(
