@@ -240,6 +240,35 @@ TEST_F(LocalGuideFetcherTest, ALargeGuideIsStoredInBatchesUnderItsChannels)
               0);
 }
 
+TEST_F(LocalGuideFetcherTest, AnXtreamCodesPlaylistBringsItsServersGuide)
+{
+    server_.Set("/get.php", 200, app::testing::kAttributePlaylist);
+    server_.Set("/xmltv.php", 200, Guide({"news.one", "news.two"}, 6));
+    models::ServiceRecordK playlist;
+    playlist.Text1 = "Account";
+    playlist.Text3 = server_.Address("/get.php?username=ann&password=pw&type=m3u_plus&output=ts");
+    playlist.Integer = app::kPlaylistModeAdded;
+    playlist = testing::Wait(Resolve<app::IPlaylistStore>()->SaveAsync(playlist, {}));
+    testing::Wait(Resolve<app::IAppCoordinator>()->UpdatePlaylistAsync(playlist, false, {}));
+    const auto from = clock_->UtcNow().LocalMidnightUtc();
+
+    auto fetched = testing::Wait(Resolve<IGuideFetcher>()->FetchGuideAsync(
+        {"news.one"}, from, from + base::TimeSpan::FromHours(3), {}));
+
+    // The account's credentials reach the guide address as they stood in the playlist's.
+    const auto params = server_.ParamsOf("/xmltv.php");
+    EXPECT_EQ(params.find("username")->second, "ann");
+    EXPECT_EQ(params.find("password")->second, "pw");
+    // Only the asked channel, only the asked window; both channels are stored.
+    ASSERT_TRUE(fetched && fetched->Programmes);
+    ASSERT_EQ(fetched->Programmes->size(), 3u);
+    for (const auto& programme : *fetched->Programmes) {
+        EXPECT_EQ(programme.Text1, "news.one");
+        EXPECT_TRUE(programme.Id);
+    }
+    EXPECT_EQ(StoredProgrammes(), 12);
+}
+
 TEST(CustomGuideSettingsTest, NumbersFollowTheHighestStoredGuide)
 {
     tavlo::testing::TempDir dir;
