@@ -12,6 +12,7 @@
 #include "core/data/ProgrammeDataService.h"
 #include "core/data/ProgrammeStore.h"
 #include "core/viewmodels/guide/CustomGuideSettings.h"
+#include "core/viewmodels/guide/GuideSyncSources.h"
 #include "core/viewmodels/guide/LocalGuideFetcher.h"
 #include "core/viewmodels/screens/AddPlaylistCodeViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistFreeIptvViewModel.h"
@@ -120,6 +121,14 @@ void AddServices(di::ServiceCollection& services)
     services.Forward<IGuideNumberSource, CustomGuideSettings>();
     services.AddLazySingleton<IGuideFetcher, LocalGuideFetcher, app::GuideRefresher,
                               data::DatabaseProvider, data::Mapper>();
+    // The periodic synchronisation runs over the user's guides unless the shell brings the
+    // system's guide service.
+    if (!services.Contains<ISyncSubjectSource>() && !services.Contains<ISyncEntrySource>()) {
+        services.AddLazySingleton<GuideSyncSources, GuideSyncSources, data::LocalStore3,
+                                  IGuideFetcher>();
+        services.Forward<ISyncSubjectSource, GuideSyncSources>();
+        services.Forward<ISyncEntrySource, GuideSyncSources>();
+    }
     services.AddLazySingleton<PeriodicSyncService, PeriodicSyncService, ISyncEntrySource,
                               ISyncEntryStore, ISyncSubjectSource, ISyncStatusReader,
                               ISyncStatusWriter, base::ILoggerFactory, mvvm::IDialogService,

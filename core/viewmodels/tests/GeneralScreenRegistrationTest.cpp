@@ -13,6 +13,7 @@
 #include "core/app/services/StoredProgrammeCleanup.h"
 #include "core/app/tests/CoordinatorFixture.h"
 #include "core/viewmodels/guide/CustomGuideSettings.h"
+#include "core/viewmodels/guide/GuideSyncSources.h"
 #include "core/viewmodels/guide/LocalGuideFetcher.h"
 #include "core/viewmodels/screens/AddPlaylistCodeViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistFreeIptvViewModel.h"
@@ -40,23 +41,6 @@ namespace tavlo::viewmodels {
 namespace {
 
 // Stand-ins for the services the shell registers; resolving only needs them to exist.
-class NoSubjects : public ISyncSubjectSource {
-public:
-    async::Task<std::vector<SyncSubject>>
-    GetSubjectsAsync(base::DateTime, std::optional<base::Guid>, async::CancellationToken) override
-    {
-        co_return std::vector<SyncSubject>{};
-    }
-};
-class NoEntries : public ISyncEntrySource {
-public:
-    async::Task<std::optional<models::OperationResult<SyncEntryGroups>>>
-    FetchEntriesAsync(std::vector<SyncSubject>, base::DateTime, base::DateTime,
-                      async::CancellationToken) override
-    {
-        co_return std::nullopt;
-    }
-};
 class NoFreeList : public IFreeListService {
 public:
     async::Task<models::OperationResult<std::vector<FreePlaylistEntry>>>
@@ -85,8 +69,6 @@ protected:
         services.AddInstance<base::IClock>(std::make_shared<base::ManualClock>());
         services.AddInstance<models::INotificationSink>(
             std::make_shared<app::testing::RecordingNotificationSink>());
-        services.AddInstance<ISyncSubjectSource>(std::make_shared<NoSubjects>());
-        services.AddInstance<ISyncEntrySource>(std::make_shared<NoEntries>());
         services.AddInstance<IFreeListService>(std::make_shared<NoFreeList>());
         services.AddInstance<IAppStartupService>(std::make_shared<NoStartWork>());
         app::CoreServiceRegistration::AddCoreServices(services);
@@ -117,6 +99,8 @@ TEST_F(GeneralScreenRegistrationTest, TheServicesBehindTheInterfacesAreTheRealOn
         Expect<ICustomGuideStore, CustomGuideSettings>("ICustomGuideStore"),
         Expect<IGuideNumberSource, CustomGuideSettings>("IGuideNumberSource"),
         Expect<IGuideFetcher, LocalGuideFetcher>("IGuideFetcher"),
+        Expect<ISyncSubjectSource, GuideSyncSources>("ISyncSubjectSource"),
+        Expect<ISyncEntrySource, GuideSyncSources>("ISyncEntrySource"),
         Expect<IGuideChannelSource, GuideStoreServices>("IGuideChannelSource"),
         Expect<IGuideReader, GuideStoreServices>("IGuideReader"),
         Expect<IProgrammeStore, GuideStoreServices>("IProgrammeStore"),

@@ -14,6 +14,7 @@
 #include "core/viewmodels/screens/EPGGridViewModel.h"
 #include "core/viewmodels/screens/GeneralScreenRegistration.h"
 #include "core/viewmodels/screens/SettingsCustomEpgViewModel.h"
+#include "core/viewmodels/screens/SyncServices.h"
 #include "core/viewmodels/stores/ProgrammeModelFields.h"
 #include "platform/base/Preferences.h"
 #include "testing/GzipText.h"
@@ -267,6 +268,38 @@ TEST_F(LocalGuideFetcherTest, AnXtreamCodesPlaylistBringsItsServersGuide)
         EXPECT_TRUE(programme.Id);
     }
     EXPECT_EQ(StoredProgrammes(), 12);
+}
+
+TEST_F(LocalGuideFetcherTest, ThePeriodicSynchronisationReadsTheUsersGuides)
+{
+    const auto playlist = AddPlaylist();
+    server_.Set("/guide.xml", 200, Guide({"news.one", "news.two"}, 4));
+    AddGuideThroughTheForm("/guide.xml");
+    auto subjects = Resolve<ISyncSubjectSource>();
+    auto entries = Resolve<ISyncEntrySource>();
+
+    // The live channels that name a guide key; the series entry names none.
+    auto items = testing::Wait(subjects->GetSubjectsAsync(clock_->UtcNow(), playlist, {}));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(testing::Wait(subjects->GetSubjectsAsync(clock_->UtcNow(), base::Guid::NewGuid(), {}))
+                  .size(),
+              0u);
+
+    const auto midnight = clock_->UtcNow().LocalMidnightUtc();
+    auto fetched = testing::Wait(
+        entries->FetchEntriesAsync(items, midnight, midnight + base::TimeSpan::FromDays(1), {}));
+    ASSERT_TRUE(fetched && fetched->Data);
+    ASSERT_EQ(fetched->Data->size(), 2u);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ((*fetched->Data)[i].first, items[i].Text4);
+        EXPECT_EQ((*fetched->Data)[i].second.size(), 4u);
+    }
+    // Storing what the synchronisation fetched adds no rows.
+    std::vector<SyncEntry> all;
+    for (auto& group : *fetched->Data)
+        all.insert(all.end(), group.second.begin(), group.second.end());
+    testing::Wait(Resolve<ISyncEntryStore>()->StoreEntriesAsync(all, {}));
+    EXPECT_EQ(StoredProgrammes(), 8);
 }
 
 TEST(CustomGuideSettingsTest, NumbersFollowTheHighestStoredGuide)
