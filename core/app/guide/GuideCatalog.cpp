@@ -21,14 +21,19 @@ std::vector<GuideSource> ReadGuides(const std::optional<std::string>& text)
     for (const auto& item : list) {
         if (!item.is_object() || !item.contains("key") || !item.contains("address"))
             continue;
-        GuideSource guide;
-        guide.Key = item.value("key", std::string());
-        guide.Name = item.value("name", std::string());
-        guide.Address = item.value("address", std::string());
-        const auto interval = item.value("interval", 0);
-        if (ingest::RefreshSpan(interval))
-            guide.Interval = static_cast<ingest::RefreshInterval>(interval);
-        guides.push_back(std::move(guide));
+        // A damaged entry (a member of the wrong type) is passed over; the others stay.
+        try {
+            GuideSource guide;
+            guide.Key = item.value("key", std::string());
+            guide.Name = item.value("name", std::string());
+            guide.Address = item.value("address", std::string());
+            const auto interval = item.value("interval", 0);
+            if (ingest::RefreshSpan(interval))
+                guide.Interval = static_cast<ingest::RefreshInterval>(interval);
+            if (!guide.Key.empty() && !guide.Address.empty())
+                guides.push_back(std::move(guide));
+        } catch (const nlohmann::json::exception&) {
+        }
     }
     return guides;
 }

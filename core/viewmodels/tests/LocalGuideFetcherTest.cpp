@@ -322,6 +322,23 @@ TEST(CustomGuideSettingsTest, NumbersFollowTheHighestStoredGuide)
     auto again = std::make_shared<app::GuideCatalog>(
         std::make_shared<base::Preferences>(dir.Path() / "preferences"), nullptr);
     EXPECT_EQ(again->CustomGuides().size(), 4u);
+
+    // A damaged list keeps its readable entries; one that is not a list reads as empty.
+    base::Preferences(dir.Path() / "preferences")
+        .Set(app::GuideCatalog::kCustomGuidesKey,
+             R"([{"key": 5, "address": "http://a"}, {"key": "custom-guide-9", "address": 3},
+                 {"key": "custom-guide-7", "name": "B", "address": "http://b", "interval": 9}])");
+    auto damaged =
+        app::GuideCatalog(std::make_shared<base::Preferences>(dir.Path() / "preferences"), nullptr);
+    const auto readable = damaged.CustomGuides();
+    ASSERT_EQ(readable.size(), 1u);
+    EXPECT_EQ(readable[0].Key, "custom-guide-7");
+    EXPECT_EQ(readable[0].Interval, ingest::RefreshInterval::Daily);
+    base::Preferences(dir.Path() / "preferences").Set(app::GuideCatalog::kCustomGuidesKey, "{");
+    EXPECT_TRUE(
+        app::GuideCatalog(std::make_shared<base::Preferences>(dir.Path() / "preferences"), nullptr)
+            .CustomGuides()
+            .empty());
 }
 
 } // namespace
