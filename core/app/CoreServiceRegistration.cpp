@@ -2,6 +2,11 @@
 
 #include "core/app/diagnostics/CrashReportStore.h"
 #include "core/app/diagnostics/DiagnosticsSources.h"
+#include "core/app/diagnostics/ErrorReporter.h"
+#include "core/app/diagnostics/VersionChangeCheck.h"
+#include "core/app/guide/GuideCatalog.h"
+#include "core/app/guide/GuideImporter.h"
+#include "core/app/guide/GuideRefresher.h"
 #include "core/app/jobs/BackgroundJobRegistry.h"
 #include "core/app/jobs/BackgroundJobs.h"
 #include "core/app/jobs/DownloadServices.h"
@@ -12,15 +17,32 @@
 #include "core/app/playlists/LinkRepository.h"
 #include "core/app/playlists/PlaylistFeedback.h"
 #include "core/app/playlists/PlaylistRepository.h"
+#include "core/app/services/AppInfoTexts.h"
+#include "core/app/services/DiagnosticsExport.h"
+#include "core/app/services/DownloadRestorer.h"
+#include "core/app/services/LaunchCounter.h"
+#include "core/app/services/RecordingFolderSource.h"
+#include "core/app/services/RecordingRestorer.h"
+#include "core/app/services/RestoredDownloadStates.h"
+#include "core/app/services/SettingsRecordsStore.h"
+#include "core/app/services/StoredDownloadList.h"
+#include "core/app/services/StoredProgrammeCleanup.h"
+#include "core/app/services/TransferSupport.h"
 #include "core/app/texts/TextService.h"
 #include "core/data/DataServiceCoordinator.h"
 #include "core/data/DownloadDataService.h"
 #include "core/data/LocalDatabase.h"
 #include "core/data/LocalDatabaseOptions.h"
+#include "core/data/LocalStore12.h"
 #include "core/data/LocalStore5.h"
 #include "core/data/PlaylistContentService.h"
 #include "core/ingest/IngestionServices.h"
+#include "core/ingest/ProgrammeGuideXmlParser.h"
+#include "core/deviceservices/AppInfoService.h"
+#include "net/BackgroundDownloadManager.h"
+#include "net/BackgroundSessionHolder.h"
 #include "net/QueuedTaskProcessor.h"
+#include "net/ScheduleBackgroundDownloadManager.h"
 #include "platform/base/Messenger.h"
 #include "platform/base/Preferences.h"
 #include "platform/di/TypeName.h"
@@ -66,10 +88,12 @@ void RegisterData(Registrar& r)
     using PlaylistData = PlaylistRepository::PlaylistData;
     if (!r.services_.Contains<base::Messenger>())
         r.Type<base::Messenger>();
-    r.Factory<data::DatabaseOptions>([](ServiceProvider&) {
-        return std::make_shared<data::LocalDatabaseOptions>(
-            std::make_shared<data::AppDataFolderSource>());
-    });
+    // A shell or a test may choose where the database lives.
+    if (!r.services_.Contains<data::DatabaseOptions>())
+        r.Factory<data::DatabaseOptions>([](ServiceProvider&) {
+            return std::make_shared<data::LocalDatabaseOptions>(
+                std::make_shared<data::AppDataFolderSource>());
+        });
     r.Type<data::DatabaseProvider, data::LocalDatabase, data::DatabaseOptions,
            base::ILoggerFactory>();
     r.Type<data::Mapper, data::Mapper, base::IClock>();
@@ -156,6 +180,100 @@ void RegisterSupport(Registrar& r)
            IDownloadSaver>();
 }
 
+// The background download and recording managers and what they stand on. Each manager has its
+// own session (the session's identifier names the folder of its unfinished transfers).
+void RegisterTransfers(Registrar& r)
+{
+    r.Type<StoredDownloadList, StoredDownloadList, data::LocalStore5>();
+    r.Forward<IDownloadListSource, StoredDownloadList>();
+    r.Forward<net::DownloadLookup, StoredDownloadList>();
+    r.Type<TransferSupport, TransferSupport, mvvm::TextProvider>();
+    r.Forward<net::LocalizedTextProvider, TransferSupport>();
+    r.Forward<net::DownloadFolderSource, TransferSupport>();
+    r.Type<net::DownloadStateListener, RestoredDownloadStates, DownloadStatusUpdater>();
+    r.Factory<net::IBackgroundDownloadManager>([](ServiceProvider& p) {
+        auto loggers = p.Resolve<base::ILoggerFactory>();
+        return std::make_shared<net::BackgroundDownloadManager>(
+            std::make_shared<net::BackgroundSessionHolder>(
+                net::BackgroundSessionHolder::kDownloadsIdentifier,
+                loggers->CreateLogger("DownloadSession")),
+            p.Resolve<net::DownloadFolderSource>(),
+            loggers->CreateLogger("BackgroundDownloadManager"),
+            p.Resolve<models::INotificationSink>(), p.Resolve<net::DownloadLookup>(),
+            p.Resolve<net::LocalizedTextProvider>(), p.Resolve<net::DownloadStateListener>());
+    });
+    r.Factory<net::IScheduleBackgroundDownloadManager>([](ServiceProvider& p) {
+        auto loggers = p.Resolve<base::ILoggerFactory>();
+        return std::make_shared<net::ScheduleBackgroundDownloadManager>(
+            std::make_shared<net::BackgroundSessionHolder>(
+                net::BackgroundSessionHolder::kRecordingsIdentifier,
+                loggers->CreateLogger("RecordingSession")),
+            p.Resolve<net::DownloadFolderSource>(),
+            loggers->CreateLogger("ScheduleBackgroundDownloadManager"),
+            p.Resolve<models::INotificationSink>(), p.Resolve<net::LocalizedTextProvider>(),
+            p.Resolve<net::DownloadLookup>(), p.Resolve<net::DownloadStateListener>(),
+            p.Resolve<base::IClock>());
+    });
+    r.Type<IDownloadKeySink, DownloadRestorer, net::IBackgroundDownloadManager>();
+    r.Type<IScheduledDownloadKeySink, RecordingRestorer, net::IScheduleBackgroundDownloadManager>();
+}
+
+// What the jobs that keep the stored data in shape work with.
+void RegisterJobServices(Registrar& r)
+{
+    r.Type<data::LocalStore12, data::LocalStore12, data::DatabaseProvider, data::Mapper>();
+    r.Factory<SettingsRecordsStore::RecordWriter>([](ServiceProvider& p) {
+        return std::make_shared<SettingsRecordsStore::RecordWriter>(
+            p.Resolve<data::DatabaseProvider>(), p.Resolve<data::DatabaseOptions>(),
+            p.Resolve<data::Mapper>(), p.Resolve<base::ILoggerFactory>(),
+            p.Resolve<base::Messenger>(), "SettingsRecords");
+    });
+    r.Type<ISettingsRecords, SettingsRecordsStore, data::LocalStore12,
+           SettingsRecordsStore::RecordWriter>();
+    if (!r.services_.Contains<IRecordingFolderProvider>())
+        r.Type<IRecordingFolderProvider, RecordingFolderSource>();
+    r.Type<IProgrammeCleanup, StoredProgrammeCleanup, data::DatabaseProvider>();
+}
+
+// The user's programme guides: where they are listed, how one is imported, and the refresh
+// that keeps them current.
+void RegisterGuides(Registrar& r)
+{
+    if (!r.services_.Contains<base::Preferences>())
+        r.Factory<base::Preferences>([](ServiceProvider&) {
+            return std::make_shared<base::Preferences>(base::Preferences::DefaultPath());
+        });
+    r.Type<GuideCatalog, GuideCatalog, base::Preferences, PlaylistRepository>();
+    r.Factory<GuideImporter>([](ServiceProvider& p) {
+        // A guide may be large and slow to produce; only a stall ends its download.
+        auto client = std::make_shared<net::HttpClient>();
+        client->SetTimeout(base::TimeSpan());
+        return std::make_shared<GuideImporter>(
+            client, p.Resolve<ingest::IProgrammeGuideXmlParser>(),
+            p.Resolve<data::DatabaseProvider>(), p.Resolve<base::IClock>(),
+            p.Resolve<base::ILoggerFactory>());
+    });
+    r.Type<GuideRefresher, GuideRefresher, GuideCatalog, GuideImporter, base::IClock,
+           base::ILoggerFactory>();
+}
+
+// What the application knows about itself: its version texts and how often it started.
+void RegisterAppInfo(Registrar& r)
+{
+    if (!r.services_.Contains<device::NotificationCenter>())
+        r.Factory<device::NotificationCenter>(
+            [](ServiceProvider&) { return device::NotificationCenter::Current(); });
+    r.Type<deviceservices::AppInfoService, deviceservices::AppInfoService, device::NotificationCenter>();
+    r.Type<IAppInfoService, AppInfoTexts, deviceservices::AppInfoService>();
+    r.Type<ILaunchCounter, LaunchCounter, base::Preferences>();
+    r.Type<VersionChangeCheck, VersionChangeCheck, IAppInfoService, ILaunchCounter,
+           base::Preferences>();
+    r.Type<IDiagnosticsExporter, DiagnosticsExport, IAppInfoService, data::DatabaseProvider,
+           GuideCatalog, base::IClock>();
+    r.Type<ErrorReporter, ErrorReporter, base::ILoggerFactory, IDiagnosticsExporter,
+           IExportFolderSource, IStoredPathSource, ICrashReporter>();
+}
+
 void RegisterBackgroundJobs(Registrar& r)
 {
     BackgroundJobRegistry::RegisterJobs(r.services_);
@@ -185,6 +303,10 @@ CoreServiceRegistration::AddCoreServices(di::ServiceCollection& services)
     RegisterNetwork(r);
     RegisterPlaylistWork(r);
     RegisterSupport(r);
+    RegisterTransfers(r);
+    RegisterJobServices(r);
+    RegisterGuides(r);
+    RegisterAppInfo(r);
     RegisterBackgroundJobs(r);
     return r.registered_;
 }

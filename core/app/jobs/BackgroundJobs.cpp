@@ -69,7 +69,9 @@ DownloadKey KeyOf(const models::DownloadModel& download, bool withSchedule)
 {
     DownloadKey key;
     key.Id = download.Id;
-    key.SourceAddress = download.Text1;
+    // The transfer managers know a transfer by its stream address (Text3); Text1 is the
+    // download's own key, which only a plain download may share with its address.
+    key.SourceAddress = download.Text3 ? download.Text3 : download.Text1;
     key.FilePath = download.Text2;
     key.State = download.State;
     if (withSchedule) {

@@ -1,11 +1,20 @@
 #include "core/viewmodels/screens/GeneralScreenRegistration.h"
 
+#include "core/app/guide/GuideCatalog.h"
+#include "core/app/guide/GuideImporter.h"
+#include "core/app/guide/GuideRefresher.h"
 #include "core/app/jobs/BackgroundJobRegistry.h"
 #include "core/app/playlists/AppCoordinator.h"
 #include "core/app/playlists/PlaylistFeedback.h"
 #include "core/data/DatabaseProvider.h"
+#include "core/data/LocalStore2.h"
+#include "core/data/LocalStore3.h"
 #include "core/data/ProgrammeDataService.h"
 #include "core/data/StoreAliases.h"
+#include "core/data/ProgrammeStore.h"
+#include "core/viewmodels/guide/CustomGuideSettings.h"
+#include "core/viewmodels/guide/GuideSyncSources.h"
+#include "core/viewmodels/guide/LocalGuideFetcher.h"
 #include "core/viewmodels/screens/AddPlaylistCodeViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistFreeIptvViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistXtreamCodesViewModel.h"
@@ -20,6 +29,13 @@
 #include "core/viewmodels/stores/GuideEntryStore.h"
 #include "core/viewmodels/stores/PlaylistFormStore.h"
 #include "core/viewmodels/stores/SyncStatusStore.h"
+#include "core/viewmodels/services/AppVersionTexts.h"
+#include "core/viewmodels/services/DownloadTransfers.h"
+#include "core/viewmodels/services/RecordingFiles.h"
+#include "core/viewmodels/services/RecordingTransfers.h"
+#include "core/viewmodels/stores/GuideStoreServices.h"
+#include "net/BackgroundDownloadManager.h"
+#include "net/ScheduleBackgroundDownloadManager.h"
 #include "platform/base/Messenger.h"
 #include "platform/mvvm/MainThreadDispatcher.h"
 
@@ -69,6 +85,51 @@ void AddServices(di::ServiceCollection& services)
     services.Forward<ISyncStatusReader, SyncStatusStore>();
     services.Forward<ISyncStatusWriter, SyncStatusStore>();
     services.AddLazySingleton<ISyncEntryStore, GuideEntryStore, data::ProgrammeDataService>();
+    if (!services.Contains<data::ProgrammeStore>())
+        services
+            .AddLazySingleton<data::ProgrammeStore, data::ProgrammeStore, data::DatabaseProvider,
+                              data::DatabaseOptions, data::Mapper, base::IClock>();
+    services.AddFactory<GuideStoreServices>(Lifetime::LazySingleton, [](ServiceProvider& p) {
+        auto states = std::make_shared<GuideStoreServices::StateWriter>(
+            p.Resolve<data::DatabaseProvider>(), p.Resolve<data::DatabaseOptions>(),
+            p.Resolve<data::Mapper>(), p.Resolve<base::ILoggerFactory>(),
+            p.Resolve<base::Messenger>(), "GuideRefreshState");
+        return std::make_shared<GuideStoreServices>(
+            p.Resolve<data::LocalStore3>(), p.Resolve<data::ProgrammeStore>(),
+            p.Resolve<data::ProgrammeDataService>(), p.Resolve<data::LocalStore2>(), states);
+    });
+    services.Forward<IGuideChannelSource, GuideStoreServices>();
+    services.Forward<IGuideReader, GuideStoreServices>();
+    services.Forward<IProgrammeStore, GuideStoreServices>();
+    services.Forward<IRefreshStateReader, GuideStoreServices>();
+    services.Forward<IRefreshStateWriter, GuideStoreServices>();
+    // Recording and transfers over the core's background managers.
+    services.AddLazySingleton<RecordingFiles, RecordingFiles, app::IRecordingFolderProvider>();
+    services.Forward<IRecordingFolderProvider, RecordingFiles>();
+    services.Forward<IFileSuffixProvider, RecordingFiles>();
+    services.AddLazySingleton<IRecordingScheduler, RecordingTransfers,
+                              net::IScheduleBackgroundDownloadManager>();
+    services
+        .AddLazySingleton<DownloadTransfers, DownloadTransfers, net::IBackgroundDownloadManager>();
+    services.Forward<ITransferRegistry, DownloadTransfers>();
+    services.Forward<ITransferManager, DownloadTransfers>();
+    if (!services.Contains<IAppInfoService>())
+        services.AddLazySingleton<IAppInfoService, AppVersionTexts, app::IAppInfoService>();
+    services.AddLazySingleton<CustomGuideSettings, CustomGuideSettings, app::GuideCatalog,
+                              app::GuideImporter, app::GuideRefresher, base::ILoggerFactory>();
+    services.Forward<ICustomGuideChecker, CustomGuideSettings>();
+    services.Forward<ICustomGuideStore, CustomGuideSettings>();
+    services.Forward<IGuideNumberSource, CustomGuideSettings>();
+    services.AddLazySingleton<IGuideFetcher, LocalGuideFetcher, app::GuideRefresher,
+                              data::DatabaseProvider, data::Mapper>();
+    // The periodic synchronisation runs over the user's guides unless the shell brings the
+    // system's guide service.
+    if (!services.Contains<ISyncSubjectSource>() && !services.Contains<ISyncEntrySource>()) {
+        services.AddLazySingleton<GuideSyncSources, GuideSyncSources, data::LocalStore3,
+                                  IGuideFetcher>();
+        services.Forward<ISyncSubjectSource, GuideSyncSources>();
+        services.Forward<ISyncEntrySource, GuideSyncSources>();
+    }
     services.AddLazySingleton<PeriodicSyncService, PeriodicSyncService, ISyncEntrySource,
                               ISyncEntryStore, ISyncSubjectSource, ISyncStatusReader,
                               ISyncStatusWriter, base::ILoggerFactory, mvvm::IDialogService,

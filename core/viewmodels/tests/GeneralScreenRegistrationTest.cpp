@@ -1,7 +1,20 @@
 #include "ScreenTestSupport.h"
 
 #include "core/app/CoreServiceRegistration.h"
+#include "core/app/services/AppInfoTexts.h"
+#include "core/app/services/DiagnosticsExport.h"
+#include "core/app/services/DownloadRestorer.h"
+#include "core/app/services/LaunchCounter.h"
+#include "core/app/services/RecordingFolderSource.h"
+#include "core/app/services/RecordingRestorer.h"
+#include "core/app/services/RestoredDownloadStates.h"
+#include "core/app/services/SettingsRecordsStore.h"
+#include "core/app/services/StoredDownloadList.h"
+#include "core/app/services/StoredProgrammeCleanup.h"
 #include "core/app/tests/CoordinatorFixture.h"
+#include "core/viewmodels/guide/CustomGuideSettings.h"
+#include "core/viewmodels/guide/GuideSyncSources.h"
+#include "core/viewmodels/guide/LocalGuideFetcher.h"
 #include "core/viewmodels/screens/AddPlaylistCodeViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistFreeIptvViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistXtreamCodesViewModel.h"
@@ -14,30 +27,20 @@
 #include "core/viewmodels/screens/SecondChoicePickerViewModel.h"
 #include "core/viewmodels/screens/SettingsCustomEpgViewModel.h"
 #include "core/viewmodels/screens/WhatsNewViewModel.h"
+#include "core/viewmodels/services/AppVersionTexts.h"
+#include "core/viewmodels/services/DownloadTransfers.h"
+#include "core/viewmodels/services/RecordingFiles.h"
+#include "core/viewmodels/services/RecordingTransfers.h"
+#include "core/viewmodels/stores/GuideStoreServices.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tavlo::viewmodels {
 namespace {
 
 // Stand-ins for the services the shell registers; resolving only needs them to exist.
-class NoSubjects : public ISyncSubjectSource {
-public:
-    async::Task<std::vector<SyncSubject>>
-    GetSubjectsAsync(base::DateTime, std::optional<base::Guid>, async::CancellationToken) override
-    {
-        co_return std::vector<SyncSubject>{};
-    }
-};
-class NoEntries : public ISyncEntrySource {
-public:
-    async::Task<std::optional<models::OperationResult<SyncEntryGroups>>>
-    FetchEntriesAsync(std::vector<SyncSubject>, base::DateTime, base::DateTime,
-                      async::CancellationToken) override
-    {
-        co_return std::nullopt;
-    }
-};
 class NoFreeList : public IFreeListService {
 public:
     async::Task<models::OperationResult<std::vector<FreePlaylistEntry>>>
@@ -51,49 +54,85 @@ public:
         co_return models::OperationResult<std::string>{};
     }
 };
-class NoGuides : public ICustomGuideChecker, public ICustomGuideStore, public IGuideNumberSource {
-public:
-    async::Task<models::OperationResult<bool>> CheckGuideAsync(std::string, ingest::RefreshInterval,
-                                                               GuideFileType, std::optional<bool>,
-                                                               async::CancellationToken) override
-    {
-        co_return models::OperationResult<bool>{};
-    }
-    async::Task<std::string> AddGuideAsync(std::string key, std::string, std::string,
-                                           async::CancellationToken) override
-    {
-        co_return key;
-    }
-    std::int32_t GetNumber() override { return 1; }
-};
-class StartAndInfo : public IAppStartupService, public IAppInfoService {
+class NoStartWork : public IAppStartupService {
 public:
     async::Task<void> StartAsync(async::CancellationToken) override { co_return; }
-    std::string VersionText() const override { return "1.0"; }
-    std::string BuildText() const override { return "1"; }
 };
 
-TEST(GeneralScreenRegistrationTest, EveryScreenAndServiceResolvesOverTheCore)
-{
-    testing::ScreenServices screen;
-    auto& services = screen.services;
-    services.AddInstance<base::IClock>(std::make_shared<base::ManualClock>());
-    services.AddInstance<models::INotificationSink>(
-        std::make_shared<app::testing::RecordingNotificationSink>());
-    services.AddInstance<ISyncSubjectSource>(std::make_shared<NoSubjects>());
-    services.AddInstance<ISyncEntrySource>(std::make_shared<NoEntries>());
-    services.AddInstance<IFreeListService>(std::make_shared<NoFreeList>());
-    auto guides = std::make_shared<NoGuides>();
-    services.AddInstance<ICustomGuideChecker>(guides);
-    services.AddInstance<ICustomGuideStore>(guides);
-    services.AddInstance<IGuideNumberSource>(guides);
-    auto start = std::make_shared<StartAndInfo>();
-    services.AddInstance<IAppStartupService>(start);
-    services.AddInstance<IAppInfoService>(start);
-    app::CoreServiceRegistration::AddCoreServices(services);
-    GeneralScreenRegistration::AddGeneralScreens(services);
-    screen.Build();
+// The container as the shell fills it: the platform's services, the few the shell owns, then
+// the core's and the general screens' registrations.
+class GeneralScreenRegistrationTest : public ::testing::Test {
+protected:
+    GeneralScreenRegistrationTest()
+    {
+        auto& services = screen.services;
+        services.AddInstance<base::IClock>(std::make_shared<base::ManualClock>());
+        services.AddInstance<models::INotificationSink>(
+            std::make_shared<app::testing::RecordingNotificationSink>());
+        services.AddInstance<IFreeListService>(std::make_shared<NoFreeList>());
+        services.AddInstance<IAppStartupService>(std::make_shared<NoStartWork>());
+        app::CoreServiceRegistration::AddCoreServices(services);
+        GeneralScreenRegistration::AddGeneralScreens(services);
+        screen.Build();
+    }
 
+    testing::ScreenServices screen;
+};
+
+// An interface a screen, a job or a service takes, and the class of this application that the
+// registration must put behind it.
+struct RealService {
+    const char* Interface;
+    std::function<bool(testing::ScreenServices&)> IsReal;
+};
+template <typename I, typename Real> RealService Expect(const char* name)
+{
+    return {name, [](testing::ScreenServices& screen) {
+                return std::dynamic_pointer_cast<Real>(screen.Resolve<I>()) != nullptr;
+            }};
+}
+
+TEST_F(GeneralScreenRegistrationTest, TheServicesBehindTheInterfacesAreTheRealOnes)
+{
+    const std::vector<RealService> table{
+        Expect<ICustomGuideChecker, CustomGuideSettings>("ICustomGuideChecker"),
+        Expect<ICustomGuideStore, CustomGuideSettings>("ICustomGuideStore"),
+        Expect<IGuideNumberSource, CustomGuideSettings>("IGuideNumberSource"),
+        Expect<IGuideFetcher, LocalGuideFetcher>("IGuideFetcher"),
+        Expect<ISyncSubjectSource, GuideSyncSources>("ISyncSubjectSource"),
+        Expect<ISyncEntrySource, GuideSyncSources>("ISyncEntrySource"),
+        Expect<IGuideChannelSource, GuideStoreServices>("IGuideChannelSource"),
+        Expect<IGuideReader, GuideStoreServices>("IGuideReader"),
+        Expect<IProgrammeStore, GuideStoreServices>("IProgrammeStore"),
+        Expect<IRefreshStateReader, GuideStoreServices>("IRefreshStateReader"),
+        Expect<IRefreshStateWriter, GuideStoreServices>("IRefreshStateWriter"),
+        Expect<IRecordingScheduler, RecordingTransfers>("IRecordingScheduler"),
+        Expect<ITransferRegistry, DownloadTransfers>("ITransferRegistry"),
+        Expect<ITransferManager, DownloadTransfers>("ITransferManager"),
+        Expect<IRecordingFolderProvider, RecordingFiles>("IRecordingFolderProvider"),
+        Expect<IFileSuffixProvider, RecordingFiles>("IFileSuffixProvider"),
+        Expect<IAppInfoService, AppVersionTexts>("IAppInfoService"),
+        Expect<app::IAppInfoService, app::AppInfoTexts>("app::IAppInfoService"),
+        Expect<app::ILaunchCounter, app::LaunchCounter>("app::ILaunchCounter"),
+        Expect<app::ISettingsRecords, app::SettingsRecordsStore>("app::ISettingsRecords"),
+        Expect<app::IRecordingFolderProvider, app::RecordingFolderSource>(
+            "app::IRecordingFolderProvider"),
+        Expect<app::IDownloadListSource, app::StoredDownloadList>("app::IDownloadListSource"),
+        Expect<app::IDownloadKeySink, app::DownloadRestorer>("app::IDownloadKeySink"),
+        Expect<app::IScheduledDownloadKeySink, app::RecordingRestorer>(
+            "app::IScheduledDownloadKeySink"),
+        Expect<app::IProgrammeCleanup, app::StoredProgrammeCleanup>("app::IProgrammeCleanup"),
+        Expect<app::IDiagnosticsExporter, app::DiagnosticsExport>("app::IDiagnosticsExporter"),
+        Expect<net::DownloadStateListener, app::RestoredDownloadStates>(
+            "net::DownloadStateListener"),
+        Expect<net::DownloadLookup, app::StoredDownloadList>("net::DownloadLookup"),
+    };
+    for (const auto& service : table)
+        EXPECT_TRUE(service.IsReal(screen)) << service.Interface;
+}
+
+TEST_F(GeneralScreenRegistrationTest, EveryScreenAndServiceResolvesOverTheCore)
+{
     EXPECT_NE(screen.Resolve<IPlaylistFormStore>(), nullptr);
     EXPECT_NE(screen.Resolve<ISyncStatusReader>(), nullptr);
     EXPECT_NE(screen.Resolve<ISyncEntryStore>(), nullptr);

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/app/guide/GuideSource.h"
+#include "platform/async/Cancellation.h"
+#include "platform/async/Task.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Logger.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <set>
+
+namespace tavlo::data {
+class DatabaseProvider;
+} // namespace tavlo::data
+namespace tavlo::ingest {
+class IProgrammeGuideXmlParser;
+} // namespace tavlo::ingest
+namespace tavlo::net {
+class HttpClient;
+} // namespace tavlo::net
+
+namespace tavlo::app {
+
+// A guide that could not be downloaded or read; the source's stored programmes are unchanged.
+class GuideImportError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Brings one XML guide (plain or gzip-compressed) into the programme table. The guide is
+// downloaded to a temporary file and read from it as a stream; its programmes are written in
+// transactions of kBatchSize rows, marked as pending, so at no time is the whole guide held in
+// memory. Only when the whole guide was read do they replace the source's earlier programmes,
+// in one transaction; a guide that fails at any point leaves the earlier ones as they were.
+// Programmes keep the guide's channel reference (Text1), title (Text2), secondary text (Text3)
+// and details (Text4); Text5 names the source. Any thread may call it; one source imports once
+// at a time.
+class GuideImporter {
+public:
+    static constexpr std::size_t kBatchSize = 500;
+
+    GuideImporter(std::shared_ptr<net::HttpClient> http,
+                  std::shared_ptr<ingest::IProgrammeGuideXmlParser> parser,
+                  std::shared_ptr<data::DatabaseProvider> database,
+                  std::shared_ptr<base::IClock> clock,
+                  std::shared_ptr<base::ILoggerFactory> loggers);
+
+    // Answers the number of programmes now stored for the source. Throws GuideImportError.
+    async::Task<std::int64_t> ImportAsync(GuideSource source, async::CancellationToken token);
+    // Downloads and reads the guide without storing anything; answers the number of programmes
+    // it holds. Throws GuideImportError.
+    async::Task<std::int64_t> CheckAsync(std::string address, async::CancellationToken token);
+
+    // The source marker of pending rows (an import in progress or one that was cut off).
+    static std::string PendingMarker(const std::string& sourceKey);
+
+private:
+    async::Task<std::filesystem::path> DownloadAsync(std::string address,
+                                                     async::CancellationToken token);
+    async::Task<std::int64_t> ImportFileAsync(std::filesystem::path file, GuideSource source,
+                                              async::CancellationToken token);
+
+    std::shared_ptr<net::HttpClient> http_;
+    std::shared_ptr<ingest::IProgrammeGuideXmlParser> parser_;
+    std::shared_ptr<data::DatabaseProvider> database_;
+    std::shared_ptr<base::IClock> clock_;
+    std::shared_ptr<base::ILogger> logger_;
+    std::mutex mutex_;
+    std::set<std::string> importing_;
+};
+
+} // namespace tavlo::app
