@@ -14,8 +14,6 @@ namespace tavlo::gallery {
 
 using namespace ui;
 
-namespace {
-
 // A poster-like image: a diagonal colour ramp.
 std::shared_ptr<Image> Poster(int w, int h, double hue)
 {
@@ -31,6 +29,8 @@ std::shared_ptr<Image> Poster(int w, int h, double hue)
         }
     return std::make_shared<Image>(w, h, std::move(px));
 }
+
+namespace {
 
 std::shared_ptr<Label> MakeLabel(const std::string& text, Font font, Color color, int lines = 1)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 
 #include <functional>
@@ -13,6 +14,9 @@ struct Screen {
     std::string name;
     std::shared_ptr<ui::View> root;
 };
+
+// A poster-like image: a diagonal colour ramp from `hue`.
+std::shared_ptr<ui::Image> Poster(int w, int h, double hue);
 
 // Demonstration screens, each a root view of the given size.
 Screen StacksScreen(ui::Size size);

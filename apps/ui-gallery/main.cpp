@@ -1,5 +1,6 @@
 // Writes screenshots of the demonstration screens to a folder: how a person checks the toolkit
 // by eye. Usage: tavlo-ui-gallery [output-folder] [--scale N] [--window]
+#include "ControllerScreens.h"
 #include "GalleryScreens.h"
 
 #include "platform/base/Clock.h"
@@ -44,6 +45,14 @@ int Run(int argc, char** argv)
         auto screen = make(make == gallery::EffectsScreen ? ui::Size{400, 320} : phone);
         Write(*screen.root, scale, out / (screen.name + ".png"));
     }
+
+    // Screens of view controllers: navigation, collection, split view, tabs and presentations.
+    const ui::Size tablet{1024, 720};
+    for (auto& screen :
+         {gallery::NavigationScreen(phone, false), gallery::NavigationScreen(phone, true),
+          gallery::PosterScreen(phone), gallery::TabScreen(phone), gallery::SplitScreen(tablet),
+          gallery::FormSheetScreen(tablet), gallery::PopoverScreen(tablet)})
+        Write(*screen.window, scale, out / (screen.name + ".png"));
 
     // The animation at chosen times of a clock that only moves when told.
     auto clock = std::make_shared<base::ManualClock>();

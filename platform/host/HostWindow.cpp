@@ -167,6 +167,13 @@ void HostWindow::handle(const void* raw)
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_X1) {
+            // The mouse's back button goes back, as the browser key does.
+            ui::KeyEvent back;
+            back.key = "BrowserBack";
+            root_->sendKey(back);
+            break;
+        }
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
             impl_->mouseDown = true;
             impl_->mouse = {double(e.button.x), double(e.button.y)};

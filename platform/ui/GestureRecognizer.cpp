@@ -64,8 +64,12 @@ void GestureRecognizer::setState(State state)
 
 Point GestureRecognizer::locationInView(const View* view) const
 {
-    if (touches_.empty())
-        return {};
+    if (touches_.empty()) {
+        // A discrete gesture is recognised as its last touch lifts; it still reports where.
+        if (!hasLastLocation_)
+            return {};
+        return view ? view->convertPointFrom(lastRootLocation_, nullptr) : lastRootLocation_;
+    }
     Point sum;
     for (const Touch* t : touches_)
         sum = sum + t->locationInView(view);
@@ -81,6 +85,10 @@ void GestureRecognizer::track(const std::vector<Touch*>& touches)
 
 void GestureRecognizer::untrack(const std::vector<Touch*>& touches)
 {
+    if (!touches_.empty()) {
+        lastRootLocation_ = locationInView(nullptr);
+        hasLastLocation_ = true;
+    }
     for (Touch* t : touches)
         std::erase(touches_, t);
 }

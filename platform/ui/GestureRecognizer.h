@@ -59,6 +59,8 @@ private:
     bool enabled_ = true;
     bool cancelsTouchesInView_ = true;
     std::vector<Touch*> touches_;
+    Point lastRootLocation_;
+    bool hasLastLocation_ = false;
 };
 
 } // namespace tavlo::ui

@@ -118,6 +118,7 @@ void ScrollView::setOffsetAndNotify(Point offset)
     if (frameGuide_)
         frameGuide_->placementChanged();
     showIndicators();
+    contentOffsetDidChange();
     notify(&ScrollViewDelegate::scrollViewDidScroll);
 }
 

@@ -89,6 +89,11 @@ public:
     void drawOverSubviews(cairo_t* cr) override;
     void safeAreaInsetsDidChange() override;
 
+protected:
+    // Every change of the offset, before the delegate hears of it: lists that create their
+    // rows for what shows lay themselves out again here.
+    virtual void contentOffsetDidChange() {}
+
 private:
     void handlePan();
     void handlePinch();
