@@ -1,5 +1,6 @@
 // Writes screenshots of the demonstration screens to a folder: how a person checks the toolkit
 // by eye. Usage: tavlo-ui-gallery [output-folder] [--scale N] [--window]
+#include "ControlScreens.h"
 #include "ControllerScreens.h"
 #include "GalleryScreens.h"
 
@@ -52,6 +53,14 @@ int Run(int argc, char** argv)
          {gallery::NavigationScreen(phone, false), gallery::NavigationScreen(phone, true),
           gallery::PosterScreen(phone), gallery::TabScreen(phone), gallery::SplitScreen(tablet),
           gallery::FormSheetScreen(tablet), gallery::PopoverScreen(tablet)})
+        Write(*screen.window, scale, out / (screen.name + ".png"));
+
+    // Controls, text, dialogs and the event editor.
+    for (auto& screen :
+         {gallery::FormScreen(phone), gallery::SearchScreen(phone), gallery::PickerScreen(phone),
+          gallery::AlertScreen(phone), gallery::ActionSheetScreen({375, 700}),
+          gallery::ActionSheetScreen(tablet), gallery::LoadingScreen(phone),
+          gallery::NoticeScreen(phone), gallery::EventEditorScreen(tablet, out)})
         Write(*screen.window, scale, out / (screen.name + ".png"));
 
     // The animation at chosen times of a clock that only moves when told.

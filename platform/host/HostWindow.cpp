@@ -4,6 +4,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/RunLoop.h"
+#include "platform/ui/text/Pasteboard.h"
 
 #include <SDL.h>
 #include <cairo.h>
@@ -26,6 +27,59 @@ std::string KeyName(SDL_Keycode key)
 {
     const char* name = SDL_GetKeyName(key);
     return name ? name : "";
+}
+
+// Every open host window, so that one event loop serves them all (the external display is a
+// second window).
+std::vector<HostWindow*>& OpenWindows()
+{
+    static std::vector<HostWindow*> windows;
+    return windows;
+}
+
+// The window an event belongs to; 0 for events of no window.
+Uint32 EventWindowId(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+        return e.window.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return e.button.windowID;
+    case SDL_MOUSEMOTION:
+        return e.motion.windowID;
+    case SDL_MOUSEWHEEL:
+        return e.wheel.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return e.key.windowID;
+    case SDL_TEXTINPUT:
+        return e.text.windowID;
+    case SDL_TEXTEDITING:
+        return e.edit.windowID;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+        return e.tfinger.windowID;
+    default:
+        return 0;
+    }
+}
+
+void ConnectClipboard()
+{
+    ui::Pasteboard::general().connect(
+        []() -> std::optional<std::string> {
+            if (!SDL_HasClipboardText())
+                return std::nullopt;
+            char* text = SDL_GetClipboardText();
+            if (!text)
+                return std::nullopt;
+            std::string copy = text;
+            SDL_free(text);
+            return copy;
+        },
+        [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
 }
 } // namespace
 
@@ -76,8 +130,10 @@ HostWindow::HostWindow(HostOptions options) : impl_(std::make_unique<Impl>())
         flags |= SDL_WINDOW_RESIZABLE;
     if (options.highDpi)
         flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-    impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                     SDL_WINDOWPOS_UNDEFINED, options.width, options.height, flags);
+    const int display = options.display < SDL_GetNumVideoDisplays() ? options.display : 0;
+    impl_->window = SDL_CreateWindow(
+        options.title.c_str(), int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
+        int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)), options.width, options.height, flags);
     if (!impl_->window)
         throw std::runtime_error(
             fmt::format("HostWindow: cannot open \"{}\": {}", options.title, SDL_GetError()));
@@ -93,12 +149,42 @@ HostWindow::HostWindow(HostOptions options) : impl_(std::make_unique<Impl>())
     root_ = std::make_shared<ui::Window>(ui::Rect{{0, 0}, size});
     root_->setBackgroundColor(ui::Color::systemBackground());
     impl_->renderer = std::make_unique<render::Renderer>(size, impl_->scale());
-    SDL_StartTextInput();
+    auto& open = OpenWindows();
+    if (open.empty()) {
+        SDL_StartTextInput();
+        ConnectClipboard();
+    }
+    open.push_back(this);
+    // The input method's candidate window goes beside the caret of the focused text view.
+    root_->onTextInputChanged = [this](bool active) { textInputChanged(active); };
 }
 
 HostWindow::~HostWindow()
 {
-    SDL_StopTextInput();
+    auto& open = OpenWindows();
+    std::erase(open, this);
+    root_->onTextInputChanged = nullptr;
+    if (open.empty()) {
+        SDL_StopTextInput();
+        ui::Pasteboard::general().connect(nullptr, nullptr);
+    }
+}
+
+std::uint32_t HostWindow::windowId() const
+{
+    return SDL_GetWindowID(impl_->window);
+}
+
+void HostWindow::textInputChanged(bool active)
+{
+    if (!active)
+        return;
+    auto* focused = root_->firstResponder();
+    if (!focused)
+        return;
+    const ui::Rect r = focused->frameInRoot();
+    SDL_Rect rect{int(r.minX()), int(r.minY()), int(r.width()), int(r.height())};
+    SDL_SetTextInputRect(&rect);
 }
 
 double HostWindow::scale() const
@@ -135,15 +221,24 @@ WakeReason HostWindow::runOnce(std::chrono::milliseconds maxWait)
     SDL_Event event;
     WakeReason reason = WakeReason::Timeout;
     const int timeout = int(std::clamp<long long>(wait, 0, 1 << 30));
+    // Events go to the window they belong to; those of no window to this one.
+    auto dispatch = [this](const SDL_Event& e) {
+        const Uint32 id = EventWindowId(e);
+        for (HostWindow* w : OpenWindows())
+            if (id != 0 && w != this && w->windowId() == id)
+                return w->handle(&e);
+        handle(&e);
+    };
     if (SDL_WaitEventTimeout(&event, timeout) != 0) {
         reason = WakeReason::Event;
-        handle(&event);
+        dispatch(event);
         while (SDL_PollEvent(&event))
-            handle(&event);
+            dispatch(event);
     }
     async::MainThread::Instance().RunPending();
     loop.runDueWork();
-    drawIfNeeded();
+    for (HostWindow* w : OpenWindows())
+        w->drawIfNeeded();
     return reason;
 }
 
@@ -229,6 +324,10 @@ void HostWindow::handle(const void* raw)
     }
     case SDL_TEXTINPUT:
         root_->sendText(e.text.text);
+        break;
+    case SDL_TEXTEDITING:
+        // The composition in progress; SDL reports its cursor in characters.
+        root_->sendMarkedText(e.edit.text, e.edit.start);
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 #include "platform/ui/Window.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ struct HostOptions {
     int height = 768;
     bool resizable = true;
     bool highDpi = true;
+    // Which screen the window opens on (0: the first).
+    int display = 0;
 };
 
 enum class WakeReason { Event, Timeout };
@@ -52,6 +55,9 @@ public:
     void setNeedsFullRedraw();
     std::size_t framesPresented() const { return presented_; }
 
+    // SDL's identifier of the window.
+    std::uint32_t windowId() const;
+
     // Writes what the window shows now as a PNG; throws std::runtime_error naming the path.
     void writeScreenshot(const std::string& path);
 
@@ -59,6 +65,7 @@ private:
     struct Impl;
     void handle(const void* event);
     void drawIfNeeded();
+    void textInputChanged(bool active);
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<ui::Window> root_;
     bool quitting_ = false;

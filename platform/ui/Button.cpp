@@ -16,6 +16,7 @@ Button::Button(ButtonType type)
                                                             : ImageRenderingMode::AlwaysOriginal);
     addSubview(imageView_);
     addSubview(titleLabel_);
+    addAction(ControlEvent::TouchUpInside, [this](Control&) { tapped.Raise(); });
     refresh();
 }
 

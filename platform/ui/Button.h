@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Event.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -18,6 +19,8 @@ public:
     static std::shared_ptr<Button> create(ButtonType type = ButtonType::System);
 
     ButtonType buttonType() const { return type_; }
+    // Raised on every tap (touch up inside), for command bindings.
+    base::Event<> tapped;
     void setTitle(std::optional<std::string> title, ControlState state = ControlState::Normal);
     std::optional<std::string> titleForState(ControlState state) const;
     void setTitleColor(std::optional<Color> color, ControlState state = ControlState::Normal);

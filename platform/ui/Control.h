@@ -16,6 +16,10 @@ enum class ControlEvent : unsigned {
     TouchCancel = 1 << 8,
     ValueChanged = 1 << 12,
     PrimaryActionTriggered = 1 << 13,
+    EditingDidBegin = 1 << 16,
+    EditingChanged = 1 << 17,
+    EditingDidEnd = 1 << 18,
+    EditingDidEndOnExit = 1 << 19,
 };
 
 enum class ControlState : unsigned { Normal = 0, Highlighted = 1, Disabled = 2, Selected = 4 };

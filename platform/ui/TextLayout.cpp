@@ -240,6 +240,77 @@ void TextLayout::draw(cairo_t* cr, const TextParameters& params, const Rect& rec
     g_object_unref(layout);
 }
 
+namespace {
+
+// A measuring layout for the editing queries, released when it goes out of scope.
+struct EditingLayout {
+    EditingLayout(const TextParameters& params, double maxWidth)
+        : layout(pango_layout_new(MeasureContext()))
+    {
+        Configure(layout, params, maxWidth);
+    }
+    ~EditingLayout() { g_object_unref(layout); }
+    EditingLayout(const EditingLayout&) = delete;
+    EditingLayout& operator=(const EditingLayout&) = delete;
+    PangoLayout* layout;
+};
+
+double Points(int pangoUnits)
+{
+    return double(pangoUnits) / PANGO_SCALE;
+}
+
+} // namespace
+
+Rect TextLayout::caretRect(const TextParameters& params, double maxWidth, std::size_t index)
+{
+    EditingLayout editing(params, maxWidth);
+    index = std::min(index, params.text.text.size());
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(editing.layout, int(index), &strong, nullptr);
+    return {Points(strong.x), Points(strong.y), 0, Points(strong.height)};
+}
+
+std::size_t TextLayout::indexAtPoint(const TextParameters& params, double maxWidth, Point point)
+{
+    EditingLayout editing(params, maxWidth);
+    int index = 0, trailing = 0;
+    pango_layout_xy_to_index(editing.layout, int(point.x * PANGO_SCALE), int(point.y * PANGO_SCALE),
+                             &index, &trailing);
+    // A trailing hit means the caret goes after that character.
+    const std::string& text = params.text.text;
+    std::size_t at = std::size_t(std::max(index, 0));
+    for (; trailing > 0 && at < text.size(); --trailing)
+        do
+            ++at;
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xc0) == 0x80);
+    return std::min(at, text.size());
+}
+
+std::vector<Rect> TextLayout::selectionRects(const TextParameters& params, double maxWidth,
+                                             std::size_t begin, std::size_t end)
+{
+    std::vector<Rect> rects;
+    if (begin >= end)
+        return rects;
+    EditingLayout editing(params, maxWidth);
+    PangoLayoutIter* it = pango_layout_get_iter(editing.layout);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+        PangoRectangle extents;
+        pango_layout_iter_get_line_extents(it, nullptr, &extents);
+        int* ranges = nullptr;
+        int count = 0;
+        pango_layout_line_get_x_ranges(line, int(begin), int(end), &ranges, &count);
+        for (int i = 0; i < count; ++i)
+            rects.push_back({Points(ranges[2 * i]), Points(extents.y),
+                             Points(ranges[2 * i + 1] - ranges[2 * i]), Points(extents.height)});
+        g_free(ranges);
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    return rects;
+}
+
 std::size_t TextLayout::measurementCountForTesting()
 {
     return gMeasurements;

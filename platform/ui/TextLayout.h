@@ -61,6 +61,13 @@ public:
     // Baseline of the first line from the top.
     static double firstBaseline(const TextParameters& params, double maxWidth);
 
+    // Editing geometry, in the coordinates draw() uses with its rect at the origin. The caret
+    // before the byte `index`; the byte index nearest `point`; the rectangles covering the bytes
+    // [begin, end), one per line.
+    static Rect caretRect(const TextParameters& params, double maxWidth, std::size_t index);
+    static std::size_t indexAtPoint(const TextParameters& params, double maxWidth, Point point);
+    static std::vector<Rect> selectionRects(const TextParameters& params, double maxWidth,
+                                            std::size_t begin, std::size_t end);
     static std::size_t measurementCountForTesting();
     static void clearCacheForTesting();
 };

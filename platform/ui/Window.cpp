@@ -1,6 +1,8 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/text/KeyboardNotifications.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,14 +145,149 @@ bool Window::sendScroll(Point location, double dx, double dy)
 
 void Window::sendKey(const KeyEvent& event)
 {
+    if (event.pressed && event.key == "Tab" && !event.control && !event.alt) {
+        moveFocus(event.shift ? FocusDirection::Previous : FocusDirection::Next);
+        return;
+    }
+    if (auto* responder = dynamic_cast<Responder*>(firstResponder()))
+        if (responder->keyDown(event))
+            return;
+    if (event.pressed)
+        for (const auto& command : std::vector(keyCommands_))
+            if (command.key.key == event.key && command.key.control == event.control &&
+                command.key.shift == event.shift && command.key.alt == event.alt) {
+                command.action();
+                return;
+            }
     if (onKey)
         onKey(event);
 }
 
+int Window::addKeyCommand(KeyEvent key, std::function<void()> action)
+{
+    const int token = nextKeyCommand_++;
+    keyCommands_.push_back({token, std::move(key), std::move(action)});
+    return token;
+}
+
+void Window::removeKeyCommand(int token)
+{
+    std::erase_if(keyCommands_, [token](const auto& c) { return c.token == token; });
+}
+
 void Window::sendText(const std::string& text)
 {
+    if (auto* responder = dynamic_cast<Responder*>(firstResponder());
+        responder && responder->acceptsTextInput()) {
+        responder->insertText(text);
+        return;
+    }
     if (onText)
         onText(text);
+}
+
+void Window::sendMarkedText(const std::string& text, int cursor)
+{
+    if (auto* responder = dynamic_cast<Responder*>(firstResponder());
+        responder && responder->acceptsTextInput())
+        responder->setMarkedText(text, cursor);
+}
+
+View* Window::firstResponder() const
+{
+    auto view = firstResponder_.lock();
+    // A responder that left this window no longer has focus.
+    if (view && view->root() != this)
+        return nullptr;
+    return view.get();
+}
+
+namespace {
+
+bool TakesTextInput(View* view)
+{
+    auto* responder = dynamic_cast<Responder*>(view);
+    return responder && responder->acceptsTextInput();
+}
+
+bool CanFocus(View* view)
+{
+    auto* responder = dynamic_cast<Responder*>(view);
+    if (!responder || !responder->canBecomeFirstResponder())
+        return false;
+    if (auto* control = dynamic_cast<Control*>(view); control && !control->isEnabled())
+        return false;
+    for (View* v = view; v; v = v->superview())
+        if (v->isHidden() || !v->isUserInteractionEnabled() || v->alpha() <= 0)
+            return false;
+    return true;
+}
+
+void CollectFocusable(View* view, std::vector<View*>& out)
+{
+    if (view->isHidden())
+        return;
+    if (CanFocus(view))
+        out.push_back(view);
+    for (auto& subview : view->subviews())
+        CollectFocusable(subview.get(), out);
+}
+
+} // namespace
+
+bool Window::makeFirstResponder(View* view)
+{
+    View* current = firstResponder();
+    if (view == current)
+        return true;
+    if (view && (view->root() != this || !CanFocus(view)))
+        return false;
+    const bool typedBefore = TakesTextInput(current);
+    const bool typedAfter = TakesTextInput(view);
+    // The notifications go out before the focus moves, as a phone's keyboard announces itself
+    // before it appears.
+    if (typedBefore && !typedAfter)
+        KeyboardNotifications::willHide().Raise({});
+    if (!typedBefore && typedAfter)
+        KeyboardNotifications::willShow().Raise({});
+    firstResponder_.reset();
+    if (auto* old = dynamic_cast<Responder*>(current))
+        old->didResignFirstResponder();
+    if (view) {
+        firstResponder_ = view->weak_from_this();
+        dynamic_cast<Responder*>(view)->didBecomeFirstResponder();
+    }
+    if (typedBefore != typedAfter) {
+        if (onTextInputChanged)
+            onTextInputChanged(typedAfter);
+        (typedAfter ? KeyboardNotifications::didShow() : KeyboardNotifications::didHide())
+            .Raise({});
+    }
+    return true;
+}
+
+std::vector<View*> Window::focusOrder()
+{
+    std::vector<View*> order;
+    CollectFocusable(this, order);
+    return order;
+}
+
+void Window::moveFocus(FocusDirection direction)
+{
+    const auto order = focusOrder();
+    if (order.empty())
+        return;
+    const auto it = std::find(order.begin(), order.end(), firstResponder());
+    std::size_t index;
+    if (it == order.end())
+        index = direction == FocusDirection::Next ? 0 : order.size() - 1;
+    else {
+        const std::size_t at = std::size_t(it - order.begin());
+        index = direction == FocusDirection::Next ? (at + 1) % order.size()
+                                                  : (at + order.size() - 1) % order.size();
+    }
+    makeFirstResponder(order[index]);
 }
 
 } // namespace tavlo::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Responder.h"
 #include "platform/ui/View.h"
 
 #include <cstdint>
@@ -10,14 +11,6 @@
 namespace tavlo::ui {
 
 class GestureRecognizer;
-
-struct KeyEvent {
-    // Key names as the host reports them ("Return", "Escape", "Left", "A", "Space").
-    std::string key;
-    bool pressed = true;
-    bool shift = false, control = false, alt = false;
-    bool repeat = false;
-};
 
 // The root view of a screen. It turns pointer input into touches for the hit view and its
 // gesture recognisers, the wheel into scrolling and keys into key events. Main thread only.
@@ -32,6 +25,26 @@ public:
     bool sendScroll(Point location, double dx, double dy);
     void sendKey(const KeyEvent& event);
     void sendText(const std::string& text);
+    // The input method's composition (preedit) and where its cursor is, in characters.
+    void sendMarkedText(const std::string& text, int cursor);
+
+    // Keyboard focus: keys and text go to the first responder before onKey and onText. Tab and
+    // Shift+Tab move it through the views that can take it, in subview order.
+    View* firstResponder() const;
+    // Null resigns the current one. Answers false when `view` cannot take focus.
+    bool makeFirstResponder(View* view);
+    enum class FocusDirection { Next, Previous };
+    void moveFocus(FocusDirection direction);
+    // The focusable views in Tab order.
+    std::vector<View*> focusOrder();
+    // Told when text input starts (a text view gained focus) or stops, so the host can turn its
+    // input method on and off.
+    std::function<void(bool active)> onTextInputChanged;
+
+    // Shortcuts that work wherever focus is (Ctrl+F for search): after the first responder and
+    // before onKey. Matches key name and modifiers. Answers a token for removeKeyCommand.
+    int addKeyCommand(KeyEvent key, std::function<void()> action);
+    void removeKeyCommand(int token);
 
     std::function<bool(const KeyEvent&)> onKey;
     std::function<void(const std::string&)> onText;
@@ -47,6 +60,14 @@ private:
     void deliverToView(Tracked& t, TouchPhase phase);
     void resetFinishedRecognizers(const std::vector<std::shared_ptr<GestureRecognizer>>& list);
     std::map<std::int64_t, Tracked> touches_;
+    std::weak_ptr<View> firstResponder_;
+    struct KeyCommand {
+        int token;
+        KeyEvent key;
+        std::function<void()> action;
+    };
+    std::vector<KeyCommand> keyCommands_;
+    int nextKeyCommand_ = 1;
     Point lastTapLocation_;
     double lastTapTime_ = -1;
     int tapCount_ = 0;
