@@ -117,8 +117,8 @@ TEST_F(LoadableEntityCollectionViewSourceTest, ShownItemsLoadAndItemsThatLeaveSt
              collection->collectionViewLayout().layoutAttributesForElementsInRect(band))
             displayed.insert(attributes.indexPath.row);
         for (std::size_t i = 0; i < items.Count(); ++i) {
-            if (items[i]->loading)
-                EXPECT_TRUE(displayed.count(int(i))) << "item " << i << " at offset " << y;
+            EXPECT_TRUE(!items[i]->loading || displayed.count(int(i)))
+                << "item " << i << " at offset " << y;
         }
         for (auto indexPath : collection->indexPathsForVisibleItems())
             EXPECT_TRUE(items[std::size_t(indexPath.row)]->loading);
