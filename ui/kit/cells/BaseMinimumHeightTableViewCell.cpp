@@ -17,6 +17,9 @@ BaseMinimumHeightTableViewCell::BaseMinimumHeightTableViewCell()
 
 double BaseMinimumHeightTableViewCell::heightFittingWidth(double width)
 {
+    // A cell measured before its first layout pass has its constraints installed first, so
+    // that the measurement sees its content.
+    InstallConstraintsOnce();
     const double fitted = ui::TableViewCell::heightFittingWidth(width);
     if (std::isnan(fitted))
         return fitted;
@@ -26,6 +29,11 @@ double BaseMinimumHeightTableViewCell::heightFittingWidth(double width)
 void BaseMinimumHeightTableViewCell::updateConstraints()
 {
     ui::TableViewCell::updateConstraints();
+    InstallConstraintsOnce();
+}
+
+void BaseMinimumHeightTableViewCell::InstallConstraintsOnce()
+{
     if (constraintsInstalled_)
         return;
     InstallConstraints();

@@ -48,6 +48,8 @@ protected:
     void PinToContent(ui::View& view, ui::EdgeInsets insets);
 
 private:
+    void InstallConstraintsOnce();
+
     double minimumHeight_ = 0;
     bool constraintsInstalled_ = false;
 };
