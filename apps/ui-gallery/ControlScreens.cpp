@@ -37,17 +37,6 @@ void Settle(ControllerScreen& screen, double seconds = 1)
     RunLoop::main().setClock(nullptr);
 }
 
-ControllerScreen MakeScreen(const std::string& name, Size size,
-                            UserInterfaceIdiom idiom = UserInterfaceIdiom::Phone)
-{
-    ControllerScreen screen;
-    screen.name = name;
-    screen.window = std::make_shared<Window>(Rect{{0, 0}, size});
-    screen.window->setBackgroundColor(Color::black());
-    screen.host = std::make_unique<WindowRootHost>(*screen.window, idiom);
-    return screen;
-}
-
 std::shared_ptr<Label> MakeLabel(const std::string& text, Font font, Color color)
 {
     auto label = std::make_shared<Label>(text);
@@ -339,7 +328,7 @@ std::shared_ptr<AlertController> PlaylistSheet()
 
 ControllerScreen FormScreen(Size size)
 {
-    auto screen = MakeScreen("form", size);
+    auto screen = MakeScreen("form", size, UserInterfaceIdiom::Phone);
     auto form = PlaylistForm();
     auto navigation = InNavigation(form);
     form->navigationItem().setLeftBarButtonItem(
@@ -357,7 +346,7 @@ ControllerScreen FormScreen(Size size)
 
 ControllerScreen SearchScreen(Size size)
 {
-    auto screen = MakeScreen("search", size);
+    auto screen = MakeScreen("search", size, UserInterfaceIdiom::Phone);
     auto controller = std::make_shared<SearchScreenController>();
     controller->setTitle("Search");
     screen.host->setRootViewController(InNavigation(controller));
@@ -371,7 +360,7 @@ ControllerScreen SearchScreen(Size size)
 
 ControllerScreen PickerScreen(Size size)
 {
-    auto screen = MakeScreen("picker", size);
+    auto screen = MakeScreen("picker", size, UserInterfaceIdiom::Phone);
     auto controller = std::make_shared<PickerController>();
     controller->setTitle("Refresh Interval");
     screen.host->setRootViewController(InNavigation(controller));
@@ -381,7 +370,7 @@ ControllerScreen PickerScreen(Size size)
 
 ControllerScreen AlertScreen(Size size)
 {
-    auto screen = MakeScreen("alert", size);
+    auto screen = MakeScreen("alert", size, UserInterfaceIdiom::Phone);
     auto form = PlaylistForm();
     screen.host->setRootViewController(InNavigation(form));
     Settle(screen, 0.1);
@@ -413,28 +402,36 @@ ControllerScreen ActionSheetScreen(Size size)
     return screen;
 }
 
-ControllerScreen LoadingScreen(Size size)
+namespace {
+
+// The playlist form with the dialog service's overlay that `show` puts up.
+ControllerScreen DialogScreen(const std::string& name, Size size,
+                              const std::function<void(DialogService&)>& show)
 {
-    auto screen = MakeScreen("loading", size);
+    auto screen = MakeScreen(name, size, UserInterfaceIdiom::Phone);
     screen.host->setRootViewController(InNavigation(PlaylistForm()));
     Settle(screen, 0.1);
-    static std::unique_ptr<DialogService> dialogs;
-    dialogs = std::make_unique<DialogService>(*screen.host, *screen.window);
-    dialogs->ShowLoading("Loading channels", mvvm::LoadingMask::Default);
-    Settle(screen, 0.3);
+    // The service outlives the function: the overlay's timers refer to it.
+    static std::vector<std::unique_ptr<DialogService>> services;
+    services.push_back(std::make_unique<DialogService>(*screen.host, *screen.window));
+    show(*services.back());
+    Settle(screen, 0.6);
     return screen;
+}
+
+} // namespace
+
+ControllerScreen LoadingScreen(Size size)
+{
+    return DialogScreen("loading", size, [](DialogService& dialogs) {
+        dialogs.ShowLoading("Loading channels", mvvm::LoadingMask::Default);
+    });
 }
 
 ControllerScreen NoticeScreen(Size size)
 {
-    auto screen = MakeScreen("notice", size);
-    screen.host->setRootViewController(InNavigation(PlaylistForm()));
-    Settle(screen, 0.1);
-    static std::unique_ptr<DialogService> dialogs;
-    dialogs = std::make_unique<DialogService>(*screen.host, *screen.window);
-    dialogs->Toast("Playlist saved");
-    Settle(screen, 0.6);
-    return screen;
+    return DialogScreen("notice", size,
+                        [](DialogService& dialogs) { dialogs.Toast("Playlist saved"); });
 }
 
 ControllerScreen EventEditorScreen(Size size, const std::filesystem::path& folder)

@@ -347,8 +347,15 @@ public:
     std::shared_ptr<Label> heading, time, body;
 };
 
-ControllerScreen MakeScreen(const std::string& name, Size size,
-                            UserInterfaceIdiom idiom = UserInterfaceIdiom::Pad)
+void Settle(ControllerScreen& screen)
+{
+    screen.window->layoutIfNeeded();
+    screen.window->layoutIfNeeded();
+}
+
+} // namespace
+
+ControllerScreen MakeScreen(const std::string& name, Size size, UserInterfaceIdiom idiom)
 {
     ControllerScreen screen;
     screen.name = name;
@@ -357,14 +364,6 @@ ControllerScreen MakeScreen(const std::string& name, Size size,
     screen.host = std::make_unique<WindowRootHost>(*screen.window, idiom);
     return screen;
 }
-
-void Settle(ControllerScreen& screen)
-{
-    screen.window->layoutIfNeeded();
-    screen.window->layoutIfNeeded();
-}
-
-} // namespace
 
 ControllerScreen NavigationScreen(Size size, bool pushed)
 {

@@ -15,6 +15,10 @@ struct ControllerScreen {
     std::unique_ptr<ui::WindowRootHost> host;
 };
 
+// An empty screen: a black window with a root host for `idiom`.
+ControllerScreen MakeScreen(const std::string& name, ui::Size size,
+                            ui::UserInterfaceIdiom idiom = ui::UserInterfaceIdiom::Pad);
+
 // Settings in a navigation stack with an inset grouped table; `pushed` shows the next screen.
 ControllerScreen NavigationScreen(ui::Size size, bool pushed);
 // Posters in a flow layout under a large title.

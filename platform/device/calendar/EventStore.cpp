@@ -198,6 +198,12 @@ void EventStore::save(CalendarEvent& event)
         *it = event;
     else
         events_.push_back(event);
+    commit(std::move(before));
+}
+
+void EventStore::commit(std::vector<CalendarEvent> before)
+{
+    // What the file does not hold is not kept in memory either.
     try {
         write();
     } catch (...) {
@@ -212,13 +218,7 @@ void EventStore::remove(const std::string& identifier)
     auto before = events_;
     if (std::erase_if(events_, [&](const auto& e) { return e.identifier == identifier; }) == 0)
         return;
-    try {
-        write();
-    } catch (...) {
-        events_ = std::move(before);
-        throw;
-    }
-    changed.Raise();
+    commit(std::move(before));
 }
 
 std::optional<CalendarEvent> EventStore::eventWithIdentifier(const std::string& identifier) const

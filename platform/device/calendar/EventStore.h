@@ -52,6 +52,8 @@ public:
 private:
     void load();
     void write() const;
+    // Writes the file; on failure restores `before` and rethrows.
+    void commit(std::vector<CalendarEvent> before);
     std::filesystem::path file_;
     std::vector<CalendarEvent> events_;
 };

@@ -100,6 +100,8 @@ void WindowRootHost::windowDidLayout()
 
 bool WindowRootHost::handleKey(const KeyEvent& event)
 {
+    if (focusedKeyHandler && focusedKeyHandler(event))
+        return true;
     auto* top = topViewController();
     if (!top)
         return false;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/controllers/ViewController.h"
 
+#include <functional>
 #include <memory>
 
 namespace tavlo::ui {
@@ -26,6 +27,9 @@ public:
     void setUserInterfaceIdiom(UserInterfaceIdiom idiom);
     const TraitCollection& traitCollection() const { return traits_; }
 
+    // Asked before any screen: a focused text field takes its keys here. Answers whether it
+    // used the key.
+    std::function<bool(const KeyEvent&)> focusedKeyHandler;
     bool handleKey(const KeyEvent& event);
     // Places the root and its presentations for the window's size; runs in every layout pass
     // of the window.

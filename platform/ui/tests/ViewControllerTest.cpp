@@ -243,3 +243,46 @@ TEST_F(ViewControllerTest, TraitsFollowTheWindowWidthOnPhones)
 
 } // namespace
 } // namespace tavlo::ui
+
+namespace tavlo::ui {
+namespace {
+
+TEST_F(ViewControllerTest, BarsTakeTheirClassAppearanceUnlessTheyHaveTheirOwn)
+{
+    const auto saved = NavigationBar::appearance();
+    NavigationBar::appearance().titleColor = Color::systemRed();
+    auto navigation = std::make_shared<NavigationController>(make("a"));
+    host->setRootViewController(navigation);
+    EXPECT_EQ(navigation->navigationBar().titleLabel().textColor(), Color::systemRed());
+    navigation->navigationBar().titleColor = Color::systemGreen();
+    navigation->pushViewController(make("b"), false);
+    EXPECT_EQ(navigation->navigationBar().titleLabel().textColor(), Color::systemGreen());
+    NavigationBar::appearance() = saved;
+}
+
+} // namespace
+} // namespace tavlo::ui
+
+namespace tavlo::ui {
+namespace {
+
+TEST_F(ViewControllerTest, AFocusedFieldSeesKeysBeforeTheScreens)
+{
+    auto navigation = std::make_shared<NavigationController>(make("a"));
+    host->setRootViewController(navigation);
+    navigation->pushViewController(make("b"), false);
+    std::vector<std::string> typed;
+    host->focusedKeyHandler = [&](const KeyEvent& e) {
+        typed.push_back(e.key);
+        return e.key != "Escape";
+    };
+    window->sendKey({"A"});
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    window->sendKey({"Escape"});
+    advance(1);
+    EXPECT_EQ(typed, (std::vector<std::string>{"A", "Escape"}));
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+} // namespace
+} // namespace tavlo::ui

@@ -32,6 +32,9 @@ enum class ReturnKeyType { Default, Go, Next, Done, Search, Send, Join, Continue
 
 enum class SecureEntry { Off, On };
 
+// A phone draws its keyboard light or dark; a desktop keeps the value for the screens that set it.
+enum class KeyboardAppearance { Default, Dark, Light };
+
 InputHint InputHintFor(KeyboardType type);
 
 // What text fields and text views share: a TextEditor driven by keys, typed text and the input
@@ -58,6 +61,8 @@ public:
     KeyboardType keyboardType() const { return keyboardType_; }
     void setKeyboardType(KeyboardType type);
     InputHint inputHint() const { return InputHintFor(keyboardType_); }
+    KeyboardAppearance keyboardAppearance() const { return keyboardAppearance_; }
+    void setKeyboardAppearance(KeyboardAppearance appearance) { keyboardAppearance_ = appearance; }
     ReturnKeyType returnKeyType() const { return returnKeyType_; }
     void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
 
@@ -125,6 +130,7 @@ private:
     SecureEntry secure_ = SecureEntry::Off;
     KeyboardType keyboardType_ = KeyboardType::Default;
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+    KeyboardAppearance keyboardAppearance_ = KeyboardAppearance::Default;
     bool editing_ = false;
 };
 
