@@ -1,6 +1,7 @@
 #include "ui/kit/controllers/BaseKeyboardViewController.h"
 
 #include "platform/ui/View.h"
+#include "platform/ui/text/KeyboardNotifications.h"
 
 namespace tavlo::kit {
 
@@ -10,6 +11,21 @@ double BaseKeyboardViewController::KeyboardExtent(const KeyboardNotification& no
                             ? notification.endFrame
                             : notification.beginFrame;
     return frame.size.height;
+}
+
+void BaseKeyboardViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    const auto forward = [this](KeyboardVisibility visibility) {
+        return [this, visibility](ui::KeyboardInfo info) {
+            KeyboardWillChange(
+                {visibility, info.frameBegin, info.frameEnd, info.animationDuration});
+        };
+    };
+    // The subscriptions are owned by this controller, so they end with it.
+    willShow_ = ui::KeyboardNotifications::willShow().Subscribe(forward(KeyboardVisibility::Shown));
+    willHide_ =
+        ui::KeyboardNotifications::willHide().Subscribe(forward(KeyboardVisibility::Hidden));
 }
 
 void BaseKeyboardViewController::KeyboardWillChange(const KeyboardNotification& notification)

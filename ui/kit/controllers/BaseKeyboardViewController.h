@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Subscription.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "ui/kit/controllers/KeyboardNotification.h"
 
@@ -17,9 +18,17 @@ public:
     // Called by the host for each keyboard notification; ignored until the view is loaded.
     void KeyboardWillChange(const KeyboardNotification& notification);
 
+    // Subscribes to the window's keyboard will-show and will-hide notifications; a subclass
+    // that overrides it calls this first.
+    void viewDidLoad() override;
+
 protected:
     // Whatever the subclass changes here animates with the keyboard.
     virtual void KeyboardVisibilityChanged(KeyboardVisibility visibility, double extent) = 0;
+
+private:
+    base::Subscription willShow_;
+    base::Subscription willHide_;
 };
 
 } // namespace tavlo::kit

@@ -1,6 +1,7 @@
 #include "ui/kit/controllers/BaseKeyboardViewController.h"
 
 #include "platform/ui/tests/UiTestSupport.h"
+#include "platform/ui/text/KeyboardNotifications.h"
 
 #include <vector>
 
@@ -53,6 +54,22 @@ TEST_F(BaseKeyboardViewControllerTest, NotificationsBeforeTheViewLoadsReachNothi
     RecordingKeyboardController controller;
     controller.KeyboardWillChange({KeyboardVisibility::Shown, {}, kPortraitKeyboard});
     EXPECT_TRUE(controller.reports.empty());
+}
+
+TEST_F(BaseKeyboardViewControllerTest, TheWindowsKeyboardNotificationsReachALoadedController)
+{
+    RecordingKeyboardController controller;
+    ui::KeyboardNotifications::willShow().Raise({{}, kPortraitKeyboard, 0.25});
+    EXPECT_TRUE(controller.reports.empty());
+
+    controller.view();
+    ui::KeyboardNotifications::willShow().Raise({{}, kPortraitKeyboard, 0.25});
+    ui::KeyboardNotifications::willHide().Raise({kPortraitKeyboard, {}, 0.25});
+
+    ASSERT_EQ(controller.reports.size(), 2u);
+    EXPECT_EQ(controller.reports[0].extent, 324);
+    EXPECT_EQ(controller.reports[1].visibility, KeyboardVisibility::Hidden);
+    EXPECT_EQ(controller.reports[1].extent, 324);
 }
 
 } // namespace
