@@ -23,7 +23,13 @@
 #include "ui/kit/lists/ListStateHelpers.h"
 #include "ui/kit/lists/LoadableEntity.h"
 #include "ui/kit/lists/LoadableEntityTableViewSource.h"
+#include "ui/kit/views/BorderedSearchBar.h"
+#include "ui/kit/views/ButtonGradientView.h"
+#include "ui/kit/views/GradientView.h"
 #include "ui/kit/views/ProgressRingView.h"
+#include "ui/kit/views/ResizableOnTouchCollectionViewCell.h"
+#include "ui/kit/views/RoundedCachedImageView.h"
+#include "ui/kit/views/Slider.h"
 
 #include <cairo.h>
 
@@ -120,23 +126,88 @@ public:
             column->addArrangedSubview(caption);
             rings->addArrangedSubview(column);
         }
-        // A ring in a wide, off-origin view: it stays centred in its own bounds.
+        // A ring in a wide view: it stays centred in its own bounds.
         auto wide = std::make_shared<kit::ProgressRingView>();
         wide->SetProgress(60);
         wide->SetRingColor(Color::systemGreen());
-        wide->setTranslatesAutoresizingMaskIntoConstraints(false);
         wide->setBackgroundColor(Color::rgba(0.95, 0.95, 0.97));
         wide->layer().setCornerRadius(12);
-        view().addSubview(wide);
+
+        auto search = std::make_shared<kit::BorderedSearchBar>();
+        search->setPlaceholder("Search channels");
+
+        auto gradient = std::make_shared<kit::GradientView>(
+            std::vector<Color>{Color::rgba8(255, 94, 58), Color::rgba8(255, 42, 104)},
+            Point{0, 0.5}, Point{1, 0.5}, std::vector<double>{});
+        gradient->layer().setCornerRadius(10);
+        gradient->setClipsToBounds(true);
+
+        auto buttons = std::make_shared<StackView>();
+        buttons->setAxis(LayoutAxis::Horizontal);
+        buttons->setSpacing(12);
+        buttons->setDistribution(StackViewDistribution::FillEqually);
+        for (bool pressed : {false, true}) {
+            auto button = std::make_shared<kit::ButtonGradientView>(
+                std::vector<Color>{Color::rgba8(52, 120, 246), Color::rgba8(88, 86, 214)},
+                std::nullopt, std::nullopt, std::vector<double>{});
+            button->setTitle(pressed ? "Pressed" : "Play", ControlState::Normal);
+            button->setTitleColor(Color::white(), ControlState::Normal);
+            button->layer().setCornerRadius(10);
+            button->setClipsToBounds(true);
+            button->setHighlighted(pressed);
+            buttons->addArrangedSubview(button);
+        }
+
+        auto slider = std::make_shared<kit::Slider>();
+        slider->SetTrackHeight(4);
+        slider->setValue(0.4f);
+
+        auto row = std::make_shared<StackView>();
+        row->setAxis(LayoutAxis::Horizontal);
+        row->setSpacing(16);
+        row->setAlignment(StackViewAlignment::Center);
+        auto avatar = std::make_shared<kit::RoundedCachedImageView>();
+        avatar->setImage(Badge(4));
+        avatar->setTranslatesAutoresizingMaskIntoConstraints(false);
+        auto poster = std::make_shared<kit::ResizableOnTouchCollectionViewCell>();
+        poster->contentView().setBackgroundColor(Color::rgba8(88, 86, 214));
+        poster->contentView().layer().setCornerRadius(8);
+        poster->setTransform(
+            AffineTransform::scale(kit::ResizableOnTouchCollectionViewCell::kPressedScale,
+                                   kit::ResizableOnTouchCollectionViewCell::kPressedScale));
+        poster->setTranslatesAutoresizingMaskIntoConstraints(false);
+        auto caption = std::make_shared<Label>("Round logo · pressed poster");
+        caption->setFont(Font::systemFont(13));
+        caption->setTextColor(Color::secondaryLabel());
+        row->addArrangedSubview(avatar);
+        row->addArrangedSubview(poster);
+        row->addArrangedSubview(caption);
+
+        auto column = std::make_shared<StackView>();
+        column->setTranslatesAutoresizingMaskIntoConstraints(false);
+        column->setAxis(LayoutAxis::Vertical);
+        column->setSpacing(14);
+        for (auto& item :
+             std::vector<std::shared_ptr<View>>{search, gradient, buttons, slider, row, wide})
+            column->addArrangedSubview(item);
+        view().addSubview(column);
+
         auto& guide = view().safeAreaLayoutGuide();
         LayoutConstraint::activate({
-            rings->topAnchor().constraintEqualTo(guide.topAnchor(), 24),
+            rings->topAnchor().constraintEqualTo(guide.topAnchor(), 20),
             rings->leadingAnchor().constraintEqualTo(guide.leadingAnchor(), 16),
             rings->trailingAnchor().constraintEqualTo(guide.trailingAnchor(), -16),
-            wide->bottomAnchor().constraintEqualTo(guide.bottomAnchor(), -24),
-            wide->leadingAnchor().constraintEqualTo(guide.leadingAnchor(), 16),
-            wide->trailingAnchor().constraintEqualTo(guide.trailingAnchor(), -16),
-            wide->heightAnchor().constraintEqualToConstant(120),
+            column->topAnchor().constraintEqualTo(rings->bottomAnchor(), 16),
+            column->leadingAnchor().constraintEqualTo(guide.leadingAnchor(), 16),
+            column->trailingAnchor().constraintEqualTo(guide.trailingAnchor(), -16),
+            search->heightAnchor().constraintEqualToConstant(56),
+            gradient->heightAnchor().constraintEqualToConstant(36),
+            buttons->heightAnchor().constraintEqualToConstant(44),
+            avatar->widthAnchor().constraintEqualToConstant(48),
+            avatar->heightAnchor().constraintEqualToConstant(48),
+            poster->widthAnchor().constraintEqualToConstant(40),
+            poster->heightAnchor().constraintEqualToConstant(56),
+            wide->heightAnchor().constraintEqualToConstant(96),
         });
     }
 };
@@ -309,8 +380,6 @@ ControllerScreen KitViewsScreen(Size size)
     auto screen = MakeKitScreen("kit-views", size);
     auto controller = std::make_shared<KitViewsController>();
     screen.host->setRootViewController(InKitNavigation(controller));
-    SettleKit(screen);
-    kit::ListStateHelpers::ShowLoading(controller.get(), false);
     SettleKit(screen, 0.3);
     return screen;
 }
