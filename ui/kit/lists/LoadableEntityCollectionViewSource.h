@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/lists/ActionableEntityCollectionViewSource.h"
+#include "ui/kit/lists/DisplayedItems.h"
 #include "ui/kit/lists/LoadableEntity.h"
 
 namespace tavlo::kit {
@@ -12,16 +13,19 @@ class LoadableEntityCollectionViewSource : public ActionableEntityCollectionView
 public:
     using ActionableEntityCollectionViewSource<T>::ActionableEntityCollectionViewSource;
 
-    void willDisplayCell(ui::CollectionView&, ui::CollectionViewCell&,
+    void willDisplayCell(ui::CollectionView&, ui::CollectionViewCell& cell,
                          ui::IndexPath indexPath) override
     {
-        TellLoadable(this->Items(), indexPath, &LoadableEntity::Load);
+        displayed_.WillDisplay(&cell, this->Items(), indexPath);
     }
-    void didEndDisplayingCell(ui::CollectionView&, ui::CollectionViewCell&,
+    void didEndDisplayingCell(ui::CollectionView&, ui::CollectionViewCell& cell,
                               ui::IndexPath indexPath) override
     {
-        TellLoadable(this->Items(), indexPath, &LoadableEntity::StopLoading);
+        displayed_.DidEndDisplaying(&cell, this->Items(), indexPath);
     }
+
+private:
+    DisplayedItems<T> displayed_;
 };
 
 } // namespace tavlo::kit

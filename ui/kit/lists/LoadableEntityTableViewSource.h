@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/lists/ActionableTableViewSource.h"
+#include "ui/kit/lists/DisplayedItems.h"
 #include "ui/kit/lists/FocusHandOver.h"
 #include "ui/kit/lists/LoadableEntity.h"
 
@@ -15,13 +16,14 @@ public:
 
     bool AnimatesFocusChanges = false;
 
-    void willDisplayCell(ui::TableView&, ui::TableViewCell&, ui::IndexPath indexPath) override
+    void willDisplayCell(ui::TableView&, ui::TableViewCell& cell, ui::IndexPath indexPath) override
     {
-        TellLoadable(this->Items(), indexPath, &LoadableEntity::Load);
+        displayed_.WillDisplay(&cell, this->Items(), indexPath);
     }
-    void didEndDisplayingCell(ui::TableView&, ui::TableViewCell&, ui::IndexPath indexPath) override
+    void didEndDisplayingCell(ui::TableView&, ui::TableViewCell& cell,
+                              ui::IndexPath indexPath) override
     {
-        TellLoadable(this->Items(), indexPath, &LoadableEntity::StopLoading);
+        displayed_.DidEndDisplaying(&cell, this->Items(), indexPath);
     }
 
     // Called when keyboard or remote focus moves between rows.
@@ -33,6 +35,9 @@ public:
                              AnimatesFocusChanges ? FocusHandOver::Animation::Scale
                                                   : FocusHandOver::Animation::None);
     }
+
+private:
+    DisplayedItems<T> displayed_;
 };
 
 } // namespace tavlo::kit

@@ -3,7 +3,6 @@
 #include "platform/mvvm/ICommand.h"
 #include "platform/mvvm/ObservableCollection.h"
 #include "platform/ui/lists/IndexPath.h"
-#include "ui/kit/lists/LoadableEntity.h"
 
 #include <any>
 #include <memory>
@@ -42,21 +41,6 @@ inline void ExecuteIfPossible(const std::shared_ptr<mvvm::ICommand>& command,
 {
     if (command && command->CanExecute(parameter))
         command->Execute(parameter);
-}
-
-// Tells the item at the row, when it can load, to load or to stop. Every failure, a row beyond
-// the list included, is dropped: one item must never stop a list from scrolling.
-template <typename T>
-void TellLoadable(const mvvm::ObservableCollection<T>& items, ui::IndexPath indexPath,
-                  void (LoadableEntity::*call)()) noexcept
-{
-    try {
-        if (const auto item = ItemAtRow(items, indexPath)) {
-            if (auto loadable = ItemAs<LoadableEntity>(*item))
-                ((*loadable).*call)();
-        }
-    } catch (...) {
-    }
 }
 
 } // namespace tavlo::kit

@@ -92,6 +92,31 @@ TEST_F(LoadableEntityTableViewSourceTest, ScrollingTenThousandRowsKeepsOnlyTheSh
     EXPECT_LE(Loading().size(), std::size_t(480 / 44 + 4));
 }
 
+TEST_F(LoadableEntityTableViewSourceTest, ItemsRemovedOrPushedAwayWhileShownStopLoading)
+{
+    items.AddRange(testing::MakeRows(200));
+    window->layoutIfNeeded();
+    const auto first = items[0];
+    const auto second = items[1];
+
+    items.RemoveAt(0);
+    window->layoutIfNeeded();
+    for (int i = 0; i < 30; ++i)
+        items.Insert(0, std::make_shared<LoadableRow>("new " + std::to_string(i)));
+    window->layoutIfNeeded();
+    advance(1);
+    window->layoutIfNeeded();
+
+    // The removed item stopped; the one pushed far down stopped too, and still only the
+    // displayed rows are loading.
+    EXPECT_FALSE(first->loading);
+    EXPECT_FALSE(second->loading);
+    const auto loading = Loading();
+    const auto displayed = Displayed();
+    EXPECT_TRUE(ShowsEveryVisibleRow(loading));
+    EXPECT_TRUE(std::includes(displayed.begin(), displayed.end(), loading.begin(), loading.end()));
+}
+
 TEST_F(LoadableEntityTableViewSourceTest, AFailingItemDoesNotStopTheList)
 {
     auto rows = testing::MakeRows(100);
