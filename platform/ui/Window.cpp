@@ -237,8 +237,11 @@ void CollectFocusable(View* view, std::vector<View*>& out)
 
 bool Window::makeFirstResponder(View* view)
 {
-    View* current = firstResponder();
-    if (view == current)
+    // A responder that left the window still holds focus until something else takes it; it
+    // resigns here like any other.
+    const auto held = firstResponder_.lock();
+    View* current = held.get();
+    if (view == current && (!view || view->root() == this))
         return true;
     if (view && (view->root() != this || !CanFocus(view)))
         return false;

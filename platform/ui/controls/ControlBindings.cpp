@@ -9,6 +9,7 @@
 #include "platform/ui/controls/SegmentedControl.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/controls/Switch.h"
+#include "platform/ui/lists/RefreshControl.h"
 #include "platform/ui/text/TextField.h"
 
 namespace tavlo::ui {
@@ -143,6 +144,29 @@ void ControlBindings::returnCommand(Set& set, const std::shared_ptr<TextField>& 
                                     std::string path)
 {
     set.BindCommand(field->returnKeyPressed, std::move(path));
+}
+
+void ControlBindings::refreshCommand(Set& set, const std::shared_ptr<RefreshControl>& control,
+                                     std::string path)
+{
+    // The trigger lives in the control's action, so it lasts as long as the control; the
+    // binding's subscription lets go of it by itself.
+    auto trigger = std::make_shared<base::Event<>>();
+    control->addAction(ControlEvent::ValueChanged, [trigger](Control&) { trigger->Raise(); });
+    set.BindCommand(*trigger, std::move(path));
+}
+
+void ControlBindings::refreshing(Set& set, const std::shared_ptr<RefreshControl>& control,
+                                 std::string path, Options options)
+{
+    set.Bind<bool>(Weakly<bool>(control,
+                                [](RefreshControl& r, bool on) {
+                                    if (on && !r.isRefreshing())
+                                        r.beginRefreshing();
+                                    else if (!on && r.isRefreshing())
+                                        r.endRefreshing();
+                                }),
+                   std::move(path), std::move(options));
 }
 
 } // namespace tavlo::ui

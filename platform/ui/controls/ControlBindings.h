@@ -13,6 +13,7 @@ class Control;
 class ImageView;
 class Label;
 class ProgressView;
+class RefreshControl;
 class SearchBar;
 class SegmentedControl;
 class Slider;
@@ -61,6 +62,12 @@ public:
     // enabled while the command can execute.
     static void command(Set& set, const std::shared_ptr<Button>& button, std::string path);
     static void returnCommand(Set& set, const std::shared_ptr<TextField>& field, std::string path);
+    // A pull (or F5) on the list executes the command; `refreshing` (bool) shows or ends the
+    // control's spinner.
+    static void refreshCommand(Set& set, const std::shared_ptr<RefreshControl>& control,
+                               std::string path);
+    static void refreshing(Set& set, const std::shared_ptr<RefreshControl>& control,
+                           std::string path, Options options = {});
 };
 
 } // namespace tavlo::ui

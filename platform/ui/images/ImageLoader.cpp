@@ -26,8 +26,9 @@ std::shared_ptr<base::IClock> ClockOrSystem(std::shared_ptr<base::IClock> clock)
 } // namespace
 
 ImageLoader::ImageLoader(ImageLoaderOptions options, std::shared_ptr<ImageFetcher> fetcher)
-    : fetcher_(std::move(fetcher)), memory_(options.memoryLimitBytes),
-      disk_(options.cacheFolder, ClockOrSystem(options.clock), options.expiry)
+    : state_(std::make_shared<State>(
+          std::move(fetcher), options.memoryLimitBytes,
+          DiskImageCache(options.cacheFolder, ClockOrSystem(options.clock), options.expiry)))
 {}
 
 ImageLoader::~ImageLoader()
@@ -45,49 +46,58 @@ std::string ImageLoader::memoryKey(const std::string& address, Size size)
 async::Task<std::shared_ptr<Image>> ImageLoader::loadImage(std::string address, Size target,
                                                            async::CancellationToken token)
 {
+    return load(state_, std::move(address), target, std::move(token));
+}
+
+// The work holds the caches by shared pointer, so a loader destroyed mid-load leaves nothing
+// dangling on the pool.
+async::Task<std::shared_ptr<Image>> ImageLoader::load(std::shared_ptr<State> state,
+                                                      std::string address, Size target,
+                                                      async::CancellationToken token)
+{
     if (!ImageFetcher::isFetchableAddress(address))
         throw ImageFetchError(fmt::format("ImageLoader: only http and https images are loaded, "
                                           "not \"{}\"",
                                           base::RedactAddress(address)));
     const std::string key = memoryKey(address, target);
-    if (auto cached = memory_.find(key)) {
-        ++memoryHits_;
+    if (auto cached = state->memory.find(key)) {
+        ++state->memoryHits;
         co_return cached;
     }
     // The disk cache and decoding run on the pool; only the fetch may wait on the network.
     // The work is named before co_await: the compiler mishandles lambda temporaries inside
     // co_await expressions.
-    auto readDisk = [this, address, target]() -> std::shared_ptr<Image> {
-        auto bytes = disk_.find(address);
+    auto readDisk = [state, address, target]() -> std::shared_ptr<Image> {
+        auto bytes = state->disk.find(address);
         if (!bytes)
             return nullptr;
         try {
             auto image = Downsample(Image::decode(*bytes, base::RedactAddress(address)), target);
-            ++diskHits_;
+            ++state->diskHits;
             return image;
         } catch (const std::runtime_error&) {
             // A damaged entry is fetched again.
-            disk_.remove(address);
+            state->disk.remove(address);
             return nullptr;
         }
     };
     auto fromDisk = co_await async::RunOnPool(std::move(readDisk));
     async::ThrowIfCancellationRequested(token);
     if (fromDisk) {
-        memory_.insert(key, fromDisk);
+        state->memory.insert(key, fromDisk);
         co_return fromDisk;
     }
-    auto fetch = [this, address, target, token] {
-        auto bytes = fetcher_->fetch(address, token);
-        ++fetches_;
+    auto fetch = [state, address, target, token] {
+        auto bytes = state->fetcher->fetch(address, token);
+        ++state->fetches;
         auto image = Downsample(Image::decode(bytes, base::RedactAddress(address)), target);
         // Only bytes that decode are kept.
-        disk_.store(address, bytes);
+        state->disk.store(address, bytes);
         return image;
     };
     auto fetched = co_await async::RunOnPool(std::move(fetch));
     async::ThrowIfCancellationRequested(token);
-    memory_.insert(key, fetched);
+    state->memory.insert(key, fetched);
     co_return fetched;
 }
 

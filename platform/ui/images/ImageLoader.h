@@ -61,28 +61,40 @@ public:
     void cancelRequest(const ImageView& view);
     std::size_t pendingRequestCount() const { return requests_.size(); }
 
-    MemoryImageCache& memoryCache() { return memory_; }
-    DiskImageCache& diskCache() { return disk_; }
+    MemoryImageCache& memoryCache() { return state_->memory; }
+    DiskImageCache& diskCache() { return state_->disk; }
 
     // Counted from any thread.
     struct Statistics {
         std::size_t memoryHits = 0, diskHits = 0, fetches = 0;
     };
-    Statistics statistics() const { return {memoryHits_, diskHits_, fetches_}; }
+    Statistics statistics() const
+    {
+        return {state_->memoryHits, state_->diskHits, state_->fetches};
+    }
 
 private:
+    struct State {
+        State(std::shared_ptr<ImageFetcher> f, std::size_t memoryLimit, DiskImageCache d)
+            : fetcher(std::move(f)), memory(memoryLimit), disk(std::move(d))
+        {}
+        std::shared_ptr<ImageFetcher> fetcher;
+        MemoryImageCache memory;
+        DiskImageCache disk;
+        std::atomic<std::size_t> memoryHits{0}, diskHits{0}, fetches{0};
+    };
+    static async::Task<std::shared_ptr<Image>> load(std::shared_ptr<State> state,
+                                                    std::string address, Size target,
+                                                    async::CancellationToken token);
     struct Request {
         std::uint64_t generation;
         async::CancellationTokenSource source;
     };
     static std::string memoryKey(const std::string& address, Size targetPixelSize);
-    std::shared_ptr<ImageFetcher> fetcher_;
-    MemoryImageCache memory_;
-    DiskImageCache disk_;
+    std::shared_ptr<State> state_;
     std::map<const ImageView*, Request> requests_;
     std::uint64_t nextGeneration_ = 1;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::atomic<std::size_t> memoryHits_{0}, diskHits_{0}, fetches_{0};
 };
 
 } // namespace tavlo::ui

@@ -12,6 +12,7 @@
 #include "platform/ui/controls/SegmentedControl.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/controls/Switch.h"
+#include "platform/ui/lists/RefreshControl.h"
 #include "platform/ui/text/TextField.h"
 
 namespace tavlo::ui {
@@ -119,6 +120,25 @@ TEST_F(ControlBindingsTest, ControlsFollowTheModelAndWriteBackWhatTheUserChanges
     form->SetName("");
     form->Save()->RaiseCanExecuteChanged();
     EXPECT_FALSE(save->isEnabled());
+}
+
+TEST_F(ControlBindingsTest, RefreshControlRunsItsCommandAndFollowsTheBusyFlag)
+{
+    auto form = std::make_shared<SettingsForm>();
+    auto refresh = std::make_shared<RefreshControl>();
+    {
+        mvvm::BindingSet set(form);
+        ControlBindings::refreshCommand(set, refresh, "Save");
+        ControlBindings::refreshing(set, refresh, "Enabled");
+        EXPECT_TRUE(refresh->isRefreshing());
+        form->SetEnabled(false);
+        EXPECT_FALSE(refresh->isRefreshing());
+        refresh->refreshByUser();
+        EXPECT_EQ(form->saves, 1);
+    }
+    refresh->endRefreshing();
+    refresh->refreshByUser(); // the set is gone: nothing runs
+    EXPECT_EQ(form->saves, 1);
 }
 
 } // namespace

@@ -228,6 +228,21 @@ TEST_F(ImageLoaderTest, ReusedViewCancelsItsEarlierRequest)
     EXPECT_EQ(loader->pendingRequestCount(), 0u);
 }
 
+TEST_F(ImageLoaderTest, ALoaderGoneMidLoadReportsACancelledLoad)
+{
+    auto loader = makeLoader();
+    auto cell = std::make_shared<ImageView>();
+    std::optional<ImageLoadOutcome> outcome;
+    loader->setImage(cell, server.address("/slow.png"), {},
+                     [&](ImageLoadOutcome o) { outcome = o; });
+    runUntil([&] { return server.slowRequestStarted(); });
+    loader.reset();
+    server.release();
+    runUntil([&] { return outcome.has_value(); });
+    EXPECT_EQ(outcome, ImageLoadOutcome::Cancelled);
+    EXPECT_EQ(cell->image(), nullptr);
+}
+
 TEST(MemoryImageCache, DropsTheLeastRecentlyUsedBeyondItsLimit)
 {
     MemoryImageCache cache(3 * 16 * 4); // three 4x4 images

@@ -158,6 +158,19 @@ TEST_F(TextFieldTest, TabMovesFocusInOrderSkippingHiddenAndDisabledFields)
     EXPECT_EQ(view->text(), "\nx");
 }
 
+TEST_F(TextFieldTest, AFieldTakenOutOfTheWindowStopsEditingWhenFocusMoves)
+{
+    fields[0]->becomeFirstResponder();
+    fields[0]->removeFromSuperview();
+    EXPECT_EQ(window->firstResponder(), nullptr);
+    window->sendText("lost");
+    EXPECT_EQ(fields[0]->text(), "");
+    EXPECT_TRUE(fields[0]->isEditing());
+    fields[1]->becomeFirstResponder();
+    EXPECT_FALSE(fields[0]->isEditing());
+    EXPECT_TRUE(fields[1]->isEditing());
+}
+
 TEST_F(TextFieldTest, KeyboardNotificationsFollowTextFocus)
 {
     std::vector<std::string> seen;
