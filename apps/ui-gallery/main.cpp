@@ -3,6 +3,7 @@
 #include "ControlScreens.h"
 #include "ControllerScreens.h"
 #include "GalleryScreens.h"
+#include "KitScreens.h"
 
 #include "platform/base/Clock.h"
 #include "platform/host/HostWindow.h"
@@ -61,6 +62,14 @@ int Run(int argc, char** argv)
           gallery::AlertScreen(phone), gallery::ActionSheetScreen({375, 700}),
           gallery::ActionSheetScreen(tablet), gallery::LoadingScreen(phone),
           gallery::NoticeScreen(phone), gallery::EventEditorScreen(tablet, out)})
+        Write(*screen.window, scale, out / (screen.name + ".png"));
+
+    // The component kit: its views, cells, a list in its three states and the springy layout.
+    for (auto& screen : {gallery::KitViewsScreen(phone), gallery::KitCellsScreen(phone),
+                         gallery::KitListScreen(phone, gallery::KitListState::Empty),
+                         gallery::KitListScreen(phone, gallery::KitListState::Loading),
+                         gallery::KitListScreen(phone, gallery::KitListState::Filled),
+                         gallery::KitSpringyScreen(phone)})
         Write(*screen.window, scale, out / (screen.name + ".png"));
 
     // The animation at chosen times of a clock that only moves when told.
