@@ -1,11 +1,11 @@
 #include "core/ingest/tests/GuideTestSupport.h"
 
 #include "platform/async/SyncWait.h"
+#include "testing/GzipText.h"
 #include "testing/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <fstream>
 
@@ -19,21 +19,6 @@ std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-std::string Gzip(const std::string& text)
-{
-    z_stream z{};
-    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, text.size()) + 64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    z.avail_in = static_cast<uInt>(text.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
 }
 
 std::filesystem::path GuideFixture(std::string_view name)
@@ -219,7 +204,7 @@ TEST(GuideDocumentParserTest, MalformedGuideFailsWithItsName)
 TEST(GuideDocumentParserTest, GzipStreamAndFile)
 {
     const auto text = ReadFile(GuideFixture("guide.xml"));
-    const auto packed = Gzip(text);
+    const auto packed = tavlo::testing::GzipText(text);
     std::istringstream stream(packed);
     auto reader = GuideXmlReader::ForStream(stream);
     const auto fromStream = test::MakeDocumentParser().Parse(*reader);
@@ -237,7 +222,7 @@ TEST(GuideDocumentParserTest, GzipStreamAndFile)
 
 TEST(GuideDocumentParserTest, DamagedGzipFails)
 {
-    auto packed = Gzip(std::string(10000, 'x'));
+    auto packed = tavlo::testing::GzipText(std::string(10000, 'x'));
     packed.resize(packed.size() / 2);
     packed[20] ^= 0x55;
     std::istringstream stream(packed);
