@@ -6,6 +6,7 @@
 #include "core/data/DatabaseProvider.h"
 #include "core/data/ProgrammeDataService.h"
 #include "core/data/StoreAliases.h"
+#include "core/viewmodels/content/ContentScreenRegistration.h"
 #include "core/viewmodels/screens/AddPlaylistCodeViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistFreeIptvViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistXtreamCodesViewModel.h"
@@ -103,6 +104,7 @@ void GeneralScreenRegistration::AddGeneralScreens(di::ServiceCollection& service
 {
     AddServices(services);
     AddViewModels(services);
+    ContentScreenRegistration::AddContentScreens(services);
 }
 
 } // namespace tavlo::viewmodels
