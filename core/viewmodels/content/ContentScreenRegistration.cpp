@@ -4,6 +4,7 @@
 #include "core/data/LocalStore3.h"
 #include "core/data/LocalStore5.h"
 #include "core/viewmodels/content/KindContentListViewModel.h"
+#include "core/viewmodels/content/PlaylistReloadSettingsViewModel.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
 #include "core/viewmodels/stores/RecordService.h"
 #include "platform/mvvm/NavigationService.h"
@@ -57,6 +58,8 @@ void ContentScreenRegistration::AddContentScreens(di::ServiceCollection& service
     AddContentList<KindZeroContentListViewModel>(services);
     AddContentList<KindOneContentListViewModel>(services);
     AddContentList<KindTwoContentListViewModel>(services);
+    services.AddTransient<PlaylistReloadSettingsViewModel, PlaylistReloadSettingsViewModel,
+                          base::ILoggerFactory, mvvm::NavigationService, app::IPlaylistStore>();
 }
 
 } // namespace tavlo::viewmodels
