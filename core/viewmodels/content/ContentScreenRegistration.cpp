@@ -3,8 +3,10 @@
 #include "core/app/jobs/DownloadServices.h"
 #include "core/data/LocalStore3.h"
 #include "core/data/LocalStore5.h"
+#include "core/viewmodels/content/DeskTicketSender.h"
 #include "core/viewmodels/content/KindContentListViewModel.h"
 #include "core/viewmodels/content/PlaylistReloadSettingsViewModel.h"
+#include "core/viewmodels/content/SettingsServiceDeskViewModel.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
 #include "core/viewmodels/stores/RecordService.h"
 #include "platform/mvvm/NavigationService.h"
@@ -46,6 +48,9 @@ void AddServices(di::ServiceCollection& services)
                 p.Resolve<base::Messenger>());
         });
     }
+    if (!services.Contains<ISupportTicketSender>())
+        services
+            .AddLazySingleton<ISupportTicketSender, DeskTicketSender, net::SupportTicketService>();
     if (!services.Contains<IDownloadLookup>())
         services.AddLazySingleton<IDownloadLookup, DownloadLookup, data::DownloadStore>();
 }
@@ -60,6 +65,10 @@ void ContentScreenRegistration::AddContentScreens(di::ServiceCollection& service
     AddContentList<KindTwoContentListViewModel>(services);
     services.AddTransient<PlaylistReloadSettingsViewModel, PlaylistReloadSettingsViewModel,
                           base::ILoggerFactory, mvvm::NavigationService, app::IPlaylistStore>();
+    services.AddTransient<SettingsServiceDeskViewModel, SettingsServiceDeskViewModel,
+                          base::ILoggerFactory, mvvm::NavigationService, ISupportTicketSender,
+                          app::TextService, mvvm::IDialogService, ISupportContextSource,
+                          IAppInfoService>();
 }
 
 } // namespace tavlo::viewmodels
