@@ -7,6 +7,7 @@
 #include "core/viewmodels/content/KindContentListViewModel.h"
 #include "core/viewmodels/content/PlaylistReloadSettingsViewModel.h"
 #include "core/viewmodels/content/SettingsServiceDeskViewModel.h"
+#include "core/viewmodels/content/StatusInfoViewModel.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
 #include "core/viewmodels/stores/RecordService.h"
 #include "platform/mvvm/NavigationService.h"
@@ -69,6 +70,8 @@ void ContentScreenRegistration::AddContentScreens(di::ServiceCollection& service
                           base::ILoggerFactory, mvvm::NavigationService, ISupportTicketSender,
                           app::TextService, mvvm::IDialogService, ISupportContextSource,
                           IAppInfoService>();
+    services.AddTransient<StatusInfoViewModel, StatusInfoViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService, app::IStatusSource, app::TextService>();
 }
 
 } // namespace tavlo::viewmodels
