@@ -2,6 +2,10 @@
 
 #include "core/app/CoreServiceRegistration.h"
 #include "core/app/tests/CoordinatorFixture.h"
+#include "core/viewmodels/content/ContentListViewModel.h"
+#include "core/viewmodels/content/ContentQuery.h"
+#include "core/viewmodels/content/PlaylistReloadSettingsViewModel.h"
+#include "core/viewmodels/content/StatusInfoViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistCodeViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistFreeIptvViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistXtreamCodesViewModel.h"
@@ -73,6 +77,11 @@ public:
     std::string BuildText() const override { return "1"; }
 };
 
+class ReadyStatus : public app::IStatusSource {
+public:
+    std::int32_t Status() const override { return 1; }
+};
+
 TEST(GeneralScreenRegistrationTest, EveryScreenAndServiceResolvesOverTheCore)
 {
     testing::ScreenServices screen;
@@ -90,6 +99,7 @@ TEST(GeneralScreenRegistrationTest, EveryScreenAndServiceResolvesOverTheCore)
     auto start = std::make_shared<StartAndInfo>();
     services.AddInstance<IAppStartupService>(start);
     services.AddInstance<IAppInfoService>(start);
+    services.AddInstance<app::IStatusSource>(std::make_shared<ReadyStatus>());
     app::CoreServiceRegistration::AddCoreServices(services);
     GeneralScreenRegistration::AddGeneralScreens(services);
     screen.Build();
@@ -109,6 +119,11 @@ TEST(GeneralScreenRegistrationTest, EveryScreenAndServiceResolvesOverTheCore)
     EXPECT_NE(screen.Resolve<SecondChoicePickerViewModel>(), nullptr);
     EXPECT_NE(screen.Resolve<AppStartViewModel>(), nullptr);
     EXPECT_NE(screen.Resolve<WhatsNewViewModel>(), nullptr);
+    EXPECT_NE(screen.Resolve<ContentQuery>(), nullptr);
+    EXPECT_NE(screen.Resolve<ContentListViewModel::ChannelDataService>(), nullptr);
+    EXPECT_NE(screen.Resolve<IDownloadLookup>(), nullptr);
+    EXPECT_NE(screen.Resolve<PlaylistReloadSettingsViewModel>(), nullptr);
+    EXPECT_NE(screen.Resolve<StatusInfoViewModel>(), nullptr);
     screen.Resolve<PeriodicSyncService>()->StopTimer();
 }
 
