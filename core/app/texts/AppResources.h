@@ -194,7 +194,15 @@ namespace tavlo::app {
     X(AuthenticationFailed)                                                                        \
     X(LiveBadgeText)                                                                               \
     X(NowText)                                                                                     \
-    X(NextText)
+    X(NextText)                                                                                    \
+    X(ServiceDeskContactMissing)                                                                   \
+    X(ServiceDeskSubjectMissing)                                                                   \
+    X(ServiceDeskMessageMissing)                                                                   \
+    X(ServiceDeskAlertTitle)                                                                       \
+    X(ServiceDeskSentMessage)                                                                      \
+    X(ServiceDeskSentTitle)                                                                        \
+    X(ServiceDeskFailedMessage)                                                                    \
+    X(ServiceDeskFailedTitle)
 
 // The application's user-visible texts: one static accessor per key, looked up for Culture()
 // through the one resource manager of the embedded tables. A key without a text in the culture,

@@ -140,6 +140,7 @@ public:
             std::move(dialogs), std::move(texts), async::CancellationToken{});
         if (!confirmed)
             co_return;
+        co_await BeforeRemoveAsync(item);
         const models::ChannelModel* model = detail::ModelOf(item);
         const auto key = model && model->Id ? *model->Id : base::Guid();
         const auto address = model ? StreamAddress(*model).value_or("") : std::string();
@@ -175,6 +176,10 @@ public:
 
 protected:
     using List = ListEngine<ItemPtr>;
+
+    // Runs after the user confirmed a removal and before the record goes (a subclass cancels
+    // what still works on the item there).
+    virtual async::Task<void> BeforeRemoveAsync(ItemPtr) { co_return; }
 
     // The items of the subclass's kind for the current parameter, in list order.
     virtual async::Task<std::vector<ItemPtr>> LoadItemsAsync() = 0;

@@ -11,6 +11,7 @@
 #include "core/data/LocalStore3.h"
 #include "core/data/ProgrammeDataService.h"
 #include "core/data/StoreAliases.h"
+#include "core/viewmodels/content/ContentScreenRegistration.h"
 #include "core/data/ProgrammeStore.h"
 #include "core/viewmodels/guide/CustomGuideSettings.h"
 #include "core/viewmodels/guide/GuideSyncSources.h"
@@ -164,6 +165,7 @@ void GeneralScreenRegistration::AddGeneralScreens(di::ServiceCollection& service
 {
     AddServices(services);
     AddViewModels(services);
+    ContentScreenRegistration::AddContentScreens(services);
 }
 
 } // namespace tavlo::viewmodels

@@ -2,14 +2,24 @@
 
 #include "platform/base/Guid.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace tavlo::viewmodels {
 
 // The navigation parameter of the content screens: the record (a group, a series) whose
-// content the screen lists; none for the top level.
+// content the screen lists; none for the top level. A section of marked entries (Marker 0)
+// names the playlist whose marked entries it shows in ParentId.
 struct ScreenParameter {
+    ScreenParameter(std::optional<base::Guid> id = std::nullopt,
+                    std::optional<base::Guid> parentId = std::nullopt,
+                    std::optional<std::int32_t> marker = std::nullopt)
+        : Id(id), ParentId(parentId), Marker(marker)
+    {}
+
     std::optional<base::Guid> Id;
+    std::optional<base::Guid> ParentId;
+    std::optional<std::int32_t> Marker;
 
     bool operator==(const ScreenParameter&) const = default;
 };
