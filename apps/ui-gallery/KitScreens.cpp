@@ -304,7 +304,7 @@ public:
         setTitle("Channels");
         auto& table = tableView();
         table.registerCell<kit::BaseAvatarSubtitleTableViewCell>("channel");
-        table.rowHeight = 60;
+        table.estimatedRowHeight = 64;
         source = kit::LoadableEntityTableViewSource<ChannelRowPtr>::Attach(
             table, std::make_shared<kit::LoadableEntityTableViewSource<ChannelRowPtr>>(
                        table, items, "channel",
