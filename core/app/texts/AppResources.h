@@ -37,9 +37,12 @@ namespace tavlo::app {
     X(SpecialEntryTitle)                                                                           \
     X(MenuEntry1)                                                                                  \
     X(MenuEntry2)                                                                                  \
+    X(MenuEntry3)                                                                                  \
     X(MenuEntry4)                                                                                  \
     X(MenuEntry5)                                                                                  \
     X(MenuEntry6)                                                                                  \
+    X(MenuLockedMessage)                                                                           \
+    X(MenuLockedTitle)                                                                             \
     X(RemoveConfirmationMessage)                                                                   \
     X(RemoveConfirmationTitle)                                                                     \
     X(FirstActionUnavailableMessage)                                                               \
