@@ -123,6 +123,36 @@ void TruncateLogQuietly(Connection& connection)
 
 } // namespace
 
+async::Task<void> PlaylistContentService::SaveStateAsync(base::Guid playlist, std::int32_t state,
+                                                         StateUpdate update)
+{
+    const auto now = mapper_->Now();
+    const std::optional<base::DateTime> lastUpdate =
+        update == StateUpdate::LastUpdate ? std::optional(now) : std::nullopt;
+    co_await provider_->ExecuteAsync([&](Connection& connection) {
+        connection.Execute(
+            std::string("INSERT INTO PlaylistStates (Id, State, UpdatedAt, LastUpdate) SELECT ?, "
+                        "?, ?, ? WHERE EXISTS (SELECT 1 FROM ") +
+                StoredRecordD::Table().Name +
+                " WHERE Id = ?) ON CONFLICT (Id) DO UPDATE SET State = excluded.State, "
+                "UpdatedAt = excluded.UpdatedAt, LastUpdate = COALESCE(excluded.LastUpdate, "
+                "LastUpdate)",
+            {ToSqlValue(playlist), ToSqlValue(state), ToSqlValue(now), ToSqlValue(lastUpdate),
+             ToSqlValue(playlist)});
+    });
+}
+
+async::Task<std::optional<PlaylistStateEntity>>
+PlaylistContentService::GetStateAsync(base::Guid playlist)
+{
+    std::optional<PlaylistStateEntity> stored;
+    co_await provider_->ExecuteAsync([&](Connection& connection) {
+        stored = connection.QueryFirst<PlaylistStateEntity>(
+            "SELECT * FROM PlaylistStates WHERE Id = ?", {ToSqlValue(playlist)});
+    });
+    co_return stored;
+}
+
 bool PlaylistContentService::IsDiskFull(const std::exception& error)
 {
     const auto* sqlite = dynamic_cast<const SqliteError*>(&error);

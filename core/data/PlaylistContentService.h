@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/DataAccessBase.h"
+#include "core/data/Entities.h"
 #include "core/data/Mapper.h"
 #include "core/models/ChannelModel.h"
 #include "core/models/ServiceRecords.h"
@@ -41,6 +42,15 @@ public:
     async::Task<std::size_t> ReplaceContentAsync(models::ServiceRecordK playlist,
                                                  std::vector<PlaylistContentGroup> groups,
                                                  async::CancellationToken token);
+
+    // Whether setting a state also records the time as the playlist's last update.
+    enum class StateUpdate { StateOnly, LastUpdate };
+
+    // Stores the playlist's loading state with the time it was set, when the playlist's record
+    // is stored (a first add that fails leaves nothing behind).
+    async::Task<void> SaveStateAsync(base::Guid playlist, std::int32_t state, StateUpdate update);
+    // The stored state of the playlist; none when none was stored.
+    async::Task<std::optional<PlaylistStateEntity>> GetStateAsync(base::Guid playlist);
 
     // Whether a write failed because the disk (or the file size limit) is full.
     static bool IsDiskFull(const std::exception& error);

@@ -254,6 +254,33 @@ TEST_F(ReloadTest, WhatTheUserFiledUnderAnEntryFollowsItsStreamAcrossAReload)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Memberships"), 4);
 }
 
+TEST_F(ReloadTest, ThePlaylistsStateIsStoredAndReadAfterARestart)
+{
+    const auto firstLoad = clock_->UtcNow();
+    clock_->Advance(base::TimeSpan::FromHours(1));
+    server_.Set("/list.m3u", 404, "");
+    ASSERT_FALSE(AddOrReload(playlist_).Loaded());
+    EXPECT_EQ(StatesOf(playlist_.Id).back(), 1) << "the event is still raised";
+
+    // A new stack over the same database file, as the next run builds it.
+    Build();
+
+    EXPECT_FALSE(repository_->GetState(*playlist_.Id)) << "this run set no state yet";
+    const auto stored = Wait(repository_->GetStoredStateAsync(*playlist_.Id, {}));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->State, PlaylistState::Failed);
+    EXPECT_EQ(stored->Since, clock_->UtcNow());
+    EXPECT_EQ(stored->LastUpdate, firstLoad) << "a failed reload keeps the last update";
+
+    clock_->Advance(base::TimeSpan::FromHours(1));
+    server_.Set("/list.m3u", 200, kAttributePlaylist);
+    ASSERT_TRUE(AddOrReload(playlist_).Loaded());
+    const auto reloaded = Wait(repository_->GetStoredStateAsync(*playlist_.Id, {}));
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->State, PlaylistState::Ready);
+    EXPECT_EQ(reloaded->LastUpdate, clock_->UtcNow());
+}
+
 TEST_F(ReloadTest, AFailedReadLeavesContentMarksAndLinksUntouched)
 {
     server_.Set("/list.m3u", 503, "");
