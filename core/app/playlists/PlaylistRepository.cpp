@@ -26,6 +26,8 @@ async::Task<void> PlaylistRepository::SetStateAsync(base::Guid playlist, Playlis
         std::lock_guard lock(mutex_);
         states_[playlist] = state;
     }
+    // Raised before the store, on the thread that set the state.
+    StateChanged.Raise(playlist, state);
     try {
         co_await content_->SaveStateAsync(
             playlist, static_cast<std::int32_t>(state),
@@ -35,7 +37,6 @@ async::Task<void> PlaylistRepository::SetStateAsync(base::Guid playlist, Playlis
         // A state that cannot be stored (a full disk) is still this run's state; the load's
         // own outcome reports the failure.
     }
-    StateChanged.Raise(playlist, state);
 }
 
 async::Task<std::optional<StoredPlaylistState>>
