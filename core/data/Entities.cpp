@@ -167,6 +167,19 @@ const TableDef<StoredRecordF>& StoredRecordF::Table()
     return table;
 }
 
+const TableDef<PlaylistStateEntity>& PlaylistStateEntity::Table()
+{
+    using E = PlaylistStateEntity;
+    static const TableDef<E> table{"PlaylistStates",
+                                   {Column(kKey, &E::Id), Column("State", &E::State),
+                                    Column(kUpdatedAt, &E::UpdatedAt),
+                                    Column("LastUpdate", &E::LastUpdate)},
+                                   kKey,
+                                   {},
+                                   {}};
+    return table;
+}
+
 const TableDef<StoredRecordG>& StoredRecordG::Table()
 {
     using E = StoredRecordG;

@@ -166,6 +166,16 @@ struct StoredRecordG : PersistedEntity {
     static const TableDef<StoredRecordG>& Table();
 };
 
+// The stored loading state of a playlist (Id is the playlist's key): the state's number, when it
+// was set, and when the playlist last finished loading.
+struct PlaylistStateEntity : PersistedEntity {
+    base::Guid Id;
+    std::int32_t State = 0;
+    OptionalTime UpdatedAt;
+    OptionalTime LastUpdate;
+    static const TableDef<PlaylistStateEntity>& Table();
+};
+
 // Three texts; has no table.
 struct StoredRecordH {
     OptionalText Text1;

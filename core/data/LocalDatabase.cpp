@@ -10,7 +10,8 @@ namespace tavlo::data {
 
 namespace {
 
-// Every entity with a table, in creation order: owners before the rows that refer to them.
+// Every entity with a table, in creation order: owners before the rows that refer to them. A
+// database written before a table existed gets it when it is next opened.
 template <typename... E> struct EntityList {
     static void CreateAll(Connection& connection, base::ILogger& logger)
     {
@@ -24,9 +25,10 @@ template <typename... E> struct EntityList {
     }
 };
 
-using PersistedEntities = EntityList<StoredRecordA, ChannelEntity, SectionEntity, DownloadEntity,
-                                     StoredRecordB, StoredRecordC, StoredRecordD, ProgrammeEntity,
-                                     StoredLinkRecord, StoredRecordE, StoredRecordF, StoredRecordG>;
+using PersistedEntities =
+    EntityList<StoredRecordA, ChannelEntity, SectionEntity, DownloadEntity, StoredRecordB,
+               StoredRecordC, StoredRecordD, ProgrammeEntity, StoredLinkRecord, StoredRecordE,
+               StoredRecordF, StoredRecordG, PlaylistStateEntity>;
 
 } // namespace
 

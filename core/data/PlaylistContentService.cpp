@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace tavlo::data {
@@ -70,6 +71,29 @@ struct ContentRows {
         }
     }
 
+    // Gives each new item the key of the old item with the same stream address, the n-th
+    // occurrence of an address in the playlist taking the key of its n-th old occurrence, so
+    // that favourites, recents, links and downloads filed under the key stay attached. The old
+    // rows come in position order, as the new items do.
+    void KeepKeys(const std::vector<ChannelEntity>& oldRows)
+    {
+        std::unordered_map<std::string, std::vector<base::Guid>> oldKeys;
+        for (const auto& row : oldRows)
+            if (row.Text3)
+                oldKeys[*row.Text3].push_back(row.Id);
+        std::unordered_map<std::string, std::size_t> occurrences;
+        for (std::size_t i = 0; i < Items.size(); ++i) {
+            if (!Items[i].Text3)
+                continue;
+            const auto found = oldKeys.find(*Items[i].Text3);
+            auto& occurrence = occurrences[*Items[i].Text3];
+            if (found == oldKeys.end() || occurrence >= found->second.size())
+                continue;
+            Items[i].Id = found->second[occurrence++];
+            Memberships[i].ItemId = Items[i].Id.ToString();
+        }
+    }
+
     // Groups, items, memberships: each membership's group and item exist when it is written.
     void Write(Connection& connection, const async::CancellationToken& token) const
     {
@@ -99,6 +123,36 @@ void TruncateLogQuietly(Connection& connection)
 
 } // namespace
 
+async::Task<void> PlaylistContentService::SaveStateAsync(base::Guid playlist, std::int32_t state,
+                                                         StateUpdate update)
+{
+    const auto now = mapper_->Now();
+    const std::optional<base::DateTime> lastUpdate =
+        update == StateUpdate::LastUpdate ? std::optional(now) : std::nullopt;
+    co_await provider_->ExecuteAsync([&](Connection& connection) {
+        connection.Execute(
+            std::string("INSERT INTO PlaylistStates (Id, State, UpdatedAt, LastUpdate) SELECT ?, "
+                        "?, ?, ? WHERE EXISTS (SELECT 1 FROM ") +
+                StoredRecordD::Table().Name +
+                " WHERE Id = ?) ON CONFLICT (Id) DO UPDATE SET State = excluded.State, "
+                "UpdatedAt = excluded.UpdatedAt, LastUpdate = COALESCE(excluded.LastUpdate, "
+                "LastUpdate)",
+            {ToSqlValue(playlist), ToSqlValue(state), ToSqlValue(now), ToSqlValue(lastUpdate),
+             ToSqlValue(playlist)});
+    });
+}
+
+async::Task<std::optional<PlaylistStateEntity>>
+PlaylistContentService::GetStateAsync(base::Guid playlist)
+{
+    std::optional<PlaylistStateEntity> stored;
+    co_await provider_->ExecuteAsync([&](Connection& connection) {
+        stored = connection.QueryFirst<PlaylistStateEntity>(
+            "SELECT * FROM PlaylistStates WHERE Id = ?", {ToSqlValue(playlist)});
+    });
+    co_return stored;
+}
+
 bool PlaylistContentService::IsDiskFull(const std::exception& error)
 {
     const auto* sqlite = dynamic_cast<const SqliteError*>(&error);
@@ -119,13 +173,15 @@ PlaylistContentService::ReplaceContentAsync(models::ServiceRecordK playlist,
     auto work = [&rows, &record, &key, &carried, token](Connection& connection) {
         try {
             connection.RunInTransaction([&] {
+                const auto oldRows = connection.Query<ChannelEntity>(
+                    std::string("SELECT Id, Text3, Flag FROM ") + kChannels +
+                        " WHERE OwnerKey = ? ORDER BY Position, rowid",
+                    {ToSqlValue(key)});
                 std::unordered_set<std::string> marked;
-                for (const auto& row :
-                     connection.Query<ChannelEntity>(std::string("SELECT Text3 FROM ") + kChannels +
-                                                         " WHERE OwnerKey = ? AND Flag <> 0",
-                                                     {ToSqlValue(key)}))
-                    if (row.Text3)
+                for (const auto& row : oldRows)
+                    if (row.Flag && row.Text3)
                         marked.insert(*row.Text3);
+                rows.KeepKeys(oldRows);
                 for (auto& row : rows.Items)
                     if (row.Text3 && marked.count(*row.Text3) > 0) {
                         row.Flag = true;

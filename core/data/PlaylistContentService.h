@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/DataAccessBase.h"
+#include "core/data/Entities.h"
 #include "core/data/Mapper.h"
 #include "core/models/ChannelModel.h"
 #include "core/models/ServiceRecords.h"
@@ -31,14 +32,25 @@ public:
 
     // One transaction for the whole swap: writes the playlist's record, removes its old groups
     // and items (their memberships go with them), writes the new ones, and marks every new item
-    // whose stream address belonged to a marked old item. On any failure, a kill included, the
-    // record, the old content and its marks stay exactly as they were; after a failed write the
-    // write-ahead log is truncated, so a full disk does not stay full. Throws
-    // std::invalid_argument when the playlist, a group or an item has no key, and the
+    // whose stream address belonged to a marked old item. A new item whose stream address an old
+    // item had keeps that item's key (the n-th occurrence of an address takes the n-th old
+    // one's), so what the user filed under the key survives; the other items keep theirs. On any
+    // failure, a kill included, the record, the old content and its marks stay exactly as they
+    // were; after a failed write the write-ahead log is truncated, so a full disk does not stay
+    // full. Throws std::invalid_argument when the playlist, a group or an item has no key, and the
     // database's error (SqliteError) when the write fails. Answers the marks carried over.
     async::Task<std::size_t> ReplaceContentAsync(models::ServiceRecordK playlist,
                                                  std::vector<PlaylistContentGroup> groups,
                                                  async::CancellationToken token);
+
+    // Whether setting a state also records the time as the playlist's last update.
+    enum class StateUpdate { StateOnly, LastUpdate };
+
+    // Stores the playlist's loading state with the time it was set, when the playlist's record
+    // is stored (a first add that fails leaves nothing behind).
+    async::Task<void> SaveStateAsync(base::Guid playlist, std::int32_t state, StateUpdate update);
+    // The stored state of the playlist; none when none was stored.
+    async::Task<std::optional<PlaylistStateEntity>> GetStateAsync(base::Guid playlist);
 
     // Whether a write failed because the disk (or the file size limit) is full.
     static bool IsDiskFull(const std::exception& error);

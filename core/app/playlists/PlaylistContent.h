@@ -2,6 +2,7 @@
 
 #include "core/models/ChannelModelFields.h"
 #include "core/models/PlaylistRecordFields.h"
+#include "platform/base/DateTime.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,15 @@ enum class PlaylistState : std::int32_t {
     Downloaded = 2,
     Updating = 5,
     Storing = 6,
+};
+
+// A playlist's state as stored: it outlives the run that set it.
+struct StoredPlaylistState {
+    PlaylistState State = PlaylistState::Ready;
+    // When the state was set.
+    std::optional<base::DateTime> Since;
+    // When the playlist last finished loading.
+    std::optional<base::DateTime> LastUpdate;
 };
 
 // Playlist modes written by the playlist work (models/PlaylistRecordFields.h).

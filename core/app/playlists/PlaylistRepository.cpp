@@ -26,8 +26,28 @@ async::Task<void> PlaylistRepository::SetStateAsync(base::Guid playlist, Playlis
         std::lock_guard lock(mutex_);
         states_[playlist] = state;
     }
+    // Raised before the store, on the thread that set the state.
     StateChanged.Raise(playlist, state);
-    co_return;
+    try {
+        co_await content_->SaveStateAsync(
+            playlist, static_cast<std::int32_t>(state),
+            state == PlaylistState::Ready ? data::PlaylistContentService::StateUpdate::LastUpdate
+                                          : data::PlaylistContentService::StateUpdate::StateOnly);
+    } catch (const std::exception&) {
+        // A state that cannot be stored (a full disk) is still this run's state; the load's
+        // own outcome reports the failure.
+    }
+}
+
+async::Task<std::optional<StoredPlaylistState>>
+PlaylistRepository::GetStoredStateAsync(base::Guid playlist, async::CancellationToken token)
+{
+    async::ThrowIfCancellationRequested(token);
+    const auto stored = co_await content_->GetStateAsync(playlist);
+    if (!stored)
+        co_return std::nullopt;
+    co_return StoredPlaylistState{static_cast<PlaylistState>(stored->State), stored->UpdatedAt,
+                                  stored->LastUpdate};
 }
 
 std::optional<PlaylistState> PlaylistRepository::GetState(base::Guid playlist) const

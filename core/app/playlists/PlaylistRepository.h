@@ -15,8 +15,9 @@
 namespace tavlo::app {
 
 // The playlist work's view of the local database: playlist records (RecordsD), their groups
-// (owner records) and entries (items with memberships). The per-playlist state lives in memory:
-// it describes work of this process only. Shared; any thread may call.
+// (owner records) and entries (items with memberships). The per-playlist state is stored with
+// the playlist (so a later run reads it) and kept in memory for quick reads. Shared; any thread
+// may call.
 class PlaylistRepository {
 public:
     using PlaylistData = data::DataService<data::StoredRecordD, models::ServiceRecordK>;
@@ -31,7 +32,11 @@ public:
 
     async::Task<void> SetStateAsync(base::Guid playlist, PlaylistState state,
                                     async::CancellationToken token);
+    // The state set by this run; none when this run set none.
     std::optional<PlaylistState> GetState(base::Guid playlist) const;
+    // The state stored by this or an earlier run; none when none was stored.
+    async::Task<std::optional<StoredPlaylistState>>
+    GetStoredStateAsync(base::Guid playlist, async::CancellationToken token);
 
     // Inserts a record without key (which receives one) or updates the keyed one.
     async::Task<models::ServiceRecordK> SaveAsync(models::ServiceRecordK playlist,

@@ -188,14 +188,97 @@ TEST_F(ReloadTest, KeepsTheMarksAndTheRecordAndDropsLinksToWhatIsGone)
     ASSERT_EQ(entries.size(), 4u);
     for (const auto& entry : entries) {
         EXPECT_EQ(entry.Flag, entry.Text3 == "http://streams.test/news2") << *entry.Text3;
-        EXPECT_NE(entry.Id, oldNews2_.Id);
+        EXPECT_EQ(entry.Id == oldNews2_.Id, entry.Text3 == "http://streams.test/news2");
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Owners"), 3);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Memberships"), 4);
-    EXPECT_EQ(LinkTexts(),
-              (std::vector<std::string>{models::CompositeReference::CreateTextReference(
-                  "ServiceRecordK", playlist_.Text3)}));
+    // The entry kept its key, so its link stays; the link to the playlist gone is dropped.
+    auto kept = std::vector<std::string>{
+        *data::LocalStore10::LinkTextOf(oldNews2_.Id),
+        models::CompositeReference::CreateTextReference("ServiceRecordK", playlist_.Text3)};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(LinkTexts(), kept);
     EXPECT_EQ(StatesOf(playlist_.Id).back(), 0);
+}
+
+TEST_F(ReloadTest, WhatTheUserFiledUnderAnEntryFollowsItsStreamAcrossAReload)
+{
+    const auto before = EntriesOf(playlist_);
+    ASSERT_EQ(before.size(), 3u);
+    const auto& removed = before[2];
+    ASSERT_EQ(removed.Text3, "http://streams.test/show-1-2");
+    // A recent (a stamped link) and a finished download for the entry that stays and for the
+    // one that goes.
+    for (const auto& entry : {oldNews2_, removed}) {
+        models::LinkModel recent;
+        recent.Stamp = clock_->UtcNow();
+        recent.Text = *data::LocalStore10::LinkTextOf(entry.Id);
+        Wait(linkWriter_->SaveAsync(recent, {}, true));
+        database_->GetConnection().Execute(
+            "INSERT INTO Downloads (Id, Text1, State) VALUES (?, ?, 3)",
+            {data::ToSqlValue(base::Guid::NewGuid().ToString()),
+             data::ToSqlValue(entry.Id->ToString())});
+    }
+    // News Two is renamed and moved behind a new entry, the show is gone; one stream twice.
+    server_.Set("/list.m3u", 200,
+                "#EXTM3U\n"
+                "#EXTINF:-1 group-title=\"News\",News One HD\nhttp://streams.test/news1\n"
+                "#EXTINF:-1 group-title=\"News\",Weather\nhttp://streams.test/weather\n"
+                "#EXTINF:-1 group-title=\"Other\",News Two Renamed\nhttp://streams.test/news2\n"
+                "#EXTINF:-1 group-title=\"Other\",News Two Again\nhttp://streams.test/news2\n");
+
+    ASSERT_TRUE(AddOrReload(playlist_).Loaded());
+
+    const auto after = EntriesOf(playlist_);
+    ASSERT_EQ(after.size(), 4u);
+    std::map<std::string, std::vector<models::ChannelModel>> byAddress;
+    for (const auto& entry : after)
+        byAddress[*entry.Text3].push_back(entry);
+    EXPECT_EQ(byAddress["http://streams.test/news1"][0].Id, before[0].Id);
+    ASSERT_EQ(byAddress["http://streams.test/news2"].size(), 2u);
+    const auto& survivor = byAddress["http://streams.test/news2"][0];
+    EXPECT_EQ(survivor.Id, oldNews2_.Id) << "the first occurrence takes the old key";
+    EXPECT_EQ(survivor.Text2, "News Two Renamed");
+    EXPECT_TRUE(survivor.Flag) << "still a favourite";
+    EXPECT_NE(byAddress["http://streams.test/news2"][1].Id, oldNews2_.Id);
+    EXPECT_NE(byAddress["http://streams.test/weather"][0].Id, removed.Id);
+    EXPECT_FALSE(Wait(entries_->GetAsync(*removed.Id)));
+    // Links and recents of the survivor stay, those of the removed entry are purged.
+    const auto survivorLink = *data::LocalStore10::LinkTextOf(oldNews2_.Id);
+    const auto removedLink = *data::LocalStore10::LinkTextOf(removed.Id);
+    const auto links = LinkTexts();
+    EXPECT_EQ(std::count(links.begin(), links.end(), survivorLink), 2);
+    EXPECT_EQ(std::count(links.begin(), links.end(), removedLink), 0);
+    // The finished download is still filed under a stored entry's key.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Downloads d JOIN Channels c ON c.Id = d.Text1"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Memberships"), 4);
+}
+
+TEST_F(ReloadTest, ThePlaylistsStateIsStoredAndReadAfterARestart)
+{
+    const auto firstLoad = clock_->UtcNow();
+    clock_->Advance(base::TimeSpan::FromHours(1));
+    server_.Set("/list.m3u", 404, "");
+    ASSERT_FALSE(AddOrReload(playlist_).Loaded());
+    EXPECT_EQ(StatesOf(playlist_.Id).back(), 1) << "the event is still raised";
+
+    // A new stack over the same database file, as the next run builds it.
+    Build();
+
+    EXPECT_FALSE(repository_->GetState(*playlist_.Id)) << "this run set no state yet";
+    const auto stored = Wait(repository_->GetStoredStateAsync(*playlist_.Id, {}));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->State, PlaylistState::Failed);
+    EXPECT_EQ(stored->Since, clock_->UtcNow());
+    EXPECT_EQ(stored->LastUpdate, firstLoad) << "a failed reload keeps the last update";
+
+    clock_->Advance(base::TimeSpan::FromHours(1));
+    server_.Set("/list.m3u", 200, kAttributePlaylist);
+    ASSERT_TRUE(AddOrReload(playlist_).Loaded());
+    const auto reloaded = Wait(repository_->GetStoredStateAsync(*playlist_.Id, {}));
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->State, PlaylistState::Ready);
+    EXPECT_EQ(reloaded->LastUpdate, clock_->UtcNow());
 }
 
 TEST_F(ReloadTest, AFailedReadLeavesContentMarksAndLinksUntouched)

@@ -136,6 +136,8 @@ TEST_P(FailedAddTest, StoresNothing)
     EXPECT_EQ(StoredPlaylists(), 0);
     EXPECT_EQ(StoredGroups(), 0);
     EXPECT_EQ(StoredEntries(), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM PlaylistStates"), 0)
+        << "no state of a playlist not stored";
     EXPECT_EQ(outcome.State, PlaylistState::Failed);
     EXPECT_FALSE(outcome.Playlist.Id) << "a playlist that was not stored has no key";
     const auto alerts = dialogs_->CallsOf(mvvm::RecordingDialogService::Kind::Alert);

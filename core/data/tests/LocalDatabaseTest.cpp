@@ -41,6 +41,21 @@ TEST_F(LocalDatabaseTest, FirstOpenCreatesEveryTableAndReopenKeepsRows)
     EXPECT_EQ(back->Text, "kept");
 }
 
+TEST_F(LocalDatabaseTest, ADatabaseWrittenBeforeTheStateTableGetsItWhenOpened)
+{
+    StoredRecordB row;
+    row.Id = testing::Key(1);
+    row.Text = "kept";
+    Db().Insert(row);
+    Db().Execute("DROP TABLE PlaylistStates");
+    Open();
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                          "'PlaylistStates'"),
+              1);
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM PlaylistStates"), 0);
+    ASSERT_TRUE(Db().Find<StoredRecordB>(row.Id));
+}
+
 TEST_F(LocalDatabaseTest, StartupStatementsTakeEffect)
 {
     struct stat info {};
