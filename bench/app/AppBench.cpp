@@ -305,25 +305,30 @@ int main(int argc, char** argv)
                 content = async::SyncWait(reader->ReadAsync(data)).Groups;
             });
     });
+    // The whole add of a playlist from its address; the count of entries stored.
+    auto update = [&](const std::string& address) {
+        auto coordinator = services->Resolve<app::AppCoordinator>();
+        auto record = NewPlaylist(*services, address);
+        async::SyncWait(coordinator->AddOrReloadAsync(record, {}));
+        bench::StopClock();
+        auto entries = async::SyncWait(
+            services->Resolve<app::PlaylistRepository>()->GetEntriesAsync(*record.Id, {}));
+        const auto state = services->Resolve<app::PlaylistRepository>()->GetState(*record.Id);
+        if (state != app::PlaylistState::Ready)
+            throw std::runtime_error("the playlist did not end ready");
+        return std::int64_t(entries.size());
+    };
     const auto whole = bench::Best(kRuns, [&] {
-        return bench::MeasureInChild(
-            [&] {
-                auto coordinator = services->Resolve<app::AppCoordinator>();
-                auto record = NewPlaylist(*services, server->Address());
-                async::SyncWait(coordinator->AddOrReloadAsync(record, {}));
-                bench::StopClock();
-                auto entries = async::SyncWait(
-                    services->Resolve<app::PlaylistRepository>()->GetEntriesAsync(*record.Id, {}));
-                const auto state =
-                    services->Resolve<app::PlaylistRepository>()->GetState(*record.Id);
-                if (state != app::PlaylistState::Ready)
-                    throw std::runtime_error("the playlist did not end ready");
-                return std::int64_t(entries.size());
-            },
-            [&] {
-                serve();
-                services = BuildServices(options.dir / "data");
-            });
+        return bench::MeasureInChild([&] { return update(server->Address()); },
+                                     [&] {
+                                         serve();
+                                         services = BuildServices(options.dir / "data");
+                                     });
+    });
+    // A local file is parsed as it is read, without the whole body in memory.
+    const auto wholeLocal = bench::Best(kRuns, [&] {
+        return bench::MeasureInChild([&] { return update(playlist.string()); },
+                                     [&] { services = BuildServices(options.dir / "data"); });
     });
 
     fmt::print("\nFloors\n");
@@ -335,6 +340,7 @@ int main(int argc, char** argv)
     Print("detect + parse + map", stageRead);
     Print("store (one transaction swap)", stageStore);
     Print("whole update (AddOrReloadAsync)", whole);
+    Print("whole update from the local file", wholeLocal);
     const double floors = download.Seconds + parse.Seconds + insert.Seconds;
     const double floorsCpu = download.CpuSeconds + parse.CpuSeconds + insert.CpuSeconds;
     fmt::print("\nwhole / sum of floors: {:.2f}x wall ({:.3f} s / {:.3f} s), {:.2f}x cpu\n",

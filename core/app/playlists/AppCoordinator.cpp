@@ -125,11 +125,6 @@ async::Task<PlaylistDownload> AppCoordinator::FetchAsync(const models::PlaylistR
 {
     const std::string address = models::PlaylistAddress(playlist).value_or("");
     const auto limit = services_.MaxPlaylistBytes;
-    if (auto path = LocalPlaylistPath(address)) {
-        auto read = [path = *path, limit] { return ReadLocalPlaylist(path, limit); };
-        auto local = co_await async::RunOnPool(std::move(read));
-        co_return local;
-    }
     auto download =
         co_await services_.Http->FetchAsync(address, models::UserName(playlist).value_or(""),
                                             models::Password(playlist).value_or(""), limit, token);
@@ -153,8 +148,20 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord pl
     outcome.Playlist = playlist;
     co_await SetStateAsync(playlist.Id, PlaylistState::Updating, token);
 
-    auto download = co_await FetchAsync(playlist, token);
-    if (!download.Data)
+    // A local file is parsed as it is read; a download is fetched whole first.
+    std::shared_ptr<PlaylistFileBuffer> file;
+    PlaylistDownload download;
+    if (auto path = LocalPlaylistPath(models::PlaylistAddress(playlist).value_or(""))) {
+        auto open = [path = *path, limit = services_.MaxPlaylistBytes] {
+            return OpenLocalPlaylist(path, limit);
+        };
+        auto opening = co_await async::RunOnPool(std::move(open));
+        file = std::move(opening.File);
+        download = std::move(opening.Failure);
+    } else {
+        download = co_await FetchAsync(playlist, token);
+    }
+    if (!file && !download.Data)
         co_return co_await FailAsync(std::move(outcome), mode,
                                      download.OverLimit ? PlaylistFailure::TooLarge
                                                         : PlaylistFailure::Fetch,
@@ -165,11 +172,19 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord pl
     PlaylistReading reading;
     std::optional<std::string> readError;
     try {
-        reading = co_await services_.Reader->ReadAsync(
-            std::make_shared<const std::string>(std::move(*download.Data)));
+        if (file)
+            reading = co_await services_.Reader->ReadAsync(std::shared_ptr<std::streambuf>(file));
+        else
+            reading = co_await services_.Reader->ReadAsync(
+                std::make_shared<const std::string>(std::move(*download.Data)));
     } catch (const std::exception& e) {
         readError = std::string("The playlist could not be read: ") + e.what();
     }
+    // The file stopped before its end: what was parsed is not the playlist.
+    if (file && file->Error())
+        co_return co_await FailAsync(
+            std::move(outcome), mode,
+            file->OverLimit() ? PlaylistFailure::TooLarge : PlaylistFailure::Fetch, *file->Error());
     if (readError)
         co_return co_await FailAsync(std::move(outcome), mode, PlaylistFailure::NotAPlaylist,
                                      *readError);

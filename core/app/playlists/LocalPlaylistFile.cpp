@@ -60,44 +60,60 @@ std::string NormalPlaylistAddress(const std::string& address)
     return normal.string();
 }
 
-PlaylistDownload ReadLocalPlaylist(const std::filesystem::path& path, std::uint64_t limit)
+LocalPlaylistOpening OpenLocalPlaylist(const std::filesystem::path& path, std::uint64_t limit)
 {
+    LocalPlaylistOpening opening;
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return Failed("The playlist file does not exist.");
-    if (status.type() == std::filesystem::file_type::directory)
-        return Failed("The playlist is a folder, not a file.");
+    if (status.type() == std::filesystem::file_type::not_found) {
+        opening.Failure = Failed("The playlist file does not exist.");
+        return opening;
+    }
+    if (status.type() == std::filesystem::file_type::directory) {
+        opening.Failure = Failed("The playlist is a folder, not a file.");
+        return opening;
+    }
     // A fifo or a device could block the read for ever or never end.
-    if (status.type() != std::filesystem::file_type::regular)
-        return Failed("The playlist is not a regular file.");
+    if (status.type() != std::filesystem::file_type::regular) {
+        opening.Failure = Failed("The playlist is not a regular file.");
+        return opening;
+    }
     const auto size = std::filesystem::file_size(path, error);
-    if (error)
-        return Failed("The playlist file could not be read.");
+    if (error) {
+        opening.Failure = Failed("The playlist file could not be read.");
+        return opening;
+    }
     if (size > limit) {
-        auto refused =
+        opening.Failure =
             Failed("The playlist file holds " + std::to_string(size) +
                    " bytes, more than the limit of " + std::to_string(limit) + " bytes.");
-        refused.OverLimit = true;
-        return refused;
+        opening.Failure.OverLimit = true;
+        return opening;
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                          &std::fclose);
-    if (!file)
-        return Failed("The playlist file could not be opened for reading.");
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(size));
-    char buffer[1 << 16];
-    while (std::size_t read = std::fread(buffer, 1, sizeof buffer, file.get())) {
-        if (bytes.size() + read > limit) {
-            auto refused = Failed("The playlist file grew beyond the limit while it was read.");
-            refused.OverLimit = true;
-            return refused;
-        }
-        bytes.append(buffer, read);
+    if (!file) {
+        opening.Failure = Failed("The playlist file could not be opened for reading.");
+        return opening;
     }
-    if (std::ferror(file.get()))
-        return Failed("The playlist file could not be read.");
+    opening.File = std::make_unique<PlaylistFileBuffer>(std::move(file), limit);
+    return opening;
+}
+
+PlaylistDownload ReadLocalPlaylist(const std::filesystem::path& path, std::uint64_t limit)
+{
+    auto opening = OpenLocalPlaylist(path, limit);
+    if (!opening.File)
+        return std::move(opening.Failure);
+    std::string bytes;
+    char window[1 << 16];
+    while (const auto count = opening.File->sgetn(window, sizeof window))
+        bytes.append(window, static_cast<std::size_t>(count));
+    if (opening.File->Error()) {
+        auto failure = Failed(*opening.File->Error());
+        failure.OverLimit = opening.File->OverLimit();
+        return failure;
+    }
     PlaylistDownload result;
     result.Data = std::move(bytes);
     return result;

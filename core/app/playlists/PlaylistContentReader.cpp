@@ -6,8 +6,10 @@
 #include "platform/async/RunOn.h"
 
 #include <istream>
+#include <span>
 #include <stdexcept>
 #include <streambuf>
+#include <unordered_map>
 
 namespace tavlo::app {
 
@@ -54,6 +56,45 @@ models::ChannelModel ToEntry(ingest::ParsedChannel&& parsed)
     return entry;
 }
 
+// Finishes the parser's entries batch by batch into the reading's groups, so that only the
+// finished entries are held, never the parsed ones or the bytes.
+class EntryMappingSink : public ingest::PlaylistSink {
+public:
+    explicit EntryMappingSink(std::vector<PlaylistGroup>& groups) : groups_(groups) {}
+
+    void OnGroup(ingest::ParsedGroup group) override
+    {
+        positions_[group.Id] = groups_.size();
+        PlaylistGroup mapped;
+        mapped.Name = std::move(group.Name);
+        mapped.Entries.emplace();
+        groups_.push_back(std::move(mapped));
+    }
+
+    void OnEntries(std::span<ingest::ParsedChannel> entries) override
+    {
+        touched_ = true;
+        for (auto& parsed : entries) {
+            const auto position = positions_.find(parsed.GroupId);
+            if (position == positions_.end())
+                throw std::logic_error("an entry names group " + std::to_string(parsed.GroupId) +
+                                       ", which was never announced");
+            groups_[position->second].Entries->push_back(ToEntry(std::move(parsed)));
+            ++entryCount_;
+        }
+    }
+
+    // Whether the parser handed anything over.
+    bool Touched() const { return touched_ || !groups_.empty(); }
+    std::size_t EntryCount() const { return entryCount_; }
+
+private:
+    std::vector<PlaylistGroup>& groups_;
+    std::unordered_map<std::int32_t, std::size_t> positions_;
+    std::size_t entryCount_ = 0;
+    bool touched_ = false;
+};
+
 std::string NoEntriesReason(const ingest::ParseReport& report)
 {
     std::string reason = "no entries found: " + std::to_string(report.Skipped) + " lines skipped";
@@ -67,7 +108,7 @@ std::string NoEntriesReason(const ingest::ParseReport& report)
 PlaylistContentReader::PlaylistContentReader(
     std::shared_ptr<ingest::IPlaylistFormatDetector> detector,
     std::shared_ptr<ingest::IPlaylistParserResolver> parsers)
-    : detector_(std::move(detector)), parsers_(std::move(parsers))
+    : detector_(std::move(detector)), parsers_(std::move(parsers)), stream_(detector_, parsers_)
 {
     if (!detector_ || !parsers_)
         throw std::invalid_argument("PlaylistContentReader needs a format detector and parsers");
@@ -136,25 +177,33 @@ std::vector<PlaylistGroup> PlaylistContentReader::Map(std::vector<ingest::Parsed
 
 PlaylistReading PlaylistContentReader::Read(const std::string& data) const
 {
+    StringViewBuffer buffer(data);
+    std::istream stream(&buffer);
+    return Read(stream);
+}
+
+PlaylistReading PlaylistContentReader::Read(std::istream& stream) const
+{
     PlaylistReading reading;
-    const auto format = DetectFormat(data);
-    bool readable = false;
-    if (format) {
-        try {
-            readable = parsers_->GetParser(*format) != nullptr;
-        } catch (const std::invalid_argument&) {
-            readable = false;
-        }
+    EntryMappingSink sink(reading.Groups);
+    ingest::ParseReport report;
+    std::optional<std::int32_t> format;
+    try {
+        format = stream_.Read(stream, sink, &report);
+    } catch (const std::invalid_argument&) {
+        // No parser reads the detected format: the stream reader says so before it hands
+        // anything over.
+        if (sink.Touched())
+            throw;
+        format.reset();
     }
-    if (!readable) {
+    if (!format) {
+        reading.Groups.clear();
         reading.Failure = "not a playlist";
         return reading;
     }
     reading.Recognised = true;
-    ingest::ParseReport report;
-    reading.Groups = Map(Parse(data, *format, &report));
-    for (const auto& group : reading.Groups)
-        reading.EntryCount += group.Entries ? group.Entries->size() : 0;
+    reading.EntryCount = sink.EntryCount();
     if (reading.EntryCount == 0) {
         reading.Groups.clear();
         reading.Failure = NoEntriesReason(report);
@@ -166,6 +215,17 @@ async::Task<PlaylistReading>
 PlaylistContentReader::ReadAsync(std::shared_ptr<const std::string> data) const
 {
     auto work = [this, data] { return Read(*data); };
+    auto reading = co_await async::RunOnPool(std::move(work));
+    co_return reading;
+}
+
+async::Task<PlaylistReading>
+PlaylistContentReader::ReadAsync(std::shared_ptr<std::streambuf> source) const
+{
+    auto work = [this, source] {
+        std::istream stream(source.get());
+        return Read(stream);
+    };
     auto reading = co_await async::RunOnPool(std::move(work));
     co_return reading;
 }

@@ -4,9 +4,11 @@
 #include "core/ingest/ParseReport.h"
 #include "core/ingest/PlaylistFormatDetector.h"
 #include "core/ingest/PlaylistParserResolver.h"
+#include "core/ingest/PlaylistStreamReader.h"
 #include "core/models/ChannelModelFields.h"
 #include "platform/async/Task.h"
 
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,8 +38,13 @@ public:
 
     // Reads on the task pool. Throws the parser's error when the data cannot be read.
     async::Task<PlaylistReading> ReadAsync(std::shared_ptr<const std::string> data) const;
-    // The blocking form, for the pool.
+    // Reads a stream on the task pool as it arrives (a file, a download), in one pass: entries
+    // are finished batch by batch while the rest is read, and the bytes are never held whole.
+    // The source need not seek.
+    async::Task<PlaylistReading> ReadAsync(std::shared_ptr<std::streambuf> source) const;
+    // The blocking forms, for the pool.
     PlaylistReading Read(const std::string& data) const;
+    PlaylistReading Read(std::istream& stream) const;
 
     // The steps one by one, for measurements: the detected format (none when the data is not a
     // playlist this system reads), the parse, and the mapping to finished entries.
@@ -52,6 +59,7 @@ public:
 private:
     std::shared_ptr<ingest::IPlaylistFormatDetector> detector_;
     std::shared_ptr<ingest::IPlaylistParserResolver> parsers_;
+    ingest::PlaylistStreamReader stream_;
 };
 
 } // namespace tavlo::app
