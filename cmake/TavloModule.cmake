@@ -2,6 +2,11 @@
 # folder's tests/ subfolder.
 
 set(TAVLO_WARNINGS -Wall -Wextra -Wpedantic)
+# GCC 12 at -O2 reports Asio's own coroutine frame allocator as mismatched wherever an awaitable
+# frame is inlined (a known false positive of that compiler); it is never about our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND TAVLO_WARNINGS -Wno-mismatched-new-delete)
+endif()
 
 function(tavlo_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
