@@ -5,8 +5,8 @@
 # 1. Included by the top-level CMakeLists.txt after every target exists: a compile definition
 #    holding an absolute path must name a place inside the source or the build tree.
 # 2. Run as a script (cmake -P) by the target tavlo_check_inputs on every build: the sources of
-#    tests, benchmarks and applications must not reach beside the checkout ("../shared",
-#    "${PROJECT_SOURCE_DIR}/..").
+#    tests, benchmarks and applications must not climb out of the checkout from the source
+#    folder, neither in CMake ("${PROJECT_SOURCE_DIR}/..") nor through testing::SourceFile.
 
 # The source files that check 2 reads: every module's tests/, testing/, bench/ and apps/.
 function(tavlo_input_check_files source_dir out_var)
@@ -25,7 +25,7 @@ function(tavlo_input_check_sources source_dir)
   tavlo_input_check_files(${source_dir} files)
   set(offending)
   foreach(file IN LISTS files)
-    file(STRINGS ${file} hits REGEX "\\.\\./shared|_DIR}/\\.\\.")
+    file(STRINGS ${file} hits REGEX "_DIR}/\\.\\.|SourceFile\\(\"\\.\\.")
     if(hits)
       list(GET hits 0 first)
       string(STRIP "${first}" first)

@@ -27,7 +27,12 @@ TempDir::~TempDir()
 
 fs::path SourceFile(std::string_view relative)
 {
-    return fs::path(TAVLO_SOURCE_DIR) / relative;
+    // A test reads only files of this repository: a path that climbs out of it is a mistake.
+    const fs::path path = (fs::path(TAVLO_SOURCE_DIR) / relative).lexically_normal();
+    const auto inside = path.lexically_relative(fs::path(TAVLO_SOURCE_DIR).lexically_normal());
+    if (inside.empty() || *inside.begin() == "..")
+        throw std::invalid_argument("test file outside the repository: " + std::string(relative));
+    return path;
 }
 
 } // namespace tavlo::testing
