@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <sstream>
 #include <thread>
 
@@ -255,10 +256,21 @@ int main(int argc, char** argv)
         return bench::MeasureInChild(
             [&] {
                 auto source = services->Resolve<app::HttpPlaylistSource>();
-                auto result = async::SyncWait(
-                    source->FetchAsync(server->Address(), "", "", app::kMaxPlaylistBytes, {}));
+                auto pipe = std::make_shared<app::PlaylistBytePipe>(app::kMaxPlaylistBytes);
+                std::int64_t bytes = 0;
+                // Drained as the parser would drain it, without parsing.
+                std::thread drain([&] {
+                    std::istream stream(pipe.get());
+                    char chunk[64 * 1024];
+                    while (stream.read(chunk, sizeof chunk) || stream.gcount() > 0)
+                        bytes += stream.gcount();
+                    pipe->StopReading();
+                });
+                async::SyncWait(source->StreamAsync(server->Address(), "", "",
+                                                    app::kMaxPlaylistBytes, pipe, {}));
+                drain.join();
                 bench::StopClock();
-                return std::int64_t(result.Data ? result.Data->size() : 0);
+                return bytes;
             },
             [&] {
                 serve();

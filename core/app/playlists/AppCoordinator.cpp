@@ -12,7 +12,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <istream>
 #include <stdexcept>
+#include <thread>
 
 namespace tavlo::app {
 
@@ -120,20 +122,45 @@ async::Task<PlaylistOutcome> AppCoordinator::FailAsync(PlaylistOutcome outcome, 
     co_return outcome;
 }
 
-async::Task<PlaylistDownload> AppCoordinator::FetchAsync(const models::PlaylistRecord& playlist,
-                                                         async::CancellationToken token)
+async::Task<AppCoordinator::StreamedReading>
+AppCoordinator::DownloadAndReadAsync(const models::PlaylistRecord& playlist,
+                                     async::CancellationToken token)
 {
     const std::string address = models::PlaylistAddress(playlist).value_or("");
     const auto limit = services_.MaxPlaylistBytes;
-    auto download =
-        co_await services_.Http->FetchAsync(address, models::UserName(playlist).value_or(""),
-                                            models::Password(playlist).value_or(""), limit, token);
-    if (!download.Data)
-        logger_->Error("{}: the download of {} failed (status {}): {}", kTag,
-                       base::RedactAddress(address),
-                       download.StatusCode ? std::to_string(*download.StatusCode) : "none",
-                       base::RedactText(download.Error.value_or("no detail")));
-    co_return download;
+    auto pipe = std::make_shared<PlaylistBytePipe>(limit);
+    StreamedReading result;
+    // The parser reads on a thread of its own rather than the task pool's: the transfer holds a
+    // pool thread while it waits for the parser, and pool threads all held by waiting transfers
+    // would leave no thread to parse.
+    std::jthread parser([&result, pipe, reader = services_.Reader] {
+        try {
+            std::istream stream(pipe.get());
+            result.Reading = reader->Read(stream);
+        } catch (const std::exception& e) {
+            result.ReadError = std::string("The playlist could not be read: ") + e.what();
+        }
+        pipe->StopReading();
+    });
+    std::exception_ptr stopped;
+    try {
+        result.Download = co_await services_.Http->StreamAsync(
+            address, models::UserName(playlist).value_or(""),
+            models::Password(playlist).value_or(""), limit, pipe, token);
+    } catch (...) {
+        stopped = std::current_exception();
+    }
+    // The pipe is finished or failed by now, so the parser ends.
+    auto join = [&parser] { parser.join(); };
+    co_await async::RunOnPool(std::move(join));
+    if (stopped)
+        std::rethrow_exception(stopped);
+    if (result.Download.Error)
+        logger_->Error(
+            "{}: the download of {} failed (status {}): {}", kTag, base::RedactAddress(address),
+            result.Download.StatusCode ? std::to_string(*result.Download.StatusCode) : "none",
+            base::RedactText(*result.Download.Error));
+    co_return result;
 }
 
 async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord playlist, Mode mode,
@@ -148,43 +175,45 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord pl
     outcome.Playlist = playlist;
     co_await SetStateAsync(playlist.Id, PlaylistState::Updating, token);
 
-    // A local file is parsed as it is read; a download is fetched whole first.
-    std::shared_ptr<PlaylistFileBuffer> file;
-    PlaylistDownload download;
+    // A local file is parsed as it is read, and so is a download, as it arrives.
+    PlaylistReading reading;
+    std::optional<std::string> readError;
     if (auto path = LocalPlaylistPath(models::PlaylistAddress(playlist).value_or(""))) {
         auto open = [path = *path, limit = services_.MaxPlaylistBytes] {
             return OpenLocalPlaylist(path, limit);
         };
         auto opening = co_await async::RunOnPool(std::move(open));
-        file = std::move(opening.File);
-        download = std::move(opening.Failure);
-    } else {
-        download = co_await FetchAsync(playlist, token);
-    }
-    if (!file && !download.Data)
-        co_return co_await FailAsync(std::move(outcome), mode,
-                                     download.OverLimit ? PlaylistFailure::TooLarge
-                                                        : PlaylistFailure::Fetch,
-                                     download.Error.value_or("The playlist could not be fetched."));
-    if (downloadState == DownloadState::Reported)
-        co_await SetStateAsync(playlist.Id, PlaylistState::Downloaded, token);
-
-    PlaylistReading reading;
-    std::optional<std::string> readError;
-    try {
-        if (file)
+        std::shared_ptr<PlaylistFileBuffer> file = std::move(opening.File);
+        if (!file)
+            co_return co_await FailAsync(
+                std::move(outcome), mode,
+                opening.Failure.OverLimit ? PlaylistFailure::TooLarge : PlaylistFailure::Fetch,
+                opening.Failure.Error.value_or("The playlist could not be fetched."));
+        if (downloadState == DownloadState::Reported)
+            co_await SetStateAsync(playlist.Id, PlaylistState::Downloaded, token);
+        try {
             reading = co_await services_.Reader->ReadAsync(std::shared_ptr<std::streambuf>(file));
-        else
-            reading = co_await services_.Reader->ReadAsync(
-                std::make_shared<const std::string>(std::move(*download.Data)));
-    } catch (const std::exception& e) {
-        readError = std::string("The playlist could not be read: ") + e.what();
+        } catch (const std::exception& e) {
+            readError = std::string("The playlist could not be read: ") + e.what();
+        }
+        // The file stopped before its end: what was parsed is not the playlist.
+        if (file->Error())
+            co_return co_await FailAsync(std::move(outcome), mode,
+                                         file->OverLimit() ? PlaylistFailure::TooLarge
+                                                           : PlaylistFailure::Fetch,
+                                         *file->Error());
+    } else {
+        auto streamed = co_await DownloadAndReadAsync(playlist, token);
+        if (streamed.Download.Error)
+            co_return co_await FailAsync(std::move(outcome), mode,
+                                         streamed.Download.OverLimit ? PlaylistFailure::TooLarge
+                                                                     : PlaylistFailure::Fetch,
+                                         *streamed.Download.Error);
+        if (downloadState == DownloadState::Reported)
+            co_await SetStateAsync(playlist.Id, PlaylistState::Downloaded, token);
+        reading = std::move(streamed.Reading);
+        readError = std::move(streamed.ReadError);
     }
-    // The file stopped before its end: what was parsed is not the playlist.
-    if (file && file->Error())
-        co_return co_await FailAsync(
-            std::move(outcome), mode,
-            file->OverLimit() ? PlaylistFailure::TooLarge : PlaylistFailure::Fetch, *file->Error());
     if (readError)
         co_return co_await FailAsync(std::move(outcome), mode, PlaylistFailure::NotAPlaylist,
                                      *readError);

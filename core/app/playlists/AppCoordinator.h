@@ -84,8 +84,14 @@ private:
                                                  std::optional<models::PlaylistRecord> known,
                                                  std::optional<std::string> password,
                                                  async::CancellationToken token);
-    async::Task<PlaylistDownload> FetchAsync(const models::PlaylistRecord& playlist,
-                                             async::CancellationToken token);
+    // A download read while it arrives; the reading means nothing when the download failed.
+    struct StreamedReading {
+        PlaylistDownload Download;
+        PlaylistReading Reading;
+        std::optional<std::string> ReadError;
+    };
+    async::Task<StreamedReading> DownloadAndReadAsync(const models::PlaylistRecord& playlist,
+                                                      async::CancellationToken token);
     async::Task<PlaylistOutcome> FailAsync(PlaylistOutcome outcome, Mode mode,
                                            PlaylistFailure failure, std::string reason);
     async::Task<void> SetStateAsync(std::optional<base::Guid> playlist, PlaylistState state,

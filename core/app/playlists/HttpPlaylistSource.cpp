@@ -3,8 +3,6 @@
 #include "net/EncodingHelpers.h"
 #include "platform/base/Redaction.h"
 
-#include <algorithm>
-#include <limits>
 #include <stdexcept>
 
 namespace tavlo::app {
@@ -18,41 +16,102 @@ HttpPlaylistSource::HttpPlaylistSource(std::shared_ptr<net::HttpClient> client,
     logger_ = loggers->CreateLogger("HttpPlaylistSource");
 }
 
-async::Task<PlaylistDownload>
-HttpPlaylistSource::FetchAsync(std::string address, std::string userName, std::string password,
-                               std::uint64_t limit, async::CancellationToken token)
+namespace {
+
+constexpr const char* kUnreachable = "The playlist server could not be reached.";
+
+std::string StatusFailure(int status)
+{
+    return "The playlist server answered with status " + std::to_string(status) + ".";
+}
+
+std::string OverLimitFailure(std::uint64_t limit)
+{
+    return "The playlist holds more than the limit of " + std::to_string(limit) + " bytes.";
+}
+
+// Hands a streamed answer's body to the pipe; refuses a failed answer and one announced larger
+// than the limit before any byte reaches the reader.
+class PipeSink : public net::IHttpBodySink {
+public:
+    PipeSink(std::shared_ptr<PlaylistBytePipe> pipe, std::uint64_t limit)
+        : pipe_(std::move(pipe)), limit_(limit)
+    {}
+
+    bool OnResponseStart(const net::HttpResponseMessage& head) override
+    {
+        Status = head.StatusCode;
+        if (!head.IsSuccessStatusCode())
+            return false;
+        if (head.ContentLength && *head.ContentLength > 0 &&
+            static_cast<std::uint64_t>(*head.ContentLength) > limit_) {
+            AnnouncedOverLimit = true;
+            return false;
+        }
+        return true;
+    }
+
+    void OnData(std::string_view bytes) override { pipe_->Write(bytes); }
+
+    std::optional<int> Status;
+    bool AnnouncedOverLimit = false;
+
+private:
+    std::shared_ptr<PlaylistBytePipe> pipe_;
+    std::uint64_t limit_;
+};
+
+} // namespace
+
+net::HttpRequestMessage HttpPlaylistSource::Request(std::string address,
+                                                    const std::string& userName,
+                                                    const std::string& password) const
 {
     net::HttpRequestMessage request;
     request.Address = std::move(address);
     if (!userName.empty() || !password.empty())
         request.Headers.Set("Authorization",
                             "Basic " + net::EncodingHelpers::ToBase64(userName + ":" + password));
-    // A client of this fetch's own, so that the transfer stops as soon as the answer announces
-    // or grows beyond the limit, and the shared client keeps its settings.
-    auto client = std::make_shared<net::HttpClient>(*client_);
-    client->SetMaxResponseContentBufferSize(static_cast<std::int64_t>(
-        std::clamp<std::uint64_t>(limit, 1, std::numeric_limits<std::int64_t>::max())));
-    PlaylistDownload result;
+    return request;
+}
+
+async::Task<PlaylistDownload>
+HttpPlaylistSource::StreamAsync(std::string address, std::string userName, std::string password,
+                                std::uint64_t limit, std::shared_ptr<PlaylistBytePipe> pipe,
+                                async::CancellationToken token)
+{
+    auto request = Request(std::move(address), userName, password);
     const std::string redacted = base::RedactAddress(request.Address);
+    auto sink = std::make_shared<PipeSink>(pipe, limit);
+    PlaylistDownload result;
     std::optional<std::string> failure;
     try {
-        auto response = co_await client->SendAsync(std::move(request), token);
-        result.StatusCode = response.StatusCode;
-        if (!response.IsSuccessStatusCode())
-            result.Error = "The playlist server answered with status " +
-                           std::to_string(response.StatusCode) + ".";
-        else
-            result.Data = std::move(response.Body);
+        co_await client_->SendStreamingAsync(std::move(request), sink, token);
+        if (sink->Status)
+            result.StatusCode = sink->Status;
+        if (sink->AnnouncedOverLimit) {
+            result.Error = OverLimitFailure(limit);
+            result.OverLimit = true;
+        } else if (sink->Status && (*sink->Status < 200 || *sink->Status > 299)) {
+            result.Error = StatusFailure(*sink->Status);
+        }
+    } catch (const PlaylistBytePipe::ReaderStopped&) {
+        // Either the bytes passed the limit (the pipe says so) or the reader had what it needed.
+        if (pipe->OverLimit()) {
+            result.Error = pipe->Error();
+            result.OverLimit = true;
+        }
     } catch (const net::HttpRequestError& e) {
         failure = base::RedactText(e.what());
-        if (std::string_view(e.what()).find(" is larger than ") != std::string_view::npos) {
-            result.Error =
-                "The playlist holds more than the limit of " + std::to_string(limit) + " bytes.";
-            result.OverLimit = true;
-        } else {
-            result.Error = "The playlist server could not be reached.";
-        }
+        result.Error = kUnreachable;
+    } catch (...) {
+        pipe->Fail("The download stopped.");
+        throw;
     }
+    if (result.Error)
+        pipe->Fail(*result.Error, result.OverLimit);
+    else
+        pipe->Finish();
     if (failure)
         logger_->Warning("Download of {} failed: {}", redacted, *failure);
     co_return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/playlists/PlaylistBytePipe.h"
 #include "core/app/playlists/PlaylistContent.h"
 #include "net/HttpClient.h"
 #include "platform/async/Cancellation.h"
@@ -12,20 +13,27 @@
 
 namespace tavlo::app {
 
-// Fetches a playlist's bytes over HTTP. Failures are answers, not errors; their texts never
+// Downloads a playlist over HTTP. Failures are answers, not errors; their texts never
 // hold the address. Shared; any thread.
 class HttpPlaylistSource {
 public:
     HttpPlaylistSource(std::shared_ptr<net::HttpClient> client,
                        std::shared_ptr<base::ILoggerFactory> loggers);
 
-    // With HTTP basic credentials when a user name or a password is given. An answer announced
-    // or grown larger than `limit` bytes is refused.
-    async::Task<PlaylistDownload> FetchAsync(std::string address, std::string userName,
-                                             std::string password, std::uint64_t limit,
-                                             async::CancellationToken token);
+    // Fetches with HTTP basic credentials when a user name or a password is given, handing the
+    // body to `pipe` as it arrives: the answer's Data stays empty and Error is set when the
+    // download failed (also when it was announced or grew larger than `limit` bytes). The pipe is
+    // finished or failed when this ends, whatever the outcome. A reader that stops early ends the
+    // transfer without an error.
+    async::Task<PlaylistDownload> StreamAsync(std::string address, std::string userName,
+                                              std::string password, std::uint64_t limit,
+                                              std::shared_ptr<PlaylistBytePipe> pipe,
+                                              async::CancellationToken token);
 
 private:
+    net::HttpRequestMessage Request(std::string address, const std::string& userName,
+                                    const std::string& password) const;
+
     std::shared_ptr<net::HttpClient> client_;
     std::shared_ptr<base::ILogger> logger_;
 };

@@ -11,11 +11,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace tavlo::app::testing {
@@ -68,6 +71,14 @@ public:
         std::lock_guard lock(mutex_);
         answers_[path] = {status, std::move(body)};
     }
+    // Serves `body` in pieces of `piece` bytes without announcing its length; with `cutAt`, the
+    // connection closes once that many bytes went out, before the end.
+    void SetStreamed(const std::string& path, std::string body, std::size_t piece,
+                     std::optional<std::size_t> cutAt = std::nullopt)
+    {
+        std::lock_guard lock(mutex_);
+        streamed_[path] = {std::move(body), piece, cutAt};
+    }
     // Requests of `path` wait until Release.
     void Hold(const std::string& path)
     {
@@ -100,6 +111,22 @@ private:
             released_.wait_for(lock, tavlo::testing::kHangGuard, [&] { return held_.empty(); });
             --waiting_;
         }
+        if (auto streamed = streamed_.find(req.path); streamed != streamed_.end()) {
+            auto answer = streamed->second;
+            res.status = 200;
+            res.set_chunked_content_provider(
+                "audio/x-mpegurl", [answer](std::size_t offset, httplib::DataSink& sink) {
+                    if (answer.CutAt && offset >= *answer.CutAt)
+                        return false;
+                    if (offset >= answer.Body.size()) {
+                        sink.done();
+                        return true;
+                    }
+                    const auto size = std::min(answer.Piece, answer.Body.size() - offset);
+                    return sink.write(answer.Body.data() + offset, size);
+                });
+            return;
+        }
         auto found = answers_.find(req.path);
         if (found == answers_.end()) {
             res.status = 404;
@@ -109,7 +136,14 @@ private:
         res.set_content(found->second.second, "audio/x-mpegurl");
     }
 
+    struct StreamedAnswer {
+        std::string Body;
+        std::size_t Piece = 0;
+        std::optional<std::size_t> CutAt;
+    };
+
     httplib::Server server_;
+    std::map<std::string, StreamedAnswer> streamed_;
     std::thread thread_;
     int port_ = 0;
     std::mutex mutex_;

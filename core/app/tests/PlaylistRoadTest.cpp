@@ -229,6 +229,87 @@ TEST_F(PlaylistRoadTest, AnInputAboveTheLimitIsRefusedBeforeItIsRead)
     EXPECT_EQ(StoredPlaylists(), 0);
 }
 
+// A generated playlist of `count` entries over four groups.
+std::string ManyEntries(int count)
+{
+    std::string text = "#EXTM3U\n";
+    for (int i = 0; i < count; ++i)
+        text += "#EXTINF:-1 tvg-id=\"c" + std::to_string(i) + "\" group-title=\"Group " +
+                std::to_string(i % 4) + "\",Channel " + std::to_string(i) +
+                "\nhttp://streams.test/live/" + std::to_string(i) + "\n";
+    return text;
+}
+
+TEST_F(PlaylistRoadTest, ADownloadReadAsItArrivesStoresWhatTheSameFileStores)
+{
+    const auto body = ManyEntries(12000);
+    WriteFile(files_ / "many.m3u", body);
+    // Pieces of odd sizes, so that lines and attributes are cut anywhere.
+    server_.SetStreamed("/many.m3u", body, 1499);
+
+    const auto fromFile =
+        Wait(coordinator_->AddOrReloadAsync(NewPlaylist((files_ / "many.m3u").string()), {}));
+    const auto fromServer =
+        Wait(coordinator_->AddOrReloadAsync(NewPlaylist(server_.Address("/many.m3u")), {}));
+
+    ASSERT_TRUE(fromFile.Loaded()) << fromFile.Reason;
+    ASSERT_TRUE(fromServer.Loaded()) << fromServer.Reason;
+    EXPECT_EQ(fromServer.GroupCount, 4u);
+    EXPECT_EQ(fromServer.EntryCount, 12000u);
+    const auto fileEntries = EntriesOf(fromFile.Playlist);
+    const auto served = EntriesOf(fromServer.Playlist);
+    ASSERT_EQ(served.size(), fileEntries.size());
+    for (std::size_t i = 0; i < served.size(); i += 97) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(served[i].Text1, fileEntries[i].Text1);
+        EXPECT_EQ(served[i].Text3, fileEntries[i].Text3);
+    }
+}
+
+// A download that fails part-way, or grows beyond the limit without announcing its length,
+// is a failed reload: nothing of it is stored and the previous content stays.
+struct BrokenDownloadCase {
+    const char* Name;
+    std::optional<std::size_t> CutAt;
+    std::uint64_t Limit;
+    PlaylistFailure Failure;
+    const char* Reason;
+};
+
+class BrokenDownloadTest : public PlaylistRoadTest,
+                           public ::testing::WithParamInterface<BrokenDownloadCase> {};
+
+TEST_P(BrokenDownloadTest, KeepsThePreviousContent)
+{
+    const auto& c = GetParam();
+    Build(kImportLockTimeout, c.Limit);
+    server_.Set("/list.m3u", 200, kAttributePlaylist);
+    const auto first =
+        Wait(coordinator_->AddOrReloadAsync(NewPlaylist(server_.Address("/list.m3u")), {}));
+    ASSERT_TRUE(first.Loaded()) << first.Reason;
+    const auto before = EntriesOf(first.Playlist);
+
+    server_.SetStreamed("/list.m3u", ManyEntries(20000), 4096, c.CutAt);
+    const auto reload = Wait(coordinator_->AddOrReloadAsync(first.Playlist, {}));
+
+    EXPECT_FALSE(reload.Loaded());
+    EXPECT_EQ(reload.Failure, c.Failure);
+    EXPECT_NE(reload.Reason.find(c.Reason), std::string::npos) << reload.Reason;
+    const auto after = EntriesOf(first.Playlist);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].Text3, before[i].Text3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenDownloadTest,
+    ::testing::Values(BrokenDownloadCase{"ConnectionClosedHalfWay", 300000, kMaxPlaylistBytes,
+                                         PlaylistFailure::Fetch, "could not be reached"},
+                      BrokenDownloadCase{"GrowsBeyondTheLimit", std::nullopt, 100000,
+                                         PlaylistFailure::TooLarge,
+                                         "more than the limit of 100000 bytes"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(PlaylistRoadTest, TheReadingStepDecidesTitlesAndKindsBeforeAnythingIsStored)
 {
     const auto reading = reader_->Read("#EXTM3U\n"
