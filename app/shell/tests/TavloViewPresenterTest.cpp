@@ -144,8 +144,9 @@ protected:
     }
     template <typename TViewModel> bool Show(std::shared_ptr<mvvm::ViewModel> instance = nullptr)
     {
-        if (!instance)
-            instance = std::make_shared<TViewModel>();
+        if constexpr (std::is_default_constructible_v<TViewModel>)
+            if (!instance)
+                instance = std::make_shared<TViewModel>();
         shown.push_back(instance);
         const bool answer = async::SyncWait(
             presenter->ShowAsync({std::type_index(typeid(TViewModel)), instance, {}, {}}));
