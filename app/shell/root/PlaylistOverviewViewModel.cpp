@@ -6,13 +6,18 @@
 namespace tavlo::shell {
 
 namespace {
-const char* KindText(const models::ChannelModel& entry)
+std::string KindText(const models::ChannelModel& entry)
 {
     if (models::IsOfKind(entry, models::ContentKind::Film))
         return "Film";
-    if (models::IsOfKind(entry, models::ContentKind::Series))
+    if (!models::IsOfKind(entry, models::ContentKind::Series))
+        return "Live";
+    const auto season = models::SeasonNumber(entry);
+    const auto episode = models::EpisodeNumber(entry);
+    if (!season || !episode)
         return "Series";
-    return "Live";
+    return "Series \u00b7 season " + std::to_string(*season) + ", episode " +
+           std::to_string(*episode);
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "app/shell/startup/AppDelegate.h"
 #include "app/shell/startup/AppServices.h"
 #include "app/shell/startup/InstanceChannel.h"
+#include "app/shell/startup/ProcessAge.h"
 #include "app/shell/startup/ShellStartupService.h"
 #include "app/shell/startup/StartupFailure.h"
 #include "app/shell/startup/WindowPlacement.h"
@@ -45,6 +46,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <variant>
 
 namespace tavlo::shell {
@@ -275,7 +277,12 @@ int ShellApplication::RunSession()
     s.palette->ApplyAppearance();
 
     // A second Tavlo hands its address over here.
-    s.appDelegate = std::make_unique<AppDelegate>(s.provider, center, arguments_);
+    // The launch arguments the delegate sees: the program, and the address to open when one was
+    // given (an option's value, such as --playlist's, is not one).
+    std::vector<std::string> launchArguments{arguments_.empty() ? "tavlo" : arguments_.front()};
+    if (options_.openedAddress)
+        launchArguments.push_back(*options_.openedAddress);
+    s.appDelegate = std::make_unique<AppDelegate>(s.provider, center, launchArguments);
     try {
         s.instanceChannel = std::make_unique<InstanceChannel>(
             base::AppFolders::Data() / InstanceChannel::kSocketName, [this](std::string line) {
@@ -322,25 +329,48 @@ int ShellApplication::RunSession()
     };
     SDL_AddEventWatch(onEvent, &watch);
 
+    // The start-up's milestones, for the benchmark and for anyone reading the log.
+    bool firstFrameLogged = false;
+    bool rootFrameLogged = false;
+    auto rootHasRows = [&] {
+        auto* navigationController =
+            dynamic_cast<ui::NavigationController*>(s.rootHost->rootViewController());
+        auto* overview = navigationController && !navigationController->viewControllers().empty()
+                             ? dynamic_cast<PlaylistOverviewViewController*>(
+                                   navigationController->viewControllers().back().get())
+                             : nullptr;
+        return overview && overview->isViewLoaded() &&
+               overview->tableView().numberOfRowsInSection(0) > 0;
+    };
+    // The frame count when the root screen's rows were first there; the next frame shows them.
+    std::optional<std::size_t> framesBeforeRoot;
+    auto turn = [&](std::chrono::milliseconds wait) {
+        s.window->runOnce(wait);
+        if (!firstFrameLogged && s.window->framesPresented() > 0) {
+            firstFrameLogged = true;
+            s.log->Info("first frame drawn {:.0f} ms after the process started",
+                        ProcessAgeMilliseconds());
+        }
+        if (rootFrameLogged || !s.startupFinished || !rootHasRows())
+            return;
+        if (!framesBeforeRoot) {
+            framesBeforeRoot = s.window->framesPresented();
+            s.window->setNeedsFullRedraw();
+        } else if (s.window->framesPresented() > *framesBeforeRoot) {
+            rootFrameLogged = true;
+            s.log->Info("root screen drawn {:.0f} ms after the process started",
+                        ProcessAgeMilliseconds());
+        }
+    };
+
     int status = 0;
     if (options_.screenshot) {
         const auto limit = std::chrono::steady_clock::now() + kFirstScreenLimit;
-        auto hasRows = [&] {
-            auto* navigationController =
-                dynamic_cast<ui::NavigationController*>(s.rootHost->rootViewController());
-            auto* overview =
-                navigationController && !navigationController->viewControllers().empty()
-                    ? dynamic_cast<PlaylistOverviewViewController*>(
-                          navigationController->viewControllers().back().get())
-                    : nullptr;
-            return overview && overview->isViewLoaded() &&
-                   overview->tableView().numberOfRowsInSection(0) > 0;
-        };
-        while (!(s.startupFinished && hasRows()) && std::chrono::steady_clock::now() < limit)
-            s.window->runOnce(std::chrono::milliseconds(20));
-        for (int turn = 0; turn < 10; ++turn)
-            s.window->runOnce(std::chrono::milliseconds(10));
-        if (!s.startupFinished)
+        while (!rootFrameLogged && std::chrono::steady_clock::now() < limit)
+            turn(std::chrono::milliseconds(20));
+        for (int settle = 0; settle < 10; ++settle)
+            turn(std::chrono::milliseconds(10));
+        if (!rootFrameLogged)
             s.log->Error("the start-up did not finish in time; the screenshot shows where it was");
         const auto path = *options_.screenshot;
         if (path.has_parent_path())
@@ -348,9 +378,10 @@ int ShellApplication::RunSession()
         s.window->writeScreenshot(path.string());
         base::OwnerOnlyFiles::NarrowFile(path);
         std::printf("%s\n", path.string().c_str());
-        status = s.startupFinished ? 0 : 1;
+        status = rootFrameLogged ? 0 : 1;
     } else {
-        s.window->run();
+        while (!s.window->isQuitting())
+            turn(std::chrono::hours(1));
     }
     SDL_DelEventWatch(onEvent, &watch);
 
