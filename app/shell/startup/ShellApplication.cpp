@@ -1,6 +1,7 @@
 #include "app/shell/startup/ShellApplication.h"
 
 #include "app/shell/ShellScreens.h"
+#include "app/shell/demo/DemoImageFetcher.h"
 #include "app/shell/notifications/UserNotificationCenterDelegate.h"
 #include "app/shell/presenters/MiniPlayerHost.h"
 #include "app/shell/presenters/TavloViewPresenter.h"
@@ -241,13 +242,17 @@ int ShellApplication::RunSession()
                 *rootHost, p.Resolve<ui::ViewControllerRegistry>(), p.Resolve<PaletteService>(),
                 std::move(miniPlayer));
         });
-    services.AddFactory<ui::ImageLoader>(di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
-        ui::ImageLoaderOptions imageOptions;
-        imageOptions.cacheFolder = base::AppFolders::Cache() / "images";
-        imageOptions.clock = p.Resolve<base::IClock>();
-        imageOptions.expiry = base::TimeSpan::FromDays(kImageCacheDays);
-        return std::make_shared<ui::ImageLoader>(imageOptions);
-    });
+    // The image loader also reads the demo's own logos and posters, which are files.
+    auto demoFolder = demoFolder_;
+    services.AddFactory<ui::ImageLoader>(
+        di::Lifetime::LazySingleton, [demoFolder](di::ServiceProvider& p) {
+            ui::ImageLoaderOptions imageOptions;
+            imageOptions.cacheFolder = base::AppFolders::Cache() / "images";
+            imageOptions.clock = p.Resolve<base::IClock>();
+            imageOptions.expiry = base::TimeSpan::FromDays(kImageCacheDays);
+            return std::make_shared<ui::ImageLoader>(
+                imageOptions, std::make_shared<DemoImageFetcher>(demoFolder));
+        });
     s.provider = services.Build();
     *providerHolder = s.provider;
     AppServices::SetProvider(s.provider);
