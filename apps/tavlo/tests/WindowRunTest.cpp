@@ -58,6 +58,13 @@ void ExpectTheDemoOnScreen(const fs::path& home, const fs::path& screenshot,
     const auto logs = apptest::ReadFolder(home / "state/tavlo/logs");
     EXPECT_NE(logs.find("the demo holds 8 entries"), std::string::npos) << logs;
     EXPECT_NE(logs.find("the demo guide holds"), std::string::npos) << logs;
+    // The landing screen is drawn first, the root screen once the start-up has run.
+    const auto landing = logs.find("first frame drawn");
+    const auto root = logs.find("root screen drawn");
+    ASSERT_NE(landing, std::string::npos) << logs;
+    ASSERT_NE(root, std::string::npos) << logs;
+    EXPECT_LT(landing, logs.find("the demo holds 8 entries"));
+    EXPECT_GT(root, logs.find("the demo holds 8 entries"));
 }
 
 // Under xvfb-run (the TavloWindowUnderXvfb test): the real X window.
