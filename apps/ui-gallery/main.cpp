@@ -4,6 +4,7 @@
 #include "ControllerScreens.h"
 #include "GalleryScreens.h"
 #include "KitScreens.h"
+#include "ShellStartScreens.h"
 
 #include "platform/base/Clock.h"
 #include "platform/host/HostWindow.h"
@@ -70,6 +71,11 @@ int Run(int argc, char** argv)
                          gallery::KitListScreen(phone, gallery::KitListState::Loading),
                          gallery::KitListScreen(phone, gallery::KitListState::Filled),
                          gallery::KitSpringyScreen(phone)})
+        Write(*screen.window, scale, out / (screen.name + ".png"));
+
+    // The application's landing screen at both device kinds.
+    for (auto& screen : {gallery::ShellLandingScreen({390, 844}, ui::UserInterfaceIdiom::Phone),
+                         gallery::ShellLandingScreen({1180, 820}, ui::UserInterfaceIdiom::Pad)})
         Write(*screen.window, scale, out / (screen.name + ".png"));
 
     // The animation at chosen times of a clock that only moves when told.

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/ui/images/ImageFetcher.h"
+
+#include <filesystem>
+
+namespace tavlo::shell {
+
+// Fetches pictures as the toolkit's fetcher does, and also the bundled demo's own logos and
+// posters: a file address is read only when it names a file inside the demo folder (after
+// resolving "..", and symbolic links), so a playlist's file address still cannot read anything
+// else on this computer.
+class DemoImageFetcher : public ui::ImageFetcher {
+public:
+    explicit DemoImageFetcher(std::filesystem::path demoFolder);
+
+    std::vector<std::uint8_t> fetch(const std::string& address,
+                                    const async::CancellationToken& token) override;
+
+private:
+    std::filesystem::path demoFolder_;
+};
+
+} // namespace tavlo::shell
