@@ -1,0 +1,19 @@
+#include "app/channels/episodes/TvSerieChannelEpisodeTableViewCell.h"
+
+#include "platform/ui/Label.h"
+
+namespace tavlo::channels {
+
+void TvSerieChannelEpisodeTableViewCell::Show(const EpisodeContent& content)
+{
+    TitleLabel->setText(content.Title.value_or(std::string()));
+    SubtitleLabel->setText(content.Name.value_or(std::string()));
+}
+
+void TvSerieChannelEpisodeTableViewCell::prepareForReuse()
+{
+    kit::BaseSubtitleTableViewCell::prepareForReuse();
+    binding_.Clear();
+}
+
+} // namespace tavlo::channels
