@@ -29,11 +29,15 @@ void CachedImageView::SetImageAddress(const std::optional<std::string>& address)
     if (!empty && address == address_)
         return;
     Cancel();
-    if (empty || !loader_) {
+    if (empty) {
         setImage(placeholder_);
         return;
     }
     address_ = address;
+    if (!loader_) {
+        setImage(placeholder_);
+        return;
+    }
     ui::ImageRequestOptions options;
     options.placeholder = placeholder_;
     const auto size = bounds().size;

@@ -19,6 +19,8 @@ constexpr double kProgrammeFontSize = 12;
 constexpr double kInsetTop = 4, kInsetLeft = 4, kInsetBottom = -4, kInsetRight = -16;
 constexpr double kPiconToInfo = 12;
 constexpr float kTimeColumnPriority = 750;
+constexpr float kTimeColumnHugging = 751;
+constexpr float kTitleColumnHugging = 249;
 
 bool HasValue(const std::optional<std::string>& text)
 {
@@ -51,6 +53,9 @@ void LiveChannelTableViewCell::CreateViews()
     titleColumn_ = kit::KitLabels::Stack(ui::LayoutAxis::Vertical);
     timeColumn_ = kit::KitLabels::Stack(ui::LayoutAxis::Vertical);
     programmeRow_ = kit::KitLabels::Stack(ui::LayoutAxis::Horizontal, 4);
+    // The titles take the row's spare width; the times keep their narrow column.
+    timeColumn_->setContentHuggingPriority(kTimeColumnHugging, ui::LayoutAxis::Horizontal);
+    titleColumn_->setContentHuggingPriority(kTitleColumnHugging, ui::LayoutAxis::Horizontal);
 
     channelTitle_ = kit::KitLabels::OneLine(ui::Font::preferredFont(ui::TextStyle::Body));
     const auto small = ui::Font::systemFont(kProgrammeFontSize);

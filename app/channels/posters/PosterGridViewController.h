@@ -48,6 +48,8 @@ public:
     void viewWillTransitionToSize(ui::Size size) override
     {
         BaseSearchChannelsViewController<TViewModel>::viewWillTransitionToSize(size);
+        if (!layout_)
+            return;
         UpdateLayoutEnvironment(ui::OrientationForSize(size));
         layout_->invalidateLayout();
     }
@@ -55,6 +57,9 @@ public:
     void traitCollectionDidChange(const ui::TraitCollection& previous) override
     {
         BaseSearchChannelsViewController<TViewModel>::traitCollectionDidChange(previous);
+        // Called with the environment also before the view exists.
+        if (!layout_)
+            return;
         UpdateLayoutEnvironment();
         layout_->invalidateLayout();
     }
