@@ -59,10 +59,11 @@ struct ChannelScreenServices {
     // Builds the empty poster; the screens draw a simple one of their own when unset.
     std::function<EmptyPoster()> MakeEmptyPoster;
     // The calendar that programmes are added to, and the event the editor opens on for a
-    // programme of a channel (an existing event of that programme, or a new one).
+    // programme of a channel (an existing event of that programme, or a new one; none when the
+    // programme cannot have one).
     std::shared_ptr<device::EventStore> Calendar;
-    std::function<device::CalendarEvent(const models::ChannelModel&, const models::ProgrammeModel&,
-                                        device::EventStore&)>
+    std::function<std::optional<device::CalendarEvent>(
+        const models::ChannelModel&, const models::ProgrammeModel&, const device::EventStore&)>
         FindOrCreateCalendarEvent;
 
     static const ChannelScreenServices& Current();

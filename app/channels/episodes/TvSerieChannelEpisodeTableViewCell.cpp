@@ -1,8 +1,17 @@
 #include "app/channels/episodes/TvSerieChannelEpisodeTableViewCell.h"
 
+#include "app/channels/ChannelScreenServices.h"
 #include "platform/ui/Label.h"
 
 namespace tavlo::channels {
+
+TvSerieChannelEpisodeTableViewCell::TvSerieChannelEpisodeTableViewCell()
+{
+    if (const auto& palette = ChannelScreenServices::Current().Palette) {
+        TitleLabel->setTextColor(palette->TextColor);
+        SubtitleLabel->setTextColor(palette->SubtitleColor);
+    }
+}
 
 void TvSerieChannelEpisodeTableViewCell::Show(const EpisodeContent& content)
 {

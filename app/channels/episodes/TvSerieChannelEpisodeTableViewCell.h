@@ -13,6 +13,9 @@ class TvSerieChannelEpisodeTableViewCell : public kit::BaseSubtitleTableViewCell
 public:
     static constexpr const char* kReuseIdentifier = "TvSerieChannelEpisodeTableViewCell";
 
+    // Colours the labels from the palette, when there is one.
+    TvSerieChannelEpisodeTableViewCell();
+
     // Shows `item` and follows its changes; ReadEpisode(item) says what it shows.
     template <typename TItem> void SetItem(const std::shared_ptr<TItem>& item)
     {

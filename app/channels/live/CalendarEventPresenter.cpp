@@ -18,9 +18,11 @@ void CalendarEventPresenter::AddToCalendar(ui::ViewController& screen,
             services.Dialogs->Alert(services.Text(kAccessDeniedTextKey));
         return;
     }
-    std::optional<device::CalendarEvent> event;
-    if (services.FindOrCreateCalendarEvent)
-        event = services.FindOrCreateCalendarEvent(channel, programme, *services.Calendar);
+    if (!services.FindOrCreateCalendarEvent)
+        return;
+    auto event = services.FindOrCreateCalendarEvent(channel, programme, *services.Calendar);
+    if (!event)
+        return;
     auto editor = std::make_shared<ui::EventEditViewController>(services.Calendar, event);
     editor->editViewDelegate = weak_from_this();
     screen.presentViewController(std::move(editor), true);

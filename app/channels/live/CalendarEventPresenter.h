@@ -14,8 +14,8 @@ namespace tavlo::channels {
 // Puts a programme into the calendar the way the live list, the guide and the live search do:
 // asks for calendar access, then opens the event editor on the programme's event (found or
 // new) over `screen`; the editor dismisses itself when done. Refused access shows an alert
-// through the dialog service, when there is one. Without a calendar nothing happens. Main
-// thread only.
+// through the dialog service, when there is one. Without a calendar, or without an event for
+// the programme, nothing happens. Main thread only.
 class CalendarEventPresenter : public ui::EventEditViewDelegate,
                                public std::enable_shared_from_this<CalendarEventPresenter> {
 public:

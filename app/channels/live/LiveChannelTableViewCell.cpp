@@ -20,6 +20,7 @@ constexpr double kInsetTop = 4, kInsetLeft = 4, kInsetBottom = -4, kInsetRight =
 constexpr double kPiconToInfo = 12;
 constexpr float kTimeColumnPriority = 750;
 constexpr float kTimeColumnHugging = 751;
+constexpr float kTimeTextResistance = 751;
 constexpr float kTitleColumnHugging = 249;
 
 bool HasValue(const std::optional<std::string>& text)
@@ -55,6 +56,8 @@ void LiveChannelTableViewCell::CreateViews()
     programmeRow_ = kit::KitLabels::Stack(ui::LayoutAxis::Horizontal, 4);
     // The titles take the row's spare width; the times keep their narrow column.
     timeColumn_->setContentHuggingPriority(kTimeColumnHugging, ui::LayoutAxis::Horizontal);
+    timeColumn_->setContentCompressionResistancePriority(kTimeTextResistance,
+                                                         ui::LayoutAxis::Horizontal);
     titleColumn_->setContentHuggingPriority(kTitleColumnHugging, ui::LayoutAxis::Horizontal);
 
     channelTitle_ = kit::KitLabels::OneLine(ui::Font::preferredFont(ui::TextStyle::Body));
@@ -63,8 +66,13 @@ void LiveChannelTableViewCell::CreateViews()
     nextTitle_ = kit::KitLabels::OneLine(small);
     nowTime_ = kit::KitLabels::OneLine(small);
     nextTime_ = kit::KitLabels::OneLine(small);
-    nowTime_->setTextAlignment(ui::TextAlignment::Left);
-    nextTime_->setTextAlignment(ui::TextAlignment::Left);
+    for (auto* time : {nowTime_.get(), nextTime_.get()}) {
+        time->setTextAlignment(ui::TextAlignment::Left);
+        // The column's width of 35 gives way to a time that needs more (a wider font), so a
+        // start time is never cut short.
+        time->setContentCompressionResistancePriority(kTimeTextResistance,
+                                                      ui::LayoutAxis::Horizontal);
+    }
 
     contentView().addSubview(picon_);
     contentView().addSubview(infoStack_);

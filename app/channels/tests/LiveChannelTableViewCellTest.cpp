@@ -105,7 +105,11 @@ TEST(LiveChannelTableViewCell, LaysOutTheLogoAndTheTimeColumn)
 
     EXPECT_GE(cell.heightFittingWidth(390), LiveChannelTableViewCell::kMinimumHeight);
     EXPECT_EQ(cell.PiconView().frame().size, (ui::Size{40, 40}));
-    EXPECT_DOUBLE_EQ(cell.TimeColumn().frame().size.width, 35);
+    // The time column is 35 points wide unless a time needs more: a time is never cut short.
+    const double column = cell.TimeColumn().frame().size.width;
+    EXPECT_GE(column, LiveChannelTableViewCell::kTimeColumnWidth);
+    EXPECT_GE(column, cell.NowTimeLabel().intrinsicContentSize().width - 0.5);
+    EXPECT_LT(column, 60) << "the titles, not the times, take the spare width";
 }
 
 TEST(LiveChannelTableViewCell, TakesItsColoursFromThePalette)

@@ -152,9 +152,9 @@ protected:
     {
         auto services = ScopedChannelServices::Defaults();
         services.Calendar = std::make_shared<device::EventStore>(folder / "calendar.ics");
-        services.FindOrCreateCalendarEvent = [this](const models::ChannelModel& channel,
-                                                    const models::ProgrammeModel& programme,
-                                                    device::EventStore&) {
+        services.FindOrCreateCalendarEvent =
+            [this](const models::ChannelModel& channel, const models::ProgrammeModel& programme,
+                   const device::EventStore&) -> std::optional<device::CalendarEvent> {
             if (failLookup)
                 throw std::runtime_error("calendar lookup failed");
             device::CalendarEvent event;
