@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/channels/ChannelScreenServices.h"
+#include "app/channels/EdgeConstraints.h"
 #include "app/channels/ViewModelAccess.h"
 #include "app/channels/episodes/TvSerieChannelEpisodesViewSource.h"
-#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/controllers/BarButtonItem.h"
 #include "platform/ui/controllers/ViewController.h"
 
@@ -75,16 +75,7 @@ private:
         *closeCommand_ = viewModel_->CloseCommand();
     }
 
-    void CreateConstraints()
-    {
-        auto& root = view();
-        ui::LayoutConstraint::activate({
-            table_->topAnchor().constraintEqualTo(root.topAnchor()),
-            table_->bottomAnchor().constraintEqualTo(root.bottomAnchor()),
-            table_->trailingAnchor().constraintEqualTo(root.trailingAnchor()),
-            table_->leadingAnchor().constraintEqualTo(root.leadingAnchor()),
-        });
-    }
+    void CreateConstraints() { PinEdges(*table_, view()); }
 
     std::shared_ptr<TViewModel> viewModel_;
     // The button is made before the bindings; it runs whatever command is bound by then.

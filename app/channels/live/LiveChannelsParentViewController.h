@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/channels/EdgeConstraints.h"
 #include "app/channels/ViewModelAccess.h"
 #include "platform/async/Task.h"
 #include "platform/base/Subscription.h"
 #include "platform/mvvm/WeakSubscription.h"
-#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/controls/SegmentedControl.h"
 
@@ -135,14 +135,8 @@ private:
                                      [&](const Child& c) { return c.controller == &child; });
         childView.setHidden(it == children_.end() || !it->kind ||
                             *it->kind != segments_->selectedSegmentIndex());
-        auto& root = view();
-        root.addSubview(child.viewPtr());
-        ui::LayoutConstraint::activate({
-            childView.topAnchor().constraintEqualTo(root.topAnchor()),
-            childView.bottomAnchor().constraintEqualTo(root.bottomAnchor()),
-            childView.leadingAnchor().constraintEqualTo(root.leadingAnchor()),
-            childView.trailingAnchor().constraintEqualTo(root.trailingAnchor()),
-        });
+        view().addSubview(child.viewPtr());
+        PinEdges(childView, view());
         child.didMoveToParentViewController(this);
     }
 

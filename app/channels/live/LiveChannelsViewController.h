@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/channels/BaseChannelsViewController.h"
+#include "app/channels/EdgeConstraints.h"
 #include "app/channels/live/CalendarEventPresenter.h"
 #include "app/channels/live/LiveChannelTableViewCell.h"
 #include "app/channels/live/TitledRefreshControl.h"
 #include "core/models/ChannelModel.h"
 #include "core/models/ProgrammeModel.h"
 #include "platform/mvvm/WeakSubscription.h"
-#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/lists/TableView.h"
 #include "ui/kit/lists/LoadableEntityTableViewSource.h"
 
@@ -146,16 +146,7 @@ protected:
         });
     }
 
-    void CreateConstraints() override
-    {
-        auto& root = this->view();
-        ui::LayoutConstraint::activate({
-            table_->topAnchor().constraintEqualTo(root.topAnchor()),
-            table_->bottomAnchor().constraintEqualTo(root.bottomAnchor()),
-            table_->trailingAnchor().constraintEqualTo(root.trailingAnchor()),
-            table_->leadingAnchor().constraintEqualTo(root.leadingAnchor()),
-        });
-    }
+    void CreateConstraints() override { PinEdges(*table_, this->view()); }
 
 private:
     template <typename TRequest> void OnAddToCalendarRequested(const TRequest& request)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/channels/EdgeConstraints.h"
 #include "app/channels/posters/BaseSearchChannelsViewController.h"
 #include "app/channels/posters/PosterCollectionView.h"
 #include "app/channels/posters/VodChannelCollectionVerticalLayout.h"
 #include "app/channels/posters/VodChannelCollectionViewCell.h"
-#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/controllers/TabBarController.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "ui/kit/lists/LoadableEntityCollectionViewSource.h"
@@ -89,16 +89,7 @@ protected:
         source_->LongPressCommand = viewModel->ItemOptionsCommand();
     }
 
-    void CreateConstraints() override
-    {
-        auto& root = this->view();
-        ui::LayoutConstraint::activate({
-            collection_->topAnchor().constraintEqualTo(root.topAnchor()),
-            collection_->bottomAnchor().constraintEqualTo(root.bottomAnchor()),
-            collection_->trailingAnchor().constraintEqualTo(root.trailingAnchor()),
-            collection_->leadingAnchor().constraintEqualTo(root.leadingAnchor()),
-        });
-    }
+    void CreateConstraints() override { PinEdges(*collection_, this->view()); }
 
 private:
     void UpdateLayoutEnvironment(std::optional<ui::InterfaceOrientation> orientation = {})

@@ -1,6 +1,7 @@
 #include "app/channels/live/LiveChannelTableViewCell.h"
 
 #include "app/channels/images/CachedImageView.h"
+#include "app/channels/live/ChannelPiconTableViewCell.h"
 #include "app/channels/tests/ChannelTestDoubles.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StackView.h"
@@ -125,6 +126,20 @@ TEST(LiveChannelTableViewCell, TakesItsColoursFromThePalette)
     EXPECT_EQ(cell.NowTimeLabel().textColor(), ui::Color::rgba8(2, 2, 2));
     EXPECT_EQ(cell.NextTitleLabel().textColor(), ui::Color::rgba8(3, 3, 3));
     EXPECT_EQ(cell.selectedBackgroundView().backgroundColor(), ui::Color::rgba8(4, 4, 4));
+}
+
+TEST(ChannelPiconTableViewCell, ShowsOnlyTheLogoSixPointsInside)
+{
+    ChannelPiconTableViewCell cell;
+    auto content = testdoubles::Named("Channel One");
+    content.PiconAddress = "http://127.0.0.1:1/one.png";
+    cell.SetItem(std::make_shared<ChannelItem>(content));
+    cell.setFrame({{0, 0}, {80, 80}});
+    cell.layoutIfNeeded();
+    cell.layoutIfNeeded();
+
+    EXPECT_EQ(cell.PiconView().ImageAddress(), "http://127.0.0.1:1/one.png");
+    EXPECT_EQ(cell.PiconView().frame(), (ui::Rect{{6, 6}, {68, 68}}));
 }
 
 } // namespace
