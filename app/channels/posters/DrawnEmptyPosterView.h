@@ -22,11 +22,16 @@ public:
     const std::string& PosterText() const;
 
     void layoutSubviews() override;
+    void drawRect(cairo_t* cr, ui::Rect dirty) override;
+    bool drawsContent() const override { return true; }
 
     // The installed drawing, or this one.
     static EmptyPoster Make();
 
 private:
+    // The largest 2:3 rectangle centred in the bounds.
+    ui::Rect PosterRect() const;
+
     std::shared_ptr<ui::Label> label_;
 };
 
