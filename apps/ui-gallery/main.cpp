@@ -1,5 +1,6 @@
 // Writes screenshots of the demonstration screens to a folder: how a person checks the toolkit
 // by eye. Usage: tavlo-ui-gallery [output-folder] [--scale N] [--window]
+#include "ChannelScreens.h"
 #include "ControlScreens.h"
 #include "ControllerScreens.h"
 #include "GalleryScreens.h"
@@ -77,6 +78,8 @@ int Run(int argc, char** argv)
     for (auto& screen : {gallery::ShellLandingScreen({390, 844}, ui::UserInterfaceIdiom::Phone),
                          gallery::ShellLandingScreen({1180, 820}, ui::UserInterfaceIdiom::Pad)})
         Write(*screen.window, scale, out / (screen.name + ".png"));
+
+    gallery::WriteChannelScreens(out, scale);
 
     // The animation at chosen times of a clock that only moves when told.
     auto clock = std::make_shared<base::ManualClock>();
