@@ -96,20 +96,17 @@ void MiniPlayerView::layoutSubviews()
 void MiniPlayerView::AttachVideoView()
 {
     BasePlayerView::AttachVideoView();
-    // The base removed every recogniser the surface had, this view's earlier pan among them.
     if (ownPan_)
         removeGestureRecognizer(ownPan_.get());
+    // One pan on the mini player itself: touches on the video reach it too, and a second pan on
+    // the video would move the view twice for every step of the finger.
     std::weak_ptr<View> weak = weak_from_this();
-    auto pan = [weak](ui::GestureRecognizer& recognizer) {
+    ownPan_ = std::make_shared<ui::PanGestureRecognizer>([weak](ui::GestureRecognizer& recognizer) {
         if (auto self = std::static_pointer_cast<MiniPlayerView>(weak.lock()))
             self->HandlePan(static_cast<ui::PanGestureRecognizer&>(recognizer));
-    };
-    ownPan_ = std::make_shared<ui::PanGestureRecognizer>(pan);
+    });
     ownPan_->maximumNumberOfTouches = 1;
-    videoPan_ = std::make_shared<ui::PanGestureRecognizer>(pan);
-    videoPan_->maximumNumberOfTouches = 1;
     addGestureRecognizer(ownPan_);
-    VideoView().addGestureRecognizer(videoPan_);
 }
 
 void MiniPlayerView::OnPlaying()

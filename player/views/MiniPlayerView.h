@@ -103,7 +103,6 @@ private:
     std::shared_ptr<MiniPlayerActionView> actionView_;
     std::shared_ptr<MiniPlayerControlView> controlStrip_;
     std::shared_ptr<ui::PanGestureRecognizer> ownPan_;
-    std::shared_ptr<ui::PanGestureRecognizer> videoPan_;
     std::int64_t currentCorner_ = 8;
 };
 

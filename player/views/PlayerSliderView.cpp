@@ -30,7 +30,9 @@ PlayerSliderView::PlayerSliderView()
     timeSlider_->setMinimumTrackTintColor(kAccentColor);
     timeSlider_->setMaximumTrackTintColor(ui::Color::white(1, 0.35));
     timeSlider_->setThumbTintColor(ui::Color::white());
-    timeSlider_->setContinuous(true);
+    // The owners seek when the user lets go: a seek for every step of a drag would make libVLC
+    // restart decoding dozens of times and the picture stutter behind the finger.
+    timeSlider_->setContinuous(false);
     timeSlider_->setMinimumValue(0);
     timeSlider_->setMaximumValue(1);
     addSubview(currentTimeLabel_);

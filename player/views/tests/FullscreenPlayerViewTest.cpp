@@ -252,3 +252,40 @@ TEST_F(FullscreenPlayerViewTest, APanelToggledTwiceQuicklyEndsAsTheSecondToggleS
 
 } // namespace
 } // namespace tavlo::player
+
+namespace tavlo::player {
+namespace {
+
+TEST_F(FullscreenPlayerViewTest, DraggingTheSliderSeeksOnlyWhenLetGo)
+{
+    parts.Engine->Play(testing::FileUri(testing::ColourBarsClip()));
+    ASSERT_TRUE(parts.PumpUntil([&] { return parts.Engine->IsSeekable(); }));
+    parts.Engine->Pause();
+    ASSERT_TRUE(parts.PumpUntil([&] { return !parts.Engine->IsPlaying(); }));
+    const float before = parts.Engine->Position();
+    ASSERT_LT(before, 0.3f);
+
+    view->UpdateSeekingEnabled();
+    auto& slider = view->ControlBar().SliderView().TimeSlider();
+    ASSERT_TRUE(slider.isEnabled());
+    const ui::Rect track = slider.frameInRoot();
+    const double y = track.midY();
+    auto at = [&](double fraction) {
+        return ui::Point{track.minX() + track.width() * fraction, y};
+    };
+    double now = ui::RunLoop::main().now();
+    window->sendTouch(4, ui::TouchPhase::Began, at(0.1), now);
+    for (double fraction : {0.3, 0.5, 0.8}) {
+        window->sendTouch(4, ui::TouchPhase::Moved, at(fraction), now += 0.02);
+        async::MainThread::Instance().RunPending();
+        view->OnTimeChanged(0, 10'000, 0.05f);
+        EXPECT_NEAR(parts.Engine->Position(), before, 0.05) << "no seek while dragging";
+        EXPECT_GT(slider.value(), 0.2f) << "the thumb stays under the finger";
+    }
+    window->sendTouch(4, ui::TouchPhase::Ended, at(0.8), now += 0.02);
+    EXPECT_TRUE(parts.PumpUntil([&] { return parts.Engine->Position() > 0.6f; }))
+        << "the position after letting go: " << parts.Engine->Position();
+}
+
+} // namespace
+} // namespace tavlo::player
