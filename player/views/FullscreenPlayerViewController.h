@@ -37,12 +37,13 @@ public:
     {
         if (auto* navigation = navigationController())
             navigation->setNavigationBarHidden(true, false);
-        auto root = std::make_shared<ui::View>();
-        root->setBackgroundColor(ui::Color::black());
+        // The base's view reports layout passes back to this controller.
+        ui::ViewController::loadView();
+        auto& root = *viewPtr();
+        root.setBackgroundColor(ui::Color::black());
         playerView_ = BasePlayerView::Make<TPlayerView>(services_);
         playerView_->setTranslatesAutoresizingMaskIntoConstraints(false);
-        root->addSubview(playerView_);
-        setView(root);
+        root.addSubview(playerView_);
     }
 
     void viewDidLoad() override
