@@ -133,6 +133,7 @@ TEST(PlayerViewPresenter, ClosingTheFullScreenPlayerRevealsTheMiniPlayerAndResum
     ASSERT_TRUE(parts.PumpUntil([&] { return !parts.Engine->IsPlaying(); }));
 
     EXPECT_TRUE(async::SyncWait(presenter.CloseAsync(viewModel)));
+    parts.Advance(1);
     EXPECT_FALSE(mini->isHidden());
     EXPECT_EQ(mini->CurrentCorner(), 8);
     EXPECT_EQ(mini->frame().origin, (ui::Point{390 - 16 - 240, 844 - 16 - 135}));
