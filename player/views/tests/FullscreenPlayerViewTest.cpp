@@ -151,6 +151,25 @@ TEST_F(FullscreenPlayerViewTest, PlacesThePillsAndPanelsWhereTheyBelong)
     EXPECT_EQ(view->ControlBar().frame(), (ui::Rect{16, 844 - 16 - 108, 358, 108}));
 }
 
+TEST_F(FullscreenPlayerViewTest, ANewPictureDamagesOnlyTheVideoRectangleWhileTheControlsAreHidden)
+{
+    parts.Advance(3.5);
+    window->layoutIfNeeded();
+    window->takeDamage();
+    std::vector<std::uint8_t> pixels(std::size_t(1280) * 240, 0x40);
+    parts.VideoView->PresentFrame(VideoFrame{pixels.data(), 320, 240, 1280, 1});
+    window->layoutIfNeeded();
+    EXPECT_EQ(window->takeDamage(), std::vector<ui::Rect>{window->bounds()})
+        << "the video view fills the window";
+
+    // In a window larger than the player, only the player's rectangle is redrawn.
+    view->setFrame({0, 0, 300, 200});
+    window->layoutIfNeeded();
+    window->takeDamage();
+    parts.VideoView->PresentFrame(VideoFrame{pixels.data(), 320, 240, 1280, 2});
+    EXPECT_EQ(window->takeDamage(), (std::vector<ui::Rect>{{0, 0, 300, 200}}));
+}
+
 TEST_F(FullscreenPlayerViewTest, AttachingTheVideoAgainKeepsOneRecogniserOfEachKind)
 {
     view->AttachVideoView();

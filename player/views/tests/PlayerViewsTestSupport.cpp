@@ -24,7 +24,10 @@ std::filesystem::path MakeColourBars()
     const auto clip = folder / "bars.mkv";
     const std::string command =
         "ffmpeg -nostdin -hide_banner -loglevel error -y"
-        " -f lavfi -i smptebars=size=320x240:rate=25:duration=10"
+        // Colour bars with a white square moving along the bottom band, so that a paused
+        // picture can be told from a playing one.
+        " -f lavfi -i \"smptebars=size=320x240:rate=25:duration=10[bars];"
+        "color=c=white:s=32x32:r=25[box];[bars][box]overlay=x='mod(n*8,288)':y=200:shortest=1\""
         " -f lavfi -i sine=frequency=330:duration=10 -f lavfi -i sine=frequency=660:duration=10"
         " -i '" +
         subtitles.string() +

@@ -16,10 +16,14 @@
 
 namespace tavlo::player::testing {
 
-// A 10-second 320x240 clip of colour bars with two audio tracks and one subtitle track, made
-// with ffmpeg the first time a test of this process asks for it.
+// A 10-second 320x240 clip of colour bars (a white square moving along the bottom band) with
+// two audio tracks and one subtitle track, made with ffmpeg the first time a test of this
+// process asks for it.
 const std::filesystem::path& ColourBarsClip();
 std::string FileUri(const std::filesystem::path& path);
+// The seven bars' colours (0xRRGGBB), left to right, across the top two thirds of the picture.
+inline constexpr std::uint32_t kBarColours[7] = {0xC0C0C0, 0xC0C000, 0x00C0C0, 0x00C000,
+                                                 0xC000C0, 0xC00000, 0x0000C0};
 
 // Feeds renderers to the casting service from a thread of its own, as libVLC's discovery does.
 class ThreadedDiscovery : public IRendererDiscovery {
