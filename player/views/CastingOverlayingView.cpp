@@ -16,12 +16,16 @@ CastingOverlayingView::CastingOverlayingView(std::shared_ptr<CastingService> cas
 {
     setBackgroundColor(ui::Color::black());
     setClipsToBounds(true);
-    imageView_ =
-        std::make_shared<ui::ImageView>(PlayerIcons::Image(PlayerIcons::Icon::Casting, 96));
-    imageView_->setContentMode(ui::ContentMode::Center);
-    imageView_->setTintColor(ui::Color::white(1, 0.25));
-    imageView_->setRenderingMode(ui::ImageRenderingMode::AlwaysTemplate);
+    // The full-bleed picture under the blur: a deep slate, so that the pills over the overlay
+    // still stand apart from it.
+    imageView_ = std::make_shared<ui::ImageView>();
+    imageView_->setBackgroundColor(ui::Color::rgba8(30, 36, 52));
     imageView_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    iconView_ = std::make_shared<ui::ImageView>(PlayerIcons::Image(PlayerIcons::Icon::Casting, 56));
+    iconView_->setRenderingMode(ui::ImageRenderingMode::AlwaysTemplate);
+    iconView_->setTintColor(ui::Color::white(1, 0.6));
+    iconView_->setContentMode(ui::ContentMode::ScaleAspectFit);
+    iconView_->setTranslatesAutoresizingMaskIntoConstraints(false);
 
     stack_ = std::make_shared<ui::StackView>();
     stack_->setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -47,6 +51,7 @@ CastingOverlayingView::CastingOverlayingView(std::shared_ptr<CastingService> cas
 
     blurView_ = PlayerViewParts::BlurPanel(int(ui::BlurStyle::SystemThinMaterialDark));
     blurView_->contentView().addSubview(stack_);
+    blurView_->contentView().addSubview(iconView_);
     addSubview(imageView_);
     addSubview(blurView_);
 
@@ -62,6 +67,10 @@ CastingOverlayingView::CastingOverlayingView(std::shared_ptr<CastingService> cas
         stack_->trailingAnchor().constraintEqualTo(blurView_->trailingAnchor(), -50),
         stack_->leadingAnchor().constraintEqualTo(blurView_->leadingAnchor(), 50),
         stack_->centerYAnchor().constraintEqualTo(blurView_->centerYAnchor()),
+        iconView_->widthAnchor().constraintEqualToConstant(56),
+        iconView_->heightAnchor().constraintEqualToConstant(56),
+        iconView_->centerXAnchor().constraintEqualTo(blurView_->centerXAnchor()),
+        iconView_->bottomAnchor().constraintEqualTo(stack_->topAnchor(), -14),
     });
 
     if (casting_) {

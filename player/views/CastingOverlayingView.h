@@ -33,6 +33,7 @@ public:
 private:
     std::shared_ptr<CastingService> casting_;
     std::shared_ptr<ui::ImageView> imageView_;
+    std::shared_ptr<ui::ImageView> iconView_;
     std::shared_ptr<ui::StackView> stack_;
     std::shared_ptr<ui::Label> titleLabel_;
     std::shared_ptr<ui::Label> statusLabel_;

@@ -6,8 +6,7 @@
 
 namespace tavlo::player {
 
-ActionPillView::ActionPillView(PlayerIcons::Icon rightIcon, double cornerRadius)
-    : cornerRadius_(cornerRadius)
+ActionPillView::ActionPillView(PlayerIcons::Icon rightIcon, Metrics metrics) : metrics_(metrics)
 {
     leftSegment_ = PlayerViewParts::BlurPanel(int(ui::BlurStyle::ExtraDark));
     leftButton_ = PlayerViewParts::IconButton(PlayerIcons::Icon::Close);
@@ -24,13 +23,13 @@ ActionPillView::ActionPillView(PlayerIcons::Icon rightIcon, double cornerRadius)
     addSubview(rightSegment_);
 
     ui::LayoutConstraint::activate({
-        leftSegment_->heightAnchor().constraintEqualToConstant(48),
+        leftSegment_->heightAnchor().constraintEqualToConstant(metrics_.segmentHeight),
         leftSegment_->widthAnchor().constraintEqualToConstant(60),
         leftSegment_->topAnchor().constraintEqualTo(topAnchor()),
         leftSegment_->leadingAnchor().constraintEqualTo(leadingAnchor()),
         leftButton_->centerXAnchor().constraintEqualTo(leftSegment_->centerXAnchor()),
         leftButton_->centerYAnchor().constraintEqualTo(leftSegment_->centerYAnchor()),
-        leftButton_->heightAnchor().constraintEqualToConstant(40),
+        leftButton_->heightAnchor().constraintEqualToConstant(metrics_.leftButtonSide),
         leftButton_->widthAnchor().constraintEqualTo(leftButton_->heightAnchor()),
         rightSegment_->heightAnchor().constraintEqualTo(leftSegment_->heightAnchor()),
         rightSegment_->widthAnchor().constraintEqualTo(leftSegment_->widthAnchor()),
@@ -38,7 +37,7 @@ ActionPillView::ActionPillView(PlayerIcons::Icon rightIcon, double cornerRadius)
         rightSegment_->centerYAnchor().constraintEqualTo(leftSegment_->centerYAnchor()),
         rightButton_->centerXAnchor().constraintEqualTo(rightSegment_->centerXAnchor()),
         rightButton_->centerYAnchor().constraintEqualTo(rightSegment_->centerYAnchor()),
-        rightButton_->heightAnchor().constraintEqualToConstant(34),
+        rightButton_->heightAnchor().constraintEqualToConstant(metrics_.rightButtonSide),
         rightButton_->widthAnchor().constraintEqualTo(rightButton_->heightAnchor()),
     });
     setNeedsLayout();
@@ -47,16 +46,16 @@ ActionPillView::ActionPillView(PlayerIcons::Icon rightIcon, double cornerRadius)
 void ActionPillView::layoutSubviews()
 {
     ui::View::layoutSubviews();
-    BasePlayerView::RoundCorners(*leftSegment_, 5, cornerRadius_);
-    BasePlayerView::RoundCorners(*rightSegment_, 10, cornerRadius_);
+    BasePlayerView::RoundCorners(*leftSegment_, 5, metrics_.cornerRadius);
+    BasePlayerView::RoundCorners(*rightSegment_, 10, metrics_.cornerRadius);
 }
 
 PlayerActionView::PlayerActionView()
-    : ActionPillView(PlayerIcons::Icon::Minimise, BasePlayerView::CornerRadius)
+    : ActionPillView(PlayerIcons::Icon::Extra, {BasePlayerView::CornerRadius, 48, 40, 34})
 {}
 
 MiniPlayerActionView::MiniPlayerActionView()
-    : ActionPillView(PlayerIcons::Icon::Expand, kCornerRadius)
+    : ActionPillView(PlayerIcons::Icon::Expand, {kCornerRadius, 30, 22, 20})
 {}
 
 } // namespace tavlo::player

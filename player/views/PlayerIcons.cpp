@@ -128,26 +128,19 @@ void Draw(cairo_t* cr, PlayerIcons::Icon icon)
         cairo_stroke(cr);
         break;
     case Icon::Expand:
-    case Icon::Minimise: {
-        // Two diagonal arrows, outwards to expand, inwards to make the player small.
-        const bool outwards = icon == Icon::Expand;
+        // Two arrows pointing out to opposite corners.
         cairo_set_line_width(cr, 2.2);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         for (double sign : {1.0, -1.0}) {
-            const double cx = 12 + sign * 7.5, cy = 12 - sign * 7.5;
-            const double ix = 12 + sign * 2, iy = 12 - sign * 2;
-            const double tipX = outwards ? cx : ix, tipY = outwards ? cy : iy;
-            const double back = outwards ? -1 : 1;
-            cairo_move_to(cr, outwards ? ix : cx, outwards ? iy : cy);
+            const double tipX = 12 + sign * 7.5, tipY = 12 - sign * 7.5;
+            cairo_move_to(cr, 12 + sign * 2, 12 - sign * 2);
             cairo_line_to(cr, tipX, tipY);
-            cairo_stroke(cr);
-            cairo_move_to(cr, tipX + back * sign * 6, tipY);
+            cairo_move_to(cr, tipX - sign * 6, tipY);
             cairo_line_to(cr, tipX, tipY);
-            cairo_line_to(cr, tipX, tipY - back * sign * 6);
+            cairo_line_to(cr, tipX, tipY + sign * 6);
             cairo_stroke(cr);
         }
         break;
-    }
     case Icon::Info:
         cairo_set_line_width(cr, 2);
         cairo_arc(cr, 12, 12, 9.5, 0, 2 * M_PI);

@@ -19,7 +19,6 @@ public:
         Cast,
         Close,       // the action pill's left button
         Expand,      // the mini player's right button
-        Minimise,    // the full-screen player's right button
         Info,        // the info action view's trailing button
         AudioTracks, // its middle button
         Subtitles,   // its leading button
