@@ -44,18 +44,29 @@ void Tap(ui::Window& window, ui::View& target)
     window.sendTouch(9, ui::TouchPhase::Ended, point, now + 0.05);
 }
 
+// The full-screen player screen over a player view model, as the root of a window of `size`.
+struct PlayerScreen {
+    explicit PlayerScreen(ui::Size size)
+        : window(std::make_shared<ui::Window>(ui::Rect{{0, 0}, size})), host(*window)
+    {
+        host.setRootViewController(controller);
+        window->layoutIfNeeded();
+    }
+
+    PlayerParts parts;
+    std::shared_ptr<PlayerViewModel> viewModel = std::make_shared<PlayerViewModel>(
+        std::make_shared<PlayerEngineAdapter>(parts.Engine), nullptr, nullptr);
+    std::shared_ptr<FullscreenPlayerViewController<PlayerViewModel>> controller =
+        std::make_shared<FullscreenPlayerViewController<PlayerViewModel>>(viewModel,
+                                                                          parts.Services());
+    std::shared_ptr<ui::Window> window;
+    ui::WindowRootHost host;
+};
+
 TEST(FullscreenPlayerViewController, BindsTheViewsCommandsAndFollowsTheWindowsShape)
 {
-    PlayerParts parts;
-    auto viewModel = std::make_shared<PlayerViewModel>(
-        std::make_shared<PlayerEngineAdapter>(parts.Engine), nullptr, nullptr);
-    auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 1180, 820});
-    ui::WindowRootHost host(*window, ui::UserInterfaceIdiom::Pad);
-    auto controller = std::make_shared<FullscreenPlayerViewController<PlayerViewModel>>(
-        viewModel, parts.Services());
-    host.setRootViewController(controller);
-    window->layoutIfNeeded();
-
+    PlayerScreen screen({1180, 820});
+    auto& [parts, viewModel, controller, window, host] = screen;
     auto& view = *controller->PlayerView();
     EXPECT_EQ(view.frame(), window->bounds());
     EXPECT_TRUE(controller->prefersHomeIndicatorAutoHidden());
@@ -81,15 +92,8 @@ TEST(FullscreenPlayerViewController, BindsTheViewsCommandsAndFollowsTheWindowsSh
 
 TEST(FullscreenPlayerViewController, ThePlayPauseButtonPausesAndResumesThroughTheViewModel)
 {
-    PlayerParts parts;
-    auto viewModel = std::make_shared<PlayerViewModel>(
-        std::make_shared<PlayerEngineAdapter>(parts.Engine), nullptr, nullptr);
-    auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 390, 844});
-    ui::WindowRootHost host(*window, ui::UserInterfaceIdiom::Phone);
-    auto controller = std::make_shared<FullscreenPlayerViewController<PlayerViewModel>>(
-        viewModel, parts.Services());
-    host.setRootViewController(controller);
-    window->layoutIfNeeded();
+    PlayerScreen screen({390, 844});
+    auto& [parts, viewModel, controller, window, host] = screen;
     auto& bar = controller->PlayerView()->ControlBar();
 
     viewModel->Play(testing::FileUri(testing::ColourBarsClip()));
