@@ -6,6 +6,7 @@
 //  3. the ratio of the two, and the pictures that never reached the screen over the 30 seconds.
 // The window uses SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise (x11 under
 // xvfb-run measures a real X server's copy as well).
+#include "bench/player/PlayerBenchSupport.h"
 #include "platform/async/MainThread.h"
 #include "platform/host/HostWindow.h"
 #include "player/PlayerEngine.h"
@@ -22,6 +23,8 @@
 
 using namespace tavlo;
 using Clock = std::chrono::steady_clock;
+using bench::CountingSink;
+using bench::ProcessCpuSeconds;
 
 namespace {
 
@@ -35,19 +38,6 @@ public:
         return {"--aout=dummy", "--no-xlib", "--quiet", "--no-lua"};
     }
 };
-
-class CountingSink : public player::IFrameSink {
-public:
-    std::size_t Frames = 0;
-    void PresentFrame(const player::VideoFrame&) override { ++Frames; }
-};
-
-double ProcessCpuSeconds()
-{
-    timespec ts{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
 
 bool MakeClip(const std::filesystem::path& path)
 {
