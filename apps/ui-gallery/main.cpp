@@ -6,6 +6,7 @@
 #include "GalleryScreens.h"
 #include "KitScreens.h"
 #include "ShellStartScreens.h"
+#include "PlayerScreens.h"
 
 #include "platform/base/Clock.h"
 #include "platform/host/HostWindow.h"
@@ -80,6 +81,7 @@ int Run(int argc, char** argv)
         Write(*screen.window, scale, out / (screen.name + ".png"));
 
     gallery::WriteChannelScreens(out, scale);
+    gallery::WritePlayerScreens(out, scale);
 
     // The animation at chosen times of a clock that only moves when told.
     auto clock = std::make_shared<base::ManualClock>();

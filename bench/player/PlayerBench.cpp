@@ -4,6 +4,7 @@
 //  2. process CPU time per second of 1080p playback with pictures decoded into our memory
 //     buffers, against libVLC playing the same file with its dummy video output (what a
 //     command-line player with "--vout=dummy" does), and the ratio of the two.
+#include "bench/player/PlayerBenchSupport.h"
 #include "platform/async/MainThread.h"
 #include "player/PlayerEngine.h"
 #include "player/VideoFrameOutput.h"
@@ -23,6 +24,8 @@
 
 using namespace tavlo;
 using Clock = std::chrono::steady_clock;
+using bench::CountingSink;
+using bench::ProcessCpuSeconds;
 
 namespace {
 
@@ -35,19 +38,6 @@ public:
         return {"--aout=dummy", "--no-xlib", "--quiet"};
     }
 };
-
-class CountingSink : public player::IFrameSink {
-public:
-    std::size_t Frames = 0;
-    void PresentFrame(const player::VideoFrame&) override { ++Frames; }
-};
-
-double ProcessCpuSeconds()
-{
-    timespec ts{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
 
 bool MakeClip(const std::filesystem::path& path, const char* size, double seconds)
 {

@@ -281,6 +281,8 @@ void HostWindow::handle(const void* raw)
         impl_->mouse = {double(e.motion.x), double(e.motion.y)};
         if (impl_->mouseDown)
             root_->sendTouch(kMouseTouch, ui::TouchPhase::Moved, impl_->mouse, now);
+        else
+            root_->sendPointerMoved(impl_->mouse);
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && impl_->mouseDown) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Event.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/View.h"
 
@@ -21,6 +22,9 @@ public:
 
     // `location` in window coordinates; `timestamp` in run-loop seconds.
     void sendTouch(std::int64_t id, TouchPhase phase, Point location, double timestamp);
+    // The pointer moved with no button held (a mouse hovering), in window coordinates.
+    void sendPointerMoved(Point location) { pointerMoved.Raise(location); }
+    base::Event<Point> pointerMoved;
     // Sends a wheel step to the innermost view under `location` that scrolls.
     bool sendScroll(Point location, double dx, double dy);
     void sendKey(const KeyEvent& event);
