@@ -2,17 +2,22 @@
 
 #include "core/app/jobs/DownloadServices.h"
 #include "core/app/services/SettingsRecordsStore.h"
+#include "core/data/DataServiceCoordinator.h"
+#include "core/data/LocalStore10.h"
 #include "core/data/LocalStore3.h"
 #include "core/data/LocalStore5.h"
 #include "core/viewmodels/content/DeskTicketSender.h"
 #include "core/viewmodels/content/EmptySettingsViewModel.h"
 #include "core/viewmodels/content/KindContentListViewModel.h"
+#include "core/viewmodels/content/MarkedContentViewModel.h"
 #include "core/viewmodels/content/NumberSettingsViewModel.h"
 #include "core/viewmodels/content/PlaylistReloadSettingsViewModel.h"
+#include "core/viewmodels/content/RecentContentViewModel.h"
 #include "core/viewmodels/content/SettingsServiceDeskViewModel.h"
 #include "core/viewmodels/content/SettingsSocialViewModel.h"
 #include "core/viewmodels/content/StatusInfoViewModel.h"
 #include "core/viewmodels/content/SwitchSettingsViewModel.h"
+#include "core/viewmodels/lists/EntryServices.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
 #include "core/viewmodels/stores/RecordService.h"
 #include "platform/mvvm/NavigationService.h"
@@ -43,6 +48,34 @@ template <typename TList> void AddContentList(di::ServiceCollection& services)
     });
 }
 
+template <typename TList> void AddMarkedList(di::ServiceCollection& services)
+{
+    services.AddFactory<TList>(Lifetime::Transient, [](ServiceProvider& p) {
+        auto channels = p.Resolve<ChannelDataService>();
+        MarkedContentViewModel::Services content{p.Resolve<IOpenService>(), channels,
+                                                 p.Resolve<app::TextService>(),
+                                                 p.Resolve<mvvm::IDialogService>()};
+        return std::make_shared<TList>(
+            p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+            std::make_shared<MarkedEntrySource>(p.Resolve<ContentQuery>()),
+            std::make_shared<DataRecordService<ChannelDataService>>(channels), std::move(content),
+            p);
+    });
+}
+
+template <typename TList> void AddRecentList(di::ServiceCollection& services)
+{
+    services.AddFactory<TList>(Lifetime::Transient, [](ServiceProvider& p) {
+        auto entries = p.Resolve<StoredEntries>();
+        return std::make_shared<TList>(
+            p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+            std::make_shared<DataRecordService<data::DataServiceCoordinator>>(
+                p.Resolve<data::DataServiceCoordinator>()),
+            entries, entries, p.Resolve<mvvm::IDialogService>(), p.Resolve<app::TextService>(),
+            p.Resolve<IOpenService>(), p);
+    });
+}
+
 void AddServices(di::ServiceCollection& services)
 {
     services.AddLazySingleton<ContentQuery, ContentQuery, data::EntryStore>();
@@ -57,6 +90,9 @@ void AddServices(di::ServiceCollection& services)
     if (!services.Contains<ISupportTicketSender>())
         services
             .AddLazySingleton<ISupportTicketSender, DeskTicketSender, net::SupportTicketService>();
+    if (!services.Contains<StoredEntries>())
+        services
+            .AddLazySingleton<StoredEntries, StoredEntries, data::LinkStore, data::EntryStore>();
     if (!services.Contains<IDownloadLookup>())
         services.AddLazySingleton<IDownloadLookup, DownloadLookup, data::DownloadStore>();
 }
@@ -93,6 +129,12 @@ void ContentScreenRegistration::AddContentScreens(di::ServiceCollection& service
                           base::ILoggerFactory, mvvm::NavigationService, ISupportTicketSender,
                           app::TextService, mvvm::IDialogService, ISupportContextSource,
                           IAppInfoService>();
+    AddMarkedList<KindZeroViewModelD>(services);
+    AddMarkedList<KindOneViewModelD>(services);
+    AddMarkedList<KindTwoViewModelD>(services);
+    AddRecentList<KindZeroViewModelB>(services);
+    AddRecentList<KindOneViewModelB>(services);
+    AddRecentList<KindTwoViewModelB>(services);
     AddSettingsPages(services);
     services.AddTransient<StatusInfoViewModel, StatusInfoViewModel, base::ILoggerFactory,
                           mvvm::NavigationService, app::IStatusSource, app::TextService>();
