@@ -222,7 +222,10 @@ namespace tavlo::app {
     X(DownloadSettingsSubtitle)                                                                    \
     X(RecentsSettingsSubtitle)                                                                     \
     X(CustomGuideSettingsSubtitle)                                                                 \
-    X(SocialSettingsSubtitle)
+    X(SocialSettingsSubtitle)                                                                      \
+    X(ShareOption)                                                                                 \
+    X(DownloadNotReadyMessage)                                                                     \
+    X(DownloadNotReadyTitle)
 
 // The application's user-visible texts: one static accessor per key, looked up for Culture()
 // through the one resource manager of the embedded tables. A key without a text in the culture,

@@ -3,12 +3,15 @@
 #include "core/app/jobs/DownloadServices.h"
 #include "core/app/services/SettingsRecordsStore.h"
 #include "core/data/DataServiceCoordinator.h"
+#include "core/data/DownloadDataService.h"
 #include "core/data/LocalStore10.h"
 #include "core/data/LocalStore3.h"
 #include "core/data/LocalStore5.h"
 #include "core/viewmodels/content/DeskTicketSender.h"
+#include "core/viewmodels/content/DownloadsViewModelE.h"
 #include "core/viewmodels/content/EmptySettingsViewModel.h"
 #include "core/viewmodels/content/KindContentListViewModel.h"
+#include "core/viewmodels/content/KindOneDownloadsViewModelE.h"
 #include "core/viewmodels/content/MarkedContentViewModel.h"
 #include "core/viewmodels/content/NumberSettingsViewModel.h"
 #include "core/viewmodels/content/PlaylistReloadSettingsViewModel.h"
@@ -76,6 +79,37 @@ template <typename TList> void AddRecentList(di::ServiceCollection& services)
     });
 }
 
+void AddDownloadLists(di::ServiceCollection& services)
+{
+    services.AddFactory<DownloadsViewModelE>(Lifetime::Transient, [](ServiceProvider& p) {
+        DownloadsViewModelE::Services lists{p.Resolve<app::IDownloadListSource>(),
+                                            p.Resolve<data::EntryStore>(),
+                                            p.Resolve<IOpenService>(),
+                                            p.Resolve<app::TextService>(),
+                                            p.Resolve<mvvm::IDialogService>(),
+                                            p.Resolve<IPictureAddressSource>(),
+                                            p.Resolve<ITransferRegistry>()};
+        return std::make_shared<DownloadsViewModelE>(
+            std::make_shared<DataRecordService<data::DownloadDataService>>(
+                p.Resolve<data::DownloadDataService>()),
+            p.Resolve<ITransferManager>(), p.Resolve<IRecordingScheduler>(),
+            p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+            std::move(lists));
+    });
+    services.AddFactory<KindOneDownloadsViewModelE>(Lifetime::Transient, [](ServiceProvider& p) {
+        KindOneDownloadsViewModelE::Services lists{
+            p.Resolve<app::IDownloadListSource>(), p.Resolve<data::EntryStore>(),
+            p.Resolve<IOpenService>(), p.Resolve<app::TextService>(),
+            p.Resolve<mvvm::IDialogService>()};
+        return std::make_shared<KindOneDownloadsViewModelE>(
+            std::make_shared<DataRecordService<data::DownloadDataService>>(
+                p.Resolve<data::DownloadDataService>()),
+            p.Resolve<ITransferManager>(), p.Resolve<IRecordingScheduler>(),
+            p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+            std::move(lists), p);
+    });
+}
+
 void AddServices(di::ServiceCollection& services)
 {
     services.AddLazySingleton<ContentQuery, ContentQuery, data::EntryStore>();
@@ -135,6 +169,7 @@ void ContentScreenRegistration::AddContentScreens(di::ServiceCollection& service
     AddRecentList<KindZeroViewModelB>(services);
     AddRecentList<KindOneViewModelB>(services);
     AddRecentList<KindTwoViewModelB>(services);
+    AddDownloadLists(services);
     AddSettingsPages(services);
     services.AddTransient<StatusInfoViewModel, StatusInfoViewModel, base::ILoggerFactory,
                           mvvm::NavigationService, app::IStatusSource, app::TextService>();
