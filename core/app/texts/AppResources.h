@@ -225,7 +225,10 @@ namespace tavlo::app {
     X(SocialSettingsSubtitle)                                                                      \
     X(ShareOption)                                                                                 \
     X(DownloadNotReadyMessage)                                                                     \
-    X(DownloadNotReadyTitle)
+    X(DownloadNotReadyTitle)                                                                       \
+    X(LockConfirmationTitle)                                                                       \
+    X(LockConfirmationMessage)                                                                     \
+    X(UnlockConfirmationMessage)
 
 // The application's user-visible texts: one static accessor per key, looked up for Culture()
 // through the one resource manager of the embedded tables. A key without a text in the culture,

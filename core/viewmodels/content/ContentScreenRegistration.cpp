@@ -21,6 +21,12 @@
 #include "core/viewmodels/content/StatusInfoViewModel.h"
 #include "core/viewmodels/content/SwitchSettingsViewModel.h"
 #include "core/viewmodels/lists/EntryServices.h"
+#include "core/viewmodels/services/ConfirmingGate.h"
+#include "core/viewmodels/services/LockedItems.h"
+#include "core/viewmodels/services/OpenRequestPublisher.h"
+#include "core/viewmodels/services/PlaylistReadiness.h"
+#include "core/viewmodels/services/StoredItemPictures.h"
+#include "core/viewmodels/stores/ChannelModelStore.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
 #include "core/viewmodels/stores/RecordService.h"
 #include "platform/mvvm/NavigationService.h"
@@ -110,8 +116,48 @@ void AddDownloadLists(di::ServiceCollection& services)
     });
 }
 
+// The application's own services behind the lists' interfaces; a shell that brings its own
+// (registered first) keeps them.
+void AddItemServices(di::ServiceCollection& services)
+{
+    if (!services.Contains<IOpenService>())
+        services.AddLazySingleton<IOpenService, OpenRequestPublisher, base::Messenger,
+                                  base::ILoggerFactory>();
+    if (!services.Contains<LockedItems>()) {
+        services.AddLazySingleton<LockedItems, LockedItems, base::Preferences>();
+        if (!services.Contains<IMembershipService>())
+            services.Forward<IMembershipService, LockedItems>();
+        if (!services.Contains<IActionService>())
+            services.Forward<IActionService, LockedItems>();
+        if (!services.Contains<IMemberListSource>())
+            services.Forward<IMemberListSource, LockedItems>();
+    }
+    if (!services.Contains<IGateService>())
+        services.AddLazySingleton<IGateService, ConfirmingGate, mvvm::IDialogService,
+                                  app::TextService>();
+    if (!services.Contains<StoredItemPictures>()) {
+        services.AddLazySingleton<StoredItemPictures, StoredItemPictures, data::EntryStore,
+                                  data::LinkStore, base::Preferences>();
+        if (!services.Contains<IPictureLookup>())
+            services.Forward<IPictureLookup, StoredItemPictures>();
+        if (!services.Contains<ILinkedRecordSource>())
+            services.Forward<ILinkedRecordSource, StoredItemPictures>();
+        if (!services.Contains<IPictureAddressSource>())
+            services.Forward<IPictureAddressSource, StoredItemPictures>();
+    }
+    if (!services.Contains<app::IStatusSource>())
+        services.AddLazySingleton<app::IStatusSource, PlaylistReadiness, app::PlaylistRepository>();
+    if (!services.Contains<IChannelModelStore>())
+        services.AddLazySingleton<IChannelModelStore, ChannelModelStore, ChannelDataService>();
+    if (!services.Contains<ProgressItemViewModel>())
+        services.AddTransient<ProgressItemViewModel, ProgressItemViewModel, IPictureLookup,
+                              IChannelModelStore, ITransferRegistry, IDownloadLookup,
+                              ILinkedRecordSource, base::ILoggerFactory>();
+}
+
 void AddServices(di::ServiceCollection& services)
 {
+    AddItemServices(services);
     services.AddLazySingleton<ContentQuery, ContentQuery, data::EntryStore>();
     if (!services.Contains<ChannelDataService>()) {
         services.AddFactory<ChannelDataService>(Lifetime::LazySingleton, [](ServiceProvider& p) {
