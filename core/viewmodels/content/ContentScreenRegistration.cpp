@@ -25,6 +25,7 @@
 #include "core/viewmodels/services/LockedItems.h"
 #include "core/viewmodels/services/OpenRequestPublisher.h"
 #include "core/viewmodels/services/PlaylistReadiness.h"
+#include "core/viewmodels/services/StoredDownloadSwitch.h"
 #include "core/viewmodels/services/StoredItemPictures.h"
 #include "core/viewmodels/stores/ChannelModelStore.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
@@ -85,15 +86,17 @@ template <typename TList> void AddRecentList(di::ServiceCollection& services)
     });
 }
 
+DownloadListServices ListServicesOf(ServiceProvider& p)
+{
+    return DownloadListServices{p.Resolve<app::IDownloadListSource>(),
+                                p.Resolve<data::EntryStore>(), p.Resolve<IOpenService>(),
+                                p.Resolve<app::TextService>(), p.Resolve<mvvm::IDialogService>()};
+}
+
 void AddDownloadLists(di::ServiceCollection& services)
 {
     services.AddFactory<DownloadsViewModelE>(Lifetime::Transient, [](ServiceProvider& p) {
-        DownloadsViewModelE::Services lists{p.Resolve<app::IDownloadListSource>(),
-                                            p.Resolve<data::EntryStore>(),
-                                            p.Resolve<IOpenService>(),
-                                            p.Resolve<app::TextService>(),
-                                            p.Resolve<mvvm::IDialogService>(),
-                                            p.Resolve<IPictureAddressSource>(),
+        DownloadsViewModelE::Services lists{ListServicesOf(p), p.Resolve<IPictureAddressSource>(),
                                             p.Resolve<ITransferRegistry>()};
         return std::make_shared<DownloadsViewModelE>(
             std::make_shared<DataRecordService<data::DownloadDataService>>(
@@ -103,10 +106,7 @@ void AddDownloadLists(di::ServiceCollection& services)
             std::move(lists));
     });
     services.AddFactory<KindOneDownloadsViewModelE>(Lifetime::Transient, [](ServiceProvider& p) {
-        KindOneDownloadsViewModelE::Services lists{
-            p.Resolve<app::IDownloadListSource>(), p.Resolve<data::EntryStore>(),
-            p.Resolve<IOpenService>(), p.Resolve<app::TextService>(),
-            p.Resolve<mvvm::IDialogService>()};
+        auto lists = ListServicesOf(p);
         return std::make_shared<KindOneDownloadsViewModelE>(
             std::make_shared<DataRecordService<data::DownloadDataService>>(
                 p.Resolve<data::DownloadDataService>()),
@@ -147,6 +147,15 @@ void AddItemServices(di::ServiceCollection& services)
     }
     if (!services.Contains<app::IStatusSource>())
         services.AddLazySingleton<app::IStatusSource, PlaylistReadiness, app::PlaylistRepository>();
+    if (!services.Contains<IDownloadSettings>()) {
+        services.AddFactory<IDownloadSettings>(Lifetime::LazySingleton, [](ServiceProvider& p) {
+            using Writer = app::SettingsRecordsStore::RecordWriter;
+            return std::make_shared<StoredDownloadSwitch>(
+                p.Resolve<app::ISettingsRecords>(),
+                std::make_shared<DataRecordService<Writer>>(p.Resolve<Writer>()),
+                p.Resolve<base::ILoggerFactory>());
+        });
+    }
     if (!services.Contains<IChannelModelStore>())
         services.AddLazySingleton<IChannelModelStore, ChannelModelStore, ChannelDataService>();
     if (!services.Contains<ProgressItemViewModel>())

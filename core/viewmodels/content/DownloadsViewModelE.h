@@ -1,16 +1,12 @@
 #pragma once
 
-#include "core/app/jobs/JobServices.h"
-#include "core/app/texts/TextService.h"
-#include "core/data/StoreAliases.h"
+#include "core/viewmodels/content/DownloadListServices.h"
 #include "core/viewmodels/items/ItemObserver.h"
 #include "core/viewmodels/lists/BaseKindViewModelE.h"
 #include "core/viewmodels/lists/LatestLoad.h"
-#include "core/viewmodels/lists/ListServices.h"
 #include "platform/base/Event.h"
 #include "platform/mvvm/AsyncCommand.h"
 #include "platform/mvvm/Command.h"
-#include "platform/mvvm/IDialogService.h"
 
 #include <memory>
 #include <vector>
@@ -25,12 +21,8 @@ class DownloadsViewModelE : public BaseKindViewModelE<ItemObserver> {
 public:
     using Row = std::shared_ptr<ItemObserver>;
 
-    struct Services {
-        std::shared_ptr<app::IDownloadListSource> Downloads;
-        std::shared_ptr<data::EntryStore> Entries;
-        std::shared_ptr<IOpenService> Open;
-        std::shared_ptr<app::TextService> Texts;
-        std::shared_ptr<mvvm::IDialogService> Dialogs;
+    // The rows' pictures and transfers besides what both download lists use.
+    struct Services : DownloadListServices {
         std::shared_ptr<IPictureAddressSource> Pictures;
         std::shared_ptr<ITransferRegistry> Transfers;
     };

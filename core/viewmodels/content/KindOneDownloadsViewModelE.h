@@ -1,17 +1,13 @@
 #pragma once
 
-#include "core/app/jobs/JobServices.h"
-#include "core/app/texts/TextService.h"
-#include "core/data/StoreAliases.h"
+#include "core/viewmodels/content/DownloadListServices.h"
 #include "core/viewmodels/items/ProgressItemViewModel.h"
 #include "core/viewmodels/lists/BaseKindViewModelE.h"
 #include "core/viewmodels/lists/LatestLoad.h"
-#include "core/viewmodels/lists/ListServices.h"
 #include "platform/base/Event.h"
 #include "platform/di/ServiceProvider.h"
 #include "platform/mvvm/AsyncCommand.h"
 #include "platform/mvvm/Command.h"
-#include "platform/mvvm/IDialogService.h"
 
 #include <memory>
 #include <vector>
@@ -26,13 +22,7 @@ class KindOneDownloadsViewModelE : public BaseKindViewModelE<ProgressItemViewMod
 public:
     using Row = std::shared_ptr<ProgressItemViewModel>;
 
-    struct Services {
-        std::shared_ptr<app::IDownloadListSource> Downloads;
-        std::shared_ptr<data::EntryStore> Entries;
-        std::shared_ptr<IOpenService> Open;
-        std::shared_ptr<app::TextService> Texts;
-        std::shared_ptr<mvvm::IDialogService> Dialogs;
-    };
+    using Services = DownloadListServices;
 
     KindOneDownloadsViewModelE(std::shared_ptr<IRecordService> downloadStore,
                                std::shared_ptr<ITransferManager> transferManager,

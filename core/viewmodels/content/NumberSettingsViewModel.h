@@ -31,6 +31,8 @@ public:
 
     const std::optional<models::ServiceRecordF>& SettingsRecord() const { return record_; }
 
+    bool IsFollowingChanges() const { return changed_.IsActive(); }
+
     void ViewAppearing() override;
     void ViewDisappearing() override;
 

@@ -22,6 +22,7 @@
 #include "core/viewmodels/services/LockedItems.h"
 #include "core/viewmodels/services/OpenRequestPublisher.h"
 #include "core/viewmodels/services/PlaylistReadiness.h"
+#include "core/viewmodels/services/StoredDownloadSwitch.h"
 #include "core/viewmodels/services/StoredItemPictures.h"
 #include "core/viewmodels/stores/ChannelModelStore.h"
 #include "testing/Waiting.h"
@@ -106,6 +107,7 @@ TEST_F(ContentScreenRegistrationTest, EveryContentScreenResolvesOverTheRealServi
         Behind<IPictureAddressSource, StoredItemPictures>("IPictureAddressSource"),
         Behind<app::IStatusSource, PlaylistReadiness>("app::IStatusSource"),
         Behind<IChannelModelStore, ChannelModelStore>("IChannelModelStore"),
+        Behind<IDownloadSettings, StoredDownloadSwitch>("IDownloadSettings"),
         Screen<ProgressItemViewModel>("ProgressItemViewModel"),
         Screen<KindZeroContentListViewModel>("KindZeroContentListViewModel"),
         Screen<KindOneContentListViewModel>("KindOneContentListViewModel"),
@@ -207,6 +209,26 @@ TEST_F(ContentScreenRegistrationTest, PicturesAndLinkedRecordsComeFromWhatWasSto
                                            "http://pictures.test/");
     EXPECT_EQ(pictures->PictureBaseAddress(), "http://pictures.test/");
     EXPECT_FALSE(Wait(pictures->GetByIdAsync(base::Guid::NewGuid(), {})).has_value());
+}
+
+TEST_F(ContentScreenRegistrationTest, DownloadsAreOnWhenTheDownloadsPageSwitchedThemOn)
+{
+    auto downloads = app_.Resolve<IDownloadSettings>();
+    auto records = app_.Resolve<app::ISettingsRecords>();
+    EXPECT_FALSE(downloads->IsEnabled());
+    for (const char* switched : {"true", "false", "true"}) {
+        SCOPED_TRACE(switched);
+        auto stored = Wait(records->GetRecordAsync(models::kRecordFKindSnapshot, {}));
+        models::ServiceRecordF record = stored.value_or(models::ServiceRecordF{});
+        record.Kind = models::kRecordFKindSnapshot;
+        models::ServiceRecordL folder;
+        folder.Text1 = "/media/films";
+        folder.Text2 = switched;
+        record.Value = folder;
+        Wait(records->SaveRecordsAsync({record}, {}));
+        const bool on = std::string(switched) == "true";
+        EXPECT_TRUE(tavlo::testing::PumpMainUntil([&] { return downloads->IsEnabled() == on; }));
+    }
 }
 
 TEST_F(ContentScreenRegistrationTest, TheListsAreBusyWhileAPlaylistLoads)

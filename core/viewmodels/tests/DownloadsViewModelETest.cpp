@@ -50,11 +50,7 @@ protected:
 
     std::shared_ptr<DownloadsViewModelE> NewRecordings()
     {
-        DownloadsViewModelE::Services lists{downloads_,
-                                            entries_,
-                                            opener,
-                                            texts,
-                                            dialogs_,
+        DownloadsViewModelE::Services lists{{downloads_, entries_, opener, texts, dialogs_},
                                             std::make_shared<testing::FixedPictureAddress>(),
                                             std::make_shared<testing::NoTransfers>()};
         auto vm = std::make_shared<DownloadsViewModelE>(Store(), transfers_, transfers_, loggers_,

@@ -45,19 +45,6 @@ protected:
         vm.ViewAppearing();
         ASSERT_TRUE(tavlo::testing::PumpMainUntil([&] { return vm.HasItems(); }));
     }
-    template <typename TList> static std::vector<std::string> Names(const TList& vm)
-    {
-        std::vector<std::string> names;
-        for (const auto& row : vm.Items())
-            names.push_back(row->Model() ? models::Name(*row->Model()).value_or("") : "-");
-        return names;
-    }
-    void Mark(const std::string& name)
-    {
-        auto entry = Entry(name);
-        models::IsMarked(entry) = true;
-        Wait(channels->SaveAsync(entry, {}, true));
-    }
     // Watched `name` at `minute` past noon.
     void Watch(const std::string& name, int minute)
     {

@@ -228,7 +228,9 @@ TEST_F(SettingsListViewModelTest, TheRecentsPageFollowsChangesOnlyWhileShown)
         return Subtitles(*page) == std::vector<std::string>{"4", "6"};
     }));
 
+    EXPECT_TRUE(page->IsFollowingChanges());
     page->ViewDisappearing();
+    EXPECT_FALSE(page->IsFollowingChanges());
     StoreCounts(1, 2);
     RunMainUntilIdle();
     EXPECT_EQ(Subtitles(*page), (std::vector<std::string>{"4", "6"}));
