@@ -1,13 +1,33 @@
 #include "core/viewmodels/content/ContentScreenRegistration.h"
 
 #include "core/app/jobs/DownloadServices.h"
+#include "core/app/services/SettingsRecordsStore.h"
+#include "core/data/DataServiceCoordinator.h"
+#include "core/data/DownloadDataService.h"
+#include "core/data/LocalStore10.h"
 #include "core/data/LocalStore3.h"
 #include "core/data/LocalStore5.h"
 #include "core/viewmodels/content/DeskTicketSender.h"
+#include "core/viewmodels/content/DownloadsViewModelE.h"
+#include "core/viewmodels/content/EmptySettingsViewModel.h"
 #include "core/viewmodels/content/KindContentListViewModel.h"
+#include "core/viewmodels/content/KindOneDownloadsViewModelE.h"
+#include "core/viewmodels/content/MarkedContentViewModel.h"
+#include "core/viewmodels/content/NumberSettingsViewModel.h"
 #include "core/viewmodels/content/PlaylistReloadSettingsViewModel.h"
+#include "core/viewmodels/content/RecentContentViewModel.h"
 #include "core/viewmodels/content/SettingsServiceDeskViewModel.h"
+#include "core/viewmodels/content/SettingsSocialViewModel.h"
 #include "core/viewmodels/content/StatusInfoViewModel.h"
+#include "core/viewmodels/content/SwitchSettingsViewModel.h"
+#include "core/viewmodels/lists/EntryServices.h"
+#include "core/viewmodels/services/ConfirmingGate.h"
+#include "core/viewmodels/services/LockedItems.h"
+#include "core/viewmodels/services/OpenRequestPublisher.h"
+#include "core/viewmodels/services/PlaylistReadiness.h"
+#include "core/viewmodels/services/StoredDownloadSwitch.h"
+#include "core/viewmodels/services/StoredItemPictures.h"
+#include "core/viewmodels/stores/ChannelModelStore.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
 #include "core/viewmodels/stores/RecordService.h"
 #include "platform/mvvm/NavigationService.h"
@@ -38,8 +58,115 @@ template <typename TList> void AddContentList(di::ServiceCollection& services)
     });
 }
 
+template <typename TList> void AddMarkedList(di::ServiceCollection& services)
+{
+    services.AddFactory<TList>(Lifetime::Transient, [](ServiceProvider& p) {
+        auto channels = p.Resolve<ChannelDataService>();
+        MarkedContentViewModel::Services content{p.Resolve<IOpenService>(), channels,
+                                                 p.Resolve<app::TextService>(),
+                                                 p.Resolve<mvvm::IDialogService>()};
+        return std::make_shared<TList>(
+            p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+            std::make_shared<MarkedEntrySource>(p.Resolve<ContentQuery>()),
+            std::make_shared<DataRecordService<ChannelDataService>>(channels), std::move(content),
+            p);
+    });
+}
+
+template <typename TList> void AddRecentList(di::ServiceCollection& services)
+{
+    services.AddFactory<TList>(Lifetime::Transient, [](ServiceProvider& p) {
+        auto entries = p.Resolve<StoredEntries>();
+        return std::make_shared<TList>(
+            p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+            std::make_shared<DataRecordService<data::DataServiceCoordinator>>(
+                p.Resolve<data::DataServiceCoordinator>()),
+            entries, entries, p.Resolve<mvvm::IDialogService>(), p.Resolve<app::TextService>(),
+            p.Resolve<IOpenService>(), p);
+    });
+}
+
+DownloadListServices ListServicesOf(ServiceProvider& p)
+{
+    return DownloadListServices{p.Resolve<app::IDownloadListSource>(),
+                                p.Resolve<data::EntryStore>(), p.Resolve<IOpenService>(),
+                                p.Resolve<app::TextService>(), p.Resolve<mvvm::IDialogService>()};
+}
+
+void AddDownloadLists(di::ServiceCollection& services)
+{
+    services.AddFactory<DownloadsViewModelE>(Lifetime::Transient, [](ServiceProvider& p) {
+        DownloadsViewModelE::Services lists{ListServicesOf(p), p.Resolve<IPictureAddressSource>(),
+                                            p.Resolve<ITransferRegistry>()};
+        return std::make_shared<DownloadsViewModelE>(
+            std::make_shared<DataRecordService<data::DownloadDataService>>(
+                p.Resolve<data::DownloadDataService>()),
+            p.Resolve<ITransferManager>(), p.Resolve<IRecordingScheduler>(),
+            p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+            std::move(lists));
+    });
+    services.AddFactory<KindOneDownloadsViewModelE>(Lifetime::Transient, [](ServiceProvider& p) {
+        auto lists = ListServicesOf(p);
+        return std::make_shared<KindOneDownloadsViewModelE>(
+            std::make_shared<DataRecordService<data::DownloadDataService>>(
+                p.Resolve<data::DownloadDataService>()),
+            p.Resolve<ITransferManager>(), p.Resolve<IRecordingScheduler>(),
+            p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+            std::move(lists), p);
+    });
+}
+
+// The application's own services behind the lists' interfaces; a shell that brings its own
+// (registered first) keeps them.
+void AddItemServices(di::ServiceCollection& services)
+{
+    if (!services.Contains<IOpenService>())
+        services.AddLazySingleton<IOpenService, OpenRequestPublisher, base::Messenger,
+                                  base::ILoggerFactory>();
+    if (!services.Contains<LockedItems>()) {
+        services.AddLazySingleton<LockedItems, LockedItems, base::Preferences>();
+        if (!services.Contains<IMembershipService>())
+            services.Forward<IMembershipService, LockedItems>();
+        if (!services.Contains<IActionService>())
+            services.Forward<IActionService, LockedItems>();
+        if (!services.Contains<IMemberListSource>())
+            services.Forward<IMemberListSource, LockedItems>();
+    }
+    if (!services.Contains<IGateService>())
+        services.AddLazySingleton<IGateService, ConfirmingGate, mvvm::IDialogService,
+                                  app::TextService>();
+    if (!services.Contains<StoredItemPictures>()) {
+        services.AddLazySingleton<StoredItemPictures, StoredItemPictures, data::EntryStore,
+                                  data::LinkStore, base::Preferences>();
+        if (!services.Contains<IPictureLookup>())
+            services.Forward<IPictureLookup, StoredItemPictures>();
+        if (!services.Contains<ILinkedRecordSource>())
+            services.Forward<ILinkedRecordSource, StoredItemPictures>();
+        if (!services.Contains<IPictureAddressSource>())
+            services.Forward<IPictureAddressSource, StoredItemPictures>();
+    }
+    if (!services.Contains<app::IStatusSource>())
+        services.AddLazySingleton<app::IStatusSource, PlaylistReadiness, app::PlaylistRepository>();
+    if (!services.Contains<IDownloadSettings>()) {
+        services.AddFactory<IDownloadSettings>(Lifetime::LazySingleton, [](ServiceProvider& p) {
+            using Writer = app::SettingsRecordsStore::RecordWriter;
+            return std::make_shared<StoredDownloadSwitch>(
+                p.Resolve<app::ISettingsRecords>(),
+                std::make_shared<DataRecordService<Writer>>(p.Resolve<Writer>()),
+                p.Resolve<base::ILoggerFactory>());
+        });
+    }
+    if (!services.Contains<IChannelModelStore>())
+        services.AddLazySingleton<IChannelModelStore, ChannelModelStore, ChannelDataService>();
+    if (!services.Contains<ProgressItemViewModel>())
+        services.AddTransient<ProgressItemViewModel, ProgressItemViewModel, IPictureLookup,
+                              IChannelModelStore, ITransferRegistry, IDownloadLookup,
+                              ILinkedRecordSource, base::ILoggerFactory>();
+}
+
 void AddServices(di::ServiceCollection& services)
 {
+    AddItemServices(services);
     services.AddLazySingleton<ContentQuery, ContentQuery, data::EntryStore>();
     if (!services.Contains<ChannelDataService>()) {
         services.AddFactory<ChannelDataService>(Lifetime::LazySingleton, [](ServiceProvider& p) {
@@ -52,8 +179,29 @@ void AddServices(di::ServiceCollection& services)
     if (!services.Contains<ISupportTicketSender>())
         services
             .AddLazySingleton<ISupportTicketSender, DeskTicketSender, net::SupportTicketService>();
+    if (!services.Contains<StoredEntries>())
+        services
+            .AddLazySingleton<StoredEntries, StoredEntries, data::LinkStore, data::EntryStore>();
     if (!services.Contains<IDownloadLookup>())
         services.AddLazySingleton<IDownloadLookup, DownloadLookup, data::DownloadStore>();
+}
+
+void AddSettingsPages(di::ServiceCollection& services)
+{
+    services.AddTransient<SwitchSettingsViewModel, SwitchSettingsViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService, app::ISettingsRecords, app::TextService>();
+    services.AddFactory<NumberSettingsViewModel>(Lifetime::Transient, [](ServiceProvider& p) {
+        using Writer = app::SettingsRecordsStore::RecordWriter;
+        return std::make_shared<NumberSettingsViewModel>(
+            p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+            p.Resolve<app::ISettingsRecords>(),
+            std::make_shared<DataRecordService<Writer>>(p.Resolve<Writer>()),
+            p.Resolve<app::TextService>(), p.Resolve<mvvm::IDialogService>());
+    });
+    services.AddTransient<SettingsSocialViewModel, SettingsSocialViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService, app::TextService>();
+    services.AddTransient<EmptySettingsViewModel, EmptySettingsViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService>();
 }
 
 } // namespace
@@ -70,6 +218,14 @@ void ContentScreenRegistration::AddContentScreens(di::ServiceCollection& service
                           base::ILoggerFactory, mvvm::NavigationService, ISupportTicketSender,
                           app::TextService, mvvm::IDialogService, ISupportContextSource,
                           IAppInfoService>();
+    AddMarkedList<KindZeroViewModelD>(services);
+    AddMarkedList<KindOneViewModelD>(services);
+    AddMarkedList<KindTwoViewModelD>(services);
+    AddRecentList<KindZeroViewModelB>(services);
+    AddRecentList<KindOneViewModelB>(services);
+    AddRecentList<KindTwoViewModelB>(services);
+    AddDownloadLists(services);
+    AddSettingsPages(services);
     services.AddTransient<StatusInfoViewModel, StatusInfoViewModel, base::ILoggerFactory,
                           mvvm::NavigationService, app::IStatusSource, app::TextService>();
 }

@@ -25,19 +25,6 @@ protected:
         Wait(vm->InitializeAsync());
         return vm;
     }
-    static std::vector<std::string> Names(const ContentListViewModel& vm)
-    {
-        std::vector<std::string> names;
-        for (const auto& row : vm.Items())
-            names.push_back(row->Model() ? models::Name(*row->Model()).value_or("") : "-");
-        return names;
-    }
-    void Mark(const std::string& name)
-    {
-        auto entry = Entry(name);
-        models::IsMarked(entry) = true;
-        Wait(channels->SaveAsync(entry, {}, true));
-    }
 };
 
 TEST_F(ContentListViewModelTest, EachKindListsItsOwnEntriesOfAGroup)

@@ -136,6 +136,23 @@ protected:
         throw std::runtime_error("no entry " + name);
     }
 
+    // Marks the entry of that name in the store.
+    void Mark(const std::string& name)
+    {
+        auto entry = Entry(name);
+        models::IsMarked(entry) = true;
+        Wait(channels->SaveAsync(entry, {}, true));
+    }
+
+    // The names of a list's rows, "-" for a row without a model.
+    template <typename TList> static std::vector<std::string> Names(const TList& list)
+    {
+        std::vector<std::string> names;
+        for (const auto& row : list.Items())
+            names.push_back(row->Model() ? models::Name(*row->Model()).value_or("") : "-");
+        return names;
+    }
+
     static std::vector<std::string> OptionTexts(const mvvm::RecordingDialogService& dialogs)
     {
         const auto sheets = dialogs.CallsOf(mvvm::RecordingDialogService::Kind::OptionsSheet);
@@ -154,7 +171,11 @@ protected:
                                                 "AlertButton",
                                                 "RemoveConfirmationMessage",
                                                 "RemoveConfirmationTitle",
-                                                "SpecialEntryTitle"};
+                                                "SpecialEntryTitle",
+                                                "ShareOption",
+                                                "DownloadNotReadyMessage",
+                                                "DownloadNotReadyTitle",
+                                                "ClearDownloadsConfirmationMessage"};
 
     di::ServiceCollection services;
     std::shared_ptr<di::ServiceProvider> provider;

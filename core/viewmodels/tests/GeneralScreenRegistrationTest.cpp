@@ -12,13 +12,13 @@
 #include "core/app/services/StoredDownloadList.h"
 #include "core/app/services/StoredProgrammeCleanup.h"
 #include "core/app/tests/CoordinatorFixture.h"
-#include "core/viewmodels/guide/CustomGuideSettings.h"
-#include "core/viewmodels/guide/GuideSyncSources.h"
-#include "core/viewmodels/guide/LocalGuideFetcher.h"
 #include "core/viewmodels/content/ContentListViewModel.h"
 #include "core/viewmodels/content/ContentQuery.h"
 #include "core/viewmodels/content/PlaylistReloadSettingsViewModel.h"
 #include "core/viewmodels/content/StatusInfoViewModel.h"
+#include "core/viewmodels/guide/CustomGuideSettings.h"
+#include "core/viewmodels/guide/GuideSyncSources.h"
+#include "core/viewmodels/guide/LocalGuideFetcher.h"
 #include "core/viewmodels/screens/AddPlaylistCodeViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistFreeIptvViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistXtreamCodesViewModel.h"
@@ -63,11 +63,6 @@ public:
     async::Task<void> StartAsync(async::CancellationToken) override { co_return; }
 };
 
-class ReadyStatus : public app::IStatusSource {
-public:
-    std::int32_t Status() const override { return 1; }
-};
-
 // The container as the shell fills it: the platform's services, the few the shell owns, then
 // the core's and the general screens' registrations.
 class GeneralScreenRegistrationTest : public ::testing::Test {
@@ -80,7 +75,6 @@ protected:
             std::make_shared<app::testing::RecordingNotificationSink>());
         services.AddInstance<IFreeListService>(std::make_shared<NoFreeList>());
         services.AddInstance<IAppStartupService>(std::make_shared<NoStartWork>());
-        services.AddInstance<app::IStatusSource>(std::make_shared<ReadyStatus>());
         app::CoreServiceRegistration::AddCoreServices(services);
         GeneralScreenRegistration::AddGeneralScreens(services);
         screen.Build();
