@@ -1,0 +1,37 @@
+#include "app/shell/ShellScreens.h"
+
+#include "app/shell/landing/LandingViewController.h"
+#include "app/shell/landing/WhatsNewViewController.h"
+
+namespace tavlo::shell {
+
+void RegisterShellScreens(ui::ViewControllerRegistry& registry, di::ServiceProvider* services)
+{
+    registry.registerView<viewmodels::AppStartViewModel>(
+        [services](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
+            return std::static_pointer_cast<ui::ViewController>(
+                std::make_shared<LandingViewController>(
+                    std::static_pointer_cast<viewmodels::AppStartViewModel>(viewModel),
+                    ScreenServices(services)));
+        },
+        PlacedAs(ui::PresentationKind::Root));
+    auto fullScreen = PlacedAs(ui::PresentationKind::Modal);
+    fullScreen.modalStyle = ui::ModalPresentationStyle::FullScreen;
+    registry.registerView<viewmodels::WhatsNewViewModel>(
+        [services](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
+            return std::static_pointer_cast<ui::ViewController>(
+                std::make_shared<WhatsNewViewController>(
+                    std::static_pointer_cast<viewmodels::WhatsNewViewModel>(viewModel),
+                    ScreenServices(services)));
+        },
+        fullScreen);
+}
+
+std::shared_ptr<SidebarViewController> MakeSidebarRoot(std::shared_ptr<ui::ViewController> menu)
+{
+    auto sidebar = std::make_shared<SidebarViewController>();
+    sidebar->SetMenuViewController(std::move(menu));
+    return sidebar;
+}
+
+} // namespace tavlo::shell

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/kit/cells/BaseSubtitleTableViewCell.h"
+
+#include <string>
+
+namespace tavlo::shell {
+
+// One section of a section list: its name over the number of its channels.
+class SectionTableViewCell : public kit::BaseSubtitleTableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "SectionTableViewCell";
+
+    SectionTableViewCell();
+    void Configure(const std::string& name, const std::string& subtitle);
+};
+
+} // namespace tavlo::shell
