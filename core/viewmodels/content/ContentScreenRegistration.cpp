@@ -1,13 +1,18 @@
 #include "core/viewmodels/content/ContentScreenRegistration.h"
 
 #include "core/app/jobs/DownloadServices.h"
+#include "core/app/services/SettingsRecordsStore.h"
 #include "core/data/LocalStore3.h"
 #include "core/data/LocalStore5.h"
 #include "core/viewmodels/content/DeskTicketSender.h"
+#include "core/viewmodels/content/EmptySettingsViewModel.h"
 #include "core/viewmodels/content/KindContentListViewModel.h"
+#include "core/viewmodels/content/NumberSettingsViewModel.h"
 #include "core/viewmodels/content/PlaylistReloadSettingsViewModel.h"
 #include "core/viewmodels/content/SettingsServiceDeskViewModel.h"
+#include "core/viewmodels/content/SettingsSocialViewModel.h"
 #include "core/viewmodels/content/StatusInfoViewModel.h"
+#include "core/viewmodels/content/SwitchSettingsViewModel.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
 #include "core/viewmodels/stores/RecordService.h"
 #include "platform/mvvm/NavigationService.h"
@@ -56,6 +61,24 @@ void AddServices(di::ServiceCollection& services)
         services.AddLazySingleton<IDownloadLookup, DownloadLookup, data::DownloadStore>();
 }
 
+void AddSettingsPages(di::ServiceCollection& services)
+{
+    services.AddTransient<SwitchSettingsViewModel, SwitchSettingsViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService, app::ISettingsRecords, app::TextService>();
+    services.AddFactory<NumberSettingsViewModel>(Lifetime::Transient, [](ServiceProvider& p) {
+        using Writer = app::SettingsRecordsStore::RecordWriter;
+        return std::make_shared<NumberSettingsViewModel>(
+            p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+            p.Resolve<app::ISettingsRecords>(),
+            std::make_shared<DataRecordService<Writer>>(p.Resolve<Writer>()),
+            p.Resolve<app::TextService>(), p.Resolve<mvvm::IDialogService>());
+    });
+    services.AddTransient<SettingsSocialViewModel, SettingsSocialViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService, app::TextService>();
+    services.AddTransient<EmptySettingsViewModel, EmptySettingsViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService>();
+}
+
 } // namespace
 
 void ContentScreenRegistration::AddContentScreens(di::ServiceCollection& services)
@@ -70,6 +93,7 @@ void ContentScreenRegistration::AddContentScreens(di::ServiceCollection& service
                           base::ILoggerFactory, mvvm::NavigationService, ISupportTicketSender,
                           app::TextService, mvvm::IDialogService, ISupportContextSource,
                           IAppInfoService>();
+    AddSettingsPages(services);
     services.AddTransient<StatusInfoViewModel, StatusInfoViewModel, base::ILoggerFactory,
                           mvvm::NavigationService, app::IStatusSource, app::TextService>();
 }
