@@ -2,6 +2,10 @@
 
 #include "app/shell/landing/LandingViewController.h"
 #include "app/shell/landing/WhatsNewViewController.h"
+#include "core/viewmodels/content/EmptySettingsViewModel.h"
+#include "core/viewmodels/content/NumberSettingsViewModel.h"
+#include "core/viewmodels/content/SettingsSocialViewModel.h"
+#include "core/viewmodels/content/SwitchSettingsViewModel.h"
 
 namespace tavlo::shell {
 
@@ -25,6 +29,17 @@ void RegisterShellScreens(ui::ViewControllerRegistry& registry, di::ServiceProvi
                     ScreenServices(services)));
         },
         fullScreen);
+    using namespace viewmodels;
+    RegisterPushedScreen<SwitchSettingsViewModel,
+                         SettingsDownloadViewController<SwitchSettingsViewModel>>(registry,
+                                                                                  services);
+    RegisterPushedScreen<NumberSettingsViewModel,
+                         SettingsRecentViewController<NumberSettingsViewModel>>(registry, services);
+    RegisterPushedScreen<SettingsSocialViewModel,
+                         SettingsSocialViewController<SettingsSocialViewModel>>(registry, services);
+    RegisterPushedScreen<EmptySettingsViewModel,
+                         SettingsStreamingViewController<EmptySettingsViewModel>>(registry,
+                                                                                  services);
 }
 
 std::shared_ptr<SidebarViewController> MakeSidebarRoot(std::shared_ptr<ui::ViewController> menu)

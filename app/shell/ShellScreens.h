@@ -7,6 +7,7 @@
 #include "app/shell/settings/SettingsViewController.h"
 #include "app/shell/sidebar/MenuViewController.h"
 #include "app/shell/sidebar/SidebarViewController.h"
+#include "core/viewmodels/content/SettingsRootViewModel.h"
 #include "platform/ui/presenters/ViewControllerRegistry.h"
 
 #include <memory>
@@ -26,7 +27,8 @@ inline ui::PresentationAttribute PlacedAs(ui::PresentationKind kind)
 }
 
 // Registers the shell's screens whose view models are fixed: the landing screen (the window's
-// root while the application starts) and the what's-new screen (full screen over it). The
+// root while the application starts), the what's-new screen (full screen over it) and the four
+// setting pages (pushed over the settings list). The
 // screens look the text provider and the palette up in `services` when they build their views;
 // without it they go untitled and keep the default colours.
 void RegisterShellScreens(ui::ViewControllerRegistry& registry,
@@ -76,6 +78,22 @@ void RegisterSectionScreens(ui::ViewControllerRegistry& registry, di::ServicePro
                     std::static_pointer_cast<TSeries>(viewModel), ScreenServices(services)));
         },
         tab);
+}
+
+// The settings list over the pages TScreens names, as a screen with its own navigation stack.
+template <typename TScreens>
+void RegisterSettingsScreen(ui::ViewControllerRegistry& registry, di::ServiceProvider* services)
+{
+    using Root = viewmodels::SettingsRootViewModel<TScreens>;
+    auto placement = PlacedAs(ui::PresentationKind::Root);
+    placement.wrapping = ui::NavigationWrapping::InNavigationController;
+    registry.registerView<Root>(
+        [services](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
+            return std::static_pointer_cast<ui::ViewController>(
+                std::make_shared<SettingsViewController<Root>>(
+                    std::static_pointer_cast<Root>(viewModel), ScreenServices(services)));
+        },
+        placement);
 }
 
 // A screen bound to TViewModel, built by TController(view model, services), pushed.

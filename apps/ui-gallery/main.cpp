@@ -4,6 +4,7 @@
 #include "ControllerScreens.h"
 #include "GalleryScreens.h"
 #include "KitScreens.h"
+#include "ShellScreens.h"
 
 #include "platform/base/Clock.h"
 #include "platform/host/HostWindow.h"
@@ -86,6 +87,8 @@ int Run(int argc, char** argv)
         Write(*screen.root, scale, out / ("animation-" + std::to_string(int(t * 100)) + ".png"));
     }
     ui::RunLoop::main().setClock(nullptr);
+
+    gallery::WriteShellScreens(out / "shell", scale);
 
     if (window) {
         host::HostOptions options;

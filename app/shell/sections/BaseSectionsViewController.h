@@ -65,10 +65,10 @@ public:
         const auto texts = this->Services().Texts();
         source_ = std::make_shared<Source>(
             *table_, Access::Sections(*this->ViewModel()), SectionTableViewCell::kReuseIdentifier,
-            [texts](ui::TableViewCell& cell, const Item& item, ui::IndexPath) {
+            [texts, palette](ui::TableViewCell& cell, const Item& item, ui::IndexPath) {
                 if (auto* row = dynamic_cast<SectionTableViewCell*>(&cell); row && item)
                     row->Configure(Access::Name(*item),
-                                   SectionCountText(Access::Count(*item), texts.get()));
+                                   SectionCountText(Access::Count(*item), texts.get()), palette);
             },
             texts);
         source_->onSelect = [this](const Item& item, ui::IndexPath indexPath) {

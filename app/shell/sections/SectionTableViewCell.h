@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/shell/screens/ScreenPalette.h"
 #include "ui/kit/cells/BaseSubtitleTableViewCell.h"
 
+#include <optional>
 #include <string>
 
 namespace tavlo::shell {
@@ -12,7 +14,8 @@ public:
     static constexpr const char* kReuseIdentifier = "SectionTableViewCell";
 
     SectionTableViewCell();
-    void Configure(const std::string& name, const std::string& subtitle);
+    void Configure(const std::string& name, const std::string& subtitle,
+                   const std::optional<ScreenPalette>& palette);
 };
 
 } // namespace tavlo::shell

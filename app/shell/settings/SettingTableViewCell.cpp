@@ -3,6 +3,7 @@
 #include "app/shell/screens/ShellIcons.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/StackView.h"
 
 namespace tavlo::shell {
 
@@ -13,6 +14,19 @@ SettingTableViewCell::SettingTableViewCell() : BaseAvatarSubtitleTableViewCell(k
     setBackgroundColor(ui::Color::clear());
     AvatarImageView->setContentMode(ui::ContentMode::Center);
     SetMinimumHeight(64);
+}
+
+double SettingTableViewCell::heightFittingWidth(double width)
+{
+    const ui::EdgeInsets insets = ContentInsets();
+    const double labels = width - contentView().layoutMargins().left -
+                          contentView().layoutMargins().right - insets.left + insets.right -
+                          kAvatarSize - RowStack->spacing();
+    if (labels > 0) {
+        TitleLabel->setPreferredMaxLayoutWidth(labels);
+        SubtitleLabel->setPreferredMaxLayoutWidth(labels);
+    }
+    return BaseAvatarSubtitleTableViewCell::heightFittingWidth(width);
 }
 
 void SettingTableViewCell::Configure(const std::string& icon, const std::string& title,

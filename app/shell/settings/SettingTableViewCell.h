@@ -18,6 +18,10 @@ public:
     SettingTableViewCell();
     void Configure(const std::string& icon, const std::string& title,
                    const std::string& description, const std::optional<ScreenPalette>& palette);
+
+    // Measures the description at the width it will have, so a row of several lines is as
+    // high as its text.
+    double heightFittingWidth(double width) override;
 };
 
 } // namespace tavlo::shell

@@ -21,7 +21,7 @@ template <typename TViewModel> struct SettingsListAccess {
     {
         return viewModel.SelectRowCommand();
     }
-    template <typename TRow> static std::string Icon(const TRow& row) { return row.Icon(); }
+    template <typename TRow> static std::string Icon(const TRow& row) { return row.ImageName(); }
     template <typename TRow> static std::string Title(const TRow& row) { return row.Title(); }
     template <typename TRow> static std::string Description(const TRow& row)
     {

@@ -47,6 +47,13 @@ int MenuTableViewSource::numberOfRowsInSection(ui::TableView& table, int section
     return section >= 0 && section < int(groups.size()) ? int(groups[section].second.size()) : 0;
 }
 
+std::shared_ptr<ui::View> MenuTableViewSource::viewForHeaderInSection(ui::TableView&, int)
+{
+    auto gap = std::make_shared<ui::View>();
+    gap->setBackgroundColor(ui::Color::clear());
+    return gap;
+}
+
 MenuTableViewSource::Entry MenuTableViewSource::EntryAt(ui::IndexPath indexPath) const
 {
     const auto groups = MenuGroupedItems();

@@ -39,7 +39,13 @@ public:
     int numberOfRowsInSection(ui::TableView& table, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table,
                                                   ui::IndexPath indexPath) override;
-    double heightForHeaderInSection(ui::TableView&, int) override { return 0; }
+    // Groups after the first stand apart by a small gap.
+    static constexpr double kGroupGap = 18;
+    double heightForHeaderInSection(ui::TableView&, int section) override
+    {
+        return section > 0 ? kGroupGap : 0;
+    }
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, int) override;
     double heightForFooterInSection(ui::TableView&, int) override { return 0; }
     void didSelectRow(ui::TableView& table, ui::IndexPath indexPath) override;
 

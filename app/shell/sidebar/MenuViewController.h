@@ -7,6 +7,7 @@
 #include "platform/ui/LayoutGuide.h"
 #include "platform/ui/lists/TableView.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace tavlo::shell {
@@ -64,7 +65,10 @@ public:
             return;
         const auto count = this->ViewModel()->EntryList().Count();
         ui::View::animate(kUnfoldDuration, [this, count] {
-            heightConstraint_->setConstant(table_->rowHeight * double(count));
+            heightConstraint_->setConstant(
+                table_->rowHeight * double(count) +
+                MenuTableViewSource::kGroupGap *
+                    double(std::max<std::size_t>(source_->MenuGroupedItems().size(), 1) - 1));
             this->view().layoutIfNeeded();
         });
     }

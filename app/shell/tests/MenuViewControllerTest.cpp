@@ -120,7 +120,8 @@ TEST_F(MenuViewControllerTest, ShowsTheDownloadsEntryOnlyWhileDownloadsAreOn)
         EXPECT_NE(first->AvatarImageView->image(), nullptr);
         EXPECT_TRUE(first->SubtitleLabel->isHidden()) << "entries without subtitle hide it";
         EXPECT_DOUBLE_EQ(menu->TableHeightConstraint().constant(),
-                         table.rowHeight * double(c.titles.size()));
+                         table.rowHeight * double(c.titles.size()) +
+                             MenuTableViewSource::kGroupGap);
     }
 }
 
@@ -168,7 +169,8 @@ TEST_F(MenuViewControllerTest, UnfoldsOnceOverAThirdOfASecondOnTheClock)
     EXPECT_DOUBLE_EQ(table.frame().size.height, 0);
 
     sidebar->OpenMenu(true);
-    const double full = table.rowHeight * 3;
+    // Every row, and the gap before the second group.
+    const double full = table.rowHeight * 3 + MenuTableViewSource::kGroupGap;
     EXPECT_DOUBLE_EQ(menu->TableHeightConstraint().constant(), full);
     advance(0.15);
     const double halfway = table.presentation().frame.size.height;
