@@ -382,16 +382,18 @@ void WriteShellScreens(const std::filesystem::path& folder, double scale)
                 Write(screen, scale, folder, device);
             }
         }
-        {
-            auto screen = Screen("shell-settings", size);
+        // The settings list, alone and with each page pushed over it.
+        const auto settingsList = [&] {
             auto vm = std::make_shared<GallerySettingsViewModel>(
                 demo.loggers, nullptr, app::CreateTextService(),
                 viewmodels::SettingsPages{true, true, true});
             vm->ViewCreated();
-            auto settings =
-                std::make_shared<shell::SettingsViewController<GallerySettingsViewModel>>(
-                    vm, demo.screenServices);
-            screen.host->setRootViewController(InNavigation(settings));
+            return std::make_shared<shell::SettingsViewController<GallerySettingsViewModel>>(
+                vm, demo.screenServices);
+        };
+        {
+            auto screen = Screen("shell-settings", size);
+            screen.host->setRootViewController(InNavigation(settingsList()));
             Settle(screen);
             Write(screen, scale, folder, device);
         }
@@ -426,7 +428,12 @@ void WriteShellScreens(const std::filesystem::path& folder, double scale)
         };
         for (const auto& [name, make] : pages) {
             auto screen = Screen(name, size);
-            screen.host->setRootViewController(InNavigation(make()));
+            auto navigation = InNavigation(settingsList());
+            screen.host->setRootViewController(navigation);
+            Settle(screen, 0.2);
+            auto page = make();
+            page->navigationItem().setLargeTitleDisplayMode(LargeTitleDisplayMode::Never);
+            static_cast<NavigationController&>(*navigation).pushViewController(page, false);
             Settle(screen);
             Write(screen, scale, folder, device);
         }
