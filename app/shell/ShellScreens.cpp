@@ -12,23 +12,12 @@ namespace tavlo::shell {
 void RegisterShellScreens(ui::ViewControllerRegistry& registry, di::ServiceProvider* services)
 {
     registry.registerView<viewmodels::AppStartViewModel>(
-        [services](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
-            return std::static_pointer_cast<ui::ViewController>(
-                std::make_shared<LandingViewController>(
-                    std::static_pointer_cast<viewmodels::AppStartViewModel>(viewModel),
-                    ScreenServices(services)));
-        },
+        ScreenFactory<viewmodels::AppStartViewModel, LandingViewController>(services),
         PlacedAs(ui::PresentationKind::Root));
     auto fullScreen = PlacedAs(ui::PresentationKind::Modal);
     fullScreen.modalStyle = ui::ModalPresentationStyle::FullScreen;
     registry.registerView<viewmodels::WhatsNewViewModel>(
-        [services](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
-            return std::static_pointer_cast<ui::ViewController>(
-                std::make_shared<WhatsNewViewController>(
-                    std::static_pointer_cast<viewmodels::WhatsNewViewModel>(viewModel),
-                    ScreenServices(services)));
-        },
-        fullScreen);
+        ScreenFactory<viewmodels::WhatsNewViewModel, WhatsNewViewController>(services), fullScreen);
     using namespace viewmodels;
     RegisterPushedScreen<SwitchSettingsViewModel,
                          SettingsDownloadViewController<SwitchSettingsViewModel>>(registry,

@@ -38,6 +38,16 @@ void RegisterShellScreens(ui::ViewControllerRegistry& registry,
 // presenter (SetContentViewController) as the menu's entries open their screens.
 std::shared_ptr<SidebarViewController> MakeSidebarRoot(std::shared_ptr<ui::ViewController> menu);
 
+// Builds TController(view model, services) for a view model of type TViewModel.
+template <typename TViewModel, typename TController>
+ui::ViewControllerRegistry::Factory ScreenFactory(di::ServiceProvider* services)
+{
+    return [services](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
+        return std::static_pointer_cast<ui::ViewController>(std::make_shared<TController>(
+            std::static_pointer_cast<TViewModel>(viewModel), ScreenServices(services)));
+    };
+}
+
 // The side menu for the menu view model the application names: shown as the window's root,
 // inside the sidebar (the controller registered is the sidebar; its menu is the menu screen).
 template <typename TMenuViewModel>
@@ -57,27 +67,12 @@ template <typename TLive, typename TVod, typename TSeries>
 void RegisterSectionScreens(ui::ViewControllerRegistry& registry, di::ServiceProvider* services)
 {
     const auto tab = PlacedAs(ui::PresentationKind::TabChild);
-    registry.registerView<TLive>(
-        [services](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
-            return std::static_pointer_cast<ui::ViewController>(
-                std::make_shared<LiveSectionsViewController<TLive>>(
-                    std::static_pointer_cast<TLive>(viewModel), ScreenServices(services)));
-        },
-        tab);
-    registry.registerView<TVod>(
-        [services](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
-            return std::static_pointer_cast<ui::ViewController>(
-                std::make_shared<VodSectionsViewController<TVod>>(
-                    std::static_pointer_cast<TVod>(viewModel), ScreenServices(services)));
-        },
-        tab);
+    registry.registerView<TLive>(ScreenFactory<TLive, LiveSectionsViewController<TLive>>(services),
+                                 tab);
+    registry.registerView<TVod>(ScreenFactory<TVod, VodSectionsViewController<TVod>>(services),
+                                tab);
     registry.registerView<TSeries>(
-        [services](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
-            return std::static_pointer_cast<ui::ViewController>(
-                std::make_shared<TvSerieSectionsViewController<TSeries>>(
-                    std::static_pointer_cast<TSeries>(viewModel), ScreenServices(services)));
-        },
-        tab);
+        ScreenFactory<TSeries, TvSerieSectionsViewController<TSeries>>(services), tab);
 }
 
 // The settings list over the pages TScreens names, as a screen with its own navigation stack.
@@ -87,25 +82,16 @@ void RegisterSettingsScreen(ui::ViewControllerRegistry& registry, di::ServicePro
     using Root = viewmodels::SettingsRootViewModel<TScreens>;
     auto placement = PlacedAs(ui::PresentationKind::Root);
     placement.wrapping = ui::NavigationWrapping::InNavigationController;
-    registry.registerView<Root>(
-        [services](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
-            return std::static_pointer_cast<ui::ViewController>(
-                std::make_shared<SettingsViewController<Root>>(
-                    std::static_pointer_cast<Root>(viewModel), ScreenServices(services)));
-        },
-        placement);
+    registry.registerView<Root>(ScreenFactory<Root, SettingsViewController<Root>>(services),
+                                placement);
 }
 
 // A screen bound to TViewModel, built by TController(view model, services), pushed.
 template <typename TViewModel, typename TController>
 void RegisterPushedScreen(ui::ViewControllerRegistry& registry, di::ServiceProvider* services)
 {
-    registry.registerView<TViewModel>(
-        [services](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
-            return std::static_pointer_cast<ui::ViewController>(std::make_shared<TController>(
-                std::static_pointer_cast<TViewModel>(viewModel), ScreenServices(services)));
-        },
-        PlacedAs(ui::PresentationKind::Push));
+    registry.registerView<TViewModel>(ScreenFactory<TViewModel, TController>(services),
+                                      PlacedAs(ui::PresentationKind::Push));
 }
 
 } // namespace tavlo::shell

@@ -2,11 +2,11 @@
 
 #include "app/shell/screens/BoundViewController.h"
 #include "app/shell/screens/GuardedHandler.h"
+#include "app/shell/screens/ListScreenLayout.h"
 #include "app/shell/screens/ShellIcons.h"
 #include "app/shell/sections/SectionCountText.h"
 #include "app/shell/sections/SectionListAccess.h"
 #include "app/shell/sections/SectionTableViewCell.h"
-#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/lists/TableView.h"
 #include "ui/kit/lists/LoadableEntityTableViewSource.h"
 
@@ -57,10 +57,7 @@ public:
         const auto palette = this->Services().Palette();
         if (palette)
             this->view().setBackgroundColor(palette->BackgroundColor);
-        table_ = std::make_shared<ui::TableView>();
-        table_->setTranslatesAutoresizingMaskIntoConstraints(false);
-        table_->rowHeight = ui::TableView::kAutomaticDimension;
-        table_->setBackgroundColor(ui::Color::clear());
+        table_ = MakeSelfSizingTable();
         table_->template registerCell<SectionTableViewCell>(SectionTableViewCell::kReuseIdentifier);
         const auto texts = this->Services().Texts();
         source_ = std::make_shared<Source>(
@@ -88,16 +85,7 @@ public:
     }
 
 protected:
-    virtual void InstallConstraints()
-    {
-        auto& root = this->view();
-        ui::LayoutConstraint::activate({
-            table_->topAnchor().constraintEqualTo(root.topAnchor()),
-            table_->bottomAnchor().constraintEqualTo(root.bottomAnchor()),
-            table_->trailingAnchor().constraintEqualTo(root.trailingAnchor()),
-            table_->leadingAnchor().constraintEqualTo(root.leadingAnchor()),
-        });
-    }
+    virtual void InstallConstraints() { PinToEdges(*table_, this->view()); }
 
     virtual void Bind()
     {

@@ -2,8 +2,8 @@
 
 #include "app/shell/screens/BoundViewController.h"
 #include "app/shell/screens/GuardedHandler.h"
+#include "app/shell/screens/ListScreenLayout.h"
 #include "app/shell/settings/SettingTableViewCell.h"
-#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/lists/TableView.h"
 #include "ui/kit/lists/LoadableEntityTableViewSource.h"
 
@@ -53,10 +53,7 @@ public:
         const auto palette = this->Services().Palette();
         if (palette)
             this->view().setBackgroundColor(palette->BackgroundColor);
-        table_ = std::make_shared<ui::TableView>();
-        table_->setTranslatesAutoresizingMaskIntoConstraints(false);
-        table_->rowHeight = ui::TableView::kAutomaticDimension;
-        table_->setBackgroundColor(ui::Color::clear());
+        table_ = MakeSelfSizingTable();
         table_->template registerCell<SettingTableViewCell>(SettingTableViewCell::kReuseIdentifier);
         source_ = std::make_shared<Source>(
             *table_, TAccess::Rows(*this->ViewModel()), SettingTableViewCell::kReuseIdentifier,
@@ -82,13 +79,7 @@ public:
     void viewDidLoad() override
     {
         ui::ViewController::viewDidLoad();
-        auto& root = this->view();
-        ui::LayoutConstraint::activate({
-            table_->topAnchor().constraintEqualTo(root.topAnchor()),
-            table_->bottomAnchor().constraintEqualTo(root.bottomAnchor()),
-            table_->trailingAnchor().constraintEqualTo(root.trailingAnchor()),
-            table_->leadingAnchor().constraintEqualTo(root.leadingAnchor()),
-        });
+        PinToEdges(*table_, this->view());
     }
 
 private:
