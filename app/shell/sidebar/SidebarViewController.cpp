@@ -4,6 +4,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/controllers/BarButtonItem.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/WindowRootHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,11 @@
 namespace tavlo::shell {
 
 SidebarViewController::SidebarViewController() = default;
+
+SidebarViewController* SidebarViewController::AtRootOf(const ui::WindowRootHost& host)
+{
+    return dynamic_cast<SidebarViewController*>(host.rootViewController());
+}
 
 const SidebarSettings* SidebarViewController::Settings() const
 {

@@ -6,6 +6,7 @@
 #include <memory>
 
 namespace tavlo::ui {
+class WindowRootHost;
 class PanGestureRecognizer;
 class TapGestureRecognizer;
 } // namespace tavlo::ui
@@ -21,6 +22,10 @@ public:
     static constexpr double kAnimationDuration = 0.3;
 
     SidebarViewController();
+
+    // The sidebar at the root of `host`, or null: a presenter places the screens the menu opens
+    // as its content instead of replacing the window's root.
+    static SidebarViewController* AtRootOf(const ui::WindowRootHost& host);
 
     // The menu must also be a SidebarMenu; its settings decide width, overlay and shadow.
     void SetMenuViewController(std::shared_ptr<ui::ViewController> menu);

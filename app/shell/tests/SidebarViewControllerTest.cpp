@@ -40,6 +40,13 @@ protected:
     std::shared_ptr<ui::ViewController> content;
 };
 
+TEST_F(SidebarViewControllerTest, IsFoundAtTheRootOfItsWindow)
+{
+    EXPECT_EQ(SidebarViewController::AtRootOf(*host), sidebar.get());
+    host->setRootViewController(std::make_shared<ui::ViewController>());
+    EXPECT_EQ(SidebarViewController::AtRootOf(*host), nullptr);
+}
+
 TEST_F(SidebarViewControllerTest, StartsClosedWithTheContentFillingTheWindow)
 {
     EXPECT_FALSE(sidebar->IsMenuOpen());
