@@ -68,6 +68,8 @@ void WhatsNewViewController::loadView()
 
     if (palette)
         view().setBackgroundColor(palette->BackgroundColor);
+    // The system's readable side margins, so the text does not run along the screen's edge.
+    view().setLayoutMargins({8, 20, 8, 20});
 }
 
 void WhatsNewViewController::viewDidLoad()
