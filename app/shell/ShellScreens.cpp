@@ -1,23 +1,26 @@
 #include "app/shell/ShellScreens.h"
 
+#include "app/shell/landing/LandingViewController.h"
 #include "app/shell/root/PlaylistOverviewViewController.h"
 #include "app/shell/startup/AppServices.h"
-#include "app/shell/startup/LandingViewController.h"
-#include "core/viewmodels/screens/AppStartViewModel.h"
+#include "app/shell/landing/WhatsNewViewController.h"
+#include "core/viewmodels/content/EmptySettingsViewModel.h"
+#include "core/viewmodels/content/NumberSettingsViewModel.h"
+#include "core/viewmodels/content/SettingsSocialViewModel.h"
+#include "core/viewmodels/content/SwitchSettingsViewModel.h"
 
 namespace tavlo::shell {
 
-void RegisterShellScreens(ui::ViewControllerRegistry& registry)
+void RegisterShellScreens(ui::ViewControllerRegistry& registry, di::ServiceProvider* services)
 {
-    ui::PresentationAttribute root;
-    root.kind = ui::PresentationKind::Root;
     registry.registerView<viewmodels::AppStartViewModel>(
-        [](const std::shared_ptr<mvvm::ViewModel>&) {
-            return std::make_shared<LandingViewController>(
-                AppServices::TryResolve<PaletteService>());
-        },
-        root);
-    auto rootInStack = root;
+        ScreenFactory<viewmodels::AppStartViewModel, LandingViewController>(services),
+        PlacedAs(ui::PresentationKind::Root));
+    auto fullScreen = PlacedAs(ui::PresentationKind::Modal);
+    fullScreen.modalStyle = ui::ModalPresentationStyle::FullScreen;
+    registry.registerView<viewmodels::WhatsNewViewModel>(
+        ScreenFactory<viewmodels::WhatsNewViewModel, WhatsNewViewController>(services), fullScreen);
+    auto rootInStack = PlacedAs(ui::PresentationKind::Root);
     rootInStack.wrapping = ui::NavigationWrapping::InNavigationController;
     registry.registerView<PlaylistOverviewViewModel>(
         [](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
@@ -26,12 +29,30 @@ void RegisterShellScreens(ui::ViewControllerRegistry& registry)
                 AppServices::TryResolve<PaletteService>());
         },
         rootInStack);
+    using namespace viewmodels;
+    RegisterPushedScreen<SwitchSettingsViewModel,
+                         SettingsDownloadViewController<SwitchSettingsViewModel>>(registry,
+                                                                                  services);
+    RegisterPushedScreen<NumberSettingsViewModel,
+                         SettingsRecentViewController<NumberSettingsViewModel>>(registry, services);
+    RegisterPushedScreen<SettingsSocialViewModel,
+                         SettingsSocialViewController<SettingsSocialViewModel>>(registry, services);
+    RegisterPushedScreen<EmptySettingsViewModel,
+                         SettingsStreamingViewController<EmptySettingsViewModel>>(registry,
+                                                                                  services);
 }
 
 void AddShellViewModels(di::ServiceCollection& services)
 {
     services.AddTransient<PlaylistOverviewViewModel, PlaylistOverviewViewModel,
                           base::ILoggerFactory, mvvm::NavigationService, app::PlaylistRepository>();
+}
+
+std::shared_ptr<SidebarViewController> MakeSidebarRoot(std::shared_ptr<ui::ViewController> menu)
+{
+    auto sidebar = std::make_shared<SidebarViewController>();
+    sidebar->SetMenuViewController(std::move(menu));
+    return sidebar;
 }
 
 } // namespace tavlo::shell

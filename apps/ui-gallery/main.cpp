@@ -5,8 +5,8 @@
 #include "ControllerScreens.h"
 #include "GalleryScreens.h"
 #include "KitScreens.h"
-#include "ShellStartScreens.h"
 #include "PlayerScreens.h"
+#include "ShellScreens.h"
 
 #include "platform/base/Clock.h"
 #include "platform/host/HostWindow.h"
@@ -75,10 +75,6 @@ int Run(int argc, char** argv)
                          gallery::KitSpringyScreen(phone)})
         Write(*screen.window, scale, out / (screen.name + ".png"));
 
-    // The application's landing screen at both device kinds.
-    for (auto& screen : {gallery::ShellLandingScreen({390, 844}, ui::UserInterfaceIdiom::Phone),
-                         gallery::ShellLandingScreen({1180, 820}, ui::UserInterfaceIdiom::Pad)})
-        Write(*screen.window, scale, out / (screen.name + ".png"));
 
     gallery::WriteChannelScreens(out, scale);
     gallery::WritePlayerScreens(out, scale);
@@ -97,6 +93,8 @@ int Run(int argc, char** argv)
         Write(*screen.root, scale, out / ("animation-" + std::to_string(int(t * 100)) + ".png"));
     }
     ui::RunLoop::main().setClock(nullptr);
+
+    gallery::WriteShellScreens(out / "shell", scale);
 
     if (window) {
         host::HostOptions options;

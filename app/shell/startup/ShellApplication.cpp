@@ -197,7 +197,6 @@ int ShellApplication::RunSession()
     // The container with every registration.
     s.palette = std::make_shared<Palette>();
     s.registry = std::make_shared<ui::ViewControllerRegistry>();
-    RegisterShellScreens(*s.registry);
     di::ServiceCollection services;
     services.AddInstance<base::ILoggerFactory>(s.loggers);
     services.AddSingleton<base::IClock, base::SystemClock>();
@@ -256,6 +255,8 @@ int ShellApplication::RunSession()
     s.provider = services.Build();
     *providerHolder = s.provider;
     AppServices::SetProvider(s.provider);
+    // The screens look their texts and palette up in the container when they are made.
+    RegisterShellScreens(*s.registry, s.provider.get());
     // Opened now, a damaged or read-only database is a start-up failure like the others.
     s.provider->Resolve<data::DatabaseProvider>();
     s.provider->Resolve<mvvm::IViewPresenter>();
