@@ -1,5 +1,6 @@
 // Writes screenshots of the demonstration screens to a folder: how a person checks the toolkit
-// by eye. Usage: tavlo-ui-gallery [output-folder] [--scale N] [--window]
+// by eye. Usage: tavlo-ui-gallery [output-folder] [--scale N] [--window] [--screens DIR]
+#include "CatalogueScreens.h"
 #include "ControlScreens.h"
 #include "ControllerScreens.h"
 #include "GalleryScreens.h"
@@ -31,14 +32,22 @@ int Run(int argc, char** argv)
     std::filesystem::path out = "gallery";
     double scale = 2;
     bool window = false;
+    std::filesystem::path screens;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--scale" && i + 1 < argc)
+        if (arg == "--screens" && i + 1 < argc)
+            screens = argv[++i];
+        else if (arg == "--scale" && i + 1 < argc)
             scale = std::stod(argv[++i]);
         else if (arg == "--window")
             window = true;
         else
             out = arg;
+    }
+    // The application's screens at both device kinds.
+    if (!screens.empty()) {
+        gallery::WriteCatalogueScreens(screens, scale);
+        return 0;
     }
     std::filesystem::create_directories(out);
     const ui::Size phone{400, 700};
