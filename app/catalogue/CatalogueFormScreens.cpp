@@ -6,19 +6,11 @@
 #include "app/catalogue/forms/AddPlaylistXtreamCodesViewController.h"
 #include "app/catalogue/playlists/PlaylistAutoReloadingSettingsViewController.h"
 #include "app/catalogue/playlists/PlaylistsCollectionViewController.h"
+#include "app/shell/settingsforms/FormPresentation.h"
 
 namespace tavlo::catalogue {
 
 namespace {
-
-ui::PresentationAttribute ModalForm()
-{
-    ui::PresentationAttribute attribute;
-    attribute.kind = ui::PresentationKind::Modal;
-    attribute.modalStyle = ui::ModalPresentationStyle::FormSheet;
-    attribute.wrapping = ui::NavigationWrapping::InNavigationController;
-    return attribute;
-}
 
 // Registers `TController` for `TViewModel`, built from the view model and the services.
 template <typename TViewModel, typename TController>
@@ -30,7 +22,7 @@ void RegisterForm(ui::ViewControllerRegistry& registry, const shell::ScreenServi
             auto typed = std::dynamic_pointer_cast<TViewModel>(vm);
             return typed ? std::make_shared<TController>(typed, services) : nullptr;
         },
-        ModalForm());
+        shell::ModalFormPresentation());
 }
 
 ui::PresentationAttribute RootScreen()

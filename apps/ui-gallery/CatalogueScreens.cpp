@@ -217,8 +217,8 @@ void Shoot(Context& context, const Device& device, const std::string& name,
     Write(screen, scale, folder);
 }
 
-std::shared_ptr<SearchResultItem> Result(const char* title, const char* subtitle, base::Guid group,
-                                         const char* groupTitle)
+std::shared_ptr<catalogue::SearchResultItem> Result(const char* title, const char* subtitle,
+                                                    base::Guid group, const char* groupTitle)
 {
     return std::make_shared<catalogue::SearchResultItem>(catalogue::SearchResultItem{
         title, subtitle, catalogue::SearchResultGroup{group, groupTitle}, std::any()});

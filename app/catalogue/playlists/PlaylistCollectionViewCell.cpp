@@ -36,6 +36,23 @@ void ShrinkingText(ui::Label& label, ui::Font font)
     label.setMinimumScaleFactor(0.6);
 }
 
+// The tile's gradient fills the content view's margins; the centred square (icon or plus
+// sign) is 80 points.
+std::vector<ui::ConstraintPtr> TileConstraints(ui::View& background, ui::View& centred,
+                                               ui::LayoutGuide& guide)
+{
+    return {
+        background.topAnchor().constraintEqualTo(guide.topAnchor()),
+        background.bottomAnchor().constraintEqualTo(guide.bottomAnchor()),
+        background.leadingAnchor().constraintEqualTo(guide.leadingAnchor()),
+        background.trailingAnchor().constraintEqualTo(guide.trailingAnchor()),
+        centred.heightAnchor().constraintEqualToConstant(80),
+        centred.widthAnchor().constraintEqualTo(centred.heightAnchor()),
+        centred.centerXAnchor().constraintEqualTo(guide.centerXAnchor()),
+        centred.centerYAnchor().constraintEqualTo(guide.centerYAnchor()),
+    };
+}
+
 } // namespace
 
 PlaylistCollectionViewCell::PlaylistCollectionViewCell()
@@ -103,26 +120,21 @@ void PlaylistCollectionViewCell::updateConstraints()
         return;
     constraintsCreated_ = true;
     auto& guide = contentView().layoutMarginsGuide();
-    ui::LayoutConstraint::activate({
-        background_->topAnchor().constraintEqualTo(guide.topAnchor()),
-        background_->bottomAnchor().constraintEqualTo(guide.bottomAnchor()),
-        background_->leadingAnchor().constraintEqualTo(guide.leadingAnchor()),
-        background_->trailingAnchor().constraintEqualTo(guide.trailingAnchor()),
-        icon_->heightAnchor().constraintEqualToConstant(80),
-        icon_->widthAnchor().constraintEqualTo(icon_->heightAnchor()),
-        icon_->centerXAnchor().constraintEqualTo(guide.centerXAnchor()),
-        icon_->centerYAnchor().constraintEqualTo(guide.centerYAnchor()),
-        bar_->bottomAnchor().constraintEqualTo(guide.bottomAnchor()),
-        bar_->leadingAnchor().constraintEqualTo(guide.leadingAnchor()),
-        bar_->trailingAnchor().constraintEqualTo(guide.trailingAnchor()),
-        bar_->heightAnchor().constraintEqualToConstant(50),
-        stack_->topAnchor().constraintEqualTo(bar_->topAnchor(), 4),
-        stack_->bottomAnchor().constraintEqualTo(bar_->bottomAnchor(), -4),
-        stack_->leadingAnchor().constraintEqualTo(bar_->leadingAnchor(), 12),
-        stack_->trailingAnchor().constraintEqualTo(bar_->trailingAnchor(), -12),
-        spinner_->centerYAnchor().constraintEqualTo(stack_->centerYAnchor()),
-        spinner_->rightAnchor().constraintEqualTo(stack_->rightAnchor(), -16),
-    });
+    auto constraints = TileConstraints(*background_, *icon_, guide);
+    constraints.insert(constraints.end(),
+                       {
+                           bar_->bottomAnchor().constraintEqualTo(guide.bottomAnchor()),
+                           bar_->leadingAnchor().constraintEqualTo(guide.leadingAnchor()),
+                           bar_->trailingAnchor().constraintEqualTo(guide.trailingAnchor()),
+                           bar_->heightAnchor().constraintEqualToConstant(50),
+                           stack_->topAnchor().constraintEqualTo(bar_->topAnchor(), 4),
+                           stack_->bottomAnchor().constraintEqualTo(bar_->bottomAnchor(), -4),
+                           stack_->leadingAnchor().constraintEqualTo(bar_->leadingAnchor(), 12),
+                           stack_->trailingAnchor().constraintEqualTo(bar_->trailingAnchor(), -12),
+                           spinner_->centerYAnchor().constraintEqualTo(stack_->centerYAnchor()),
+                           spinner_->rightAnchor().constraintEqualTo(stack_->rightAnchor(), -16),
+                       });
+    ui::LayoutConstraint::activate(constraints);
 }
 
 AddPlaylistCollectionViewCell::AddPlaylistCollectionViewCell()
@@ -150,17 +162,8 @@ void AddPlaylistCollectionViewCell::updateConstraints()
     if (constraintsCreated_)
         return;
     constraintsCreated_ = true;
-    auto& guide = contentView().layoutMarginsGuide();
-    ui::LayoutConstraint::activate({
-        background_->topAnchor().constraintEqualTo(guide.topAnchor()),
-        background_->bottomAnchor().constraintEqualTo(guide.bottomAnchor()),
-        background_->leadingAnchor().constraintEqualTo(guide.leadingAnchor()),
-        background_->trailingAnchor().constraintEqualTo(guide.trailingAnchor()),
-        label_->heightAnchor().constraintEqualToConstant(80),
-        label_->widthAnchor().constraintEqualTo(label_->heightAnchor()),
-        label_->centerXAnchor().constraintEqualTo(guide.centerXAnchor()),
-        label_->centerYAnchor().constraintEqualTo(guide.centerYAnchor()),
-    });
+    ui::LayoutConstraint::activate(
+        TileConstraints(*background_, *label_, contentView().layoutMarginsGuide()));
 }
 
 } // namespace tavlo::catalogue

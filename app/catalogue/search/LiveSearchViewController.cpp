@@ -73,13 +73,7 @@ void LiveSearchViewController::viewDidLoad()
 std::shared_ptr<SearchResultItem> LiveSearchViewController::ResultAt(ui::IndexPath indexPath) const
 {
     // Computed afresh on every call: the results change only as a whole, and lists are short.
-    const auto sections = SearchResultSections::Build(model_.Results->Items());
-    if (indexPath.section < 0 || std::size_t(indexPath.section) >= sections.size())
-        return nullptr;
-    const auto& results = sections[std::size_t(indexPath.section)].Results;
-    if (indexPath.row < 0 || std::size_t(indexPath.row) >= results.size())
-        return nullptr;
-    return results[std::size_t(indexPath.row)];
+    return SearchResultSections::At(model_.Results->Items(), indexPath.section, indexPath.row);
 }
 
 int LiveSearchViewController::numberOfSections(ui::TableView& table)
@@ -94,8 +88,7 @@ int LiveSearchViewController::numberOfSections(ui::TableView& table)
 
 int LiveSearchViewController::numberOfRowsInSection(ui::TableView&, int section)
 {
-    const auto sections = SearchResultSections::Build(model_.Results->Items());
-    return section < int(sections.size()) ? int(sections[std::size_t(section)].Results.size()) : 0;
+    return SearchResultSections::RowCount(model_.Results->Items(), section);
 }
 
 std::shared_ptr<ui::TableViewCell> LiveSearchViewController::cellForRow(ui::TableView& table,

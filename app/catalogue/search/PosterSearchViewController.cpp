@@ -86,13 +86,7 @@ void PosterSearchViewController::viewWillTransitionToSize(ui::Size size)
 std::shared_ptr<SearchResultItem>
 PosterSearchViewController::ResultAt(ui::IndexPath indexPath) const
 {
-    const auto sections = SearchResultSections::Build(model_.Results->Items());
-    if (indexPath.section < 0 || std::size_t(indexPath.section) >= sections.size())
-        return nullptr;
-    const auto& results = sections[std::size_t(indexPath.section)].Results;
-    if (indexPath.row < 0 || std::size_t(indexPath.row) >= results.size())
-        return nullptr;
-    return results[std::size_t(indexPath.row)];
+    return SearchResultSections::At(model_.Results->Items(), indexPath.section, indexPath.row);
 }
 
 int PosterSearchViewController::numberOfSections(ui::CollectionView& view)
@@ -109,8 +103,7 @@ int PosterSearchViewController::numberOfSections(ui::CollectionView& view)
 
 int PosterSearchViewController::numberOfItemsInSection(ui::CollectionView&, int section)
 {
-    const auto sections = SearchResultSections::Build(model_.Results->Items());
-    return section < int(sections.size()) ? int(sections[std::size_t(section)].Results.size()) : 0;
+    return SearchResultSections::RowCount(model_.Results->Items(), section);
 }
 
 std::shared_ptr<ui::CollectionViewCell>

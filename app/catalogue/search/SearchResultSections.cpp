@@ -45,4 +45,24 @@ SearchResultSections::Build(const std::vector<Result>& results)
     return sections;
 }
 
+SearchResultSections::Result SearchResultSections::At(const std::vector<Result>& results,
+                                                      int section, int row)
+{
+    const auto sections = Build(results);
+    if (section < 0 || std::size_t(section) >= sections.size())
+        return nullptr;
+    const auto& rows = sections[std::size_t(section)].Results;
+    if (row < 0 || std::size_t(row) >= rows.size())
+        return nullptr;
+    return rows[std::size_t(row)];
+}
+
+int SearchResultSections::RowCount(const std::vector<Result>& results, int section)
+{
+    const auto sections = Build(results);
+    return section >= 0 && std::size_t(section) < sections.size()
+               ? int(sections[std::size_t(section)].Results.size())
+               : 0;
+}
+
 } // namespace tavlo::catalogue

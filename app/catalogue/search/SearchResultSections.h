@@ -20,6 +20,9 @@ public:
     };
 
     static std::vector<Section> Build(const std::vector<Result>& results);
+    // The result at `row` of `section`, or null outside the sections.
+    static Result At(const std::vector<Result>& results, int section, int row);
+    static int RowCount(const std::vector<Result>& results, int section);
 };
 
 } // namespace tavlo::catalogue

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/tests/ScreenTestSupport.h"
+#include "core/viewmodels/content/PlaylistTileItem.h"
 #include "core/viewmodels/screens/FreeListServices.h"
 #include "core/viewmodels/screens/PlaylistFormServices.h"
 
@@ -46,5 +47,14 @@ public:
         co_return result;
     }
 };
+
+// A stored playlist as the chooser lists it.
+inline std::shared_ptr<viewmodels::PlaylistTileItem> Playlist(const char* name)
+{
+    models::ServiceRecordK record;
+    record.Id = base::Guid::NewGuid();
+    models::PlaylistName(record) = name;
+    return std::make_shared<viewmodels::PlaylistTileItem>(record, 0);
+}
 
 } // namespace tavlo::catalogue::testing

@@ -13,13 +13,7 @@ namespace {
 
 using Tile = std::shared_ptr<viewmodels::PlaylistTileItem>;
 
-Tile Playlist(const char* name)
-{
-    models::ServiceRecordK record;
-    record.Id = base::Guid::NewGuid();
-    models::PlaylistName(record) = name;
-    return std::make_shared<viewmodels::PlaylistTileItem>(record, 0);
-}
+using testing::Playlist;
 
 struct Published {
     std::vector<std::string> playlists;
