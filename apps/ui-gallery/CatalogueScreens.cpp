@@ -146,11 +146,10 @@ struct Context {
     std::shared_ptr<mvvm::NavigationService> navigation;
     std::shared_ptr<mvvm::RecordingDialogService> dialogs =
         std::make_shared<mvvm::RecordingDialogService>();
-    std::shared_ptr<mvvm::TextProvider> texts =
-        std::make_shared<mvvm::TextProvider>(std::make_shared<mvvm::ResourceManager>());
+    std::shared_ptr<app::TextService> texts = app::CreateTextService();
     std::shared_ptr<DemoServices> demo = std::make_shared<DemoServices>();
     shell::ScreenServices services{
-        std::make_shared<const shell::ScreenPalette>(shell::ScreenPalette::Dark()), nullptr};
+        std::make_shared<const shell::ScreenPalette>(shell::ScreenPalette::Dark()), texts};
 
     Context()
     {
@@ -188,6 +187,7 @@ std::shared_ptr<NavigationController> Dark(std::shared_ptr<ViewController> root,
     navigation->navigationBar().barTintColor = palette.SecondaryColor;
     navigation->navigationBar().titleColor = palette.TextColor;
     navigation->view().setTintColor(palette.TintColor);
+    navigation->navigationBar().setTintColor(palette.TintColor);
     navigation->view().setBackgroundColor(palette.BackgroundColor);
     return navigation;
 }
@@ -205,14 +205,15 @@ void Write(ControllerScreen& screen, double scale, const std::filesystem::path& 
 // `then` runs once the screen is up, before the final settle.
 void Shoot(Context& context, const Device& device, const std::string& name,
            std::shared_ptr<ViewController> controller, const std::filesystem::path& folder,
-           double scale, const std::function<void(ControllerScreen&)>& then = {})
+           double scale, const std::function<void(ControllerScreen&)>& then = {},
+           double settle = 0.6)
 {
     auto screen = MakeScreen(name + "-" + device.name, device.size, device.idiom);
     screen.host->setRootViewController(Dark(std::move(controller), *context.services.palette));
     Run(screen, 0.5);
     if (then) {
         then(screen);
-        Run(screen, 0.6);
+        Run(screen, settle);
     }
     Write(screen, scale, folder);
 }
@@ -368,24 +369,28 @@ void WriteCatalogueScreens(const std::filesystem::path& folder, double scale)
 
         // Onboarding: every card shown.
         auto onboarding = std::make_shared<shell::BaseOnBoardingViewController>();
-        Shoot(context, device, "onboarding", onboarding, folder, scale, [&](ControllerScreen&) {
-            auto& root = onboarding->view();
-            auto overlay = onboarding->Overlay();
-            const double w = root.bounds().width(), h = root.bounds().height();
-            auto target = std::make_shared<View>(Rect{w - 70, 60, 44, 44});
-            auto centre = std::make_shared<View>(Rect{w / 2 - 20, h / 2 - 20, 40, 40});
-            root.insertSubview(target, 0);
-            root.insertSubview(centre, 0);
-            overlay->AddCard(std::make_shared<shell::OnBoardingTextView>(
-                                 "Tap here to choose which playlists a search looks in.",
-                                 shell::TrianglePosition::Below),
-                             *target, 240, 150);
-            overlay->AddCard(
-                std::make_shared<shell::OnBoardingTextView>(
-                    "Long-press a playlist for its actions.", shell::TrianglePosition::Centred),
-                *centre, 260, 130);
-            overlay->Start();
-        });
+        Shoot(
+            context, device, "onboarding", onboarding, folder, scale,
+            [&](ControllerScreen&) {
+                auto& root = onboarding->view();
+                root.setBackgroundColor(services.palette->BackgroundColor);
+                auto overlay = onboarding->Overlay();
+                const double w = root.bounds().width(), h = root.bounds().height();
+                auto target = std::make_shared<View>(Rect{w - 162, 60, 44, 44});
+                auto centre = std::make_shared<View>(Rect{w / 2 - 20, h / 2 - 20, 40, 40});
+                root.insertSubview(target, 0);
+                root.insertSubview(centre, 0);
+                overlay->AddCard(std::make_shared<shell::OnBoardingTextView>(
+                                     "Tap here to choose which playlists a search looks in.",
+                                     shell::TrianglePosition::Below),
+                                 *target, 240, 150);
+                overlay->AddCard(
+                    std::make_shared<shell::OnBoardingTextView>(
+                        "Long-press a playlist for its actions.", shell::TrianglePosition::Centred),
+                    *centre, 260, 130);
+                overlay->Start();
+            },
+            5);
     }
 }
 

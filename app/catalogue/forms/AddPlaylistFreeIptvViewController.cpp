@@ -23,8 +23,8 @@ void AddPlaylistFreeIptvViewController::BuildRows(shell::FormRows& rows)
         });
     picker_->setDataSource(pickerModel_);
     picker_->setDelegate(pickerModel_);
-    if (services_.palette)
-        picker_->setBackgroundColor(services_.palette->SecondaryColor);
+    picker_->layer().setCornerRadius(12);
+    picker_->setClipsToBounds(true);
 
     name_ = &rows.AddTextField(Text("NameCaption", PlaylistFormTexts::kNameCaption),
                                Text("NamePlaceholder", PlaylistFormTexts::kNamePlaceholder));

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ public:
     std::function<bool(const T&)> isChecked;
     std::function<void(const T&)> onTap;
     ui::Color textColor = ui::Color::white();
+    std::optional<ui::Color> checkColor;
 
     static std::shared_ptr<CheckmarkTableSource> Attach(ui::TableView& table)
     {
@@ -55,7 +57,7 @@ public:
         cell->textLabel().setText(title(value));
         cell->textLabel().setTextColor(textColor);
         cell->setBackgroundColor(ui::Color::clear());
-        cell->setTintColor(textColor);
+        cell->setTintColor(checkColor.value_or(textColor));
         cell->setAccessoryType(isChecked && isChecked(value)
                                    ? ui::TableViewCellAccessoryType::Checkmark
                                    : ui::TableViewCellAccessoryType::None);

@@ -52,6 +52,8 @@ void PlaylistAutoReloadingSettingsViewController::loadView()
     };
     source_->onTap = [this](const Interval& interval) { vm_->SetInterval(interval); };
     source_->textColor = services_.palette ? services_.palette->TextColor : ui::Color::label();
+    if (services_.palette)
+        source_->checkColor = services_.palette->TintColor;
     root->addSubview(table_);
 }
 

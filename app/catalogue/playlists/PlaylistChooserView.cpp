@@ -24,6 +24,10 @@ PlaylistChooserView::PlaylistChooserView(std::shared_ptr<const shell::ScreenPale
         SelectionChanged.Raise();
     };
     source_->textColor = palette ? palette->TextColor : ui::Color::white();
+    if (palette)
+        source_->checkColor = palette->TintColor;
+    layer().setBorderColor(ui::Color::white(1, 0.12));
+    layer().setBorderWidth(1);
 
     vibrancy_->contentView().addSubview(table_);
     blur_->contentView().addSubview(vibrancy_);

@@ -21,6 +21,8 @@ class LiveSearchViewController : public ui::ViewController,
 public:
     static constexpr int kChildKind = 2;
     static constexpr double kRowHeight = 80;
+    // The header label's 8-point insets around one line of its font.
+    static constexpr double kHeaderHeight = 36;
     static constexpr const char* kCellIdentifier = "LiveSearchRow";
 
     LiveSearchViewController(SearchResultsModel model, shell::ScreenServices services);
@@ -37,6 +39,7 @@ public:
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table,
                                                   ui::IndexPath indexPath) override;
     double heightForRow(ui::TableView&, ui::IndexPath) override { return kRowHeight; }
+    double heightForHeaderInSection(ui::TableView&, int) override { return kHeaderHeight; }
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, int section) override;
     void didSelectRow(ui::TableView& table, ui::IndexPath indexPath) override;
 

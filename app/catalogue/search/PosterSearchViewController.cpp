@@ -69,9 +69,10 @@ void PosterSearchViewController::viewDidLoad()
 
 void PosterSearchViewController::UpdateItemSize(double width)
 {
-    // Posters of about 110 points, as many as fit across.
+    // Posters of about 110 points on a phone and 150 on wider screens, as many as fit across.
     const double usable = std::max(0.0, width - 32);
-    const int columns = std::max(2, int((usable + 12) / 122));
+    const double poster = width > 700 ? 150 : 110;
+    const int columns = std::max(2, int((usable + 12) / (poster + 12)));
     const double itemWidth = (usable - 12 * (columns - 1)) / columns;
     layout_->itemSize = {itemWidth, itemWidth * 1.5 + 36};
     layout_->invalidateLayout();

@@ -59,10 +59,19 @@ void SearchParentViewController::viewDidLoad()
     kit::BaseSearchBarViewController::viewDidLoad();
     auto& root = view();
     auto& guide = root.safeAreaLayoutGuide();
-    std::vector<ui::ConstraintPtr> constraints;
+    // The navigation bar does not draw a search field, so the bar with its scopes heads the
+    // screen, above the results.
+    auto bar = SearchControllerInstance()->searchBarPtr();
+    bar->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root.addSubview(bar);
+    std::vector<ui::ConstraintPtr> constraints{
+        bar->topAnchor().constraintEqualTo(guide.topAnchor()),
+        bar->leadingAnchor().constraintEqualTo(root.leadingAnchor()),
+        bar->trailingAnchor().constraintEqualTo(root.trailingAnchor()),
+    };
     for (const auto& child : resultScreens_) {
         auto& childView = child->view();
-        constraints.push_back(childView.topAnchor().constraintEqualTo(guide.topAnchor()));
+        constraints.push_back(childView.topAnchor().constraintEqualTo(bar->bottomAnchor()));
         constraints.push_back(childView.bottomAnchor().constraintEqualTo(root.bottomAnchor()));
         constraints.push_back(childView.leadingAnchor().constraintEqualTo(root.leadingAnchor()));
         constraints.push_back(childView.trailingAnchor().constraintEqualTo(root.trailingAnchor()));

@@ -91,9 +91,17 @@ FormRow& FormRows::AddTextView(const std::string& caption, const std::string& hi
 
 void FormRows::Install(ui::View& root)
 {
+    root.setLayoutMargins({8, 16, 8, 16});
     root.addSubview(scroll_);
-    for (const FormRow& row : rows_)
+    for (FormRow& row : rows_) {
         scroll_->addSubview(row.stack);
+        // A hairline under each input, so the rows read as fields.
+        row.separator = std::make_shared<ui::View>();
+        row.separator->setTranslatesAutoresizingMaskIntoConstraints(false);
+        row.separator->setBackgroundColor(palette_ ? palette_->SecondaryColor
+                                                   : ui::Color::rgba8(60, 60, 67, 74));
+        scroll_->addSubview(row.separator);
+    }
     if (palette_)
         root.setBackgroundColor(palette_->BackgroundColor);
 }
@@ -118,6 +126,15 @@ FormRows::MakeConstraints(ui::View& root, const std::vector<const FormRow*>& ord
         constraints.push_back(
             row->stack->trailingAnchor().constraintEqualTo(guide.trailingAnchor()));
         constraints.push_back(row->stack->heightAnchor().constraintEqualToConstant(row->height));
+        if (row->separator) {
+            constraints.push_back(row->separator->topAnchor().constraintEqualTo(
+                row->stack->bottomAnchor(), kRowGap / 2));
+            constraints.push_back(
+                row->separator->leadingAnchor().constraintEqualTo(row->stack->leadingAnchor()));
+            constraints.push_back(
+                row->separator->trailingAnchor().constraintEqualTo(row->stack->trailingAnchor()));
+            constraints.push_back(row->separator->heightAnchor().constraintEqualToConstant(1));
+        }
         if (row->textView && row->inputHeight)
             constraints.push_back(
                 row->textView->heightAnchor().constraintEqualToConstant(*row->inputHeight));

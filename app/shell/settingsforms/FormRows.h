@@ -25,6 +25,8 @@ struct FormRow {
     std::shared_ptr<ui::TextField> field;
     std::shared_ptr<ui::Label> value;
     std::shared_ptr<ui::TextView> textView;
+    // The hairline under the row, made when the rows are installed.
+    std::shared_ptr<ui::View> separator;
     double height = 60;
     // The text view's own height inside a taller row.
     std::optional<double> inputHeight;

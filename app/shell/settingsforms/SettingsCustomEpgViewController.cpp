@@ -52,6 +52,8 @@ void SettingsCustomEpgViewController::loadView()
         auto picker = std::make_shared<ui::PickerView>();
         picker->setTranslatesAutoresizingMaskIntoConstraints(false);
         picker->setHidden(true);
+        picker->layer().setCornerRadius(12);
+        picker->setClipsToBounds(true);
         return picker;
     };
     refreshPicker_ = makePicker();
@@ -73,8 +75,6 @@ void SettingsCustomEpgViewController::loadView()
     if (const auto& palette = services_.palette) {
         optionCaption->setTextColor(palette->TintColor);
         option_->setOnTintColor(palette->TintColor);
-        refreshPicker_->setBackgroundColor(palette->SecondaryColor);
-        fileTypePicker_->setBackgroundColor(palette->SecondaryColor);
     }
 }
 
