@@ -374,9 +374,16 @@ void WriteCatalogueScreens(const std::filesystem::path& folder, double scale)
             [&](ControllerScreen&) {
                 auto& root = onboarding->view();
                 root.setBackgroundColor(services.palette->BackgroundColor);
+                // The overlay explains the playlist tiles lying under it.
+                auto tiles = std::make_shared<catalogue::PlaylistsCollectionViewController>(
+                    playlists, services);
+                onboarding->addChildViewController(tiles);
+                tiles->view().setFrame(root.bounds());
+                root.insertSubview(tiles->viewPtr(), 0);
+                tiles->didMoveToParentViewController(onboarding.get());
                 auto overlay = onboarding->Overlay();
                 const double w = root.bounds().width(), h = root.bounds().height();
-                auto target = std::make_shared<View>(Rect{w - 162, 60, 44, 44});
+                auto target = std::make_shared<View>(Rect{w - 162, 20, 44, 44});
                 auto centre = std::make_shared<View>(Rect{w / 2 - 20, h / 2 - 20, 40, 40});
                 root.insertSubview(target, 0);
                 root.insertSubview(centre, 0);

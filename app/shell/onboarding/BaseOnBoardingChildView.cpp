@@ -7,7 +7,9 @@
 namespace tavlo::shell {
 
 BaseOnBoardingChildView::BaseOnBoardingChildView(TrianglePosition position)
-    : position_(position), triangle_(std::make_shared<TriangleView>(ui::Color::white(0.92, 0.92))),
+    // The triangle takes the frosted panel's own tint, so both read as one card.
+    : position_(position),
+      triangle_(std::make_shared<TriangleView>(ui::BlurEffect{ui::BlurStyle::Prominent}.tint())),
       blur_(std::make_shared<ui::VisualEffectView>(ui::BlurEffect{ui::BlurStyle::Prominent})),
       vibrancy_(ui::VisualEffectView::withVibrancy({ui::BlurEffect{ui::BlurStyle::Prominent}}))
 {}
