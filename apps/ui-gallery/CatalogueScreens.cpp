@@ -381,16 +381,19 @@ void WriteCatalogueScreens(const std::filesystem::path& folder, double scale)
                 tiles->view().setFrame(root.bounds());
                 root.insertSubview(tiles->viewPtr(), 0);
                 tiles->didMoveToParentViewController(onboarding.get());
+                tiles->setTraitCollection(onboarding->traitCollection());
+                tiles->beginAppearanceTransition(true, false);
+                tiles->endAppearanceTransition();
                 auto overlay = onboarding->Overlay();
                 const double w = root.bounds().width(), h = root.bounds().height();
                 auto target = std::make_shared<View>(Rect{w - 162, 20, 44, 44});
                 auto centre = std::make_shared<View>(Rect{w / 2 - 20, h / 2 - 20, 40, 40});
                 root.insertSubview(target, 0);
                 root.insertSubview(centre, 0);
-                overlay->AddCard(std::make_shared<shell::OnBoardingTextView>(
-                                     "Tap here to choose which playlists a search looks in.",
-                                     shell::TrianglePosition::Below),
-                                 *target, 240, 150);
+                overlay->AddCard(
+                    std::make_shared<shell::OnBoardingTextView>(
+                        "Tap a playlist to open its channels.", shell::TrianglePosition::Below),
+                    *target, 240, 150);
                 overlay->AddCard(
                     std::make_shared<shell::OnBoardingTextView>(
                         "Long-press a playlist for its actions.", shell::TrianglePosition::Centred),
