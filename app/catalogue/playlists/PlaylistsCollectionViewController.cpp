@@ -88,6 +88,15 @@ PlaylistsCollectionViewController::RunAppearTaskAsync(std::shared_ptr<AppearTask
         co_await service->RunAsync({});
 }
 
+void PlaylistsCollectionViewController::traitCollectionDidChange(
+    const ui::TraitCollection& previous)
+{
+    ui::ViewController::traitCollectionDidChange(previous);
+    // A container may hand the device kind over after the screen appeared.
+    if (isViewLoaded())
+        UpdateEnvironment();
+}
+
 void PlaylistsCollectionViewController::viewWillTransitionToSize(ui::Size size)
 {
     ui::ViewController::viewWillTransitionToSize(size);

@@ -31,6 +31,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillTransitionToSize(ui::Size size) override;
+    void traitCollectionDidChange(const ui::TraitCollection& previous) override;
 
     ui::CollectionView& Collection() { return *collection_; }
     PlaylistCollectionVerticalLayout& Layout() { return *layout_; }

@@ -110,6 +110,20 @@ TEST_F(PlaylistsCollectionViewControllerTest, ShowsAPlaylistTilePerPlaylistAndTh
     EXPECT_DOUBLE_EQ(screen->Layout().itemSize.height, (390 - 8) * 9.0 / 16);
 }
 
+TEST_F(PlaylistsCollectionViewControllerTest, ATabletShowsThreeColumnsEitherWay)
+{
+    playlists_->Stored = {Summary("News"), Summary("Sports")};
+    host_.reset();
+    window_->setFrame({0, 0, 1180, 820});
+    host_ = std::make_unique<ui::WindowRootHost>(*window_, ui::UserInterfaceIdiom::Pad);
+    auto screen = Open();
+    EXPECT_NEAR(screen->Layout().itemSize.width, 1180.0 / 3 - 8, 1e-9);
+
+    window_->setFrame({0, 0, 820, 1180});
+    Settle();
+    EXPECT_NEAR(screen->Layout().itemSize.width, 820.0 / 3 - 8, 1e-9);
+}
+
 TEST_F(PlaylistsCollectionViewControllerTest, ALongPressActsOnThePlaylistTheTileShowsNow)
 {
     playlists_->Stored = {Summary("News"), Summary("Sports")};
