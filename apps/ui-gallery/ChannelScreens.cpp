@@ -360,6 +360,7 @@ void Write(Shot& shot, double scale, const std::filesystem::path& path)
 
 void WriteChannelScreens(const std::filesystem::path& out, double scale)
 {
+    std::filesystem::create_directories(out);
     ui::ImageLoaderOptions options;
     options.cacheFolder = out / ".image-cache";
     auto loader = std::make_shared<ui::ImageLoader>(options, std::make_shared<DrawingFetcher>());

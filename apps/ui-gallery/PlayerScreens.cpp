@@ -220,6 +220,7 @@ std::shared_ptr<FullscreenPlayerView> MakeFullscreen(ui::Window& window, const D
 
 void WritePlayerScreens(const std::filesystem::path& folder, double scale)
 {
+    std::filesystem::create_directories(folder);
     auto clock = std::make_shared<base::ManualClock>();
     ui::RunLoop::main().setClock(clock);
     PlayerSetup setup;

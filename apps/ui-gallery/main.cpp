@@ -1,5 +1,6 @@
 // Writes screenshots of the demonstration screens to a folder: how a person checks the toolkit
-// by eye. Usage: tavlo-ui-gallery [output-folder] [--scale N] [--window]
+// by eye. Usage: tavlo-ui-gallery [output-folder] [--scale N] [--window] [--screens DIR]
+#include "CatalogueScreens.h"
 #include "ChannelScreens.h"
 #include "ControlScreens.h"
 #include "ControllerScreens.h"
@@ -34,14 +35,28 @@ int Run(int argc, char** argv)
     std::filesystem::path out = "gallery";
     double scale = 2;
     bool window = false;
+    std::filesystem::path screens;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--scale" && i + 1 < argc)
+        if (arg == "--screens" && i + 1 < argc)
+            screens = argv[++i];
+        else if (arg == "--scale" && i + 1 < argc)
             scale = std::stod(argv[++i]);
         else if (arg == "--window")
             window = true;
         else
             out = arg;
+    }
+    // The application's screens at both device kinds, each area in a folder of its own.
+    const auto writeApplicationScreens = [scale](const std::filesystem::path& folder) {
+        gallery::WriteShellScreens(folder / "shell", scale);
+        gallery::WriteChannelScreens(folder / "channels", scale);
+        gallery::WritePlayerScreens(folder / "player", scale);
+        gallery::WriteCatalogueScreens(folder / "catalogue", scale);
+    };
+    if (!screens.empty()) {
+        writeApplicationScreens(screens);
+        return 0;
     }
     std::filesystem::create_directories(out);
     const ui::Size phone{400, 700};
@@ -76,8 +91,6 @@ int Run(int argc, char** argv)
         Write(*screen.window, scale, out / (screen.name + ".png"));
 
 
-    gallery::WriteChannelScreens(out, scale);
-    gallery::WritePlayerScreens(out, scale);
 
     // The animation at chosen times of a clock that only moves when told.
     auto clock = std::make_shared<base::ManualClock>();
@@ -94,7 +107,7 @@ int Run(int argc, char** argv)
     }
     ui::RunLoop::main().setClock(nullptr);
 
-    gallery::WriteShellScreens(out / "shell", scale);
+    writeApplicationScreens(out);
 
     if (window) {
         host::HostOptions options;

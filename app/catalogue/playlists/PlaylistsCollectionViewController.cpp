@@ -1,0 +1,106 @@
+#include "app/catalogue/playlists/PlaylistsCollectionViewController.h"
+
+#include "platform/async/FireAndForget.h"
+#include "platform/ui/LayoutConstraint.h"
+
+namespace tavlo::catalogue {
+
+PlaylistsCollectionViewController::PlaylistsCollectionViewController(
+    std::shared_ptr<viewmodels::PlaylistsViewModel> vm, shell::ScreenServices services,
+    std::shared_ptr<AppearTaskService> appearTasks, std::shared_ptr<base::ILogger> logger)
+    : vm_(std::move(vm)), services_(std::move(services)), appearTasks_(std::move(appearTasks)),
+      logger_(std::move(logger))
+{}
+
+std::string PlaylistsCollectionViewController::Subtitle(const viewmodels::PlaylistTileItem& item)
+{
+    switch (item.State()) {
+    case 1:
+        return "Could not be loaded";
+    case 2:
+    case 5:
+    case 6:
+        return "Loading…";
+    default:
+        return std::to_string(item.ChannelCount()) +
+               (item.ChannelCount() == 1 ? " channel" : " channels");
+    }
+}
+
+void PlaylistsCollectionViewController::loadView()
+{
+    auto root = std::make_shared<ui::View>();
+    root->setBackgroundColor(services_.palette ? services_.palette->BackgroundColor
+                                               : ui::Color::systemBackground());
+    setView(root);
+    setTitle(services_.Text("PlaylistsTitle", "Playlists"));
+    layout_ = std::make_shared<PlaylistCollectionVerticalLayout>();
+    collection_ = std::make_shared<ui::CollectionView>(layout_);
+    collection_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    collection_->setBackgroundColor(ui::Color::clear());
+    collection_->showsVerticalScrollIndicator = false;
+    source_ =
+        kit::ActionableEntityCollectionViewSource<PlaylistsCollectionViewSource::Tile>::Attach(
+            *collection_, std::make_shared<PlaylistsCollectionViewSource>(
+                              *collection_, *vm_->Tiles(), services_.palette, &Subtitle));
+    root->addSubview(collection_);
+}
+
+void PlaylistsCollectionViewController::viewDidLoad()
+{
+    ui::ViewController::viewDidLoad();
+    source_->SelectionCommand = vm_->SelectTileCommand();
+    source_->LongPressCommand = vm_->ShowPlaylistActionsCommand();
+    auto& root = view();
+    ui::LayoutConstraint::activate({
+        collection_->topAnchor().constraintEqualTo(root.topAnchor()),
+        collection_->bottomAnchor().constraintEqualTo(root.bottomAnchor()),
+        collection_->trailingAnchor().constraintEqualTo(root.trailingAnchor()),
+        collection_->leadingAnchor().constraintEqualTo(root.leadingAnchor()),
+    });
+}
+
+void PlaylistsCollectionViewController::UpdateEnvironment()
+{
+    layout_->SetEnvironment(traitCollection().userInterfaceIdiom, interfaceOrientation());
+    layout_->invalidateLayout();
+}
+
+void PlaylistsCollectionViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    UpdateEnvironment();
+}
+
+void PlaylistsCollectionViewController::viewDidAppear(bool animated)
+{
+    ui::ViewController::viewDidAppear(animated);
+    if (appearTasks_)
+        async::FireAndForget(RunAppearTaskAsync(appearTasks_), logger_);
+}
+
+async::Task<void>
+PlaylistsCollectionViewController::RunAppearTaskAsync(std::shared_ptr<AppearTaskService> service)
+{
+    // Awaited into a local first: GCC 12 mishandles a failing co_await inside a condition.
+    const bool shouldRun = co_await service->ShouldRunAsync();
+    if (shouldRun)
+        co_await service->RunAsync({});
+}
+
+void PlaylistsCollectionViewController::traitCollectionDidChange(
+    const ui::TraitCollection& previous)
+{
+    ui::ViewController::traitCollectionDidChange(previous);
+    // A container may hand the device kind over after the screen appeared.
+    if (isViewLoaded())
+        UpdateEnvironment();
+}
+
+void PlaylistsCollectionViewController::viewWillTransitionToSize(ui::Size size)
+{
+    ui::ViewController::viewWillTransitionToSize(size);
+    UpdateEnvironment();
+}
+
+} // namespace tavlo::catalogue
