@@ -3,12 +3,15 @@
 #include "ControllerScreens.h"
 
 #include "app/channels/guide/EPGGridViewController.h"
+#include "app/channels/guide/GuideColors.h"
 #include "app/channels/programmes/ProgrammeActionsService.h"
 #include "core/app/texts/TextService.h"
 #include "core/models/ChannelModelFields.h"
 #include "core/models/ProgrammeModelFields.h"
 #include "core/viewmodels/items/ChannelItemViewModel.h"
+#include "core/viewmodels/items/IPictureAddressSource.h"
 #include "core/viewmodels/screens/EPGGridViewModel.h"
+#include "core/viewmodels/stores/ILinkedRecordSource.h"
 #include "platform/async/SyncWait.h"
 #include "platform/di/ServiceCollection.h"
 #include "platform/render/Renderer.h"
@@ -95,6 +98,28 @@ const std::vector<Schedule>& Schedules()
     return schedules;
 }
 
+// The channel items' services: the gallery shows no pictures and loads nothing.
+class NoChannelData : public viewmodels::IPictureAddressSource,
+                      public viewmodels::IChannelProgrammeSource,
+                      public viewmodels::ILinkedRecordSource {
+public:
+    std::string PictureBaseAddress() const override { return {}; }
+    async::Task<std::optional<models::ProgrammeModel>>
+    GetCurrentProgrammeAsync(std::optional<std::string>, async::CancellationToken) override
+    {
+        co_return std::nullopt;
+    }
+    async::Task<std::optional<models::ProgrammeModel>>
+    GetNextProgrammeAsync(std::optional<std::string>, async::CancellationToken) override
+    {
+        co_return std::nullopt;
+    }
+    async::Task<std::any> GetByIdAsync(base::Guid, async::CancellationToken) override
+    {
+        co_return std::any();
+    }
+};
+
 // The guide's view model with its collections filled from the schedules; it reads nothing.
 std::shared_ptr<viewmodels::EPGGridViewModel> GuideViewModel(di::ServiceProvider& services,
                                                              std::shared_ptr<base::IClock> clock)
@@ -105,6 +130,7 @@ std::shared_ptr<viewmodels::EPGGridViewModel> GuideViewModel(di::ServiceProvider
     const auto midnight = clock->UtcNow().LocalMidnightUtc();
     std::vector<std::shared_ptr<viewmodels::ChannelItemViewModel>> channels;
     std::vector<std::shared_ptr<viewmodels::ProgrammeRowViewModel>> rows;
+    auto data = std::make_shared<NoChannelData>();
     int key = 1;
     for (const auto& schedule : Schedules()) {
         auto model = std::make_shared<models::ChannelModel>();
@@ -126,7 +152,7 @@ std::shared_ptr<viewmodels::EPGGridViewModel> GuideViewModel(di::ServiceProvider
         auto row = std::make_shared<viewmodels::ProgrammeRowViewModel>();
         row->SetProgrammes(std::move(items));
         rows.push_back(std::move(row));
-        auto item = std::make_shared<viewmodels::ChannelItemViewModel>(nullptr, nullptr, nullptr);
+        auto item = std::make_shared<viewmodels::ChannelItemViewModel>(data, data, data);
         item->SetModel(model);
         channels.push_back(std::move(item));
     }
@@ -209,6 +235,10 @@ void WriteGuideScreens(const std::filesystem::path& folder, double scale)
         auto guide = std::make_shared<channels::EPGGridViewController>(vm, services);
         auto navigation =
             std::make_shared<NavigationController>(std::make_shared<GuideHost>(guide));
+        // The dark bar the application's palette gives the guide's screen.
+        navigation->navigationBar().barTintColor = Color::rgba8(28, 28, 32);
+        navigation->navigationBar().titleColor = Color::white();
+        navigation->navigationBar().setTintColor(channels::GuideColors::Current().AccentColor);
         screen.host->setRootViewController(navigation);
         Run(screen, *uiClock, 1.5);
         Write(screen, scale, folder / (screen.name + ".png"));

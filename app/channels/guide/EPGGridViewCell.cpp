@@ -15,6 +15,32 @@ constexpr double kTimeFontSize = 11;
 constexpr double kMinimumFontSize = 10;
 constexpr double kMinimumScaleFactor = 0.6;
 constexpr double kLineGap = 2;
+// The title shrinks down to 10 points, never below 60 % of its size.
+constexpr double kSmallestTitleScale =
+    std::max(kMinimumScaleFactor, kMinimumFontSize / kTitleFontSize);
+
+// Whether every word of `text` fits `width` at the title's size: if one does not, two lines
+// would break it inside the word, and one shortened line reads better.
+bool WordsFit(const std::string& text, double width)
+{
+    static const auto probe = [] {
+        auto label = std::make_shared<ui::Label>();
+        label->setFont(ui::Font::systemFont(kTitleFontSize, ui::FontWeight::Semibold));
+        label->setNumberOfLines(1);
+        return label;
+    }();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = std::min(text.find(' ', start), text.size());
+        if (end > start) {
+            probe->setText(text.substr(start, end - start));
+            if (probe->intrinsicContentSize().width > width)
+                return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -26,8 +52,9 @@ EPGGridViewCell::EPGGridViewCell()
     title_ = std::make_shared<ui::Label>();
     title_->setTextAlignment(ui::TextAlignment::Center);
     title_->setNumberOfLines(2);
+    title_->setLineBreakMode(ui::LineBreakMode::ByTruncatingTail);
     title_->setAdjustsFontSizeToFitWidth(true);
-    title_->setMinimumScaleFactor(std::max(kMinimumScaleFactor, kMinimumFontSize / kTitleFontSize));
+    title_->setMinimumScaleFactor(kSmallestTitleScale);
     title_->setFont(ui::Font::systemFont(kTitleFontSize, ui::FontWeight::Semibold));
     time_ = std::make_shared<ui::Label>();
     time_->setTextAlignment(ui::TextAlignment::Center);
@@ -86,6 +113,7 @@ void EPGGridViewCell::layoutSubviews()
     ui::CollectionViewCell::layoutSubviews();
     const ui::Rect area = contentView().bounds();
     const double width = std::max(0.0, area.size.width - 2 * kHorizontalInset);
+    title_->setNumberOfLines(WordsFit(title_->text(), width) ? 2 : 1);
     const ui::Size titleSize = title_->sizeThatFits({width, area.size.height});
     const ui::Size timeSize = time_->sizeThatFits({width, area.size.height});
     // The time goes under the title when both fit; a short cell shows the title alone.
