@@ -4,7 +4,7 @@
 // the guide's load from the database to its first drawn frame. Baseline in the same run: the
 // renderer redrawing the whole window with no guide.
 #include "app/channels/guide/EPGGridViewController.h"
-#include "core/viewmodels/tests/GuideTestFixture.h"
+#include "app/channels/tests/GuideScreenFixture.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Window.h"
@@ -21,51 +21,14 @@ constexpr ui::Size kWindow{1280, 800};
 constexpr int kChannels = 500;
 constexpr int kProgrammes = 48;
 
-// The view models' guide fixture (a temporary database, Berlin time, a clock at 12:30) with
+// The guide screen's test fixture (a temporary database, Berlin time, a clock at 12:30) with
 // half-hour programmes.
-class GuideData : public viewmodels::testing::GuideTest {
+class GuideData : public channels::testing::GuideScreenTest {
 public:
-    GuideData()
-    {
-        base::SetDefaultClockForTesting(clock_);
-        auto& db = database_->GetConnection();
-        db.RunInTransaction([&] {
-            for (int n = 0; n < kChannels; ++n) {
-                data::ChannelEntity channel;
-                channel.Id = base::Guid::NewSequential();
-                channel.Name = "Channel " + std::to_string(n);
-                channel.Text3 = AddressOf(n);
-                channel.Text4 = GuideKeyOf(n);
-                channel.OwnerKey = kGroup;
-                channel.Position = n;
-                channel.IsAvailable = true;
-                db.Insert(channel);
-                for (int p = 0; p < kProgrammes; ++p) {
-                    data::ProgrammeEntity programme;
-                    programme.Id = base::Guid::NewSequential();
-                    programme.Text1 = GuideKeyOf(n);
-                    programme.Text2 =
-                        "Programme " + std::to_string(p) + " of channel " + std::to_string(n);
-                    programme.Start = Midnight() + base::TimeSpan::FromMinutes(30.0 * p);
-                    programme.Stop = programme.Start + base::TimeSpan::FromMinutes(30);
-                    db.Insert(programme);
-                }
-            }
-        });
-    }
-    ~GuideData() override { base::SetDefaultClockForTesting(nullptr); }
+    GuideData() { SeedChannels(kGroup, kChannels, kProgrammes, base::TimeSpan::FromMinutes(30)); }
     void TestBody() override {}
 
-    std::shared_ptr<viewmodels::EPGGridViewModel> LoadGuide()
-    {
-        auto vm = std::make_shared<viewmodels::EPGGridViewModel>(
-            loggers_, navigation_, recordings_, recordings_, recordings_, downloads_, downloads_,
-            channels_, guide_, guide_, fetcher_, guide_, states_, dialogs_, opener_, presenter_,
-            *provider_, clock_);
-        vm->Prepare(viewmodels::ScreenParameter(kGroup));
-        Wait(vm->InitializeAsync());
-        return vm;
-    }
+    std::shared_ptr<viewmodels::EPGGridViewModel> LoadGuide() { return OpenGuide(); }
     std::shared_ptr<base::IClock> Clock() const { return clock_; }
 };
 

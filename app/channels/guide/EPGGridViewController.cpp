@@ -24,17 +24,6 @@ namespace tavlo::channels {
 namespace {
 
 constexpr double kTicksPerMinute = 600'000'000.0;
-constexpr double kShadowOpacity = 0.8;
-constexpr double kShadowRadius = 5;
-
-void CastShadow(ui::View& view)
-{
-    view.layer().setShadowColor(ui::Color::black());
-    view.layer().setShadowOpacity(kShadowOpacity);
-    view.layer().setShadowRadius(kShadowRadius);
-    view.layer().setShadowOffset({0, 0});
-}
-
 std::shared_ptr<ui::View> ViewForConstraints()
 {
     auto view = std::make_shared<ui::View>();
@@ -129,7 +118,6 @@ void EPGGridViewController::loadView()
     grid_->setDelegate(gridSource_);
 
     ruler_ = std::make_shared<EPGRulerView>(services_.Clock->Today());
-    CastShadow(*ruler_);
     rulerScroller_ = std::make_shared<ui::ScrollView>();
     rulerScroller_->setTranslatesAutoresizingMaskIntoConstraints(false);
     rulerScroller_->setUserInteractionEnabled(false);
@@ -140,7 +128,11 @@ void EPGGridViewController::loadView()
 
     indicator_ = std::make_shared<EPGTimeIndicatorView>();
     indicator_->setHidden(true);
-    CastShadow(*indicator_);
+    // A hairline under the ruler sets it off from the rows. A blurred shadow, redrawn on every
+    // frame of scrolling, cost as much as drawing all the programme cells.
+    rulerRule_ = ViewForConstraints();
+    rulerRule_->setBackgroundColor(colors.TintColor);
+    rulerRule_->setUserInteractionEnabled(false);
 
     column_ = std::make_shared<ui::TableView>();
     column_->setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -162,6 +154,7 @@ void EPGGridViewController::loadView()
     content_->addSubview(gridArea_);
     gridArea_->addSubview(grid_);
     gridArea_->addSubview(rulerScroller_);
+    gridArea_->addSubview(rulerRule_);
     // Above the ruler too, so the present time is marked on the time scale.
     gridArea_->addSubview(indicator_);
     root->addSubview(content_);
@@ -192,6 +185,10 @@ void EPGGridViewController::viewDidLoad()
         rulerScroller_->leadingAnchor().constraintEqualTo(gridArea_->leadingAnchor()),
         rulerScroller_->trailingAnchor().constraintEqualTo(gridArea_->trailingAnchor()),
         rulerScroller_->heightAnchor().constraintEqualToConstant(kRulerHeight),
+        rulerRule_->topAnchor().constraintEqualTo(rulerScroller_->bottomAnchor()),
+        rulerRule_->leadingAnchor().constraintEqualTo(gridArea_->leadingAnchor()),
+        rulerRule_->trailingAnchor().constraintEqualTo(gridArea_->trailingAnchor()),
+        rulerRule_->heightAnchor().constraintEqualToConstant(1),
     });
 
     auto self = std::static_pointer_cast<EPGGridViewController>(shared_from_this());

@@ -119,6 +119,7 @@ private:
     std::shared_ptr<ui::CollectionView> grid_;
     std::shared_ptr<EPGGridViewSource> gridSource_;
     std::shared_ptr<ui::ScrollView> rulerScroller_;
+    std::shared_ptr<ui::View> rulerRule_;
     std::shared_ptr<EPGRulerView> ruler_;
     std::shared_ptr<EPGTimeIndicatorView> indicator_;
     std::shared_ptr<ui::TableView> column_;

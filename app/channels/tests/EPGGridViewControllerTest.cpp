@@ -207,3 +207,42 @@ TEST_F(EPGGridViewControllerTest, APickedProgrammeGoesToTheViewModelsActions)
 
 } // namespace
 } // namespace tavlo::channels
+
+namespace tavlo::channels {
+namespace {
+
+// A sheet that cannot be shown: the dialogs are gone.
+class FailingActions : public viewmodels::IProgrammeActionPresenter {
+public:
+    async::Task<void> ShowProgrammeActions(viewmodels::ProgrammeActions) override
+    {
+        ++Calls;
+        throw std::runtime_error("no dialogs to show the sheet");
+        co_return;
+    }
+    int Calls = 0;
+};
+
+TEST_F(EPGGridViewControllerTest, AFailingSheetIsLoggedAndTheGuideGoesOn)
+{
+    clock_->Set(LocalToday(12, 0));
+    SeedChannels(kGroup, 6, 24);
+    auto failing = std::make_shared<FailingActions>();
+    auto screen = ShowScreen(OpenGuide(kGroup, failing), kWindow);
+    Settle(1);
+    auto* cell = screen->Grid().visibleCells().front();
+    const auto path = screen->Grid().indexPathForCell(*cell);
+    ASSERT_TRUE(path);
+    screen->Grid().userSelectItem(*path);
+    DrainMainThread();
+    screen->Grid().userSelectItem(*path);
+    DrainMainThread();
+    EXPECT_EQ(failing->Calls, 2);
+    EXPECT_TRUE(loggers_->Contains("no dialogs to show the sheet"));
+    // Still scrolling in step afterwards.
+    screen->Grid().setContentOffset({500, 40});
+    EXPECT_DOUBLE_EQ(screen->RulerScroller().contentOffset().x, 500);
+}
+
+} // namespace
+} // namespace tavlo::channels
