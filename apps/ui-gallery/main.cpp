@@ -5,6 +5,7 @@
 #include "ControlScreens.h"
 #include "ControllerScreens.h"
 #include "GalleryScreens.h"
+#include "GuideScreens.h"
 #include "KitScreens.h"
 #include "PlayerScreens.h"
 #include "ShellScreens.h"
@@ -81,6 +82,8 @@ int Run(int argc, char** argv)
           gallery::ActionSheetScreen(tablet), gallery::LoadingScreen(phone),
           gallery::NoticeScreen(phone), gallery::EventEditorScreen(tablet, out)})
         Write(*screen.window, scale, out / (screen.name + ".png"));
+
+    gallery::WriteGuideScreens(out, scale);
 
     // The component kit: its views, cells, a list in its three states and the springy layout.
     for (auto& screen : {gallery::KitViewsScreen(phone), gallery::KitCellsScreen(phone),

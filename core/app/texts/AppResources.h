@@ -151,6 +151,7 @@ namespace tavlo::app {
     X(EmptyListText)                                                                               \
     X(CancelDownloadOption)                                                                        \
     X(AddToCalendarOption)                                                                         \
+    X(RecordProgrammeOption)                                                                       \
     X(EditButtonTitle)                                                                             \
     X(DoneButtonTitle)                                                                             \
     X(DownloadsInProgressTitle)                                                                    \

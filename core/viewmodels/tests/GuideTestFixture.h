@@ -2,8 +2,8 @@
 
 #include "ChannelItemFakes.h"
 
-#include "core/app/jobs/DownloadServices.h"
 #include "core/app/GuideLayoutMetrics.h"
+#include "core/app/jobs/DownloadServices.h"
 #include "core/data/DataService.h"
 #include "core/data/DownloadDataService.h"
 #include "core/data/Entities.h"
@@ -15,12 +15,12 @@
 #include "core/data/Mapper.h"
 #include "core/data/ProgrammeDataService.h"
 #include "core/data/ProgrammeStore.h"
-#include "core/viewmodels/items/ChannelItemViewModel.h"
 #include "core/models/ChannelModelFields.h"
-#include "core/viewmodels/stores/GuideStoreServices.h"
+#include "core/viewmodels/items/ChannelItemViewModel.h"
 #include "core/viewmodels/lists/ListServices.h"
 #include "core/viewmodels/screens/ProgrammeActions.h"
 #include "core/viewmodels/screens/RecordingServices.h"
+#include "core/viewmodels/stores/GuideStoreServices.h"
 #include "platform/async/MainThread.h"
 #include "platform/async/SyncWait.h"
 #include "platform/base/Messenger.h"
@@ -225,8 +225,10 @@ protected:
 
     base::DateTime Midnight() const { return clock_->UtcNow().LocalMidnightUtc(); }
 
-    // Live channels of `group` with hour-long programmes from today's local midnight on.
-    void SeedChannels(base::Guid group, int count, int programmesPerChannel)
+    // Live channels of `group` with programmes of `length` (an hour unless given) back to back
+    // from today's local midnight on.
+    void SeedChannels(base::Guid group, int count, int programmesPerChannel,
+                      base::TimeSpan length = base::TimeSpan::FromHours(1))
     {
         auto& db = database_->GetConnection();
         auto seed = [&] {
@@ -246,8 +248,8 @@ protected:
                     programme.Id = base::Guid::NewSequential();
                     programme.Text1 = GuideKeyOf(index);
                     programme.Text2 = "Programme " + std::to_string(p);
-                    programme.Start = Midnight() + base::TimeSpan::FromHours(p);
-                    programme.Stop = programme.Start + base::TimeSpan::FromHours(1);
+                    programme.Start = Midnight() + base::TimeSpan(length.Ticks() * p);
+                    programme.Stop = programme.Start + length;
                     db.Insert(programme);
                 }
             }

@@ -18,6 +18,8 @@ struct CalendarEvent {
     base::DateTime startDate;
     base::DateTime endDate;
     std::string notes;
+    // A link the event refers to (the iCalendar URL property); empty when there is none.
+    std::string url;
     // When the alarm goes off relative to the start (negative: before).
     std::optional<base::TimeSpan> alarmOffset;
     bool operator==(const CalendarEvent&) const = default;

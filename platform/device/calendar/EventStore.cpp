@@ -62,6 +62,8 @@ CalendarEvent Read(icalcomponent* component)
         event.title = summary;
     if (const char* description = icalcomponent_get_description(component))
         event.notes = description;
+    if (icalproperty* url = icalcomponent_get_first_property(component, ICAL_URL_PROPERTY))
+        event.url = Text(url);
     event.startDate = FromIcal(icalcomponent_get_dtstart(component));
     const icaltimetype end = icalcomponent_get_dtend(component);
     event.endDate = icaltime_is_null_time(end) ? event.startDate : FromIcal(end);
@@ -94,6 +96,8 @@ icalcomponent* Write(const CalendarEvent& event)
     icalcomponent_set_dtstamp(component, ToIcal(event.startDate));
     if (!event.notes.empty())
         icalcomponent_set_description(component, event.notes.c_str());
+    if (!event.url.empty())
+        icalcomponent_add_property(component, icalproperty_new_url(event.url.c_str()));
     icalproperty* calendar = icalproperty_new_x(event.calendarIdentifier.c_str());
     icalproperty_set_x_name(calendar, kCalendarProperty);
     icalcomponent_add_property(component, calendar);

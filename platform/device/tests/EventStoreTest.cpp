@@ -37,6 +37,7 @@ TEST_F(EventStoreTest, SavedEventsComeBackFromTheFileWithNotesAndAlarm)
         EXPECT_EQ(EventStore::authorizationStatus(), CalendarAuthorizationStatus::Authorized);
         CalendarEvent match = event("Final, live", noon, 2);
         match.notes = "Channel 5; starts at noon\nBring snacks, too";
+        match.url = "tavlo-programme:0190a000-0000-7000-8000-00000000000a";
         match.alarmOffset = TimeSpan::FromMinutes(-15);
         int changes = 0;
         auto sub = store.changed.Subscribe([&] { ++changes; });
@@ -55,6 +56,7 @@ TEST_F(EventStoreTest, SavedEventsComeBackFromTheFileWithNotesAndAlarm)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].title, "Final, live");
     EXPECT_EQ(found[0].notes, "Channel 5; starts at noon\nBring snacks, too");
+    EXPECT_EQ(found[0].url, "tavlo-programme:0190a000-0000-7000-8000-00000000000a");
     EXPECT_EQ(found[0].startDate, noon);
     EXPECT_EQ(found[0].endDate, noon.AddHours(2));
     ASSERT_TRUE(found[0].alarmOffset.has_value());
