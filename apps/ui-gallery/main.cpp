@@ -4,6 +4,7 @@
 #include "ControllerScreens.h"
 #include "GalleryScreens.h"
 #include "KitScreens.h"
+#include "LibraryScreens.h"
 
 #include "platform/base/Clock.h"
 #include "platform/host/HostWindow.h"
@@ -71,6 +72,8 @@ int Run(int argc, char** argv)
                          gallery::KitListScreen(phone, gallery::KitListState::Filled),
                          gallery::KitSpringyScreen(phone)})
         Write(*screen.window, scale, out / (screen.name + ".png"));
+
+    gallery::WriteLibraryScreens(out, scale);
 
     // The animation at chosen times of a clock that only moves when told.
     auto clock = std::make_shared<base::ManualClock>();

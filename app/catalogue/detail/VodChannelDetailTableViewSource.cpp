@@ -8,6 +8,8 @@
 #include "platform/mvvm/Command.h"
 #include "platform/ui/Font.h"
 
+#include <algorithm>
+
 namespace tavlo::catalogue {
 
 namespace {
@@ -160,6 +162,12 @@ void VodChannelDetailTableViewSource::didEndDisplayingCell(ui::TableView&, ui::T
             item->Stop();
 }
 
+double VodChannelDetailTableViewSource::LabelWidth() const
+{
+    // The labels wrap at the row's width less the content margins and the kit's insets.
+    return std::max(0.0, table_->bounds().size.width - kLabelInsets);
+}
+
 void VodChannelDetailTableViewSource::ConfigureCloseCell(VodChannelCloseTableViewCell& cell)
 {
     if (!cell.CloseCommand)
@@ -175,6 +183,7 @@ void VodChannelDetailTableViewSource::ConfigureTitleCell(VodChannelLabelTableVie
     label.setText(item ? TitleOf(*item) : std::string());
     label.setTextAlignment(ui::TextAlignment::Center);
     label.setNumberOfLines(2);
+    label.setPreferredMaxLayoutWidth(LabelWidth());
 }
 
 void VodChannelDetailTableViewSource::ConfigureDescriptionCell(VodChannelLabelTableViewCell& cell,
@@ -186,6 +195,7 @@ void VodChannelDetailTableViewSource::ConfigureDescriptionCell(VodChannelLabelTa
     label.setTextColor(ui::Color::white().withAlphaComponent(0.85));
     label.setText(description.value_or(""));
     label.setNumberOfLines(0);
+    label.setPreferredMaxLayoutWidth(LabelWidth());
     label.setHidden(!description);
 }
 

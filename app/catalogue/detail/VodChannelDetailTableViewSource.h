@@ -86,7 +86,10 @@ public:
     void UpdateActionsCell(VodChannelActionsTableViewCell& cell) const;
 
 private:
+    static constexpr double kLabelInsets = 48;
+
     Item Film() const;
+    double LabelWidth() const;
     void ConfigureCloseCell(VodChannelCloseTableViewCell& cell);
     void ConfigureTitleCell(VodChannelLabelTableViewCell& cell, const Item& item) const;
     void ConfigurePosterCell(VodChannelPosterTableViewCell& cell, const Item& item);

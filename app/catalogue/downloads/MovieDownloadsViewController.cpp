@@ -60,6 +60,8 @@ void MovieDownloadsViewController::loadView()
     toolbar_ = std::make_shared<ui::Toolbar>();
     toolbar_->setTranslatesAutoresizingMaskIntoConstraints(false);
     toolbar_->setHidden(true);
+    // It covers the tab bar, whose items must not show through.
+    toolbar_->setBackgroundColor(style_.BackgroundColor.value_or(ui::Color::systemBackground()));
     auto space = [] {
         return std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::FlexibleSpace, nullptr);
     };
@@ -114,6 +116,13 @@ void MovieDownloadsViewController::viewDidDisappear(bool animated)
     if (auto* tabs = tabBarController())
         tabs->navigationItem().setRightBarButtonItem(nullptr);
     DetachToolbar();
+}
+
+void MovieDownloadsViewController::viewWillLayoutSubviews()
+{
+    ViewController::viewWillLayoutSubviews();
+    static_cast<PosterGridLayout&>(collection_->collectionViewLayout())
+        .SetDevice(traitCollection().userInterfaceIdiom, interfaceOrientation());
 }
 
 void MovieDownloadsViewController::viewWillTransitionToSize(ui::Size size)

@@ -41,6 +41,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
     void viewWillTransitionToSize(ui::Size size) override;
 
     void SetSharePresenter(SharePresenter presenter) { sharePresenter_ = std::move(presenter); }

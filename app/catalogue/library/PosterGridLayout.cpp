@@ -6,9 +6,25 @@
 
 namespace tavlo::catalogue {
 
-ui::Size PosterGridLayout::ItemSizeForWidth(double width)
+int PosterGridLayout::Columns(double width, ui::UserInterfaceIdiom idiom,
+                              ui::InterfaceOrientation orientation)
 {
-    const int columns = ColumnsForWidth(width);
+    if (idiom == ui::UserInterfaceIdiom::Phone)
+        return orientation == ui::InterfaceOrientation::Portrait ? 2 : 4;
+    return width <= kNarrowWidth ? 2 : 4;
+}
+
+void PosterGridLayout::SetDevice(ui::UserInterfaceIdiom idiom, ui::InterfaceOrientation orientation)
+{
+    if (idiom == idiom_ && orientation == orientation_)
+        return;
+    idiom_ = idiom;
+    orientation_ = orientation;
+    invalidateLayout();
+}
+
+ui::Size PosterGridLayout::ItemSize(double width, int columns)
+{
     const double column = width / columns;
     const double itemWidth = std::max(1.0, column - kVerticalInset * columns);
     return {itemWidth, column + itemWidth / 3};
@@ -21,7 +37,8 @@ void PosterGridLayout::prepareLayout()
     minimumInteritemSpacing = 0;
     sectionInset = {kVerticalInset, kHorizontalInset, kVerticalInset, kHorizontalInset};
     if (auto* view = collectionView())
-        itemSize = ItemSizeForWidth(view->frame().size.width);
+        itemSize = ItemSize(view->frame().size.width,
+                            Columns(view->frame().size.width, idiom_, orientation_));
     CollectionViewFlowLayout::prepareLayout();
 }
 

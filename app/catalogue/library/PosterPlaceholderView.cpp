@@ -35,6 +35,9 @@ void PosterPlaceholderView::layoutSubviews()
     View::layoutSubviews();
     const ui::Rect b = bounds();
     const double inset = std::min(12.0, b.size.width / 8);
+    // Titles stay whole words on narrow posters.
+    label_->setFont(
+        ui::Font::systemFont(std::clamp(b.size.width / 9, 11.0, 18.0), ui::FontWeight::Semibold));
     label_->setFrame({b.minX() + inset, b.minY() + inset, std::max(0.0, b.size.width - 2 * inset),
                       std::max(0.0, b.size.height - 2 * inset)});
 }

@@ -61,6 +61,13 @@ void LibraryPosterGridViewController::viewDidLoad()
     });
 }
 
+void LibraryPosterGridViewController::viewWillLayoutSubviews()
+{
+    ViewController::viewWillLayoutSubviews();
+    static_cast<PosterGridLayout&>(collection_->collectionViewLayout())
+        .SetDevice(traitCollection().userInterfaceIdiom, interfaceOrientation());
+}
+
 void LibraryPosterGridViewController::viewWillTransitionToSize(ui::Size size)
 {
     ViewController::viewWillTransitionToSize(size);

@@ -25,6 +25,7 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
     void viewWillTransitionToSize(ui::Size size) override;
 
     LibraryFamily Family() const { return family_; }

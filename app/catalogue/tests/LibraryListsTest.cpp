@@ -78,11 +78,16 @@ TEST_F(LibraryListsTest, GridsFitTwoOrFourPostersByWidth)
     items.AddRange({Film("A"), Film("B"), Film("C"), Film("D")});
     struct Case {
         ui::Size size;
+        ui::UserInterfaceIdiom idiom;
         double posterWidth;
     };
-    for (const auto& c : {Case{{375, 700}, 177.5}, Case{{768, 1000}, 172}, Case{{380, 700}, 180}}) {
+    const auto phone = ui::UserInterfaceIdiom::Phone;
+    const auto tablet = ui::UserInterfaceIdiom::Pad;
+    for (const auto& c : {Case{{390, 844}, phone, 185}, Case{{844, 390}, phone, 191},
+                          Case{{375, 700}, tablet, 177.5}, Case{{380, 700}, tablet, 180},
+                          Case{{381, 700}, tablet, 75.25}, Case{{768, 1000}, tablet, 172}}) {
         SCOPED_TRACE(c.size.width);
-        Open(c.size, ui::UserInterfaceIdiom::Pad);
+        Open(c.size, c.idiom);
         auto screen = std::make_shared<LibraryPosterGridViewController>(
             LibraryFamily::Recents, LibraryKind::Films, Bindings(), LibraryStyle{});
         Show(screen);

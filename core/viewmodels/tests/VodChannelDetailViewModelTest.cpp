@@ -281,6 +281,7 @@ TEST_F(VodChannelDetailViewModelTest, TheDetailLandsOnTheFilmItWasLoadedFor)
         firstDone = true;
     };
     async::FireAndForget(reload());
+    ASSERT_TRUE(testing::PumpUntil([&] { return filmDetails_->Asked == 1; }));
     EXPECT_TRUE(vm->IsLoading());
     // The user moves on to another film while the catalogue still answers for the first.
     Wait(vm->ShowItemAsync(second));
