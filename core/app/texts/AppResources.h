@@ -205,7 +205,27 @@ namespace tavlo::app {
     X(ServiceDeskSentMessage)                                                                      \
     X(ServiceDeskSentTitle)                                                                        \
     X(ServiceDeskFailedMessage)                                                                    \
-    X(ServiceDeskFailedTitle)
+    X(ServiceDeskFailedTitle)                                                                      \
+    X(DownloadFolderTitle)                                                                         \
+    X(DownloadsSwitchTitle)                                                                        \
+    X(DownloadsSwitchSubtitle)                                                                     \
+    X(RecentChannelsCountTitle)                                                                    \
+    X(RecentItemsCountTitle)                                                                       \
+    X(RecentCountPromptMessage)                                                                    \
+    X(SocialWebsiteTitle)                                                                          \
+    X(SocialWebsiteSubtitle)                                                                       \
+    X(SocialNewsTitle)                                                                             \
+    X(SocialNewsSubtitle)                                                                          \
+    X(SocialCommunityTitle)                                                                        \
+    X(SocialCommunitySubtitle)                                                                     \
+    X(StreamingSettingsSubtitle)                                                                   \
+    X(DownloadSettingsSubtitle)                                                                    \
+    X(RecentsSettingsSubtitle)                                                                     \
+    X(CustomGuideSettingsSubtitle)                                                                 \
+    X(SocialSettingsSubtitle)                                                                      \
+    X(ShareOption)                                                                                 \
+    X(DownloadNotReadyMessage)                                                                     \
+    X(DownloadNotReadyTitle)
 
 // The application's user-visible texts: one static accessor per key, looked up for Culture()
 // through the one resource manager of the embedded tables. A key without a text in the culture,

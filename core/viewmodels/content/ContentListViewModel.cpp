@@ -1,5 +1,7 @@
 #include "core/viewmodels/content/ContentListViewModel.h"
 
+#include "core/viewmodels/content/ContentRows.h"
+
 #include "core/models/ChannelModelFields.h"
 #include "core/viewmodels/content/IDownloadSettings.h"
 #include "core/viewmodels/lists/KeepAlive.h"
@@ -102,11 +104,8 @@ ContentListViewModel::RowsFor(std::vector<models::ChannelModel> models)
     std::vector<Row> rows;
     rows.reserve(models.size());
     for (auto& model : models) {
-        auto row = rows_->TryResolve<ProgressItemViewModel>();
-        if (!row)
-            continue;
-        row->SetModel(std::make_shared<models::ChannelModel>(std::move(model)));
-        rows.push_back(std::move(row));
+        if (auto row = ContentRows::RowFor(*rows_, std::move(model)))
+            rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -134,13 +133,7 @@ async::Task<void> ContentListViewModel::UnmarkItemAsync(Row row)
 
 async::Task<void> ContentListViewModel::SetMarkAsync(Row row, bool marked)
 {
-    if (!row || !row->Model())
-        co_return;
-    auto model = *row->Model();
-    IsMarked(model) = marked;
-    auto channels = content_.Channels;
-    auto stored = co_await channels->SaveAsync(std::move(model), {}, true);
-    row->SetModel(std::make_shared<models::ChannelModel>(std::move(stored)));
+    co_await ContentRows::SetMarkAsync(content_.Channels, std::move(row), marked);
 }
 
 bool ContentListViewModel::DownloadsEnabled() const

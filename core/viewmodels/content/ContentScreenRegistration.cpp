@@ -3,13 +3,26 @@
 #include "core/viewmodels/content/FilmDetailRegistration.h"
 
 #include "core/app/jobs/DownloadServices.h"
+#include "core/app/services/SettingsRecordsStore.h"
+#include "core/data/DataServiceCoordinator.h"
+#include "core/data/DownloadDataService.h"
+#include "core/data/LocalStore10.h"
 #include "core/data/LocalStore3.h"
 #include "core/data/LocalStore5.h"
 #include "core/viewmodels/content/DeskTicketSender.h"
+#include "core/viewmodels/content/DownloadsViewModelE.h"
+#include "core/viewmodels/content/EmptySettingsViewModel.h"
 #include "core/viewmodels/content/KindContentListViewModel.h"
+#include "core/viewmodels/content/KindOneDownloadsViewModelE.h"
+#include "core/viewmodels/content/MarkedContentViewModel.h"
+#include "core/viewmodels/content/NumberSettingsViewModel.h"
 #include "core/viewmodels/content/PlaylistReloadSettingsViewModel.h"
+#include "core/viewmodels/content/RecentContentViewModel.h"
 #include "core/viewmodels/content/SettingsServiceDeskViewModel.h"
+#include "core/viewmodels/content/SettingsSocialViewModel.h"
 #include "core/viewmodels/content/StatusInfoViewModel.h"
+#include "core/viewmodels/content/SwitchSettingsViewModel.h"
+#include "core/viewmodels/lists/EntryServices.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
 #include "core/viewmodels/stores/RecordService.h"
 #include "platform/mvvm/NavigationService.h"
@@ -40,6 +53,65 @@ template <typename TList> void AddContentList(di::ServiceCollection& services)
     });
 }
 
+template <typename TList> void AddMarkedList(di::ServiceCollection& services)
+{
+    services.AddFactory<TList>(Lifetime::Transient, [](ServiceProvider& p) {
+        auto channels = p.Resolve<ChannelDataService>();
+        MarkedContentViewModel::Services content{p.Resolve<IOpenService>(), channels,
+                                                 p.Resolve<app::TextService>(),
+                                                 p.Resolve<mvvm::IDialogService>()};
+        return std::make_shared<TList>(
+            p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+            std::make_shared<MarkedEntrySource>(p.Resolve<ContentQuery>()),
+            std::make_shared<DataRecordService<ChannelDataService>>(channels), std::move(content),
+            p);
+    });
+}
+
+template <typename TList> void AddRecentList(di::ServiceCollection& services)
+{
+    services.AddFactory<TList>(Lifetime::Transient, [](ServiceProvider& p) {
+        auto entries = p.Resolve<StoredEntries>();
+        return std::make_shared<TList>(
+            p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+            std::make_shared<DataRecordService<data::DataServiceCoordinator>>(
+                p.Resolve<data::DataServiceCoordinator>()),
+            entries, entries, p.Resolve<mvvm::IDialogService>(), p.Resolve<app::TextService>(),
+            p.Resolve<IOpenService>(), p);
+    });
+}
+
+void AddDownloadLists(di::ServiceCollection& services)
+{
+    services.AddFactory<DownloadsViewModelE>(Lifetime::Transient, [](ServiceProvider& p) {
+        DownloadsViewModelE::Services lists{p.Resolve<app::IDownloadListSource>(),
+                                            p.Resolve<data::EntryStore>(),
+                                            p.Resolve<IOpenService>(),
+                                            p.Resolve<app::TextService>(),
+                                            p.Resolve<mvvm::IDialogService>(),
+                                            p.Resolve<IPictureAddressSource>(),
+                                            p.Resolve<ITransferRegistry>()};
+        return std::make_shared<DownloadsViewModelE>(
+            std::make_shared<DataRecordService<data::DownloadDataService>>(
+                p.Resolve<data::DownloadDataService>()),
+            p.Resolve<ITransferManager>(), p.Resolve<IRecordingScheduler>(),
+            p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+            std::move(lists));
+    });
+    services.AddFactory<KindOneDownloadsViewModelE>(Lifetime::Transient, [](ServiceProvider& p) {
+        KindOneDownloadsViewModelE::Services lists{
+            p.Resolve<app::IDownloadListSource>(), p.Resolve<data::EntryStore>(),
+            p.Resolve<IOpenService>(), p.Resolve<app::TextService>(),
+            p.Resolve<mvvm::IDialogService>()};
+        return std::make_shared<KindOneDownloadsViewModelE>(
+            std::make_shared<DataRecordService<data::DownloadDataService>>(
+                p.Resolve<data::DownloadDataService>()),
+            p.Resolve<ITransferManager>(), p.Resolve<IRecordingScheduler>(),
+            p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+            std::move(lists), p);
+    });
+}
+
 void AddServices(di::ServiceCollection& services)
 {
     services.AddLazySingleton<ContentQuery, ContentQuery, data::EntryStore>();
@@ -54,8 +126,29 @@ void AddServices(di::ServiceCollection& services)
     if (!services.Contains<ISupportTicketSender>())
         services
             .AddLazySingleton<ISupportTicketSender, DeskTicketSender, net::SupportTicketService>();
+    if (!services.Contains<StoredEntries>())
+        services
+            .AddLazySingleton<StoredEntries, StoredEntries, data::LinkStore, data::EntryStore>();
     if (!services.Contains<IDownloadLookup>())
         services.AddLazySingleton<IDownloadLookup, DownloadLookup, data::DownloadStore>();
+}
+
+void AddSettingsPages(di::ServiceCollection& services)
+{
+    services.AddTransient<SwitchSettingsViewModel, SwitchSettingsViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService, app::ISettingsRecords, app::TextService>();
+    services.AddFactory<NumberSettingsViewModel>(Lifetime::Transient, [](ServiceProvider& p) {
+        using Writer = app::SettingsRecordsStore::RecordWriter;
+        return std::make_shared<NumberSettingsViewModel>(
+            p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+            p.Resolve<app::ISettingsRecords>(),
+            std::make_shared<DataRecordService<Writer>>(p.Resolve<Writer>()),
+            p.Resolve<app::TextService>(), p.Resolve<mvvm::IDialogService>());
+    });
+    services.AddTransient<SettingsSocialViewModel, SettingsSocialViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService, app::TextService>();
+    services.AddTransient<EmptySettingsViewModel, EmptySettingsViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService>();
 }
 
 } // namespace
@@ -73,6 +166,14 @@ void ContentScreenRegistration::AddContentScreens(di::ServiceCollection& service
                           base::ILoggerFactory, mvvm::NavigationService, ISupportTicketSender,
                           app::TextService, mvvm::IDialogService, ISupportContextSource,
                           IAppInfoService>();
+    AddMarkedList<KindZeroViewModelD>(services);
+    AddMarkedList<KindOneViewModelD>(services);
+    AddMarkedList<KindTwoViewModelD>(services);
+    AddRecentList<KindZeroViewModelB>(services);
+    AddRecentList<KindOneViewModelB>(services);
+    AddRecentList<KindTwoViewModelB>(services);
+    AddDownloadLists(services);
+    AddSettingsPages(services);
     services.AddTransient<StatusInfoViewModel, StatusInfoViewModel, base::ILoggerFactory,
                           mvvm::NavigationService, app::IStatusSource, app::TextService>();
 }

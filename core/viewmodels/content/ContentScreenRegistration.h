@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/app/texts/TextService.h"
+#include "core/viewmodels/content/SettingsRootViewModel.h"
 #include "platform/di/ServiceCollection.h"
+#include "platform/mvvm/NavigationService.h"
 
 namespace tavlo::viewmodels {
 
@@ -12,6 +15,25 @@ namespace tavlo::viewmodels {
 class ContentScreenRegistration {
 public:
     static void AddContentScreens(di::ServiceCollection& services);
+
+    // For the screens layer, which names the child screens of its hosts: a host screen whose
+    // view model needs only the logger and the navigation (the tab hosts).
+    template <typename THost> static void AddHost(di::ServiceCollection& services)
+    {
+        services.AddTransient<THost, THost, base::ILoggerFactory, mvvm::NavigationService>();
+    }
+
+    // The settings root over the pages `TScreens` names; the optional pages are offered when
+    // their screens are registered in the same container.
+    template <typename TScreens> static void AddSettingsRoot(di::ServiceCollection& services)
+    {
+        using Root = SettingsRootViewModel<TScreens>;
+        services.AddFactory<Root>(di::Lifetime::Transient, [](di::ServiceProvider& p) {
+            return std::make_shared<Root>(
+                p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+                p.Resolve<app::TextService>(), SettingsPages::Registered<TScreens>(p));
+        });
+    }
 };
 
 } // namespace tavlo::viewmodels

@@ -91,19 +91,16 @@ public:
         DetachChangeHandler();
     }
 
-    // Deletes the download's file, then cancels a transfer that is still under way (through the
-    // scheduler for a recording) or removes the record of one that has ended. The list follows
-    // through the store's change event.
+    // Cancels a transfer that is still under way (through the scheduler for a recording), then
+    // deletes the download's file, then removes the record of a download that has ended. The
+    // transfer goes first so it cannot write the file again after it was deleted. The list
+    // follows through the store's change event.
     async::Task<void> RemoveDownloadAsync(ItemPtr item)
     {
         const models::DownloadModel* held = detail::DownloadOf(*item);
         if (held == nullptr)
             throw std::invalid_argument("RemoveDownloadAsync: the item holds no download");
         const models::DownloadModel download = *held;
-        const auto& path = FilePath(download);
-        if (path && !path->empty() && std::filesystem::exists(std::filesystem::path(*path)))
-            std::filesystem::remove(std::filesystem::path(*path));
-
         const auto state = static_cast<std::uint32_t>(download.State);
         if (state <= 2) {
             const auto& address = SourceAddress(download);
@@ -113,7 +110,13 @@ public:
                 else
                     transferManager_->Cancel(*address);
             }
-        } else if (state <= 5 && download.Id) {
+        }
+
+        const auto& path = FilePath(download);
+        if (path && !path->empty() && std::filesystem::exists(std::filesystem::path(*path)))
+            std::filesystem::remove(std::filesystem::path(*path));
+
+        if (state > 2 && state <= 5 && download.Id) {
             auto store = downloadStore_;
             const auto key = *download.Id;
             async::CancellationToken none;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/viewmodels/screens/ChildScreens.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/mvvm/AsyncCommand.h"
 #include "platform/mvvm/NavigationService.h"
@@ -14,38 +15,18 @@ namespace tavlo::viewmodels {
 // Screens whose logic is navigation only. The child screens are fixed per host by the screens
 // layer, which names them as the template arguments.
 
-// Shows its three child screens, in order, the first time its view is shown.
-template <typename TFirst, typename TSecond, typename TThird>
-class RootHostViewModel : public mvvm::ViewModel {
+// Shows its child screens, in order, the first time its view is shown.
+template <typename... TChildren> class RootHostViewModel : public mvvm::ViewModel {
 public:
     using ViewModel::ViewModel;
 
-    bool HasShownChildren() const { return hasShownChildren_; }
+    bool HasShownChildren() const { return children_.Shown(); }
 
-    void ViewAppearing() override
-    {
-        auto self = std::static_pointer_cast<RootHostViewModel>(shared_from_this());
-        async::FireAndForget(OnAppearing(self), Logger());
-    }
+    void ViewAppearing() override { children_.ShowFor(*this); }
     void ViewCreated() override {}
 
 private:
-    static async::Task<void> OnAppearing(std::weak_ptr<RootHostViewModel> weak)
-    {
-        auto self = weak.lock();
-        if (!self || self->hasShownChildren_)
-            co_return;
-        auto navigation = self->Navigation();
-        self.reset();
-        co_await navigation->template NavigateAsync<TFirst>();
-        co_await navigation->template NavigateAsync<TSecond>();
-        co_await navigation->template NavigateAsync<TThird>();
-        self = weak.lock();
-        if (self)
-            self->hasShownChildren_ = true;
-    }
-
-    bool hasShownChildren_ = false;
+    ChildScreensOnce<TChildren...> children_;
 };
 
 // Hands its parameter to its two child screens, the first time its view is shown.

@@ -154,7 +154,11 @@ protected:
                                                 "AlertButton",
                                                 "RemoveConfirmationMessage",
                                                 "RemoveConfirmationTitle",
-                                                "SpecialEntryTitle"};
+                                                "SpecialEntryTitle",
+                                                "ShareOption",
+                                                "DownloadNotReadyMessage",
+                                                "DownloadNotReadyTitle",
+                                                "ClearDownloadsConfirmationMessage"};
 
     di::ServiceCollection services;
     std::shared_ptr<di::ServiceProvider> provider;
