@@ -40,7 +40,7 @@ void MovieDownloadsViewController::loadView()
     collection_->setBackgroundColor(ui::Color::clear());
 
     const std::array<std::shared_ptr<ui::Image>, 3> images{
-        LibraryIcons::Delete(), LibraryIcons::Share(), LibraryIcons::Retry()};
+        LibraryIcons::Delete(), LibraryIcons::Share(), LibraryIcons::Close()};
     for (std::size_t i = 0; i < toolbarButtons_.size(); ++i) {
         auto command = bindings_.ToolbarCommands[i];
         auto logger = bindings_.ViewModel ? bindings_.ViewModel->Logger() : nullptr;
