@@ -8,6 +8,7 @@
 #include "app/catalogue/library/LibraryTabViewController.h"
 #include "app/catalogue/recents/LibraryLiveListViewController.h"
 #include "app/catalogue/recents/LibraryPosterGridViewController.h"
+#include "app/catalogue/tests/LibraryFakes.h"
 #include "core/models/ChannelModelFields.h"
 #include "core/models/DownloadModelFields.h"
 #include "platform/async/MainThread.h"
@@ -121,76 +122,6 @@ public:
     }
 };
 
-class NoPictures : public viewmodels::IPictureLookup {
-public:
-    async::Task<viewmodels::PictureLookupResult>
-    LookupPictureAsync(std::string, async::CancellationToken, std::optional<std::int32_t>,
-                       std::optional<std::int32_t>, std::optional<std::int32_t>) override
-    {
-        co_return viewmodels::PictureLookupResult{std::nullopt, "gallery"};
-    }
-};
-class EchoStore : public viewmodels::IChannelModelStore {
-public:
-    async::Task<models::ChannelModel> SaveAsync(models::ChannelModel model,
-                                                async::CancellationToken, bool) override
-    {
-        co_return model;
-    }
-};
-class NoTransfers : public viewmodels::ITransferRegistry {
-public:
-    std::shared_ptr<models::TransferReceiver> FindTransfer(std::string) override { return nullptr; }
-};
-class NoDownloads : public viewmodels::IDownloadLookup {
-public:
-    async::Task<std::optional<models::DownloadModel>>
-    GetByKeyAsync(std::string, async::CancellationToken) override
-    {
-        co_return std::nullopt;
-    }
-};
-class NoLinks : public viewmodels::ILinkedRecordSource {
-public:
-    async::Task<std::any> GetByIdAsync(base::Guid, async::CancellationToken) override
-    {
-        co_return std::any();
-    }
-};
-class NoPictureBase : public viewmodels::IPictureAddressSource {
-public:
-    std::string PictureBaseAddress() const override { return "https://logos.test/"; }
-};
-class NoSaver : public app::IDownloadSaver {
-public:
-    async::Task<models::DownloadModel> SaveAsync(models::DownloadModel model,
-                                                 async::CancellationToken, bool) override
-    {
-        co_return model;
-    }
-};
-class IdleTransfers : public viewmodels::IFilmTransfers {
-public:
-    async::Task<std::string> GetDownloadFolderAsync() override { co_return "/tmp"; }
-    async::Task<void> StartAsync(std::string, std::string, std::string,
-                                 std::shared_ptr<models::TransferReceiver>) override
-    {
-        co_return;
-    }
-    bool Cancel(std::string) override { return false; }
-};
-class Mp4 : public viewmodels::IFileSuffixProvider {
-public:
-    std::string GetFileSuffix(std::string) override { return ".mp4"; }
-};
-class NoOpener : public viewmodels::IOpenService {
-public:
-    async::Task<void> OpenAsync(viewmodels::OpenRequest, async::CancellationToken) override
-    {
-        co_return;
-    }
-};
-
 std::string PosterAddress(const std::string& title)
 {
     std::string file = title;
@@ -208,9 +139,9 @@ struct Library {
                   bool withPicture = true)
     {
         auto item = std::make_shared<viewmodels::ProgressItemViewModel>(
-            std::make_shared<NoPictures>(), std::make_shared<EchoStore>(),
-            std::make_shared<NoTransfers>(), std::make_shared<NoDownloads>(),
-            std::make_shared<NoLinks>(), logs);
+            std::make_shared<fakes::NoPictures>(), std::make_shared<fakes::EchoStore>(),
+            std::make_shared<fakes::NoTransfers>(), std::make_shared<fakes::NoDownloads>(),
+            std::make_shared<fakes::NoLinks>(), logs);
         auto model = std::make_shared<models::ChannelModel>();
         model->Id = base::Guid::NewGuid();
         models::Name(*model) = title;
@@ -237,8 +168,8 @@ struct Library {
         download->State = state;
         models::Title(*download) = title;
         return viewmodels::ItemObserver::Create(model, std::any(), download,
-                                                std::make_shared<NoPictureBase>(),
-                                                std::make_shared<NoTransfers>());
+                                                std::make_shared<fakes::FixedPictureBase>(),
+                                                std::make_shared<fakes::NoTransfers>());
     }
 };
 
@@ -293,12 +224,12 @@ void Write(ControllerScreen& screen, double scale, const std::filesystem::path& 
 std::shared_ptr<viewmodels::VodChannelDetailViewModel> DetailViewModel(Library& library, Film film)
 {
     viewmodels::VodChannelDetailViewModel::Services services;
-    services.Channels = std::make_shared<EchoStore>();
-    services.Downloads = std::make_shared<NoDownloads>();
-    services.DownloadSaver = std::make_shared<NoSaver>();
-    services.Transfers = std::make_shared<IdleTransfers>();
-    services.Suffixes = std::make_shared<Mp4>();
-    services.Opener = std::make_shared<NoOpener>();
+    services.Channels = std::make_shared<fakes::EchoStore>();
+    services.Downloads = std::make_shared<fakes::NoDownloads>();
+    services.DownloadSaver = std::make_shared<fakes::EchoDownloadSaver>();
+    services.Transfers = std::make_shared<fakes::IdleFilmTransfers>();
+    services.Suffixes = std::make_shared<fakes::Mp4Suffix>();
+    services.Opener = std::make_shared<fakes::NoOpening>();
     auto vm = std::make_shared<viewmodels::VodChannelDetailViewModel>(library.logs, nullptr,
                                                                       std::move(services));
     vm->Prepare(std::move(film));

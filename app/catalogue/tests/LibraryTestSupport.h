@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LibraryFakes.h"
 #include "core/models/ChannelModelFields.h"
 #include "core/models/DownloadModelFields.h"
 #include "core/viewmodels/items/ItemObserver.h"
@@ -19,52 +20,6 @@
 #include <vector>
 
 namespace tavlo::catalogue::testing {
-
-class NoPictures : public viewmodels::IPictureLookup {
-public:
-    async::Task<viewmodels::PictureLookupResult>
-    LookupPictureAsync(std::string, async::CancellationToken, std::optional<std::int32_t>,
-                       std::optional<std::int32_t>, std::optional<std::int32_t>) override
-    {
-        co_return viewmodels::PictureLookupResult{std::nullopt, "test"};
-    }
-};
-
-class EchoStore : public viewmodels::IChannelModelStore {
-public:
-    async::Task<models::ChannelModel> SaveAsync(models::ChannelModel model,
-                                                async::CancellationToken, bool) override
-    {
-        co_return model;
-    }
-};
-
-class NoTransfers : public viewmodels::ITransferRegistry {
-public:
-    std::shared_ptr<models::TransferReceiver> FindTransfer(std::string) override { return nullptr; }
-};
-
-class NoDownloads : public viewmodels::IDownloadLookup {
-public:
-    async::Task<std::optional<models::DownloadModel>>
-    GetByKeyAsync(std::string, async::CancellationToken) override
-    {
-        co_return std::nullopt;
-    }
-};
-
-class NoLinks : public viewmodels::ILinkedRecordSource {
-public:
-    async::Task<std::any> GetByIdAsync(base::Guid, async::CancellationToken) override
-    {
-        co_return std::any();
-    }
-};
-
-class NoPictureBase : public viewmodels::IPictureAddressSource {
-public:
-    std::string PictureBaseAddress() const override { return std::string(); }
-};
 
 // Records what a command was run with.
 class RecordingCommand : public mvvm::ICommand {
@@ -109,9 +64,9 @@ protected:
     Film(const std::string& name, std::optional<std::int32_t> state = {}, std::string filePath = {})
     {
         auto item = std::make_shared<viewmodels::ProgressItemViewModel>(
-            std::make_shared<NoPictures>(), std::make_shared<EchoStore>(),
-            std::make_shared<NoTransfers>(), std::make_shared<NoDownloads>(),
-            std::make_shared<NoLinks>(), logs);
+            std::make_shared<fakes::NoPictures>(), std::make_shared<fakes::EchoStore>(),
+            std::make_shared<fakes::NoTransfers>(), std::make_shared<fakes::NoDownloads>(),
+            std::make_shared<fakes::NoLinks>(), logs);
         auto model = std::make_shared<models::ChannelModel>();
         model->Id = base::Guid::NewGuid();
         models::Name(*model) = name;
@@ -134,8 +89,8 @@ protected:
             models::Title(*download) = title;
         }
         return viewmodels::ItemObserver::Create(model, std::any(), download,
-                                                std::make_shared<NoPictureBase>(),
-                                                std::make_shared<NoTransfers>());
+                                                std::make_shared<fakes::FixedPictureBase>(),
+                                                std::make_shared<fakes::NoTransfers>());
     }
 
     static std::shared_ptr<models::DownloadModel> Download(std::int32_t state, std::string filePath)

@@ -16,39 +16,6 @@ namespace {
 
 using viewmodels::VodChannelDetailViewModel;
 
-class NoSaver : public app::IDownloadSaver {
-public:
-    async::Task<models::DownloadModel> SaveAsync(models::DownloadModel model,
-                                                 async::CancellationToken, bool) override
-    {
-        co_return model;
-    }
-};
-
-class IdleTransfers : public viewmodels::IFilmTransfers {
-public:
-    async::Task<std::string> GetDownloadFolderAsync() override { co_return "/tmp"; }
-    async::Task<void> StartAsync(std::string, std::string, std::string,
-                                 std::shared_ptr<models::TransferReceiver>) override
-    {
-        co_return;
-    }
-    bool Cancel(std::string) override { return false; }
-};
-
-class NoSuffix : public viewmodels::IFileSuffixProvider {
-public:
-    std::string GetFileSuffix(std::string) override { return ".mp4"; }
-};
-
-class NoOpener : public viewmodels::IOpenService {
-public:
-    async::Task<void> OpenAsync(viewmodels::OpenRequest, async::CancellationToken) override
-    {
-        co_return;
-    }
-};
-
 class ThrowingOpener : public ui::DesktopOpener {
 public:
     bool open(const std::string& path) override
@@ -63,12 +30,12 @@ protected:
     MakeViewModel(std::shared_ptr<viewmodels::ProgressItemViewModel> film)
     {
         VodChannelDetailViewModel::Services services;
-        services.Channels = std::make_shared<testing::EchoStore>();
-        services.Downloads = std::make_shared<testing::NoDownloads>();
-        services.DownloadSaver = std::make_shared<NoSaver>();
-        services.Transfers = std::make_shared<IdleTransfers>();
-        services.Suffixes = std::make_shared<NoSuffix>();
-        services.Opener = std::make_shared<NoOpener>();
+        services.Channels = std::make_shared<fakes::EchoStore>();
+        services.Downloads = std::make_shared<fakes::NoDownloads>();
+        services.DownloadSaver = std::make_shared<fakes::EchoDownloadSaver>();
+        services.Transfers = std::make_shared<fakes::IdleFilmTransfers>();
+        services.Suffixes = std::make_shared<fakes::Mp4Suffix>();
+        services.Opener = std::make_shared<fakes::NoOpening>();
         auto vm = std::make_shared<VodChannelDetailViewModel>(logs, nullptr, std::move(services));
         vm->Prepare(std::move(film));
         return vm;
