@@ -1,5 +1,6 @@
 // Writes screenshots of the demonstration screens to a folder: how a person checks the toolkit
 // by eye. Usage: tavlo-ui-gallery [output-folder] [--scale N] [--window]
+#include "ChannelScreens.h"
 #include "ControlScreens.h"
 #include "ControllerScreens.h"
 #include "GalleryScreens.h"
@@ -74,6 +75,7 @@ int Run(int argc, char** argv)
         Write(*screen.window, scale, out / (screen.name + ".png"));
 
     gallery::WriteLibraryScreens(out, scale);
+    gallery::WriteChannelScreens(out, scale);
 
     // The animation at chosen times of a clock that only moves when told.
     auto clock = std::make_shared<base::ManualClock>();

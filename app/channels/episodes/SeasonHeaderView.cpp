@@ -1,0 +1,34 @@
+#include "app/channels/episodes/SeasonHeaderView.h"
+
+#include "app/channels/ChannelScreenServices.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+
+namespace tavlo::channels {
+
+namespace {
+
+// The section headers of the channel lists: a small bold caption in grey.
+constexpr double kHeaderFontSize = 13;
+constexpr ui::Color kHeaderTextColor = ui::Color::rgba8(142, 142, 147);
+
+} // namespace
+
+SeasonHeaderView::SeasonHeaderView(const std::string& title)
+    : label_(std::make_shared<ui::Label>(title))
+{
+    if (const auto& palette = ChannelScreenServices::Current().Palette)
+        setBackgroundColor(palette->SecondaryColor);
+    label_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    label_->setFont(ui::Font::systemFont(kHeaderFontSize, ui::FontWeight::Semibold));
+    label_->setTextColor(kHeaderTextColor);
+    addSubview(label_);
+    ui::LayoutConstraint::activate({
+        label_->topAnchor().constraintEqualTo(topAnchor(), kVerticalInset),
+        label_->bottomAnchor().constraintEqualTo(bottomAnchor(), -kVerticalInset),
+        label_->trailingAnchor().constraintEqualTo(trailingAnchor(), -kHorizontalInset),
+        label_->leadingAnchor().constraintEqualTo(leadingAnchor(), kHorizontalInset),
+    });
+}
+
+} // namespace tavlo::channels
