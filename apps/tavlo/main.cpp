@@ -1,9 +1,13 @@
-// Tavlo's executable. Today it starts the headless core: folders, logging, preferences and the
-// service container with the application core, then adds the bundled demo playlist (or reloads it
-// on later runs) through the coordinator into the local database and lists its entries. The
-// window and the player join as the screens are built.
+// Tavlo's executable. By default it opens the window (app/shell's ShellApplication) on the bundled
+// demo. `--headless` starts the console core instead: folders, logging, preferences and the
+// service container with the application core, then adds the demo playlist (or reloads it on
+// later runs) through the coordinator into the local database and lists its entries.
 
 #include "ConsoleShell.h"
+#include "app/shell/demo/DemoInstaller.h"
+#include "app/shell/startup/LaunchOptions.h"
+#include "app/shell/startup/ShellApplication.h"
+#include "app/shell/startup/StartupFailure.h"
 #include "core/app/CoreServiceRegistration.h"
 #include "core/app/playlists/AppCoordinator.h"
 #include "core/app/playlists/PlaylistFeedback.h"
@@ -34,63 +38,12 @@ namespace {
 
 using namespace tavlo;
 
-struct Options {
-    std::string playlist = std::string(TAVLO_DEMO_DIR) + "/demo.m3u";
-    bool help = false;
-};
-
-Options ParseArguments(int argc, char** argv)
-{
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--help" || argument == "-h")
-            options.help = true;
-        else if (argument == "--playlist" && i + 1 < argc)
-            options.playlist = argv[++i];
-        else if (argument == "--headless" || argument == "--demo")
-            continue;
-        else
-            throw std::invalid_argument("unknown option " + std::string(argument));
-    }
-    return options;
-}
-
-// The demo playlist (or the one named) through the one road a playlist added by the user takes:
-// added on the first run, reloaded on the next ones. A local file is handed over as its path,
-// never as an address to be decoded again.
-async::Task<app::PlaylistOutcome> LoadPlaylist(std::shared_ptr<di::ServiceProvider> provider,
-                                               std::filesystem::path file, std::string name)
-{
-    models::PlaylistRecord playlist;
-    models::PlaylistName(playlist) = std::move(name);
-    models::PlaylistAddress(playlist) = std::filesystem::absolute(file).string();
-    auto feedback = provider->Resolve<app::PlaylistFeedback>();
-    auto coordinator = provider->Resolve<app::AppCoordinator>();
-    auto outcome = co_await feedback->RunAsync(coordinator->AddOrReloadAsync(playlist, {}),
-                                               app::PlaylistFeedback::Loading::Hidden);
-    co_return outcome;
-}
-
 async::Task<std::vector<models::PlaylistEntry>>
 ReadEntries(std::shared_ptr<di::ServiceProvider> provider, base::Guid playlist)
 {
     auto entries =
         co_await provider->Resolve<app::PlaylistRepository>()->GetEntriesAsync(playlist, {});
     co_return entries;
-}
-
-// The cause at the bottom of a chain of nested failures: what the user can act on ("the disk is
-// full"), not which service was being built when it happened.
-std::string InnermostMessage(const std::exception& error)
-{
-    try {
-        std::rethrow_if_nested(error);
-    } catch (const std::exception& cause) {
-        return InnermostMessage(cause);
-    } catch (...) {
-    }
-    return error.what();
 }
 
 // What runs once start-up has succeeded. The data folder stays locked while it lives.
@@ -130,29 +83,14 @@ std::variant<Application, base::DataFolderLock::Owned> StartUp()
     return application;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The console core: the playlist (the demo unless one is given) stored, its entries listed.
+int RunHeadless(const shell::LaunchOptions& options)
 {
-    Options options;
-    try {
-        options = ParseArguments(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "tavlo: %s (try --help)\n", base::RedactText(e.what()).c_str());
-        return 2;
-    }
-    if (options.help) {
-        std::puts("usage: tavlo [--playlist FILE] [--headless]\n"
-                  "Starts Tavlo on the bundled demo playlist unless a playlist is given.");
-        return 0;
-    }
-
     Application application;
     long long launches = 0;
     try {
         auto started = StartUp();
         if (auto* owned = std::get_if<base::DataFolderLock::Owned>(&started)) {
-            // The windowed application will hand its request to the owner here instead.
             std::fprintf(stderr, "tavlo: %s\n", base::RedactText(owned->Describe()).c_str());
             return 1;
         }
@@ -162,7 +100,7 @@ int main(int argc, char** argv)
         preferences->SetInt("app.launch_count", launches);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavlo: cannot start: %s\n",
-                     base::RedactText(InnermostMessage(e)).c_str());
+                     base::RedactText(shell::InnermostMessage(e)).c_str());
         return 1;
     }
     auto provider = application.provider;
@@ -170,13 +108,27 @@ int main(int argc, char** argv)
 
     log->Info("Tavlo {} starting (launch {}), data in {}", "0.1.0", launches,
               base::AppFolders::Data().string());
+    std::string playlist;
     try {
-        const auto name = std::filesystem::path(options.playlist).stem().string();
-        const auto outcome = async::SyncWait(LoadPlaylist(provider, options.playlist, name));
+        // The demo's addresses are relative to its folder until it is installed for this
+        // computer.
+        playlist = options.playlist
+                       ? *options.playlist
+                       : shell::DemoInstaller(TAVLO_DEMO_DIR, base::AppFolders::Cache() / "demo",
+                                              provider->Resolve<base::IClock>())
+                             .WritePlaylist()
+                             .string();
+        const auto name = std::filesystem::path(playlist).stem().string();
+        // A local file is handed over as its path, never as an address to be decoded again.
+        const auto address = playlist.find("://") == std::string::npos
+                                 ? std::filesystem::absolute(playlist).string()
+                                 : playlist;
+        const auto outcome =
+            async::SyncWait(shell::DemoInstaller::AddPlaylistAsync(provider, address, name));
         // Alerts and notifications posted by the work show before the summary.
         async::MainThread::Instance().RunPending();
         if (!outcome.Loaded() || !outcome.Playlist.Id)
-            throw std::runtime_error("the playlist " + options.playlist +
+            throw std::runtime_error("the playlist " + playlist +
                                      " could not be loaded: " + outcome.Reason);
         const auto entries = async::SyncWait(ReadEntries(provider, *outcome.Playlist.Id));
         // Names come from the playlist and may quote an address with its credentials.
@@ -186,16 +138,35 @@ int main(int argc, char** argv)
                                              models::AlternativeName(entry).value_or("")))
                             .c_str(),
                         base::RedactAddress(models::StreamAddress(entry).value_or("")).c_str());
-        log->Info("playlist {} holds {} entries", options.playlist, entries.size());
+        log->Info("playlist {} holds {} entries", playlist, entries.size());
         std::printf("Tavlo: %zu entries of %s stored in %s\n", entries.size(),
-                    base::RedactText(options.playlist).c_str(),
+                    base::RedactText(playlist).c_str(),
                     base::RedactText(base::AppFolders::Data().string()).c_str());
     } catch (const std::exception& e) {
         log->Error("{}", e.what());
-        std::fprintf(stderr, "tavlo: %s\n", base::RedactText(InnermostMessage(e)).c_str());
+        std::fprintf(stderr, "tavlo: %s\n", base::RedactText(shell::InnermostMessage(e)).c_str());
         return 1;
     }
-    std::printf("Tavlo: the application's screens are not built yet, so no window opens; the "
-                "headless core ran and stopped.\n");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv, argv + argc);
+    shell::LaunchOptions options;
+    try {
+        options = shell::LaunchOptions::Parse({arguments.begin() + 1, arguments.end()});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tavlo: %s (try --help)\n", base::RedactText(e.what()).c_str());
+        return 2;
+    }
+    if (options.mode == shell::LaunchOptions::Mode::Help) {
+        std::puts(shell::LaunchOptions::Usage());
+        return 0;
+    }
+    if (options.mode == shell::LaunchOptions::Mode::Window)
+        return shell::ShellApplication(options, arguments, TAVLO_DEMO_DIR).Run();
+    return RunHeadless(options);
 }

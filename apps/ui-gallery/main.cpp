@@ -6,6 +6,7 @@
 #include "GalleryScreens.h"
 #include "KitScreens.h"
 #include "LibraryScreens.h"
+#include "ShellStartScreens.h"
 
 #include "platform/base/Clock.h"
 #include "platform/host/HostWindow.h"
@@ -76,6 +77,10 @@ int Run(int argc, char** argv)
 
     gallery::WriteLibraryScreens(out, scale);
     gallery::WriteChannelScreens(out, scale);
+    // The application's landing screen at both device kinds.
+    for (auto& screen : {gallery::ShellLandingScreen({390, 844}, ui::UserInterfaceIdiom::Phone),
+                         gallery::ShellLandingScreen({1180, 820}, ui::UserInterfaceIdiom::Pad)})
+        Write(*screen.window, scale, out / (screen.name + ".png"));
 
     // The animation at chosen times of a clock that only moves when told.
     auto clock = std::make_shared<base::ManualClock>();

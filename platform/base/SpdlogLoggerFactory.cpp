@@ -6,6 +6,7 @@
 #include <spdlog/logger.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/sinks/systemd_sink.h>
 
 #include <mutex>
 
@@ -72,6 +73,8 @@ private:
     std::shared_ptr<spdlog::logger> logger_;
 };
 
+constexpr const char* kJournalSocket = "/run/systemd/journal/socket";
+
 } // namespace
 
 struct SpdlogLoggerFactory::Impl {
@@ -93,6 +96,11 @@ SpdlogLoggerFactory::SpdlogLoggerFactory(Options options) : impl_(std::make_shar
         fileOptions.maxFiles = options.maxFiles;
         impl_->sinks.push_back(std::make_shared<RollingFileSink>(std::move(fileOptions)));
     }
+    // The journal listens on this socket when it runs; without it nothing would arrive.
+    std::error_code error;
+    if (options.journalIdentifier && std::filesystem::exists(kJournalSocket, error))
+        impl_->sinks.push_back(
+            std::make_shared<spdlog::sinks::systemd_sink_mt>(*options.journalIdentifier));
 }
 
 SpdlogLoggerFactory::~SpdlogLoggerFactory()

@@ -5,15 +5,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace tavlo::base {
 
-// Logging over spdlog: console, and optionally a rolling file (see RollingLogFile).
+// Logging over spdlog: console, and optionally a rolling file (see RollingLogFile) and the
+// system journal.
 class SpdlogLoggerFactory : public ILoggerFactory {
 public:
     struct Options {
         bool console = true;
         std::optional<std::filesystem::path> logFolder;
+        // Also write to the system journal under this identifier, when the journal is there.
+        std::optional<std::string> journalIdentifier;
         LogLevel minimumLevel = LogLevel::Information;
         std::uint64_t maxFileBytes = 1ull << 30;
         std::size_t maxFiles = 31;

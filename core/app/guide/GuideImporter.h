@@ -54,14 +54,18 @@ public:
     // it holds. Throws GuideImportError.
     async::Task<std::int64_t> CheckAsync(std::string address, async::CancellationToken token);
 
+    // Imports a guide file already on this computer (one the application wrote itself) under
+    // `source`'s key, the same way; the file is left where it is. Throws what reading or
+    // storing the guide throws; the earlier programmes of the source stay then.
+    async::Task<std::int64_t> ImportFileAsync(std::filesystem::path file, GuideSource source,
+                                              async::CancellationToken token);
+
     // The source marker of pending rows (an import in progress or one that was cut off).
     static std::string PendingMarker(const std::string& sourceKey);
 
 private:
     async::Task<std::filesystem::path> DownloadAsync(std::string address,
                                                      async::CancellationToken token);
-    async::Task<std::int64_t> ImportFileAsync(std::filesystem::path file, GuideSource source,
-                                              async::CancellationToken token);
 
     std::shared_ptr<net::HttpClient> http_;
     std::shared_ptr<ingest::IProgrammeGuideXmlParser> parser_;

@@ -1,0 +1,112 @@
+#include "app/shell/presenters/TavloViewPresenter.h"
+
+#include "app/shell/presenters/SplitDetailDelegate.h"
+#include "player/AppPlayerViewModel.h"
+
+namespace tavlo::shell {
+
+TavloViewPresenter::TavloViewPresenter(ui::WindowRootHost& host,
+                                       std::shared_ptr<ui::ViewControllerRegistry> registry,
+                                       std::shared_ptr<const PaletteService> palette,
+                                       std::shared_ptr<MiniPlayerHost> miniPlayer)
+    : ViewPresenter(host, std::move(registry)), palette_(std::move(palette)),
+      miniPlayer_(std::move(miniPlayer)), splitDelegate_(std::make_shared<SplitDetailDelegate>())
+{}
+
+bool TavloViewPresenter::IsPlayerRequest(const mvvm::ViewModelRequest& request)
+{
+    return request.ViewModelType == std::type_index(typeid(player::AppPlayerViewModel)) ||
+           std::dynamic_pointer_cast<player::AppPlayerViewModel>(request.Instance) != nullptr;
+}
+
+async::Task<bool> TavloViewPresenter::ShowAsync(mvvm::ViewModelRequest request)
+{
+    if (IsPlayerRequest(request) && miniPlayer_ && miniPlayer_->IsAvailable()) {
+        miniPlayer_->Show(request.Instance);
+        co_return true;
+    }
+    auto shown = co_await ViewPresenter::ShowAsync(std::move(request));
+    co_return shown;
+}
+
+async::Task<bool> TavloViewPresenter::CloseAsync(std::shared_ptr<mvvm::ViewModel> viewModel)
+{
+    // Leaving the full-screen player brings back the mini player it came from.
+    if (std::dynamic_pointer_cast<player::AppPlayerViewModel>(viewModel) && miniPlayer_) {
+        if (auto existing = miniPlayer_->Existing(); existing && existing->View()->isHidden())
+            miniPlayer_->Show(nullptr);
+    }
+    auto closed = co_await ViewPresenter::CloseAsync(std::move(viewModel));
+    co_return closed;
+}
+
+std::shared_ptr<TavloNavigationController>
+TavloViewPresenter::MakeNavigationController(std::shared_ptr<ui::ViewController> root) const
+{
+    std::weak_ptr<MiniPlayerHost> miniPlayer = miniPlayer_;
+    auto followSize = [miniPlayer](ui::Size size) {
+        if (auto host = miniPlayer.lock(); host && host->Existing())
+            host->GetOrCreateMiniPlayerView(size);
+    };
+    return std::make_shared<TavloNavigationController>(std::move(root), palette_, followSize);
+}
+
+std::shared_ptr<ui::ViewController>
+TavloViewPresenter::Wrap(std::shared_ptr<ui::ViewController> controller,
+                         const ui::PresentationAttribute& attribute) const
+{
+    if (attribute.wrapping == ui::NavigationWrapping::None ||
+        dynamic_cast<ui::NavigationController*>(controller.get()))
+        return controller;
+    return MakeNavigationController(std::move(controller));
+}
+
+bool TavloViewPresenter::showRoot(std::shared_ptr<ui::ViewController> controller,
+                                  const ui::PresentationAttribute& attribute)
+{
+    auto unwrapped = attribute;
+    unwrapped.wrapping = ui::NavigationWrapping::None;
+    return ViewPresenter::showRoot(Wrap(std::move(controller), attribute), unwrapped);
+}
+
+bool TavloViewPresenter::showModal(std::shared_ptr<ui::ViewController> controller,
+                                   const ui::PresentationAttribute& attribute)
+{
+    auto unwrapped = attribute;
+    unwrapped.wrapping = ui::NavigationWrapping::None;
+    if (attribute.preferredContentSize.width > 0)
+        controller->setPreferredContentSize(attribute.preferredContentSize);
+    return ViewPresenter::showModal(Wrap(std::move(controller), attribute), unwrapped);
+}
+
+bool TavloViewPresenter::showSplit(std::shared_ptr<ui::ViewController> controller,
+                                   const ui::PresentationAttribute& attribute)
+{
+    auto asRoot = attribute;
+    asRoot.kind = ui::PresentationKind::Root;
+    asRoot.wrapping = ui::NavigationWrapping::InNavigationController;
+    // Only the tablet layout has split views; elsewhere the screen becomes the root.
+    if (host().userInterfaceIdiom() != ui::UserInterfaceIdiom::Pad)
+        return showRoot(std::move(controller), asRoot);
+    if (attribute.kind == ui::PresentationKind::SplitPrimary) {
+        auto split = std::make_shared<ui::SplitViewController>();
+        split->delegate = splitDelegate_;
+        auto primary = Wrap(std::move(controller), asRoot);
+        if (palette_) {
+            const auto background = palette_->BackgroundColor().ToColor();
+            split->view().setBackgroundColor(background);
+            primary->view().setBackgroundColor(background);
+        }
+        split->setViewControllers({std::move(primary)});
+        ownSplit_ = split;
+        return ViewPresenter::showRoot(std::move(split), {});
+    }
+    auto split = ownSplit_.lock();
+    if (!split || split.get() != currentSplitViewController())
+        return showRoot(std::move(controller), asRoot);
+    split->showDetailViewController(Wrap(std::move(controller), asRoot));
+    // The detail is on screen: the navigation that asked for it succeeded.
+    return true;
+}
+
+} // namespace tavlo::shell

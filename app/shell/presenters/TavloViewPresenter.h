@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/shell/presenters/MiniPlayerHost.h"
+#include "app/shell/presenters/TavloNavigationController.h"
+#include "app/shell/style/PaletteService.h"
+#include "platform/ui/presenters/ViewPresenter.h"
+
+#include <memory>
+
+namespace tavlo::shell {
+
+// Decides where each screen goes. Over the toolkit's presenter it adds the application's
+// navigation stack (`TavloNavigationController`), the split view of the tablet layout (the
+// primary column makes a new split view, a detail goes beside it; on a phone both simply become
+// the root), and the mini player: a request for the player's screen goes to the floating mini
+// player when there is one, and closing the full-screen player brings the mini player back.
+// Main thread.
+class TavloViewPresenter : public ui::ViewPresenter {
+public:
+    TavloViewPresenter(ui::WindowRootHost& host,
+                       std::shared_ptr<ui::ViewControllerRegistry> registry,
+                       std::shared_ptr<const PaletteService> palette,
+                       std::shared_ptr<MiniPlayerHost> miniPlayer);
+
+    async::Task<bool> ShowAsync(mvvm::ViewModelRequest request) override;
+    async::Task<bool> CloseAsync(std::shared_ptr<mvvm::ViewModel> viewModel) override;
+
+    // The split view the last primary-column request made, while it lives.
+    ui::SplitViewController* OwnSplitViewController() const { return ownSplit_.lock().get(); }
+    std::shared_ptr<TavloNavigationController>
+    MakeNavigationController(std::shared_ptr<ui::ViewController> root) const;
+
+protected:
+    bool showRoot(std::shared_ptr<ui::ViewController> controller,
+                  const ui::PresentationAttribute& attribute) override;
+    bool showModal(std::shared_ptr<ui::ViewController> controller,
+                   const ui::PresentationAttribute& attribute) override;
+    bool showSplit(std::shared_ptr<ui::ViewController> controller,
+                   const ui::PresentationAttribute& attribute) override;
+
+private:
+    static bool IsPlayerRequest(const mvvm::ViewModelRequest& request);
+    std::shared_ptr<ui::ViewController> Wrap(std::shared_ptr<ui::ViewController> controller,
+                                             const ui::PresentationAttribute& attribute) const;
+
+    std::shared_ptr<const PaletteService> palette_;
+    std::shared_ptr<MiniPlayerHost> miniPlayer_;
+    std::shared_ptr<ui::SplitViewControllerDelegate> splitDelegate_;
+    std::weak_ptr<ui::SplitViewController> ownSplit_;
+};
+
+} // namespace tavlo::shell

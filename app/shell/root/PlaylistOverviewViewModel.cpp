@@ -1,0 +1,51 @@
+#include "app/shell/root/PlaylistOverviewViewModel.h"
+
+#include "core/models/ChannelModelFields.h"
+#include "core/models/PlaylistRecordFields.h"
+
+namespace tavlo::shell {
+
+namespace {
+std::string KindText(const models::ChannelModel& entry)
+{
+    if (models::IsOfKind(entry, models::ContentKind::Film))
+        return "Film";
+    if (!models::IsOfKind(entry, models::ContentKind::Series))
+        return "Live";
+    const auto season = models::SeasonNumber(entry);
+    const auto episode = models::EpisodeNumber(entry);
+    if (!season || !episode)
+        return "Series";
+    return "Series \u00b7 season " + std::to_string(*season) + ", episode " +
+           std::to_string(*episode);
+}
+} // namespace
+
+PlaylistOverviewViewModel::PlaylistOverviewViewModel(
+    std::shared_ptr<base::ILoggerFactory> loggerFactory,
+    std::shared_ptr<mvvm::NavigationService> navigationService,
+    std::shared_ptr<app::PlaylistRepository> playlists)
+    : ViewModel(std::move(loggerFactory), std::move(navigationService)),
+      playlists_(std::move(playlists))
+{}
+
+async::Task<void> PlaylistOverviewViewModel::InitializeAsync()
+{
+    auto repository = playlists_;
+    auto playlists = co_await repository->GetPlaylistsAsync({});
+    std::vector<OverviewRow> rows;
+    for (const auto& playlist : playlists) {
+        if (!playlist.Id)
+            continue;
+        auto entries = co_await repository->GetEntriesAsync(*playlist.Id, {});
+        const auto name = models::PlaylistName(playlist).value_or("");
+        for (const auto& entry : entries)
+            rows.push_back(
+                {models::Name(entry).value_or(models::AlternativeName(entry).value_or("")),
+                 name + " \u00b7 " + KindText(entry)});
+    }
+    rows_ = std::move(rows);
+    RaisePropertyChanged("Rows");
+}
+
+} // namespace tavlo::shell

@@ -1,0 +1,404 @@
+#include "app/shell/startup/ShellApplication.h"
+
+#include "app/shell/ShellScreens.h"
+#include "app/shell/notifications/UserNotificationCenterDelegate.h"
+#include "app/shell/presenters/MiniPlayerHost.h"
+#include "app/shell/presenters/TavloViewPresenter.h"
+#include "app/shell/root/PlaylistOverviewViewController.h"
+#include "app/shell/startup/AppDelegate.h"
+#include "app/shell/startup/AppServices.h"
+#include "app/shell/startup/InstanceChannel.h"
+#include "app/shell/startup/ProcessAge.h"
+#include "app/shell/startup/ShellStartupService.h"
+#include "app/shell/startup/StartupFailure.h"
+#include "app/shell/startup/WindowPlacement.h"
+#include "app/shell/style/Palette.h"
+#include "core/app/CoreServiceRegistration.h"
+#include "core/data/DatabaseProvider.h"
+#include "core/deviceservices/BackgroundJobManager.h"
+#include "core/deviceservices/LocalNotificationService.h"
+#include "core/viewmodels/content/ContentScreenRegistration.h"
+#include "core/viewmodels/screens/AppStartViewModel.h"
+#include "core/viewmodels/screens/GeneralScreenRegistration.h"
+#include "net/BackgroundDownloadManager.h"
+#include "net/ScheduleBackgroundDownloadManager.h"
+#include "platform/async/FireAndForget.h"
+#include "platform/async/MainThread.h"
+#include "platform/base/AppFolders.h"
+#include "platform/base/Clock.h"
+#include "platform/base/DataFolderLock.h"
+#include "platform/base/OwnerOnlyFiles.h"
+#include "platform/base/Preferences.h"
+#include "platform/base/Redaction.h"
+#include "platform/base/SpdlogLoggerFactory.h"
+#include "platform/device/BackgroundTaskScheduler.h"
+#include "platform/di/ServiceCollection.h"
+#include "platform/host/HostWindow.h"
+#include "platform/mvvm/NavigationService.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/WindowRootHost.h"
+#include "platform/ui/dialogs/DialogService.h"
+#include "platform/ui/images/ImageLoader.h"
+#include "platform/ui/lists/TableView.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <variant>
+
+namespace tavlo::shell {
+
+namespace {
+
+constexpr const char* kVersion = "0.1.0";
+// Cached pictures are kept this long.
+constexpr double kImageCacheDays = 30;
+// How long a check of the window waits for the root screen's content.
+constexpr auto kFirstScreenLimit = std::chrono::seconds(30);
+
+ui::UserInterfaceIdiom ToUiIdiom(device::UserInterfaceIdiom idiom)
+{
+    switch (idiom) {
+    case device::UserInterfaceIdiom::Phone:
+        return ui::UserInterfaceIdiom::Phone;
+    case device::UserInterfaceIdiom::TV:
+        return ui::UserInterfaceIdiom::TV;
+    default:
+        return ui::UserInterfaceIdiom::Pad;
+    }
+}
+
+} // namespace
+
+struct ShellApplication::Session {
+    std::unique_ptr<base::DataFolderLock> lock;
+    std::shared_ptr<base::SpdlogLoggerFactory> loggers;
+    std::shared_ptr<base::ILogger> log;
+    std::shared_ptr<base::Preferences> preferences;
+    std::shared_ptr<device::DeviceInformation> deviceInformation;
+    device::UserInterfaceIdiom idiom = device::UserInterfaceIdiom::Pad;
+    std::unique_ptr<host::HostWindow> window;
+    std::unique_ptr<ui::WindowRootHost> rootHost;
+    std::shared_ptr<ui::ViewControllerRegistry> registry;
+    std::shared_ptr<Palette> palette;
+    std::shared_ptr<ShellStartupService> startup;
+    std::shared_ptr<di::ServiceProvider> provider;
+    std::shared_ptr<UserNotificationCenterDelegate> notificationDelegate;
+    std::shared_ptr<deviceservices::BackgroundJobManager> jobs;
+    std::unique_ptr<AppDelegate> appDelegate;
+    std::unique_ptr<InstanceChannel> instanceChannel;
+    bool startupFinished = false;
+
+    ~Session()
+    {
+        // Screens go before the services they hold, the services before the window.
+        instanceChannel.reset();
+        if (rootHost)
+            rootHost->setRootViewController(nullptr);
+        appDelegate.reset();
+        AppServices::SetProvider({});
+        provider.reset();
+        rootHost.reset();
+        window.reset();
+    }
+};
+
+ShellApplication::ShellApplication(LaunchOptions options, std::vector<std::string> arguments,
+                                   std::filesystem::path demoFolder)
+    : options_(std::move(options)), arguments_(std::move(arguments)),
+      demoFolder_(std::move(demoFolder))
+{}
+
+ShellApplication::~ShellApplication() = default;
+
+bool ShellApplication::HasDisplay()
+{
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver)
+        return std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(variable); value && *value)
+            return true;
+    return false;
+}
+
+int ShellApplication::Run()
+{
+    if (!HasDisplay()) {
+        // A server without a desktop: the same start-up, off screen, proves it works.
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!options_.screenshot)
+            options_.screenshot = base::AppFolders::State() / "first-screen.png";
+    }
+    session_ = std::make_unique<Session>();
+    auto& s = *session_;
+    try {
+        auto lock = base::DataFolderLock::Acquire(base::AppFolders::Data());
+        if (auto* owned = std::get_if<base::DataFolderLock::Owned>(&lock)) {
+            const auto socket = base::AppFolders::Data() / InstanceChannel::kSocketName;
+            const auto address = options_.openedAddress;
+            if (address && InstanceChannel::Send(socket, *address)) {
+                std::printf("Tavlo: handed %s to the Tavlo already running\n",
+                            base::RedactAddress(*address).c_str());
+                return 0;
+            }
+            std::fprintf(stderr, "tavlo: %s\n", base::RedactText(owned->Describe()).c_str());
+            return 1;
+        }
+        s.lock = std::move(std::get<0>(lock));
+
+        base::SpdlogLoggerFactory::Options logOptions;
+        logOptions.logFolder = base::AppFolders::Logs();
+        logOptions.journalIdentifier = "tavlo";
+        s.loggers = std::make_shared<base::SpdlogLoggerFactory>(logOptions);
+        base::SetFallbackLoggerFactory(s.loggers);
+        s.log = s.loggers->CreateLogger("tavlo");
+        s.preferences = std::make_shared<base::Preferences>(base::Preferences::DefaultPath());
+        s.deviceInformation = std::make_shared<device::DeviceInformation>(s.preferences);
+        s.deviceInformation->SetIdiomOverride(options_.device);
+        s.idiom = s.deviceInformation->Idiom();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tavlo: cannot start: %s\n",
+                     base::RedactText(InnermostMessage(e)).c_str());
+        return 1;
+    }
+    try {
+        return RunSession();
+    } catch (const std::exception& e) {
+        s.log->Error("{}", e.what());
+        std::fprintf(stderr, "tavlo: cannot start: %s\n",
+                     base::RedactText(InnermostMessage(e)).c_str());
+        return 1;
+    }
+}
+
+int ShellApplication::RunSession()
+{
+    auto& s = *session_;
+    s.log->Info("Tavlo {} starting with its window, data in {}", kVersion,
+                base::AppFolders::Data().string());
+
+    // The window, where the user left it.
+    const auto placement = WindowPlacement::Load(*s.preferences, s.idiom);
+    host::HostOptions hostOptions;
+    hostOptions.width = placement.width;
+    hostOptions.height = placement.height;
+    s.window = std::make_unique<host::HostWindow>(hostOptions);
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(s.window->windowId());
+    if (placement.x && placement.y && sdlWindow)
+        SDL_SetWindowPosition(sdlWindow, *placement.x, *placement.y);
+    s.rootHost = std::make_unique<ui::WindowRootHost>(s.window->root(), ToUiIdiom(s.idiom));
+    const auto bounds = s.window->root().bounds().size;
+    s.deviceInformation->SetWindowSize({bounds.width, bounds.height}, s.window->scale());
+
+    // The container with every registration.
+    s.palette = std::make_shared<Palette>();
+    s.registry = std::make_shared<ui::ViewControllerRegistry>();
+    RegisterShellScreens(*s.registry);
+    di::ServiceCollection services;
+    services.AddInstance<base::ILoggerFactory>(s.loggers);
+    services.AddSingleton<base::IClock, base::SystemClock>();
+    services.AddInstance(s.preferences);
+    services.AddInstance(s.deviceInformation);
+    auto center = device::NotificationCenter::Current();
+    services.AddInstance(center);
+    services.AddInstance<models::INotificationSink>(
+        std::make_shared<deviceservices::LocalNotificationService>(
+            s.loggers->CreateLogger("LocalNotifications"), center));
+    services.AddInstance<mvvm::IDialogService>(
+        std::make_shared<ui::DialogService>(*s.rootHost, s.window->root()));
+    services.AddInstance<PaletteService>(s.palette);
+    services.AddInstance(s.palette);
+    services.AddInstance(s.registry);
+    app::CoreServiceRegistration::AddCoreServices(services);
+    viewmodels::GeneralScreenRegistration::AddGeneralScreens(services);
+    viewmodels::ContentScreenRegistration::AddContentScreens(services);
+    AddShellViewModels(services);
+    services.AddLazySingleton<mvvm::NavigationService>();
+    ShellStartupService::Sources sources;
+    sources.demoFolder = demoFolder_;
+    sources.workFolder = base::AppFolders::Cache() / "demo";
+    sources.playlist = options_.playlist;
+    auto providerHolder = std::make_shared<std::weak_ptr<di::ServiceProvider>>();
+    services.AddFactory<viewmodels::IAppStartupService>(
+        di::Lifetime::LazySingleton, [providerHolder, sources, this](di::ServiceProvider&) {
+            session_->startup = std::make_shared<ShellStartupService>(*providerHolder, sources);
+            session_->startup->Finished = [this] { session_->startupFinished = true; };
+            return std::static_pointer_cast<viewmodels::IAppStartupService>(session_->startup);
+        });
+    // The presenter over the window; the mini player joins when the player's views register a
+    // factory for it.
+    auto* rootHost = s.rootHost.get();
+    auto* window = s.window.get();
+    services.AddFactory<mvvm::IViewPresenter>(
+        di::Lifetime::LazySingleton, [rootHost, window](di::ServiceProvider& p) {
+            auto factory = p.TryResolve<MiniPlayerViewFactory>();
+            auto miniPlayer = std::make_shared<MiniPlayerHost>(
+                window->root(), factory ? *factory : MiniPlayerViewFactory());
+            return std::make_shared<TavloViewPresenter>(
+                *rootHost, p.Resolve<ui::ViewControllerRegistry>(), p.Resolve<PaletteService>(),
+                std::move(miniPlayer));
+        });
+    services.AddFactory<ui::ImageLoader>(di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
+        ui::ImageLoaderOptions imageOptions;
+        imageOptions.cacheFolder = base::AppFolders::Cache() / "images";
+        imageOptions.clock = p.Resolve<base::IClock>();
+        imageOptions.expiry = base::TimeSpan::FromDays(kImageCacheDays);
+        return std::make_shared<ui::ImageLoader>(imageOptions);
+    });
+    s.provider = services.Build();
+    *providerHolder = s.provider;
+    AppServices::SetProvider(s.provider);
+    // Opened now, a damaged or read-only database is a start-up failure like the others.
+    s.provider->Resolve<data::DatabaseProvider>();
+    s.provider->Resolve<mvvm::IViewPresenter>();
+    s.provider->Resolve<ui::ImageLoader>();
+
+    // The notification-centre delegate.
+    s.notificationDelegate = std::make_shared<UserNotificationCenterDelegate>(
+        s.provider, center, s.loggers->CreateLogger("Notifications"));
+    center->SetDelegate(s.notificationDelegate);
+
+    // The background jobs, registered before the scheduler finishes launching.
+    auto scheduler = device::BackgroundTaskScheduler::Shared();
+    s.jobs = std::make_shared<deviceservices::BackgroundJobManager>(
+        s.provider->Resolve<models::IBackgroundJobSource>(),
+        s.loggers->CreateLogger("BackgroundJobs"), scheduler);
+    s.jobs->RegisterJobs();
+    scheduler->FinishLaunching();
+    s.jobs->ScheduleJobs();
+
+    // Unfinished downloads and recordings continue: their sessions restore them when made.
+    s.provider->Resolve<net::IBackgroundDownloadManager>();
+    s.provider->Resolve<net::IScheduleBackgroundDownloadManager>();
+
+    s.palette->ApplyAppearance();
+
+    // A second Tavlo hands its address over here.
+    // The launch arguments the delegate sees: the program, and the address to open when one was
+    // given (an option's value, such as --playlist's, is not one).
+    std::vector<std::string> launchArguments{arguments_.empty() ? "tavlo" : arguments_.front()};
+    if (options_.openedAddress)
+        launchArguments.push_back(*options_.openedAddress);
+    s.appDelegate = std::make_unique<AppDelegate>(s.provider, center, launchArguments);
+    try {
+        s.instanceChannel = std::make_unique<InstanceChannel>(
+            base::AppFolders::Data() / InstanceChannel::kSocketName, [this](std::string line) {
+                async::MainThread::Instance().Post([this, line = std::move(line)] {
+                    if (session_ && session_->appDelegate)
+                        session_->appDelegate->OpenAddress(line);
+                });
+            });
+    } catch (const std::exception& e) {
+        s.log->Warning("a second Tavlo cannot hand addresses over: {}", e.what());
+    }
+
+    // The landing screen runs the start-up and moves on to the root screen.
+    auto navigation = s.provider->Resolve<mvvm::NavigationService>();
+    auto showLanding =
+        [](std::shared_ptr<mvvm::NavigationService> navigation) -> async::Task<void> {
+        co_await navigation->NavigateAsync<viewmodels::AppStartViewModel>();
+    };
+    async::FireAndForget(showLanding(navigation), s.log);
+    s.appDelegate->DidBecomeActive();
+
+    // The window's focus is the application's activity.
+    struct Watch {
+        Session* session;
+        std::uint32_t windowId;
+    } watch{&s, s.window->windowId()};
+    auto onEvent = [](void* data, SDL_Event* event) -> int {
+        auto* w = static_cast<Watch*>(data);
+        if (event->type != SDL_WINDOWEVENT || event->window.windowID != w->windowId)
+            return 0;
+        const auto kind = event->window.event;
+        if (kind == SDL_WINDOWEVENT_FOCUS_GAINED || kind == SDL_WINDOWEVENT_FOCUS_LOST) {
+            auto* session = w->session;
+            async::MainThread::Instance().Post([session, kind] {
+                if (!session->appDelegate)
+                    return;
+                if (kind == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    session->appDelegate->DidBecomeActive();
+                else
+                    session->appDelegate->DidEnterBackground();
+            });
+        }
+        return 0;
+    };
+    SDL_AddEventWatch(onEvent, &watch);
+
+    // The start-up's milestones, for the benchmark and for anyone reading the log.
+    bool firstFrameLogged = false;
+    bool rootFrameLogged = false;
+    auto rootHasRows = [&] {
+        auto* navigationController =
+            dynamic_cast<ui::NavigationController*>(s.rootHost->rootViewController());
+        auto* overview = navigationController && !navigationController->viewControllers().empty()
+                             ? dynamic_cast<PlaylistOverviewViewController*>(
+                                   navigationController->viewControllers().back().get())
+                             : nullptr;
+        return overview && overview->isViewLoaded() &&
+               overview->tableView().numberOfRowsInSection(0) > 0;
+    };
+    // The frame count when the root screen's rows were first there; the next frame shows them.
+    std::optional<std::size_t> framesBeforeRoot;
+    auto turn = [&](std::chrono::milliseconds wait) {
+        s.window->runOnce(wait);
+        if (!firstFrameLogged && s.window->framesPresented() > 0) {
+            firstFrameLogged = true;
+            s.log->Info("first frame drawn {:.0f} ms after the process started",
+                        ProcessAgeMilliseconds());
+        }
+        if (rootFrameLogged || !s.startupFinished || !rootHasRows())
+            return;
+        if (!framesBeforeRoot) {
+            framesBeforeRoot = s.window->framesPresented();
+            s.window->setNeedsFullRedraw();
+        } else if (s.window->framesPresented() > *framesBeforeRoot) {
+            rootFrameLogged = true;
+            s.log->Info("root screen drawn {:.0f} ms after the process started",
+                        ProcessAgeMilliseconds());
+        }
+    };
+
+    int status = 0;
+    if (options_.screenshot) {
+        const auto limit = std::chrono::steady_clock::now() + kFirstScreenLimit;
+        while (!rootFrameLogged && std::chrono::steady_clock::now() < limit)
+            turn(std::chrono::milliseconds(20));
+        for (int settle = 0; settle < 10; ++settle)
+            turn(std::chrono::milliseconds(10));
+        if (!rootFrameLogged)
+            s.log->Error("the start-up did not finish in time; the screenshot shows where it was");
+        const auto path = *options_.screenshot;
+        if (path.has_parent_path())
+            std::filesystem::create_directories(path.parent_path());
+        s.window->writeScreenshot(path.string());
+        base::OwnerOnlyFiles::NarrowFile(path);
+        std::printf("%s\n", path.string().c_str());
+        status = rootFrameLogged ? 0 : 1;
+    } else {
+        while (!s.window->isQuitting())
+            turn(std::chrono::hours(1));
+    }
+    SDL_DelEventWatch(onEvent, &watch);
+
+    // Where the window is now is where the next run opens it.
+    if (sdlWindow && !options_.screenshot) {
+        WindowPlacement now;
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(sdlWindow, &x, &y);
+        SDL_GetWindowSize(sdlWindow, &now.width, &now.height);
+        now.x = x;
+        now.y = y;
+        now.Save(*s.preferences, s.idiom);
+    }
+    scheduler->ExpireAll();
+    s.log->Info("Tavlo stops");
+    session_.reset();
+    return status;
+}
+
+} // namespace tavlo::shell

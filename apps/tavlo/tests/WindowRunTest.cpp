@@ -1,0 +1,86 @@
+// Tavlo with its window, started as a user starts it: on the bundled demo, with the landing
+// screen's start-up, then the root screen.
+
+#include "TavloRun.h"
+#include "platform/ui/Image.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace tavlo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a screenshot shows: its size and how much of it is more than a plain background.
+struct ScreenContent {
+    int width = 0;
+    int height = 0;
+    std::size_t colours = 0;
+    // Pixels much lighter than the palette's dark background: text and lines.
+    std::size_t lightPixels = 0;
+};
+
+ScreenContent Inspect(const fs::path& png)
+{
+    auto image = ui::Image::fromFile(png.string());
+    ScreenContent content;
+    if (!image)
+        return content;
+    content.width = image->pixelWidth();
+    content.height = image->pixelHeight();
+    std::set<std::uint32_t> colours;
+    for (auto pixel : image->pixels()) {
+        colours.insert(pixel);
+        const int red = (pixel >> 16) & 0xff, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
+        if (red + green + blue > 3 * 160)
+            ++content.lightPixels;
+    }
+    content.colours = colours.size();
+    return content;
+}
+
+void ExpectTheDemoOnScreen(const fs::path& home, const fs::path& screenshot,
+                           const apptest::TavloRun& run)
+{
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    EXPECT_NE(run.standardOutput.find(screenshot.string()), std::string::npos)
+        << run.standardOutput;
+    ASSERT_TRUE(fs::exists(screenshot));
+    const auto content = Inspect(screenshot);
+    EXPECT_GE(content.width, 1180);
+    EXPECT_GE(content.height, 820);
+    // Eight rows of names in anti-aliased text over the palette's background.
+    EXPECT_GT(content.colours, 50u);
+    EXPECT_GT(content.lightPixels, 2000u);
+    const auto logs = apptest::ReadFolder(home / "state/tavlo/logs");
+    EXPECT_NE(logs.find("the demo holds 8 entries"), std::string::npos) << logs;
+    EXPECT_NE(logs.find("the demo guide holds"), std::string::npos) << logs;
+}
+
+// Under xvfb-run (the TavloWindowUnderXvfb test): the real X window.
+TEST(WindowRunTest, StartsOnTheDemoAndShowsItsRootScreen)
+{
+    if (!std::getenv("TAVLO_WINDOW_TEST_DISPLAY"))
+        GTEST_SKIP() << "needs an X server: run through ctest's TavloWindowUnderXvfb";
+    tavlo::testing::TempDir home;
+    const auto screenshot = home / "first-screen.png";
+    apptest::TavloRun run(home.Path(), {"--device", "tablet", "--screenshot", screenshot.string()});
+    run.Run();
+    ExpectTheDemoOnScreen(home.Path(), screenshot, run);
+}
+
+// A server without a display: the same start-up off screen, the screenshot in the state folder.
+TEST(WindowRunTest, WithoutADisplayWritesTheFirstScreenToTheStateFolder)
+{
+    tavlo::testing::TempDir home;
+    apptest::TavloRun run(home.Path(), {"--device", "tablet"});
+    run.Set("DISPLAY", "").Set("WAYLAND_DISPLAY", "").Set("SDL_VIDEODRIVER", "");
+    run.Run();
+    ExpectTheDemoOnScreen(home.Path(), home / "state/tavlo/first-screen.png", run);
+}
+
+} // namespace
+} // namespace tavlo
