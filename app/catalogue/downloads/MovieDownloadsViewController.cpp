@@ -3,7 +3,8 @@
 #include "app/catalogue/downloads/DownloadShare.h"
 #include "app/catalogue/library/GuardedHandler.h"
 #include "app/catalogue/library/LibraryIcons.h"
-#include "app/catalogue/library/PosterGridLayout.h"
+#include "app/catalogue/library/PosterGridEnvironment.h"
+#include "app/channels/posters/VodChannelCollectionVerticalLayout.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutGuide.h"
 #include "platform/ui/controllers/TabBar.h"
@@ -34,7 +35,7 @@ MovieDownloadsViewController::~MovieDownloadsViewController()
 void MovieDownloadsViewController::loadView()
 {
     ViewController::loadView();
-    auto layout = std::make_shared<PosterGridLayout>();
+    auto layout = std::make_shared<channels::VodChannelCollectionVerticalLayout>();
     collection_ = std::make_shared<ui::CollectionView>(layout);
     collection_->setTranslatesAutoresizingMaskIntoConstraints(false);
     collection_->setBackgroundColor(ui::Color::clear());
@@ -72,6 +73,8 @@ void MovieDownloadsViewController::loadView()
     collection_->setDataSource(source_);
     collection_->setDelegate(source_);
     view().addSubview(collection_);
+    ApplyPosterGridEnvironment(*collection_, traitCollection().userInterfaceIdiom,
+                               interfaceOrientation());
     if (style_.BackgroundColor)
         view().setBackgroundColor(*style_.BackgroundColor);
 }
@@ -121,14 +124,16 @@ void MovieDownloadsViewController::viewDidDisappear(bool animated)
 void MovieDownloadsViewController::viewWillLayoutSubviews()
 {
     ViewController::viewWillLayoutSubviews();
-    static_cast<PosterGridLayout&>(collection_->collectionViewLayout())
-        .SetDevice(traitCollection().userInterfaceIdiom, interfaceOrientation());
+    if (collection_)
+        ApplyPosterGridEnvironment(*collection_, traitCollection().userInterfaceIdiom,
+                                   interfaceOrientation());
 }
 
 void MovieDownloadsViewController::viewWillTransitionToSize(ui::Size size)
 {
     ViewController::viewWillTransitionToSize(size);
-    collection_->collectionViewLayout().invalidateLayout();
+    ApplyPosterGridEnvironment(*collection_, traitCollection().userInterfaceIdiom,
+                               ui::OrientationForSize(size));
 }
 
 void MovieDownloadsViewController::AttachToolbar()

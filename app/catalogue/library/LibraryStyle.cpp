@@ -1,5 +1,6 @@
 #include "app/catalogue/library/LibraryStyle.h"
 
+#include "app/shell/style/PaletteService.h"
 #include "platform/di/ServiceProvider.h"
 #include "platform/mvvm/TextProvider.h"
 #include "platform/ui/ImageView.h"
@@ -15,6 +16,10 @@ LibraryStyle LibraryStyle::From(di::ServiceProvider* services)
         style.BackgroundColor = scheme->BackgroundColor();
     if (!services)
         return style;
+    if (auto palette = services->TryResolve<shell::PaletteService>()) {
+        style.TintColor = palette->TintColor().ToColor();
+        style.BackgroundColor = palette->BackgroundColor().ToColor();
+    }
     style.Texts = services->TryResolve<mvvm::TextProvider>();
     style.Images = services->TryResolve<ui::ImageLoader>();
     return style;

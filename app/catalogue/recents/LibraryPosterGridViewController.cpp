@@ -1,7 +1,8 @@
 #include "app/catalogue/recents/LibraryPosterGridViewController.h"
 
 #include "app/catalogue/library/LibraryPosterCell.h"
-#include "app/catalogue/library/PosterGridLayout.h"
+#include "app/catalogue/library/PosterGridEnvironment.h"
+#include "app/channels/posters/VodChannelCollectionVerticalLayout.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutGuide.h"
 
@@ -25,7 +26,8 @@ LibraryPosterGridViewController::LibraryPosterGridViewController(LibraryFamily f
 void LibraryPosterGridViewController::loadView()
 {
     ViewController::loadView();
-    collection_ = std::make_shared<ui::CollectionView>(std::make_shared<PosterGridLayout>());
+    collection_ = std::make_shared<ui::CollectionView>(
+        std::make_shared<channels::VodChannelCollectionVerticalLayout>());
     collection_->setTranslatesAutoresizingMaskIntoConstraints(false);
     collection_->setBackgroundColor(ui::Color::clear());
     collection_->registerCell<LibraryPosterCell>(kCellIdentifier);
@@ -38,6 +40,8 @@ void LibraryPosterGridViewController::loadView()
         style_.Texts);
     Source::Attach(*collection_, source_);
     view().addSubview(collection_);
+    ApplyPosterGridEnvironment(*collection_, traitCollection().userInterfaceIdiom,
+                               interfaceOrientation());
     if (style_.BackgroundColor)
         view().setBackgroundColor(*style_.BackgroundColor);
 }
@@ -64,14 +68,16 @@ void LibraryPosterGridViewController::viewDidLoad()
 void LibraryPosterGridViewController::viewWillLayoutSubviews()
 {
     ViewController::viewWillLayoutSubviews();
-    static_cast<PosterGridLayout&>(collection_->collectionViewLayout())
-        .SetDevice(traitCollection().userInterfaceIdiom, interfaceOrientation());
+    if (collection_)
+        ApplyPosterGridEnvironment(*collection_, traitCollection().userInterfaceIdiom,
+                                   interfaceOrientation());
 }
 
 void LibraryPosterGridViewController::viewWillTransitionToSize(ui::Size size)
 {
     ViewController::viewWillTransitionToSize(size);
-    collection_->collectionViewLayout().invalidateLayout();
+    ApplyPosterGridEnvironment(*collection_, traitCollection().userInterfaceIdiom,
+                               ui::OrientationForSize(size));
 }
 
 } // namespace tavlo::catalogue
