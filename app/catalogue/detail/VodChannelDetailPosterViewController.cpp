@@ -70,6 +70,9 @@ void VodChannelDetailPosterViewController::viewDidLoad()
         scrollView_->trailingAnchor().constraintEqualTo(root.trailingAnchor()),
         posterImageView_->centerXAnchor().constraintEqualTo(scrollView_->centerXAnchor()),
         posterImageView_->centerYAnchor().constraintEqualTo(scrollView_->centerYAnchor()),
+        // The poster keeps its own size but never spreads past the screen at normal zoom.
+        posterImageView_->widthAnchor().constraintLessThanOrEqualTo(scrollView_->widthAnchor()),
+        posterImageView_->heightAnchor().constraintLessThanOrEqualTo(scrollView_->heightAnchor()),
         closeButton_->topAnchor().constraintEqualTo(margins.topAnchor(), kCloseInset),
         closeButton_->trailingAnchor().constraintEqualTo(margins.trailingAnchor(), -kCloseInset),
         closeButton_->heightAnchor().constraintEqualToConstant(kCloseSide),

@@ -1,5 +1,6 @@
 #include "app/catalogue/recents/LibraryLiveListViewController.h"
 
+#include "app/catalogue/library/LibraryIcons.h"
 #include "core/models/ChannelModelFields.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutGuide.h"
