@@ -53,8 +53,19 @@ void LibraryLiveListViewController::loadView()
             }
             row.TitleLabel->setText(name);
             row.SubtitleLabel->setHidden(true);
-            style.ShowImage(row.AvatarImageView,
-                            item && item->HasPicture() ? item->Picture() : std::string(), {44, 44});
+            auto& avatar = *row.AvatarImageView;
+            if (item && item->HasPicture()) {
+                avatar.setContentMode(ui::ContentMode::ScaleAspectFit);
+                avatar.setRenderingMode(ui::ImageRenderingMode::Automatic);
+                style.ShowImage(row.AvatarImageView, item->Picture(), {44, 44});
+            } else {
+                // A channel without a logo shows the live TV sign in place of one.
+                style.ShowImage(row.AvatarImageView, std::string(), {44, 44});
+                avatar.setContentMode(ui::ContentMode::Center);
+                avatar.setRenderingMode(ui::ImageRenderingMode::AlwaysTemplate);
+                avatar.setTintColor(ui::Color::systemGray());
+                avatar.setImage(LibraryIcons::LiveTv());
+            }
         },
         style_.Texts);
     table_->estimatedRowHeight = 60;
