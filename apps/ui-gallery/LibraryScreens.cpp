@@ -179,7 +179,7 @@ std::shared_ptr<mvvm::TextProvider> Texts()
     const std::pair<const char*, const char*> texts[] = {
         {"DownloadsTitle", "Downloads"},
         {"RecentsTitle", "Recents"},
-        {"FavouritesTitle", "Favourites"},
+        {"FavoritesTitle", "Favourites"},
         {"DownloadsFilmsTab", "Films"},
         {"DownloadsProgrammesTab", "Programmes"},
         {"DownloadsSectionUnderWay", "Downloading"},
@@ -188,9 +188,9 @@ std::shared_ptr<mvvm::TextProvider> Texts()
         {"DownloadsSectionWaiting", "Scheduled"},
         {"DownloadsEdit", "Edit"},
         {"DownloadsDone", "Done"},
-        {"SectionTabLiveTv", "Live TV"},
-        {"SectionTabFilms", "Films"},
-        {"SectionTabSeries", "Series"},
+        {"LiveTvTitle", "Live TV"},
+        {"MoviesTitle", "Films"},
+        {"SeriesTitle", "Series"},
         {"EmptyList", "Nothing here yet"},
     };
     for (const auto& [key, text] : texts)

@@ -18,7 +18,7 @@ class LibraryTabViewController : public ui::TabBarController {
 public:
     static constexpr const char* kDownloadsTitleKey = "DownloadsTitle";
     static constexpr const char* kRecentsTitleKey = "RecentsTitle";
-    static constexpr const char* kFavouritesTitleKey = "FavouritesTitle";
+    static constexpr const char* kFavouritesTitleKey = "FavoritesTitle";
 
     LibraryTabViewController(LibraryTabs tabs, std::shared_ptr<mvvm::ViewModel> viewModel,
                              LibraryStyle style);

@@ -19,13 +19,13 @@ const char* LibraryListKinds::TabTitleKey(LibraryKind kind)
 {
     switch (kind) {
     case LibraryKind::LiveTv:
-        return "SectionTabLiveTv";
+        return "LiveTvTitle";
     case LibraryKind::Films:
-        return "SectionTabFilms";
+        return "MoviesTitle";
     case LibraryKind::Series:
-        return "SectionTabSeries";
+        return "SeriesTitle";
     }
-    return "SectionTabLiveTv";
+    return "LiveTvTitle";
 }
 
 const char* LibraryListKinds::FallbackTabTitle(LibraryKind kind)

@@ -105,8 +105,8 @@ TEST_F(LibraryListsTest, TabTitlesComeFromTheTextsWhenThereAreAny)
     EXPECT_TRUE(bare->tabBarItem().image);
 
     auto resources = std::make_shared<mvvm::ResourceManager>();
-    resources->Add("", "SectionTabSeries", "Series");
-    resources->Add("", "FavouritesTitle", "My favourites");
+    resources->Add("", "SeriesTitle", "Series");
+    resources->Add("", "FavoritesTitle", "My favourites");
     LibraryStyle style;
     style.Texts = std::make_shared<mvvm::TextProvider>(resources);
     auto named = std::make_shared<LibraryPosterGridViewController>(
