@@ -210,6 +210,7 @@ void Write(ControllerScreen& screen, double scale, const std::filesystem::path& 
 
 void WriteGuideScreens(const std::filesystem::path& folder, double scale)
 {
+    std::filesystem::create_directories(folder);
     // Prime time on the gallery's day.
     auto clock = std::make_shared<base::ManualClock>();
     clock->Set(clock->UtcNow().LocalMidnightUtc() + base::TimeSpan::FromMinutes(20 * 60 + 25));

@@ -7,6 +7,7 @@
 #include "GalleryScreens.h"
 #include "GuideScreens.h"
 #include "KitScreens.h"
+#include "LibraryScreens.h"
 #include "PlayerScreens.h"
 #include "ShellScreens.h"
 
@@ -52,8 +53,10 @@ int Run(int argc, char** argv)
     const auto writeApplicationScreens = [scale](const std::filesystem::path& folder) {
         gallery::WriteShellScreens(folder / "shell", scale);
         gallery::WriteChannelScreens(folder / "channels", scale);
+        gallery::WriteGuideScreens(folder / "guide", scale);
         gallery::WritePlayerScreens(folder / "player", scale);
         gallery::WriteCatalogueScreens(folder / "catalogue", scale);
+        gallery::WriteLibraryScreens(folder / "library", scale);
     };
     if (!screens.empty()) {
         writeApplicationScreens(screens);
@@ -83,7 +86,6 @@ int Run(int argc, char** argv)
           gallery::NoticeScreen(phone), gallery::EventEditorScreen(tablet, out)})
         Write(*screen.window, scale, out / (screen.name + ".png"));
 
-    gallery::WriteGuideScreens(out, scale);
 
     // The component kit: its views, cells, a list in its three states and the springy layout.
     for (auto& screen : {gallery::KitViewsScreen(phone), gallery::KitCellsScreen(phone),

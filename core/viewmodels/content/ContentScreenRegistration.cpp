@@ -1,5 +1,7 @@
 #include "core/viewmodels/content/ContentScreenRegistration.h"
 
+#include "core/viewmodels/content/FilmDetailRegistration.h"
+
 #include "core/app/jobs/DownloadServices.h"
 #include "core/app/services/SettingsRecordsStore.h"
 #include "core/data/DataServiceCoordinator.h"
@@ -212,6 +214,7 @@ void ContentScreenRegistration::AddContentScreens(di::ServiceCollection& service
     AddContentList<KindZeroContentListViewModel>(services);
     AddContentList<KindOneContentListViewModel>(services);
     AddContentList<KindTwoContentListViewModel>(services);
+    FilmDetailRegistration::AddFilmDetailScreens(services);
     services.AddTransient<PlaylistReloadSettingsViewModel, PlaylistReloadSettingsViewModel,
                           base::ILoggerFactory, mvvm::NavigationService, app::PlaylistRepository>();
     services.AddTransient<SettingsServiceDeskViewModel, SettingsServiceDeskViewModel,

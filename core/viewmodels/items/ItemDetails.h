@@ -13,6 +13,9 @@ struct ItemDetails {
     std::optional<std::string> AlternativeTitle;
     std::vector<std::string> PictureAddresses;
     std::vector<std::string> SecondaryPictureAddresses;
+    // What the film catalogue tells of a film: its summary and further addresses (a trailer).
+    std::optional<std::string> Description;
+    std::vector<std::string> Links;
 };
 
 } // namespace tavlo::viewmodels

@@ -1,0 +1,269 @@
+#include "app/catalogue/detail/VodChannelDetailTableViewSource.h"
+
+#include "app/catalogue/detail/VodChannelCloseTableViewCell.h"
+#include "app/catalogue/detail/VodChannelLabelTableViewCell.h"
+#include "app/catalogue/detail/VodChannelPosterTableViewCell.h"
+#include "app/catalogue/library/LibraryIcons.h"
+#include "core/models/ChannelModelFields.h"
+#include "platform/mvvm/Command.h"
+#include "platform/ui/Font.h"
+
+#include <algorithm>
+
+namespace tavlo::catalogue {
+
+namespace {
+
+// A command that runs whatever command `slot` of the source holds when it is run.
+std::shared_ptr<mvvm::ICommand> Forwarding(const std::shared_ptr<mvvm::ICommand>* slot)
+{
+    return std::make_shared<mvvm::Command<>>([slot] {
+        if (*slot && (*slot)->CanExecute())
+            (*slot)->Execute();
+    });
+}
+
+std::string TitleOf(const viewmodels::ProgressItemViewModel& item)
+{
+    if (auto title = item.DisplayTitle(); title && !title->empty())
+        return *title;
+    return item.Model() ? models::Name(*item.Model()).value_or("") : std::string();
+}
+
+std::optional<std::string> DescriptionOf(const viewmodels::ProgressItemViewModel& item)
+{
+    const auto& details = item.Details();
+    if (!details || !details->Description || details->Description->empty())
+        return std::nullopt;
+    return details->Description;
+}
+
+} // namespace
+
+VodChannelDetailTableViewSource::VodChannelDetailTableViewSource(ui::TableView& table,
+                                                                 LibraryStyle style)
+    : table_(&table), style_(std::move(style))
+{
+    CellIdentifiers = {{VodChannelDetailSection::Close, "VodChannelDetailClose"},
+                       {VodChannelDetailSection::Title, "VodChannelDetailTitle"},
+                       {VodChannelDetailSection::Poster, "VodChannelDetailPoster"},
+                       {VodChannelDetailSection::Actions, "VodChannelDetailActions"},
+                       {VodChannelDetailSection::Description, "VodChannelDetailDescription"}};
+    const auto tint = style_.TintColor;
+    table.registerCell(CellIdentifiers[VodChannelDetailSection::Close],
+                       [tint] { return std::make_shared<VodChannelCloseTableViewCell>(tint); });
+    table.registerCell<VodChannelLabelTableViewCell>(
+        CellIdentifiers[VodChannelDetailSection::Title]);
+    table.registerCell<VodChannelPosterTableViewCell>(
+        CellIdentifiers[VodChannelDetailSection::Poster]);
+    table.registerCell(CellIdentifiers[VodChannelDetailSection::Actions],
+                       [tint] { return std::make_shared<VodChannelActionsTableViewCell>(tint); });
+    table.registerCell<VodChannelLabelTableViewCell>(
+        CellIdentifiers[VodChannelDetailSection::Description]);
+}
+
+void VodChannelDetailTableViewSource::SetItems(std::shared_ptr<Items> items)
+{
+    items_ = std::move(items);
+    itemsChanged_.Reset();
+    if (items_)
+        itemsChanged_ = items_->CollectionChanged().Subscribe(
+            [this](const mvvm::CollectionChangedEventArgs<Item>&) { table_->reloadData(); });
+    table_->reloadData();
+}
+
+VodChannelDetailTableViewSource::Item VodChannelDetailTableViewSource::Film() const
+{
+    return items_ && items_->Count() > 0 ? items_->At(0) : nullptr;
+}
+
+void VodChannelDetailTableViewSource::SetDownloadState(std::optional<std::int32_t> state)
+{
+    downloadState_ = state;
+    if (auto cell = ActionsCell())
+        UpdateActionsCell(*cell);
+}
+
+void VodChannelDetailTableViewSource::SetDownloadProgress(double progress)
+{
+    downloadProgress_ = progress;
+    if (auto cell = ActionsCell())
+        UpdateActionsCell(*cell);
+}
+
+void VodChannelDetailTableViewSource::SetIsFavorite(bool favorite)
+{
+    isFavorite_ = favorite;
+    if (auto cell = ActionsCell())
+        UpdateActionsCell(*cell);
+}
+
+int VodChannelDetailTableViewSource::numberOfRowsInSection(ui::TableView&, int)
+{
+    return items_ ? int(items_->Count()) : 0;
+}
+
+double VodChannelDetailTableViewSource::heightForRow(ui::TableView&, ui::IndexPath indexPath)
+{
+    switch (VodChannelDetailSection(indexPath.section)) {
+    case VodChannelDetailSection::Close:
+        return kCloseRowHeight;
+    case VodChannelDetailSection::Poster:
+        return kPosterRowHeight;
+    case VodChannelDetailSection::Actions:
+        return kActionsRowHeight;
+    default:
+        return ui::TableView::kAutomaticDimension;
+    }
+}
+
+std::shared_ptr<ui::TableViewCell>
+VodChannelDetailTableViewSource::cellForRow(ui::TableView& table, ui::IndexPath indexPath)
+{
+    const auto section = VodChannelDetailSection(indexPath.section);
+    auto cell = table.dequeueReusableCell(CellIdentifiers.at(section), indexPath);
+    const auto item = Film();
+    switch (section) {
+    case VodChannelDetailSection::Close:
+        ConfigureCloseCell(static_cast<VodChannelCloseTableViewCell&>(*cell));
+        break;
+    case VodChannelDetailSection::Title:
+        ConfigureTitleCell(static_cast<VodChannelLabelTableViewCell&>(*cell), item);
+        break;
+    case VodChannelDetailSection::Poster:
+        ConfigurePosterCell(static_cast<VodChannelPosterTableViewCell&>(*cell), item);
+        break;
+    case VodChannelDetailSection::Actions:
+        ConfigureActionsCell(std::static_pointer_cast<VodChannelActionsTableViewCell>(cell));
+        break;
+    case VodChannelDetailSection::Description:
+        ConfigureDescriptionCell(static_cast<VodChannelLabelTableViewCell&>(*cell), item);
+        break;
+    }
+    cell->setBackgroundColor(ui::Color::clear());
+    cell->setShowsSeparator(false);
+    return cell;
+}
+
+void VodChannelDetailTableViewSource::willDisplayCell(ui::TableView&, ui::TableViewCell&,
+                                                      ui::IndexPath indexPath)
+{
+    // Every row shows the same film: it loads once, with its poster row.
+    if (VodChannelDetailSection(indexPath.section) == VodChannelDetailSection::Poster)
+        if (auto item = Film())
+            item->Load();
+}
+
+void VodChannelDetailTableViewSource::didEndDisplayingCell(ui::TableView&, ui::TableViewCell&,
+                                                           ui::IndexPath indexPath)
+{
+    if (VodChannelDetailSection(indexPath.section) == VodChannelDetailSection::Poster)
+        if (auto item = Film())
+            item->Stop();
+}
+
+double VodChannelDetailTableViewSource::LabelWidth() const
+{
+    // The labels wrap at the row's width less the content margins and the kit's insets.
+    return std::max(0.0, table_->bounds().size.width - kLabelInsets);
+}
+
+void VodChannelDetailTableViewSource::ConfigureCloseCell(VodChannelCloseTableViewCell& cell)
+{
+    if (!cell.CloseCommand)
+        cell.CloseCommand = Forwarding(&CloseCommand);
+}
+
+void VodChannelDetailTableViewSource::ConfigureTitleCell(VodChannelLabelTableViewCell& cell,
+                                                         const Item& item) const
+{
+    auto& label = *cell.TitleLabel;
+    label.setFont(ui::Font::systemFont(26, ui::FontWeight::Bold));
+    label.setTextColor(style_.TintColor.value_or(ui::Color::white()));
+    label.setText(item ? TitleOf(*item) : std::string());
+    label.setTextAlignment(ui::TextAlignment::Center);
+    label.setNumberOfLines(2);
+    label.setPreferredMaxLayoutWidth(LabelWidth());
+}
+
+void VodChannelDetailTableViewSource::ConfigureDescriptionCell(VodChannelLabelTableViewCell& cell,
+                                                               const Item& item) const
+{
+    auto& label = *cell.TitleLabel;
+    const auto description = item ? DescriptionOf(*item) : std::nullopt;
+    label.setFont(ui::Font::systemFont(16));
+    label.setTextColor(ui::Color::white().withAlphaComponent(0.85));
+    label.setText(description.value_or(""));
+    label.setNumberOfLines(0);
+    label.setPreferredMaxLayoutWidth(LabelWidth());
+    label.setHidden(!description);
+}
+
+void VodChannelDetailTableViewSource::ConfigurePosterCell(VodChannelPosterTableViewCell& cell,
+                                                          const Item& item)
+{
+    const bool hasImage = item && item->HasPicture();
+    cell.EmptyPosterView->SetPosterText(item ? TitleOf(*item) : std::string());
+    style_.ShowImage(cell.PosterImageView, hasImage ? item->Picture() : std::string(),
+                     {200, kPosterRowHeight});
+    cell.PosterImageView->setHidden(!hasImage);
+    // A new command each time, so that its test refers to the film now shown.
+    const auto* slot = &PosterCommand;
+    cell.PosterCommand = std::make_shared<mvvm::Command<>>(
+        [slot] {
+            if (*slot && (*slot)->CanExecute())
+                (*slot)->Execute();
+        },
+        [hasImage] { return hasImage; });
+}
+
+void VodChannelDetailTableViewSource::ConfigureActionsCell(
+    const std::shared_ptr<VodChannelActionsTableViewCell>& cell)
+{
+    auto& row = *cell;
+    if (!row.FirstActionCommand)
+        row.FirstActionCommand = Forwarding(&FirstActionCommand);
+    if (!row.SecondActionCommand)
+        row.SecondActionCommand = Forwarding(&SecondActionCommand);
+    if (!row.ThirdActionCommand)
+        row.ThirdActionCommand = Forwarding(&ThirdActionCommand);
+    if (!row.DownloadCommand)
+        row.DownloadCommand = Forwarding(&DownloadCommand);
+    if (!row.CancelDownloadCommand)
+        row.CancelDownloadCommand = Forwarding(&CancelDownloadCommand);
+    if (!row.FavoriteCommand)
+        row.FavoriteCommand = Forwarding(&FavoriteCommand);
+    actionsCell_ = cell;
+    UpdateActionsCell(row);
+}
+
+void VodChannelDetailTableViewSource::UpdateActionsCell(VodChannelActionsTableViewCell& cell) const
+{
+    const auto state = downloadState_;
+    if (!state || *state == 4 || *state == 5) {
+        cell.Spinner->stopAnimating();
+        cell.DownloadButton->setHidden(false);
+        cell.Ring->setHidden(true);
+        cell.DownloadArea->setHidden(false);
+    } else if (*state == 0 || *state == 1) {
+        cell.Spinner->startAnimating();
+        cell.Spinner->setHidden(false);
+        cell.DownloadButton->setHidden(true);
+        cell.Ring->setHidden(true);
+        cell.DownloadArea->setHidden(false);
+    } else if (*state == 2) {
+        cell.Spinner->stopAnimating();
+        cell.DownloadButton->setHidden(true);
+        cell.Ring->setHidden(false);
+        cell.Ring->SetProgress(downloadProgress_);
+        cell.DownloadArea->setHidden(false);
+    } else if (*state == 3) {
+        // A finished download leaves nothing to do here; what the area held stays as it was.
+        cell.Spinner->stopAnimating();
+        cell.DownloadArea->setHidden(true);
+    }
+    cell.FavoriteButton->setImage(isFavorite_ ? LibraryIcons::Favourite()
+                                              : LibraryIcons::NotFavourite());
+}
+
+} // namespace tavlo::catalogue
