@@ -151,8 +151,10 @@ std::string DateFormatExtensions::FormatDerived(base::DateTime value, std::strin
     auto pattern = DeriveShortPattern(longPattern);
     if (pattern.empty())
         return {};
+    // One character alone is a standard format; "%" marks it as a custom one. Built, not
+    // inserted, which GCC 12 misreads as an overlapping copy.
     if (pattern.size() == 1)
-        pattern.insert(0, "%");
+        pattern = std::string{'%', pattern.front()};
     return Format(value, pattern, culture);
 }
 

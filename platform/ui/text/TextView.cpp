@@ -36,8 +36,10 @@ double TextView::wrapWidth() const
 Size TextView::intrinsicContentSize() const
 {
     TextParameters params = displayParameters();
+    // An empty view is one line high. Appended, not assigned: GCC 12 misreads the assignment of
+    // a literal as an overlapping copy.
     if (params.text.text.empty())
-        params.text.text = " ";
+        params.text.text.push_back(' ');
     const double width = bounds().width() > 0 ? wrapWidth() : 0;
     const Size text = TextLayout::measure(params, width);
     return {kNoIntrinsicMetric, text.height + inset_.vertical()};
