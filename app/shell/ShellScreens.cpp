@@ -48,8 +48,9 @@ void RegisterShellScreens(ui::ViewControllerRegistry& registry, di::ServiceProvi
 
 void AddShellViewModels(di::ServiceCollection& services)
 {
-    services.AddTransient<PlaylistOverviewViewModel, PlaylistOverviewViewModel,
-                          base::ILoggerFactory, mvvm::NavigationService, app::PlaylistRepository>();
+    services
+        .AddTransient<PlaylistOverviewViewModel, PlaylistOverviewViewModel, base::ILoggerFactory,
+                      mvvm::NavigationService, app::PlaylistRepository, viewmodels::IOpenService>();
     services.AddTransient<AppMenuViewModel, AppMenuViewModel, base::ILoggerFactory,
                           mvvm::NavigationService, app::TextService, viewmodels::IDownloadSettings,
                           app::IStatusSource, viewmodels::IGateService,
