@@ -1,9 +1,11 @@
 #include "app/shell/ShellScreens.h"
 
 #include "app/shell/landing/LandingViewController.h"
+#include "app/shell/landing/WhatsNewViewController.h"
+#include "app/shell/root/AppScreens.h"
 #include "app/shell/root/PlaylistOverviewViewController.h"
 #include "app/shell/startup/AppServices.h"
-#include "app/shell/landing/WhatsNewViewController.h"
+#include "core/viewmodels/content/ContentScreenRegistration.h"
 #include "core/viewmodels/content/EmptySettingsViewModel.h"
 #include "core/viewmodels/content/NumberSettingsViewModel.h"
 #include "core/viewmodels/content/SettingsSocialViewModel.h"
@@ -40,12 +42,20 @@ void RegisterShellScreens(ui::ViewControllerRegistry& registry, di::ServiceProvi
     RegisterPushedScreen<EmptySettingsViewModel,
                          SettingsStreamingViewController<EmptySettingsViewModel>>(registry,
                                                                                   services);
+    RegisterMenuScreen<AppMenuViewModel>(registry, services);
+    RegisterSettingsScreen<AppSettingsPages>(registry, services);
 }
 
 void AddShellViewModels(di::ServiceCollection& services)
 {
-    services.AddTransient<PlaylistOverviewViewModel, PlaylistOverviewViewModel,
-                          base::ILoggerFactory, mvvm::NavigationService, app::PlaylistRepository>();
+    services
+        .AddTransient<PlaylistOverviewViewModel, PlaylistOverviewViewModel, base::ILoggerFactory,
+                      mvvm::NavigationService, app::PlaylistRepository, viewmodels::IOpenService>();
+    services.AddTransient<AppMenuViewModel, AppMenuViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService, app::TextService, viewmodels::IDownloadSettings,
+                          app::IStatusSource, viewmodels::IGateService,
+                          viewmodels::IMemberListSource, mvvm::IDialogService>();
+    viewmodels::ContentScreenRegistration::AddSettingsRoot<AppSettingsPages>(services);
 }
 
 std::shared_ptr<SidebarViewController> MakeSidebarRoot(std::shared_ptr<ui::ViewController> menu)

@@ -4,6 +4,7 @@
 // later runs) through the coordinator into the local database and lists its entries.
 
 #include "ConsoleShell.h"
+#include "ScreenRegistration.h"
 #include "app/shell/demo/DemoInstaller.h"
 #include "app/shell/startup/LaunchOptions.h"
 #include "app/shell/startup/ShellApplication.h"
@@ -167,6 +168,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (options.mode == shell::LaunchOptions::Mode::Window)
-        return shell::ShellApplication(options, arguments, TAVLO_DEMO_DIR).Run();
+        return shell::ShellApplication(options, arguments, TAVLO_DEMO_DIR, AppScreenModules())
+            .Run();
     return RunHeadless(options);
 }

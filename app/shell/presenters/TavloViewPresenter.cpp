@@ -1,6 +1,8 @@
 #include "app/shell/presenters/TavloViewPresenter.h"
 
 #include "app/shell/presenters/SplitDetailDelegate.h"
+#include "app/shell/sidebar/SidebarViewController.h"
+#include "platform/ui/controllers/TabBarController.h"
 #include "player/AppPlayerViewModel.h"
 
 namespace tavlo::shell {
@@ -64,9 +66,35 @@ TavloViewPresenter::Wrap(std::shared_ptr<ui::ViewController> controller,
 bool TavloViewPresenter::showRoot(std::shared_ptr<ui::ViewController> controller,
                                   const ui::PresentationAttribute& attribute)
 {
-    auto unwrapped = attribute;
-    unwrapped.wrapping = ui::NavigationWrapping::None;
-    return ViewPresenter::showRoot(Wrap(std::move(controller), attribute), unwrapped);
+    return PlaceAsRoot(Wrap(std::move(controller), attribute));
+}
+
+bool TavloViewPresenter::PlaceAsRoot(std::shared_ptr<ui::ViewController> controller)
+{
+    auto* sidebar = SidebarViewController::AtRootOf(host());
+    if (!sidebar || dynamic_cast<SidebarViewController*>(controller.get()))
+        return ViewPresenter::showRoot(std::move(controller), {});
+    if (sidebar->presentedViewController())
+        sidebar->dismissViewController(false);
+    sidebar->SetContentViewController(std::move(controller));
+    return true;
+}
+
+ui::NavigationController* TavloViewPresenter::currentNavigationController() const
+{
+    if (auto* found = ViewPresenter::currentNavigationController())
+        return found;
+    auto* sidebar = SidebarViewController::AtRootOf(host());
+    if (!sidebar || host().topViewController() != sidebar)
+        return nullptr;
+    ui::ViewController* content = sidebar->ContentViewController();
+    if (auto* tabs = dynamic_cast<ui::TabBarController*>(content))
+        content = tabs->selectedViewController();
+    if (auto* split = dynamic_cast<ui::SplitViewController*>(content))
+        content = split->isCollapsed() || !split->secondaryViewController()
+                      ? split->primaryViewController()
+                      : split->secondaryViewController();
+    return dynamic_cast<ui::NavigationController*>(content);
 }
 
 bool TavloViewPresenter::showModal(std::shared_ptr<ui::ViewController> controller,
@@ -99,7 +127,7 @@ bool TavloViewPresenter::showSplit(std::shared_ptr<ui::ViewController> controlle
         }
         split->setViewControllers({std::move(primary)});
         ownSplit_ = split;
-        return ViewPresenter::showRoot(std::move(split), {});
+        return PlaceAsRoot(std::move(split));
     }
     auto split = ownSplit_.lock();
     if (!split || split.get() != currentSplitViewController())

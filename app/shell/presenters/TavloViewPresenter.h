@@ -37,11 +37,16 @@ protected:
                    const ui::PresentationAttribute& attribute) override;
     bool showSplit(std::shared_ptr<ui::ViewController> controller,
                    const ui::PresentationAttribute& attribute) override;
+    // Also finds the stack inside the sidebar's content when the sidebar is the root.
+    ui::NavigationController* currentNavigationController() const override;
 
 private:
     static bool IsPlayerRequest(const mvvm::ViewModelRequest& request);
     std::shared_ptr<ui::ViewController> Wrap(std::shared_ptr<ui::ViewController> controller,
                                              const ui::PresentationAttribute& attribute) const;
+    // A root screen goes into the sidebar's content while the sidebar is the window's root (the
+    // menu's screens), else it replaces the window's root.
+    bool PlaceAsRoot(std::shared_ptr<ui::ViewController> controller);
 
     std::shared_ptr<const PaletteService> palette_;
     std::shared_ptr<MiniPlayerHost> miniPlayer_;

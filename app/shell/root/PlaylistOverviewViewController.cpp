@@ -1,5 +1,7 @@
 #include "app/shell/root/PlaylistOverviewViewController.h"
 
+#include "platform/async/FireAndForget.h"
+
 #include "platform/mvvm/WeakSubscription.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/lists/TableView.h"
@@ -34,6 +36,7 @@ void PlaylistOverviewViewController::viewDidLoad()
     }
     auto self = std::static_pointer_cast<PlaylistOverviewViewController>(shared_from_this());
     table.setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    table.setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     rowsChanged_ = mvvm::WeakSubscribeToProperty(
         *viewModel_, "Rows", self,
         [](PlaylistOverviewViewController& screen) { screen.tableView().reloadData(); });
@@ -58,6 +61,13 @@ PlaylistOverviewViewController::cellForRow(ui::TableView& table, ui::IndexPath i
         cell->detailTextLabel().setTextColor(palette_->SubtitleColor().ToColor());
     }
     return cell;
+}
+
+void PlaylistOverviewViewController::didSelectRow(ui::TableView& table, ui::IndexPath indexPath)
+{
+    table.deselectRow(indexPath, true);
+    // A failure to open is logged; the list stays.
+    async::FireAndForget(viewModel_->OpenAsync(std::size_t(indexPath.row)), viewModel_->Logger());
 }
 
 } // namespace tavlo::shell

@@ -4,6 +4,7 @@
 #include "app/shell/style/PaletteService.h"
 #include "platform/base/Event.h"
 #include "platform/ui/lists/TableViewController.h"
+#include "platform/ui/lists/TableViewDelegate.h"
 
 #include <memory>
 
@@ -11,7 +12,8 @@ namespace tavlo::shell {
 
 // The overview's list: one row per stored entry, its playlist and kind beneath.
 class PlaylistOverviewViewController : public ui::TableViewController,
-                                       public ui::TableViewDataSource {
+                                       public ui::TableViewDataSource,
+                                       public ui::TableViewDelegate {
 public:
     PlaylistOverviewViewController(std::shared_ptr<PlaylistOverviewViewModel> viewModel,
                                    std::shared_ptr<const PaletteService> palette);
@@ -21,6 +23,7 @@ public:
     int numberOfRowsInSection(ui::TableView& table, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table,
                                                   ui::IndexPath indexPath) override;
+    void didSelectRow(ui::TableView& table, ui::IndexPath indexPath) override;
 
 private:
     std::shared_ptr<PlaylistOverviewViewModel> viewModel_;

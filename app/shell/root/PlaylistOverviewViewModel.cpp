@@ -24,10 +24,20 @@ std::string KindText(const models::ChannelModel& entry)
 PlaylistOverviewViewModel::PlaylistOverviewViewModel(
     std::shared_ptr<base::ILoggerFactory> loggerFactory,
     std::shared_ptr<mvvm::NavigationService> navigationService,
-    std::shared_ptr<app::PlaylistRepository> playlists)
+    std::shared_ptr<app::PlaylistRepository> playlists,
+    std::shared_ptr<viewmodels::IOpenService> opener)
     : ViewModel(std::move(loggerFactory), std::move(navigationService)),
-      playlists_(std::move(playlists))
+      playlists_(std::move(playlists)), opener_(std::move(opener))
 {}
+
+async::Task<void> PlaylistOverviewViewModel::OpenAsync(std::size_t index)
+{
+    if (index >= rows_.size() || !opener_)
+        co_return;
+    viewmodels::OpenRequest request;
+    request.Model = rows_[index].entry;
+    co_await opener_->OpenAsync(std::move(request), {});
+}
 
 async::Task<void> PlaylistOverviewViewModel::InitializeAsync()
 {
@@ -42,7 +52,7 @@ async::Task<void> PlaylistOverviewViewModel::InitializeAsync()
         for (const auto& entry : entries)
             rows.push_back(
                 {models::Name(entry).value_or(models::AlternativeName(entry).value_or("")),
-                 name + " \u00b7 " + KindText(entry)});
+                 name + " \u00b7 " + KindText(entry), entry});
     }
     rows_ = std::move(rows);
     RaisePropertyChanged("Rows");

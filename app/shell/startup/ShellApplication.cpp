@@ -3,9 +3,15 @@
 #include "app/shell/ShellScreens.h"
 #include "app/shell/demo/DemoImageFetcher.h"
 #include "app/shell/notifications/UserNotificationCenterDelegate.h"
+#include "app/shell/player/AppPlayerRegistration.h"
+#include "app/shell/player/OpenItemRouter.h"
 #include "app/shell/presenters/MiniPlayerHost.h"
 #include "app/shell/presenters/TavloViewPresenter.h"
+#include "app/shell/root/AppScreens.h"
 #include "app/shell/root/PlaylistOverviewViewController.h"
+#include "app/shell/settingsforms/AppSettingsForms.h"
+#include "app/shell/sidebar/MenuViewController.h"
+#include "app/shell/sidebar/SidebarViewController.h"
 #include "app/shell/startup/AppDelegate.h"
 #include "app/shell/startup/AppServices.h"
 #include "app/shell/startup/InstanceChannel.h"
@@ -91,12 +97,14 @@ struct ShellApplication::Session {
     std::shared_ptr<deviceservices::BackgroundJobManager> jobs;
     std::unique_ptr<AppDelegate> appDelegate;
     std::unique_ptr<InstanceChannel> instanceChannel;
+    std::unique_ptr<OpenItemRouter> openItems;
     bool startupFinished = false;
 
     ~Session()
     {
         // Screens go before the services they hold, the services before the window.
         instanceChannel.reset();
+        openItems.reset();
         if (rootHost)
             rootHost->setRootViewController(nullptr);
         appDelegate.reset();
@@ -108,9 +116,9 @@ struct ShellApplication::Session {
 };
 
 ShellApplication::ShellApplication(LaunchOptions options, std::vector<std::string> arguments,
-                                   std::filesystem::path demoFolder)
+                                   std::filesystem::path demoFolder, ScreenModules modules)
     : options_(std::move(options)), arguments_(std::move(arguments)),
-      demoFolder_(std::move(demoFolder))
+      demoFolder_(std::move(demoFolder)), modules_(std::move(modules))
 {}
 
 ShellApplication::~ShellApplication() = default;
@@ -216,6 +224,9 @@ int ShellApplication::RunSession()
     viewmodels::GeneralScreenRegistration::AddGeneralScreens(services);
     viewmodels::ContentScreenRegistration::AddContentScreens(services);
     AddShellViewModels(services);
+    AddAppPlayer(services);
+    if (modules_.AddServices)
+        modules_.AddServices(services);
     services.AddLazySingleton<mvvm::NavigationService>();
     ShellStartupService::Sources sources;
     sources.demoFolder = demoFolder_;
@@ -257,6 +268,10 @@ int ShellApplication::RunSession()
     AppServices::SetProvider(s.provider);
     // The screens look their texts and palette up in the container when they are made.
     RegisterShellScreens(*s.registry, s.provider.get());
+    RegisterAppSettingsForms(*s.registry, *s.provider);
+    RegisterAppPlayerScreens(*s.registry, s.provider);
+    if (modules_.RegisterScreens)
+        modules_.RegisterScreens(*s.registry, s.provider);
     // Opened now, a damaged or read-only database is a start-up failure like the others.
     s.provider->Resolve<data::DatabaseProvider>();
     s.provider->Resolve<mvvm::IViewPresenter>();
@@ -301,6 +316,16 @@ int ShellApplication::RunSession()
         s.log->Warning("a second Tavlo cannot hand addresses over: {}", e.what());
     }
 
+    // The lists' open requests play in the full-screen player.
+    std::weak_ptr<di::ServiceProvider> weakProvider = s.provider;
+    s.openItems = std::make_unique<OpenItemRouter>(
+        s.provider->Resolve<base::Messenger>(), s.provider->Resolve<mvvm::NavigationService>(),
+        [weakProvider]() -> std::shared_ptr<player::AppPlayerViewModel> {
+            auto provider = weakProvider.lock();
+            return provider ? provider->TryResolve<player::AppPlayerViewModel>() : nullptr;
+        },
+        s.loggers->CreateLogger("OpenItems"));
+
     // The landing screen runs the start-up and moves on to the root screen.
     auto navigation = s.provider->Resolve<mvvm::NavigationService>();
     auto showLanding =
@@ -338,15 +363,28 @@ int ShellApplication::RunSession()
     // The start-up's milestones, for the benchmark and for anyone reading the log.
     bool firstFrameLogged = false;
     bool rootFrameLogged = false;
+    // The root screen is there once the sidebar holds the side menu with its entries and the
+    // first content shows its rows.
+    std::size_t menuEntries = 0;
+    std::size_t contentRows = 0;
     auto rootHasRows = [&] {
+        auto* sidebar = SidebarViewController::AtRootOf(*s.rootHost);
+        auto* menu =
+            sidebar
+                ? dynamic_cast<MenuViewController<AppMenuViewModel>*>(sidebar->MenuViewController())
+                : nullptr;
         auto* navigationController =
-            dynamic_cast<ui::NavigationController*>(s.rootHost->rootViewController());
+            sidebar ? dynamic_cast<ui::NavigationController*>(sidebar->ContentViewController())
+                    : nullptr;
         auto* overview = navigationController && !navigationController->viewControllers().empty()
                              ? dynamic_cast<PlaylistOverviewViewController*>(
                                    navigationController->viewControllers().back().get())
                              : nullptr;
-        return overview && overview->isViewLoaded() &&
-               overview->tableView().numberOfRowsInSection(0) > 0;
+        if (!menu || !overview || !overview->isViewLoaded())
+            return false;
+        menuEntries = menu->ViewModel()->EntryList().Count();
+        contentRows = std::size_t(overview->tableView().numberOfRowsInSection(0));
+        return menuEntries > 0 && contentRows > 0;
     };
     // The frame count when the root screen's rows were first there; the next frame shows them.
     std::optional<std::size_t> framesBeforeRoot;
@@ -364,8 +402,9 @@ int ShellApplication::RunSession()
             s.window->setNeedsFullRedraw();
         } else if (s.window->framesPresented() > *framesBeforeRoot) {
             rootFrameLogged = true;
-            s.log->Info("root screen drawn {:.0f} ms after the process started",
-                        ProcessAgeMilliseconds());
+            s.log->Info("root screen drawn {:.0f} ms after the process started: a side menu of "
+                        "{} entries beside {} rows",
+                        ProcessAgeMilliseconds(), menuEntries, contentRows);
         }
     };
 

@@ -3,11 +3,28 @@
 #include "app/shell/startup/LaunchOptions.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+namespace tavlo::di {
+class ServiceCollection;
+class ServiceProvider;
+} // namespace tavlo::di
+namespace tavlo::ui {
+class ViewControllerRegistry;
+}
+
 namespace tavlo::shell {
+
+// The screens of the modules above the shell, which the shell cannot name: the application adds
+// their services before the container is built and their screens to the registry after.
+struct ScreenModules {
+    std::function<void(di::ServiceCollection&)> AddServices;
+    std::function<void(ui::ViewControllerRegistry&, const std::shared_ptr<di::ServiceProvider>&)>
+        RegisterScreens;
+};
 
 // Tavlo with its window. Start-up, in this order: the data folder's lock (a second Tavlo hands
 // its address to the first and stops), folders and logging (the daily file, and the system
@@ -20,7 +37,7 @@ namespace tavlo::shell {
 class ShellApplication {
 public:
     ShellApplication(LaunchOptions options, std::vector<std::string> arguments,
-                     std::filesystem::path demoFolder);
+                     std::filesystem::path demoFolder, ScreenModules modules = {});
     ~ShellApplication();
     ShellApplication(const ShellApplication&) = delete;
     ShellApplication& operator=(const ShellApplication&) = delete;
@@ -38,6 +55,7 @@ private:
     LaunchOptions options_;
     std::vector<std::string> arguments_;
     std::filesystem::path demoFolder_;
+    ScreenModules modules_;
     std::unique_ptr<Session> session_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/shell/presenters/TavloViewPresenter.h"
 
 #include "app/shell/presenters/SplitDetailDelegate.h"
+#include "app/shell/sidebar/SidebarViewController.h"
 #include "app/shell/style/Palette.h"
 #include "platform/async/SyncWait.h"
 #include "platform/base/Clock.h"
@@ -28,6 +29,7 @@ class DetailViewModel : public ScreenViewModel {};
 class EditorViewModel : public ScreenViewModel {};
 class PrimaryViewModel : public ScreenViewModel {};
 class SecondaryViewModel : public ScreenViewModel {};
+class MenuViewModel : public ScreenViewModel {};
 
 // A mini player that records what the presenter asks of it.
 class RecordingMiniPlayer : public IMiniPlayerView {
@@ -118,6 +120,11 @@ protected:
                                                  Attribute(ui::PresentationKind::SplitPrimary));
         registry->registerView<SecondaryViewModel>(screen,
                                                    Attribute(ui::PresentationKind::SplitDetail));
+        registry->registerView<MenuViewModel>(
+            [](const std::shared_ptr<mvvm::ViewModel>&) {
+                return std::make_shared<SidebarViewController>();
+            },
+            Attribute(ui::PresentationKind::Root));
         registry->registerView<player::AppPlayerViewModel>(screen,
                                                            Attribute(ui::PresentationKind::Modal));
     }
@@ -193,6 +200,26 @@ TEST_F(TavloViewPresenterTest, RootPushAndModalGoWhereTheirKindSays)
     ASSERT_NE(modal, nullptr);
     EXPECT_NE(dynamic_cast<TavloNavigationController*>(modal), nullptr);
     EXPECT_EQ(modal->modalPresentationStyle(), ui::ModalPresentationStyle::FormSheet);
+}
+
+TEST_F(TavloViewPresenterTest, UnderTheSidebarRootScreensBecomeItsContentAndPushesGoInside)
+{
+    Make(ui::UserInterfaceIdiom::Pad, {1180, 820}, false);
+    ASSERT_TRUE(Show<MenuViewModel>());
+    auto* sidebar = SidebarViewController::AtRootOf(*host);
+    ASSERT_NE(sidebar, nullptr);
+
+    ASSERT_TRUE(Show<ListViewModel>());
+    EXPECT_EQ(host->rootViewController(), sidebar) << "the sidebar stays the window's root";
+    auto* stack = dynamic_cast<TavloNavigationController*>(sidebar->ContentViewController());
+    ASSERT_NE(stack, nullptr);
+    ASSERT_TRUE(Show<DetailViewModel>());
+    EXPECT_EQ(stack->viewControllers().size(), 2u) << "a push lands in the content's stack";
+
+    // The next menu screen replaces the content; a split view goes there too.
+    ASSERT_TRUE(Show<PrimaryViewModel>());
+    EXPECT_EQ(host->rootViewController(), sidebar);
+    EXPECT_NE(dynamic_cast<ui::SplitViewController*>(sidebar->ContentViewController()), nullptr);
 }
 
 TEST_F(TavloViewPresenterTest, OnATabletSplitRolesMakeAndFillASplitView)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace tavlo {
@@ -42,6 +43,24 @@ ScreenContent Inspect(const fs::path& png)
     return content;
 }
 
+// Light pixels inside the rectangle (in pixels) of the screenshot.
+std::size_t LightPixelsIn(const fs::path& png, int left, int top, int width, int height)
+{
+    auto image = ui::Image::fromFile(png.string());
+    if (!image)
+        return 0;
+    std::size_t light = 0;
+    const auto& pixels = image->pixels();
+    for (int y = top; y < std::min(top + height, image->pixelHeight()); ++y)
+        for (int x = left; x < std::min(left + width, image->pixelWidth()); ++x) {
+            const auto pixel = pixels[std::size_t(y) * std::size_t(image->pixelWidth()) + x];
+            const int red = (pixel >> 16) & 0xff, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
+            if (red + green + blue > 3 * 160)
+                ++light;
+        }
+    return light;
+}
+
 void ExpectTheDemoOnScreen(const fs::path& home, const fs::path& screenshot,
                            const apptest::TavloRun& run)
 {
@@ -65,6 +84,13 @@ void ExpectTheDemoOnScreen(const fs::path& home, const fs::path& screenshot,
     ASSERT_NE(root, std::string::npos) << logs;
     EXPECT_LT(landing, logs.find("the demo holds 8 entries"));
     EXPECT_GT(root, logs.find("the demo holds 8 entries"));
+    // The root is the sidebar: the side menu with its entries (the downloads entry only when
+    // downloads are on), the demo's eight entries as its first content.
+    EXPECT_NE(logs.find("a side menu of 5 entries beside 8 rows"), std::string::npos) << logs;
+    // The content starts below the bar with the menu button, which is drawn in the bar's left
+    // corner over the dark background.
+    const auto corner = LightPixelsIn(screenshot, 0, 0, 120, 120);
+    EXPECT_GT(corner, 20u);
 }
 
 // Under xvfb-run (the TavloWindowUnderXvfb test): the real X window.

@@ -26,6 +26,7 @@ public:
     // The screen showing `viewModel`, if this presenter placed it and it still exists.
     ViewController* controllerFor(const mvvm::ViewModel& viewModel) const;
     WindowRootHost& host() { return host_; }
+    const WindowRootHost& host() const { return host_; }
 
 protected:
     // Builds the screen; null when nothing is registered for the request's type.

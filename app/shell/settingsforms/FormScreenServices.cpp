@@ -1,0 +1,21 @@
+#include "app/shell/settingsforms/FormScreenServices.h"
+
+#include "app/shell/style/PaletteService.h"
+#include "platform/di/ServiceProvider.h"
+
+namespace tavlo::shell {
+
+ScreenServices FormScreenServicesFrom(di::ServiceProvider& provider)
+{
+    ScreenServices services;
+    services.texts = provider.TryResolve<mvvm::TextProvider>();
+    if (auto palette = provider.TryResolve<PaletteService>()) {
+        services.palette = std::make_shared<const ScreenPalette>(
+            ScreenPalette{palette->BackgroundColor().ToColor(), palette->SecondaryColor().ToColor(),
+                          palette->TextColor().ToColor(), palette->TintColor().ToColor(),
+                          palette->SubtitleColor().ToColor(), palette->KeyboardAppearance()});
+    }
+    return services;
+}
+
+} // namespace tavlo::shell

@@ -1,0 +1,131 @@
+#include "app/shell/player/OpenItemRouter.h"
+
+#include "app/shell/player/ImmediatePlaybackService.h"
+#include "app/shell/player/PlaybackAddressConverter.h"
+#include "core/viewmodels/services/OpenRequestPublisher.h"
+#include "platform/async/MainThread.h"
+#include "platform/base/RecordingLoggerFactory.h"
+#include "platform/di/ServiceCollection.h"
+#include "platform/di/ServiceProvider.h"
+#include "platform/mvvm/IViewPresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <typeindex>
+
+namespace tavlo::shell {
+namespace {
+
+// An engine that records what it is asked to play.
+class RecordingEngine : public player::IPlayerEngine {
+public:
+    bool IsPlaying() const override { return !played.empty(); }
+    const std::optional<std::string>& CurrentSource() const override { return source_; }
+    void Play(const std::string& address) override
+    {
+        played.push_back(address);
+        source_ = address;
+    }
+    void Resume() override {}
+    void Pause() override {}
+    void Stop() override {}
+    void Seek(base::TimeSpan, bool) override {}
+    void CycleAspectMode() override {}
+
+    std::vector<std::string> played;
+
+private:
+    std::optional<std::string> source_;
+};
+
+// Records the screens it is asked to show.
+class RecordingPresenter : public mvvm::IViewPresenter {
+public:
+    async::Task<bool> ShowAsync(mvvm::ViewModelRequest request) override
+    {
+        shown.push_back(request);
+        co_return true;
+    }
+    async::Task<bool> CloseAsync(std::shared_ptr<mvvm::ViewModel>) override { co_return true; }
+
+    std::vector<mvvm::ViewModelRequest> shown;
+};
+
+class OpenItemRouterTest : public ::testing::Test {
+protected:
+    OpenItemRouterTest()
+    {
+        di::ServiceCollection services;
+        services.AddInstance<mvvm::IViewPresenter>(presenter);
+        // One player for the process, as in the application.
+        services.AddFactory<player::AppPlayerViewModel>(
+            di::Lifetime::Transient, [this](di::ServiceProvider&) { return player; });
+        provider = services.Build();
+        navigation = std::make_shared<mvvm::NavigationService>(*provider);
+        player = std::make_shared<player::AppPlayerViewModel>(
+            engine, loggers, navigation, std::make_shared<ImmediatePlaybackService>(messenger),
+            messenger, std::make_shared<PlaybackAddressConverter>());
+        router = std::make_unique<OpenItemRouter>(
+            messenger, navigation, [this] { return player; }, loggers->CreateLogger("test"));
+    }
+    ~OpenItemRouterTest() override { async::MainThread::Instance().RunPending(); }
+
+    void Open(viewmodels::OpenRequest request)
+    {
+        messenger->Publish(viewmodels::OpenItemMessage(this, std::move(request)));
+        for (int turn = 0; turn < 10; ++turn)
+            async::MainThread::Instance().RunPending();
+    }
+
+    std::shared_ptr<base::RecordingLoggerFactory> loggers =
+        std::make_shared<base::RecordingLoggerFactory>();
+    std::shared_ptr<base::Messenger> messenger = std::make_shared<base::Messenger>();
+    std::shared_ptr<RecordingEngine> engine = std::make_shared<RecordingEngine>();
+    std::shared_ptr<RecordingPresenter> presenter = std::make_shared<RecordingPresenter>();
+    std::shared_ptr<di::ServiceProvider> provider;
+    std::shared_ptr<mvvm::NavigationService> navigation;
+    std::shared_ptr<player::AppPlayerViewModel> player;
+    std::unique_ptr<OpenItemRouter> router;
+};
+
+TEST_F(OpenItemRouterTest, AnItemWithAnAddressPlaysInTheFullScreenPlayer)
+{
+    models::ChannelModel channel;
+    channel.Text3 = "file:///demo/clip.mp4";
+    viewmodels::OpenRequest request;
+    request.Model = channel;
+    Open(request);
+
+    ASSERT_EQ(presenter->shown.size(), 1u);
+    EXPECT_EQ(presenter->shown[0].ViewModelType,
+              std::type_index(typeid(player::AppPlayerViewModel)));
+    EXPECT_EQ(presenter->shown[0].Instance, player) << "the navigation shows the player that plays";
+    ASSERT_EQ(engine->played.size(), 1u);
+    EXPECT_EQ(engine->played[0], "file:///demo/clip.mp4");
+    ASSERT_TRUE(player->CurrentRequest());
+    EXPECT_EQ(player->CurrentRequest()->Address, "file:///demo/clip.mp4");
+}
+
+TEST_F(OpenItemRouterTest, AnItemWithoutAnAddressIsLeftAlone)
+{
+    viewmodels::OpenRequest request;
+    request.Model = models::ChannelModel{};
+    Open(request);
+    EXPECT_TRUE(presenter->shown.empty());
+    EXPECT_TRUE(engine->played.empty());
+}
+
+TEST(PlaybackAddressConverter, FilePathsBecomeFileAddressesAndAddressesStay)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"/home/user/clip.mp4", "file:///home/user/clip.mp4"},
+        {"file:///home/user/clip.mp4", "file:///home/user/clip.mp4"},
+        {"http://example.invalid/live.m3u8", "http://example.invalid/live.m3u8"},
+    };
+    PlaybackAddressConverter converter;
+    for (const auto& [location, address] : cases)
+        EXPECT_EQ(converter.ToPlaybackAddress(location), address) << location;
+}
+
+} // namespace
+} // namespace tavlo::shell

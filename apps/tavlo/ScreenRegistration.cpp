@@ -1,0 +1,68 @@
+#include "ScreenRegistration.h"
+
+#include "app/catalogue/CatalogueFormScreens.h"
+#include "app/catalogue/LibraryScreens.h"
+#include "app/channels/ChannelScreenServices.h"
+#include "app/channels/ChannelScreens.h"
+#include "app/channels/guide/GuideColors.h"
+#include "app/channels/guide/GuideScreens.h"
+#include "app/shell/settingsforms/FormScreenServices.h"
+#include "app/shell/style/PaletteService.h"
+#include "platform/base/Logger.h"
+#include "platform/di/ServiceCollection.h"
+#include "platform/di/ServiceProvider.h"
+#include "platform/mvvm/IDialogService.h"
+#include "platform/mvvm/TextProvider.h"
+#include "platform/ui/images/ImageLoader.h"
+
+namespace tavlo {
+
+namespace {
+
+// The channel screens and the guide read their services and colours from process-wide seams;
+// they are filled from the container before the first of those screens is built.
+void InstallChannelServices(di::ServiceProvider& provider)
+{
+    channels::ChannelScreenServices services;
+    services.Texts = provider.TryResolve<mvvm::TextProvider>();
+    services.Images = provider.TryResolve<ui::ImageLoader>();
+    services.Dialogs = provider.TryResolve<mvvm::IDialogService>();
+    if (auto loggers = provider.TryResolve<base::ILoggerFactory>())
+        services.Logger = loggers->CreateLogger("ChannelScreens");
+    if (auto palette = provider.TryResolve<shell::PaletteService>()) {
+        services.Palette = channels::ChannelPalette{
+            palette->TextColor().ToColor(), palette->TintColor().ToColor(),
+            palette->SubtitleColor().ToColor(), palette->SecondaryColor().ToColor(),
+            palette->BackgroundColor().ToColor()};
+        channels::GuideColors colors;
+        colors.BackgroundColor = palette->BackgroundColor().ToColor();
+        colors.TextColor = palette->TextColor().ToColor();
+        colors.SubtitleColor = palette->SubtitleColor().ToColor();
+        colors.SecondaryColor = palette->SecondaryColor().ToColor();
+        colors.AccentColor = palette->AccentColor().ToColor();
+        channels::GuideColors::SetCurrent(colors);
+    }
+    channels::ChannelScreenServices::Install(std::move(services));
+}
+
+} // namespace
+
+shell::ScreenModules AppScreenModules()
+{
+    shell::ScreenModules modules;
+    modules.AddServices = [](di::ServiceCollection& services) {
+        channels::RegisterGuideServices(services);
+        catalogue::AddLibraryHosts(services);
+    };
+    modules.RegisterScreens = [](ui::ViewControllerRegistry& registry,
+                                 const std::shared_ptr<di::ServiceProvider>& provider) {
+        InstallChannelServices(*provider);
+        channels::RegisterChannelScreens(registry);
+        channels::RegisterGuideScreens(registry);
+        catalogue::RegisterCatalogueFormScreens(registry, shell::FormScreenServicesFrom(*provider));
+        catalogue::RegisterLibraryScreens(registry, provider);
+    };
+    return modules;
+}
+
+} // namespace tavlo
