@@ -14,7 +14,7 @@ namespace {
 
 // Registers `TController` for `TViewModel`, built from the view model and the services.
 template <typename TViewModel, typename TController>
-void RegisterForm(ui::ViewControllerRegistry& registry, const shell::ScreenServices& services)
+void RegisterForm(ui::ViewControllerRegistry& registry, const shell::FormServices& services)
 {
     registry.registerView<TViewModel>(
         [services](
@@ -36,7 +36,7 @@ ui::PresentationAttribute RootScreen()
 } // namespace
 
 void RegisterCatalogueFormScreens(ui::ViewControllerRegistry& registry,
-                                  shell::ScreenServices services,
+                                  shell::FormServices services,
                                   std::shared_ptr<AppearTaskService> appearTasks)
 {
     using namespace viewmodels;

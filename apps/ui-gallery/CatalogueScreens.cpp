@@ -148,8 +148,8 @@ struct Context {
         std::make_shared<mvvm::RecordingDialogService>();
     std::shared_ptr<app::TextService> texts = app::CreateTextService();
     std::shared_ptr<DemoServices> demo = std::make_shared<DemoServices>();
-    shell::ScreenServices services{
-        std::make_shared<const shell::ScreenPalette>(shell::ScreenPalette::Dark()), texts};
+    shell::FormServices services{
+        std::make_shared<const shell::FormPalette>(shell::FormPalette::Dark()), texts};
 
     Context()
     {
@@ -181,7 +181,7 @@ void Run(ControllerScreen& screen, double seconds)
 }
 
 std::shared_ptr<NavigationController> Dark(std::shared_ptr<ViewController> root,
-                                           const shell::ScreenPalette& palette)
+                                           const shell::FormPalette& palette)
 {
     auto navigation = std::make_shared<NavigationController>(std::move(root));
     navigation->navigationBar().barTintColor = palette.SecondaryColor;

@@ -3,7 +3,7 @@
 namespace tavlo::catalogue {
 
 AddPlaylistCodeViewController::AddPlaylistCodeViewController(
-    std::shared_ptr<viewmodels::AddPlaylistCodeViewModel> vm, shell::ScreenServices services)
+    std::shared_ptr<viewmodels::AddPlaylistCodeViewModel> vm, shell::FormServices services)
     : PlaylistFormViewController(std::move(services), {"AddPlaylistCodeTitle", "Playlist Code"},
                                  vm->CloseCommand(), vm->SaveCommand()),
       vm_(std::move(vm))

@@ -9,7 +9,7 @@ namespace tavlo::catalogue {
 class AddPlaylistCodeViewController : public PlaylistFormViewController {
 public:
     AddPlaylistCodeViewController(std::shared_ptr<viewmodels::AddPlaylistCodeViewModel> vm,
-                                  shell::ScreenServices services);
+                                  shell::FormServices services);
 
     ui::TextField& CodeField() { return *code_->field; }
     ui::TextField& PasswordField() { return *password_->field; }

@@ -6,7 +6,7 @@
 namespace tavlo::catalogue {
 
 AddPlaylistFreeIptvViewController::AddPlaylistFreeIptvViewController(
-    std::shared_ptr<viewmodels::AddPlaylistFreeIptvViewModel> vm, shell::ScreenServices services)
+    std::shared_ptr<viewmodels::AddPlaylistFreeIptvViewModel> vm, shell::FormServices services)
     : PlaylistFormViewController(std::move(services), {"AddPlaylistTitle", "Add Playlist"},
                                  vm->CloseCommand(), vm->SaveCommand()),
       vm_(std::move(vm))

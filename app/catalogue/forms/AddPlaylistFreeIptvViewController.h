@@ -16,7 +16,7 @@ public:
     static constexpr double kPickerHeight = 210;
 
     AddPlaylistFreeIptvViewController(std::shared_ptr<viewmodels::AddPlaylistFreeIptvViewModel> vm,
-                                      shell::ScreenServices services);
+                                      shell::FormServices services);
 
     void ValueLabelTapped();
     ui::PickerView& Picker() { return *picker_; }

@@ -5,13 +5,13 @@
 namespace tavlo::catalogue {
 
 AddPlaylistUrlViewController::AddPlaylistUrlViewController(
-    std::shared_ptr<viewmodels::AddPlaylistUrlViewModel> vm, shell::ScreenServices services)
+    std::shared_ptr<viewmodels::AddPlaylistUrlViewModel> vm, shell::FormServices services)
     : AddPlaylistUrlViewController(std::move(vm), std::move(services),
                                    {"AddPlaylistTitle", "Add Playlist"})
 {}
 
 AddPlaylistUrlViewController::AddPlaylistUrlViewController(
-    std::shared_ptr<viewmodels::AddPlaylistUrlViewModel> vm, shell::ScreenServices services,
+    std::shared_ptr<viewmodels::AddPlaylistUrlViewModel> vm, shell::FormServices services,
     Title title)
     : PlaylistFormViewController(std::move(services), std::move(title), vm->CloseCommand(),
                                  vm->SaveCommand()),
@@ -35,7 +35,7 @@ void AddPlaylistUrlViewController::BindRows()
 }
 
 EditPlaylistUrlViewController::EditPlaylistUrlViewController(
-    std::shared_ptr<viewmodels::EditPlaylistUrlViewModel> vm, shell::ScreenServices services)
+    std::shared_ptr<viewmodels::EditPlaylistUrlViewModel> vm, shell::FormServices services)
     : AddPlaylistUrlViewController(std::move(vm), std::move(services),
                                    {"EditPlaylistTitle", "Edit Playlist"})
 {}

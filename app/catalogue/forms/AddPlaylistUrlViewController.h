@@ -10,13 +10,13 @@ namespace tavlo::catalogue {
 class AddPlaylistUrlViewController : public PlaylistFormViewController {
 public:
     AddPlaylistUrlViewController(std::shared_ptr<viewmodels::AddPlaylistUrlViewModel> vm,
-                                 shell::ScreenServices services);
+                                 shell::FormServices services);
 
     ui::TextField& AddressField() { return *address_->field; }
 
 protected:
     AddPlaylistUrlViewController(std::shared_ptr<viewmodels::AddPlaylistUrlViewModel> vm,
-                                 shell::ScreenServices services, Title title);
+                                 shell::FormServices services, Title title);
     void BuildRows(shell::FormRows& rows) override;
     void BindRows() override;
 
@@ -30,7 +30,7 @@ protected:
 class EditPlaylistUrlViewController : public AddPlaylistUrlViewController {
 public:
     EditPlaylistUrlViewController(std::shared_ptr<viewmodels::EditPlaylistUrlViewModel> vm,
-                                  shell::ScreenServices services);
+                                  shell::FormServices services);
 
 protected:
     void BindRows() override;

@@ -5,7 +5,7 @@
 namespace tavlo::catalogue {
 
 AddPlaylistXtreamCodesViewController::AddPlaylistXtreamCodesViewController(
-    std::shared_ptr<viewmodels::AddPlaylistXtreamCodesViewModel> vm, shell::ScreenServices services)
+    std::shared_ptr<viewmodels::AddPlaylistXtreamCodesViewModel> vm, shell::FormServices services)
     : PlaylistFormViewController(std::move(services), {"AddPlaylistTitle", "Add Playlist"},
                                  vm->CloseCommand(), vm->SaveCommand()),
       vm_(std::move(vm))

@@ -11,7 +11,7 @@ class AddPlaylistXtreamCodesViewController : public PlaylistFormViewController {
 public:
     AddPlaylistXtreamCodesViewController(
         std::shared_ptr<viewmodels::AddPlaylistXtreamCodesViewModel> vm,
-        shell::ScreenServices services);
+        shell::FormServices services);
 
     ui::TextField& ServerField() { return *server_->field; }
     ui::TextField& UserNameField() { return *user_->field; }

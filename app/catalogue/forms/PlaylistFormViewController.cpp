@@ -4,7 +4,7 @@
 
 namespace tavlo::catalogue {
 
-PlaylistFormViewController::PlaylistFormViewController(shell::ScreenServices services, Title title,
+PlaylistFormViewController::PlaylistFormViewController(shell::FormServices services, Title title,
                                                        std::shared_ptr<mvvm::ICommand> close,
                                                        std::shared_ptr<mvvm::ICommand> submit)
     : services_(std::move(services)), title_(std::move(title)), close_(std::move(close)),

@@ -2,7 +2,7 @@
 
 #include "app/shell/settingsforms/FormBarButtons.h"
 #include "app/shell/settingsforms/FormRows.h"
-#include "app/shell/settingsforms/ScreenServices.h"
+#include "app/shell/settingsforms/FormServices.h"
 #include "platform/base/Subscription.h"
 #include "platform/mvvm/BindingSet.h"
 #include "platform/mvvm/ICommand.h"
@@ -36,7 +36,7 @@ protected:
         std::string key;
         std::string fallback;
     };
-    PlaylistFormViewController(shell::ScreenServices services, Title title,
+    PlaylistFormViewController(shell::FormServices services, Title title,
                                std::shared_ptr<mvvm::ICommand> close,
                                std::shared_ptr<mvvm::ICommand> submit);
 
@@ -51,7 +51,7 @@ protected:
         return services_.Text(key, fallback);
     }
 
-    shell::ScreenServices services_;
+    shell::FormServices services_;
     std::unique_ptr<mvvm::BindingSet> bindings_;
 
 private:

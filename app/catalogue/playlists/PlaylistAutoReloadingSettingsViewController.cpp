@@ -9,7 +9,7 @@ namespace tavlo::catalogue {
 namespace text = viewmodels::form_text;
 
 PlaylistAutoReloadingSettingsViewController::PlaylistAutoReloadingSettingsViewController(
-    std::shared_ptr<viewmodels::PlaylistReloadSettingsViewModel> vm, shell::ScreenServices services)
+    std::shared_ptr<viewmodels::PlaylistReloadSettingsViewModel> vm, shell::FormServices services)
     : vm_(std::move(vm)), services_(std::move(services))
 {}
 

@@ -2,7 +2,7 @@
 
 #include "app/catalogue/playlists/CheckmarkTableSource.h"
 #include "app/shell/settingsforms/FormBarButtons.h"
-#include "app/shell/settingsforms/ScreenServices.h"
+#include "app/shell/settingsforms/FormServices.h"
 #include "core/viewmodels/content/PlaylistReloadSettingsViewModel.h"
 #include "platform/base/Subscription.h"
 #include "platform/ui/controllers/ViewController.h"
@@ -19,7 +19,7 @@ public:
 
     PlaylistAutoReloadingSettingsViewController(
         std::shared_ptr<viewmodels::PlaylistReloadSettingsViewModel> vm,
-        shell::ScreenServices services);
+        shell::FormServices services);
 
     std::string IntervalText(Interval interval) const;
 
@@ -32,7 +32,7 @@ public:
 
 private:
     std::shared_ptr<viewmodels::PlaylistReloadSettingsViewModel> vm_;
-    shell::ScreenServices services_;
+    shell::FormServices services_;
     shell::FormBarButtons buttons_;
     std::shared_ptr<ui::TableView> table_;
     std::shared_ptr<CheckmarkTableSource<Interval>> source_;

@@ -4,7 +4,7 @@
 
 namespace tavlo::catalogue {
 
-PlaylistChooserView::PlaylistChooserView(std::shared_ptr<const shell::ScreenPalette> palette)
+PlaylistChooserView::PlaylistChooserView(std::shared_ptr<const shell::FormPalette> palette)
     : blur_(std::make_shared<ui::VisualEffectView>(ui::BlurEffect{ui::BlurStyle::ExtraDark})),
       vibrancy_(ui::VisualEffectView::withVibrancy({ui::BlurEffect{ui::BlurStyle::ExtraDark}})),
       table_(std::make_shared<ui::TableView>())

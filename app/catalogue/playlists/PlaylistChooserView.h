@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/catalogue/playlists/CheckmarkTableSource.h"
-#include "app/shell/settingsforms/ScreenPalette.h"
+#include "app/shell/settingsforms/FormPalette.h"
 #include "core/viewmodels/content/PlaylistTileItem.h"
 #include "platform/base/Event.h"
 #include "platform/mvvm/ObservableCollection.h"
@@ -20,7 +20,7 @@ public:
     static constexpr double kFadeDuration = 0.3;
     static constexpr double kCornerRadius = 15;
 
-    explicit PlaylistChooserView(std::shared_ptr<const shell::ScreenPalette> palette = nullptr);
+    explicit PlaylistChooserView(std::shared_ptr<const shell::FormPalette> palette = nullptr);
 
     void SetItems(std::shared_ptr<mvvm::ObservableCollection<Tile>> items);
     void ToggleVisibility();

@@ -92,7 +92,7 @@ PlaylistCollectionViewCell::PlaylistCollectionViewCell()
 }
 
 void PlaylistCollectionViewCell::Bind(const std::shared_ptr<viewmodels::PlaylistTileItem>& item,
-                                      const shell::ScreenPalette* palette,
+                                      const shell::FormPalette* palette,
                                       const TileSubtitle& subtitle)
 {
     if (palette) {
@@ -150,7 +150,7 @@ AddPlaylistCollectionViewCell::AddPlaylistCollectionViewCell()
     setNeedsUpdateConstraints();
 }
 
-void AddPlaylistCollectionViewCell::ApplyPalette(const shell::ScreenPalette* palette)
+void AddPlaylistCollectionViewCell::ApplyPalette(const shell::FormPalette* palette)
 {
     if (palette)
         label_->setTextColor(palette->TextColor.withAlphaComponent(0.8));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/catalogue/playlists/PlaylistIconView.h"
-#include "app/shell/settingsforms/ScreenPalette.h"
+#include "app/shell/settingsforms/FormPalette.h"
 #include "core/viewmodels/content/PlaylistTileItem.h"
 #include "platform/mvvm/BindingSet.h"
 #include "platform/ui/Label.h"
@@ -27,7 +27,7 @@ public:
 
     // Shows `item`; the palette colours the texts when there is one.
     void Bind(const std::shared_ptr<viewmodels::PlaylistTileItem>& item,
-              const shell::ScreenPalette* palette, const TileSubtitle& subtitle);
+              const shell::FormPalette* palette, const TileSubtitle& subtitle);
     void updateConstraints() override;
 
     ui::Label& TitleLabel() { return *title_; }
@@ -53,7 +53,7 @@ public:
 
     AddPlaylistCollectionViewCell();
 
-    void ApplyPalette(const shell::ScreenPalette* palette);
+    void ApplyPalette(const shell::FormPalette* palette);
     void updateConstraints() override;
     ui::Label& AddLabel() { return *label_; }
 

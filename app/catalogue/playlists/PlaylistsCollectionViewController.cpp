@@ -6,7 +6,7 @@
 namespace tavlo::catalogue {
 
 PlaylistsCollectionViewController::PlaylistsCollectionViewController(
-    std::shared_ptr<viewmodels::PlaylistsViewModel> vm, shell::ScreenServices services,
+    std::shared_ptr<viewmodels::PlaylistsViewModel> vm, shell::FormServices services,
     std::shared_ptr<AppearTaskService> appearTasks, std::shared_ptr<base::ILogger> logger)
     : vm_(std::move(vm)), services_(std::move(services)), appearTasks_(std::move(appearTasks)),
       logger_(std::move(logger))

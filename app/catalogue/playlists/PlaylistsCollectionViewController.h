@@ -3,7 +3,7 @@
 #include "app/catalogue/playlists/AppearTaskService.h"
 #include "app/catalogue/playlists/PlaylistCollectionVerticalLayout.h"
 #include "app/catalogue/playlists/PlaylistsCollectionViewSource.h"
-#include "app/shell/settingsforms/ScreenServices.h"
+#include "app/shell/settingsforms/FormServices.h"
 #include "core/viewmodels/content/PlaylistsViewModel.h"
 #include "platform/base/Logger.h"
 #include "platform/ui/controllers/ViewController.h"
@@ -19,7 +19,7 @@ namespace tavlo::catalogue {
 class PlaylistsCollectionViewController : public ui::ViewController {
 public:
     PlaylistsCollectionViewController(std::shared_ptr<viewmodels::PlaylistsViewModel> vm,
-                                      shell::ScreenServices services,
+                                      shell::FormServices services,
                                       std::shared_ptr<AppearTaskService> appearTasks = nullptr,
                                       std::shared_ptr<base::ILogger> logger = nullptr);
 
@@ -42,7 +42,7 @@ private:
     async::Task<void> RunAppearTaskAsync(std::shared_ptr<AppearTaskService> service);
 
     std::shared_ptr<viewmodels::PlaylistsViewModel> vm_;
-    shell::ScreenServices services_;
+    shell::FormServices services_;
     std::shared_ptr<AppearTaskService> appearTasks_;
     std::shared_ptr<base::ILogger> logger_;
     std::shared_ptr<PlaylistCollectionVerticalLayout> layout_;

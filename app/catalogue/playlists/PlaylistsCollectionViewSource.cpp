@@ -4,7 +4,7 @@ namespace tavlo::catalogue {
 
 PlaylistsCollectionViewSource::PlaylistsCollectionViewSource(
     ui::CollectionView& view, mvvm::ObservableCollection<Tile>& items,
-    std::shared_ptr<const shell::ScreenPalette> palette, TileSubtitle subtitle)
+    std::shared_ptr<const shell::FormPalette> palette, TileSubtitle subtitle)
     : LoadableEntityCollectionViewSource(
           view, items, kPlaylistTileIdentifier,
           [palette, subtitle = std::move(subtitle)](ui::CollectionViewCell& cell, const Tile& item,

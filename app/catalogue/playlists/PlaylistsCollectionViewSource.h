@@ -18,7 +18,7 @@ public:
     static constexpr const char* kAddTileIdentifier = "AddPlaylistTile";
 
     PlaylistsCollectionViewSource(ui::CollectionView& view, mvvm::ObservableCollection<Tile>& items,
-                                  std::shared_ptr<const shell::ScreenPalette> palette,
+                                  std::shared_ptr<const shell::FormPalette> palette,
                                   TileSubtitle subtitle);
 
     std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view,
@@ -29,7 +29,7 @@ public:
     std::shared_ptr<mvvm::ICommand> SelectionCommand;
 
 private:
-    std::shared_ptr<const shell::ScreenPalette> palette_;
+    std::shared_ptr<const shell::FormPalette> palette_;
 };
 
 } // namespace tavlo::catalogue

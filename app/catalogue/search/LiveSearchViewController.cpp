@@ -10,8 +10,7 @@ namespace tavlo::catalogue {
 namespace {
 
 // Section headers of the search results: the group title on the palette's secondary colour.
-std::shared_ptr<ui::View> SectionHeader(const std::string& title,
-                                        const shell::ScreenPalette* palette)
+std::shared_ptr<ui::View> SectionHeader(const std::string& title, const shell::FormPalette* palette)
 {
     auto header = std::make_shared<ui::View>();
     if (palette)
@@ -33,7 +32,7 @@ std::shared_ptr<ui::View> SectionHeader(const std::string& title,
 } // namespace
 
 LiveSearchViewController::LiveSearchViewController(SearchResultsModel model,
-                                                   shell::ScreenServices services)
+                                                   shell::FormServices services)
     : model_(std::move(model)), services_(std::move(services))
 {}
 

@@ -2,7 +2,7 @@
 
 #include "app/catalogue/search/SearchResultSections.h"
 #include "app/catalogue/search/SearchResultsModel.h"
-#include "app/shell/settingsforms/ScreenServices.h"
+#include "app/shell/settingsforms/FormServices.h"
 #include "platform/base/Subscription.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/lists/TableView.h"
@@ -25,7 +25,7 @@ public:
     static constexpr double kHeaderHeight = 36;
     static constexpr const char* kCellIdentifier = "LiveSearchRow";
 
-    LiveSearchViewController(SearchResultsModel model, shell::ScreenServices services);
+    LiveSearchViewController(SearchResultsModel model, shell::FormServices services);
 
     int ChildKind() const override { return kChildKind; }
     void loadView() override;
@@ -45,7 +45,7 @@ public:
 
 private:
     SearchResultsModel model_;
-    shell::ScreenServices services_;
+    shell::FormServices services_;
     std::shared_ptr<ui::TableView> table_;
     std::shared_ptr<ui::Label> emptyLabel_;
     base::Subscription resultsChanged_;

@@ -26,7 +26,7 @@ ui::Color TintFor(const std::string& title)
 } // namespace
 
 PosterSearchViewController::PosterSearchViewController(SearchResultsModel model,
-                                                       shell::ScreenServices services)
+                                                       shell::FormServices services)
     : model_(std::move(model)), services_(std::move(services))
 {}
 

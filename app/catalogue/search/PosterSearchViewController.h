@@ -2,7 +2,7 @@
 
 #include "app/catalogue/search/SearchResultSections.h"
 #include "app/catalogue/search/SearchResultsModel.h"
-#include "app/shell/settingsforms/ScreenServices.h"
+#include "app/shell/settingsforms/FormServices.h"
 #include "platform/base/Subscription.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/lists/CollectionView.h"
@@ -43,13 +43,13 @@ public:
     void didSelectItem(ui::CollectionView&, ui::IndexPath indexPath) override;
 
 protected:
-    PosterSearchViewController(SearchResultsModel model, shell::ScreenServices services);
+    PosterSearchViewController(SearchResultsModel model, shell::FormServices services);
 
 private:
     void UpdateItemSize(double width);
 
     SearchResultsModel model_;
-    shell::ScreenServices services_;
+    shell::FormServices services_;
     std::shared_ptr<ui::CollectionViewFlowLayout> layout_;
     std::shared_ptr<ui::CollectionView> collection_;
     base::Subscription resultsChanged_;
@@ -59,7 +59,7 @@ private:
 class VodSearchViewController : public PosterSearchViewController {
 public:
     static constexpr int kChildKind = 3;
-    VodSearchViewController(SearchResultsModel model, shell::ScreenServices services)
+    VodSearchViewController(SearchResultsModel model, shell::FormServices services)
         : PosterSearchViewController(std::move(model), std::move(services))
     {}
     int ChildKind() const override { return kChildKind; }
@@ -69,7 +69,7 @@ public:
 class TvSerieSearchViewController : public PosterSearchViewController {
 public:
     static constexpr int kChildKind = 4;
-    TvSerieSearchViewController(SearchResultsModel model, shell::ScreenServices services)
+    TvSerieSearchViewController(SearchResultsModel model, shell::FormServices services)
         : PosterSearchViewController(std::move(model), std::move(services))
     {}
     int ChildKind() const override { return kChildKind; }

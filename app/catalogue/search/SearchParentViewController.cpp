@@ -11,7 +11,7 @@
 namespace tavlo::catalogue {
 
 SearchParentViewController::SearchParentViewController(
-    SearchContainerModel model, shell::ScreenServices services,
+    SearchContainerModel model, shell::FormServices services,
     std::vector<std::shared_ptr<ui::ViewController>> children)
     : model_(std::move(model)), services_(std::move(services)), resultScreens_(std::move(children))
 {}

@@ -3,7 +3,7 @@
 #include "app/catalogue/playlists/PlaylistChooserView.h"
 #include "app/catalogue/search/SearchContainerModel.h"
 #include "app/catalogue/search/SearchResultsModel.h"
-#include "app/shell/settingsforms/ScreenServices.h"
+#include "app/shell/settingsforms/FormServices.h"
 #include "platform/base/Subscription.h"
 #include "platform/ui/controllers/BarButtonItem.h"
 #include "ui/kit/controllers/BaseSearchBarViewController.h"
@@ -25,7 +25,7 @@ public:
     static constexpr double kChooserTop = 56;
     static constexpr double kChooserTrailing = 8;
 
-    SearchParentViewController(SearchContainerModel model, shell::ScreenServices services,
+    SearchParentViewController(SearchContainerModel model, shell::FormServices services,
                                std::vector<std::shared_ptr<ui::ViewController>> children);
     ~SearchParentViewController() override;
 
@@ -53,7 +53,7 @@ private:
     void DetachChooser();
 
     SearchContainerModel model_;
-    shell::ScreenServices services_;
+    shell::FormServices services_;
     std::vector<std::shared_ptr<ui::ViewController>> resultScreens_;
     std::shared_ptr<PlaylistChooserView> chooser_;
     std::shared_ptr<ui::BarButtonItem> chooserButton_;

@@ -4,7 +4,7 @@
 
 namespace tavlo::shell {
 
-FormRows::FormRows(std::shared_ptr<const ScreenPalette> palette)
+FormRows::FormRows(std::shared_ptr<const FormPalette> palette)
     : palette_(std::move(palette)), scroll_(std::make_shared<ui::ScrollView>())
 {
     scroll_->setTranslatesAutoresizingMaskIntoConstraints(false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/settingsforms/ScreenPalette.h"
+#include "app/shell/settingsforms/FormPalette.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -41,7 +41,7 @@ public:
     static constexpr double kRowHeight = 60;
     static constexpr double kRowGap = 8;
 
-    explicit FormRows(std::shared_ptr<const ScreenPalette> palette);
+    explicit FormRows(std::shared_ptr<const FormPalette> palette);
 
     // The two fonts of every form: captions above the inputs and the typed text.
     static ui::Font CaptionFont();
@@ -69,7 +69,7 @@ public:
 private:
     FormRow& NewRow(const std::string& caption);
 
-    std::shared_ptr<const ScreenPalette> palette_;
+    std::shared_ptr<const FormPalette> palette_;
     std::shared_ptr<ui::ScrollView> scroll_;
     std::deque<FormRow> rows_;
 };

@@ -5,15 +5,15 @@
 
 namespace tavlo::shell {
 
-ScreenServices FormScreenServicesFrom(di::ServiceProvider& provider)
+FormServices FormScreenServicesFrom(di::ServiceProvider& provider)
 {
-    ScreenServices services;
+    FormServices services;
     services.texts = provider.TryResolve<mvvm::TextProvider>();
     if (auto palette = provider.TryResolve<PaletteService>()) {
-        services.palette = std::make_shared<const ScreenPalette>(
-            ScreenPalette{palette->BackgroundColor().ToColor(), palette->SecondaryColor().ToColor(),
-                          palette->TextColor().ToColor(), palette->TintColor().ToColor(),
-                          palette->SubtitleColor().ToColor(), palette->KeyboardAppearance()});
+        services.palette = std::make_shared<const FormPalette>(
+            FormPalette{palette->BackgroundColor().ToColor(), palette->SecondaryColor().ToColor(),
+                        palette->TextColor().ToColor(), palette->TintColor().ToColor(),
+                        palette->SubtitleColor().ToColor(), palette->KeyboardAppearance()});
     }
     return services;
 }

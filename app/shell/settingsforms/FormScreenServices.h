@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/settingsforms/ScreenServices.h"
+#include "app/shell/settingsforms/FormServices.h"
 
 namespace tavlo::di {
 class ServiceProvider;
@@ -10,6 +10,6 @@ namespace tavlo::shell {
 
 // The forms' services from the application's container: the colours of the registered
 // palette service and the text provider. Either is left out when the container has none.
-ScreenServices FormScreenServicesFrom(di::ServiceProvider& provider);
+FormServices FormScreenServicesFrom(di::ServiceProvider& provider);
 
 } // namespace tavlo::shell

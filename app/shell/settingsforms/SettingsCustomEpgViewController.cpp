@@ -11,7 +11,7 @@ namespace tavlo::shell {
 using Vm = viewmodels::SettingsCustomEpgViewModel;
 
 SettingsCustomEpgViewController::SettingsCustomEpgViewController(std::shared_ptr<Vm> vm,
-                                                                 ScreenServices services)
+                                                                 FormServices services)
     : vm_(std::move(vm)), services_(std::move(services))
 {}
 

@@ -3,7 +3,7 @@
 #include "app/shell/settingsforms/ChoicePickerModel.h"
 #include "app/shell/settingsforms/FormBarButtons.h"
 #include "app/shell/settingsforms/FormRows.h"
-#include "app/shell/settingsforms/ScreenServices.h"
+#include "app/shell/settingsforms/FormServices.h"
 #include "core/viewmodels/screens/SettingsCustomEpgViewModel.h"
 #include "platform/base/Subscription.h"
 #include "platform/mvvm/BindingSet.h"
@@ -28,7 +28,7 @@ public:
     static constexpr double kPickerHeight = 210;
 
     SettingsCustomEpgViewController(std::shared_ptr<viewmodels::SettingsCustomEpgViewModel> vm,
-                                    ScreenServices services);
+                                    FormServices services);
 
     void loadView() override;
     void viewDidLoad() override;
@@ -54,7 +54,7 @@ private:
     void TogglePicker(ui::PickerView& shown, ui::PickerView& other);
 
     std::shared_ptr<viewmodels::SettingsCustomEpgViewModel> vm_;
-    ScreenServices services_;
+    FormServices services_;
     FormBarButtons buttons_;
     std::unique_ptr<FormRows> rows_;
     FormRow* nameRow_ = nullptr;

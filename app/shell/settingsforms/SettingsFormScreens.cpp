@@ -6,7 +6,7 @@
 
 namespace tavlo::shell {
 
-void RegisterSettingsFormScreens(ui::ViewControllerRegistry& registry, ScreenServices services)
+void RegisterSettingsFormScreens(ui::ViewControllerRegistry& registry, FormServices services)
 {
     registry.registerView<viewmodels::SettingsCustomEpgViewModel>(
         [services](

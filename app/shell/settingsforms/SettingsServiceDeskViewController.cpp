@@ -5,7 +5,7 @@
 namespace tavlo::shell {
 
 SettingsServiceDeskViewController::SettingsServiceDeskViewController(
-    std::shared_ptr<viewmodels::SettingsServiceDeskViewModel> vm, ScreenServices services)
+    std::shared_ptr<viewmodels::SettingsServiceDeskViewModel> vm, FormServices services)
     : vm_(std::move(vm)), services_(std::move(services))
 {}
 

@@ -2,7 +2,7 @@
 
 #include "app/shell/settingsforms/FormBarButtons.h"
 #include "app/shell/settingsforms/FormRows.h"
-#include "app/shell/settingsforms/ScreenServices.h"
+#include "app/shell/settingsforms/FormServices.h"
 #include "core/viewmodels/content/SettingsServiceDeskViewModel.h"
 #include "platform/base/Subscription.h"
 #include "ui/kit/controllers/BaseKeyboardViewController.h"
@@ -22,7 +22,7 @@ public:
     static constexpr double kMessageViewHeight = 170;
 
     SettingsServiceDeskViewController(std::shared_ptr<viewmodels::SettingsServiceDeskViewModel> vm,
-                                      ScreenServices services);
+                                      FormServices services);
 
     void loadView() override;
     void viewDidLoad() override;
@@ -47,7 +47,7 @@ private:
     void ApplyContentSize();
 
     std::shared_ptr<viewmodels::SettingsServiceDeskViewModel> vm_;
-    ScreenServices services_;
+    FormServices services_;
     FormBarButtons buttons_;
     std::unique_ptr<FormRows> rows_;
     FormRow* subjectRow_ = nullptr;

@@ -4,7 +4,7 @@
 // host, and the view-model services (logger, navigation over the test presenter, recorded
 // dialogs, a text table) that the screens' view models need.
 
-#include "app/shell/settingsforms/ScreenServices.h"
+#include "app/shell/settingsforms/FormServices.h"
 #include "platform/async/MainThread.h"
 #include "platform/base/RecordingLoggerFactory.h"
 #include "platform/di/ServiceCollection.h"
@@ -59,10 +59,9 @@ protected:
         advance(1);
         window_->layoutIfNeeded();
     }
-    ScreenServices Services(bool withPalette = true) const
+    FormServices Services(bool withPalette = true) const
     {
-        return {withPalette ? std::make_shared<const ScreenPalette>(ScreenPalette::Dark())
-                            : nullptr,
+        return {withPalette ? std::make_shared<const FormPalette>(FormPalette::Dark()) : nullptr,
                 texts_};
     }
 

@@ -9,7 +9,7 @@ namespace tavlo::shell {
 // The colours that the forms, lists and search screens read from the application's palette.
 // Screens take it as an optional service: without one they keep the toolkit's default colours.
 // Main thread only; never changed after it is made.
-struct ScreenPalette {
+struct FormPalette {
     ui::Color BackgroundColor;
     ui::Color SecondaryColor;
     ui::Color TextColor;
@@ -19,7 +19,7 @@ struct ScreenPalette {
     std::int64_t AppearanceKind = 1;
 
     // The application's dark look.
-    static ScreenPalette Dark()
+    static FormPalette Dark()
     {
         return {ui::Color::rgba8(18, 18, 22),    ui::Color::rgba8(38, 38, 46),
                 ui::Color::rgba8(245, 245, 247), ui::Color::rgba8(247, 148, 31),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/settingsforms/ScreenPalette.h"
+#include "app/shell/settingsforms/FormPalette.h"
 #include "platform/mvvm/TextProvider.h"
 
 #include <memory>
@@ -10,8 +10,8 @@ namespace tavlo::shell {
 
 // The optional services a screen looks up where it uses them: the palette and the text provider.
 // Either may be absent; a screen then skips the styling or shows the text key's fallback.
-struct ScreenServices {
-    std::shared_ptr<const ScreenPalette> palette;
+struct FormServices {
+    std::shared_ptr<const FormPalette> palette;
     std::shared_ptr<const mvvm::TextProvider> texts;
 
     // The text of `key`, or `fallback` when no provider is set or it has no such text.
