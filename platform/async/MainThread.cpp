@@ -3,17 +3,96 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/prefer.hpp>
+#include <boost/asio/query.hpp>
+#include <boost/asio/require.hpp>
 
 #include <mutex>
+#include <type_traits>
+#include <utility>
 
 namespace tavlo::async {
 
 namespace asio = boost::asio;
 
+namespace {
+
+// Calls the host's wake hook; shared by the loop and every executor handed out.
+struct WakeHook {
+    std::mutex mutex;
+    std::function<void()> hook;
+
+    void Call()
+    {
+        std::function<void()> copy;
+        {
+            std::lock_guard lock(mutex);
+            copy = hook;
+        }
+        if (copy)
+            copy();
+    }
+};
+
+// The loop's executor, which also wakes the host when work reaches the loop from another
+// thread: coroutines that come back from the task pool resume through it, not through Post, and
+// a host asleep in its own event wait would otherwise not see them until its next event.
+template <typename Inner> class WakingExecutor {
+public:
+    WakingExecutor(Inner inner, std::shared_ptr<WakeHook> wake)
+        : inner_(std::move(inner)), wake_(std::move(wake))
+    {}
+
+    template <typename Property>
+    auto query(const Property& property) const
+        -> decltype(asio::query(std::declval<const Inner&>(), property))
+    {
+        return asio::query(inner_, property);
+    }
+
+    template <typename Property>
+    auto require(const Property& property) const -> WakingExecutor<
+        std::decay_t<decltype(asio::require(std::declval<const Inner&>(), property))>>
+    {
+        return {asio::require(inner_, property), wake_};
+    }
+
+    template <typename Property>
+    auto prefer(const Property& property) const -> WakingExecutor<
+        std::decay_t<decltype(asio::prefer(std::declval<const Inner&>(), property))>>
+    {
+        return {asio::prefer(inner_, property), wake_};
+    }
+
+    template <typename Function> void execute(Function&& function) const
+    {
+        const bool fromElsewhere = !inner_.running_in_this_thread();
+        inner_.execute(std::forward<Function>(function));
+        if (fromElsewhere)
+            wake_->Call();
+    }
+
+    bool running_in_this_thread() const noexcept { return inner_.running_in_this_thread(); }
+
+    friend bool operator==(const WakingExecutor& a, const WakingExecutor& b) noexcept
+    {
+        return a.inner_ == b.inner_;
+    }
+    friend bool operator!=(const WakingExecutor& a, const WakingExecutor& b) noexcept
+    {
+        return !(a == b);
+    }
+
+private:
+    Inner inner_;
+    std::shared_ptr<WakeHook> wake_;
+};
+
+} // namespace
+
 struct MainThread::Impl {
     asio::io_context context{1};
-    std::mutex hookMutex;
-    std::function<void()> wakeHook;
+    std::shared_ptr<WakeHook> wake = std::make_shared<WakeHook>();
 
     void Prepare()
     {
@@ -35,19 +114,14 @@ MainThread& MainThread::Instance()
 
 Executor MainThread::GetExecutor()
 {
-    return impl_->context.get_executor();
+    return WakingExecutor<asio::io_context::executor_type>(impl_->context.get_executor(),
+                                                           impl_->wake);
 }
 
 void MainThread::Post(std::function<void()> work)
 {
     asio::post(impl_->context, std::move(work));
-    std::function<void()> hook;
-    {
-        std::lock_guard lock(impl_->hookMutex);
-        hook = impl_->wakeHook;
-    }
-    if (hook)
-        hook();
+    impl_->wake->Call();
 }
 
 bool MainThread::IsCurrent() const
@@ -89,8 +163,8 @@ void MainThread::Stop()
 
 void MainThread::SetWakeHook(std::function<void()> hook)
 {
-    std::lock_guard lock(impl_->hookMutex);
-    impl_->wakeHook = std::move(hook);
+    std::lock_guard lock(impl_->wake->mutex);
+    impl_->wake->hook = std::move(hook);
 }
 
 } // namespace tavlo::async

@@ -27,8 +27,9 @@ public:
     // Runs at most one handler, waiting for one up to `timeout`.
     std::size_t RunOneFor(std::chrono::milliseconds timeout);
     void Stop();
-    // Called (from any thread) after Post queued work, so a host that sleeps in its own event
-    // wait can wake up and run the loop.
+    // Called (from any thread) after work reached the loop from another thread (Post, or a
+    // coroutine resuming through the executor), so a host that sleeps in its own event wait can
+    // wake up and run the loop.
     void SetWakeHook(std::function<void()> hook);
 
     MainThread(const MainThread&) = delete;

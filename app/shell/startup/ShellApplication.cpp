@@ -65,10 +65,6 @@ constexpr const char* kVersion = "0.1.0";
 constexpr double kImageCacheDays = 30;
 // How long a check of the window waits for the root screen's content.
 constexpr auto kFirstScreenLimit = std::chrono::seconds(30);
-// Work that comes back from the task pool resumes on the main executor without waking the
-// window's wait (only work posted through MainThread::Post does); looking once a frame lets a
-// loaded list or a presented screen show without waiting for the next input event.
-constexpr auto kMainWorkPoll = std::chrono::milliseconds(16);
 
 ui::UserInterfaceIdiom ToUiIdiom(device::UserInterfaceIdiom idiom)
 {
@@ -430,7 +426,7 @@ int ShellApplication::RunSession()
         status = rootFrameLogged ? 0 : 1;
     } else {
         while (!s.window->isQuitting())
-            turn(kMainWorkPoll);
+            turn(std::chrono::hours(1));
     }
     SDL_DelEventWatch(onEvent, &watch);
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace tavlo::async {
@@ -47,6 +48,27 @@ TEST(RunOnTest, RunOnMainFromThePool)
         co_return wasOff&& wasOn;
     };
     EXPECT_TRUE(SyncWait(flow()));
+}
+
+// A host asleep in its own event wait learns that a coroutine came back from the pool: the
+// resumption reaches the loop from the pool's thread and wakes it, as Post does.
+TEST(RunOnTest, ResumingFromThePoolWakesTheHost)
+{
+    std::atomic<int> wakes{0};
+    std::atomic<int> wakesOnMain{0};
+    MainThread::Instance().SetWakeHook([&] {
+        ++wakes;
+        if (MainThread::Instance().IsCurrent())
+            ++wakesOnMain;
+    });
+    auto flow = []() -> Task<void> {
+        auto work = [] {};
+        co_await RunOnPool(std::move(work));
+    };
+    SyncWait(flow());
+    MainThread::Instance().SetWakeHook(nullptr);
+    EXPECT_GE(wakes.load(), 1) << "the resumption from the pool did not wake the host";
+    EXPECT_EQ(wakesOnMain.load(), 0) << "work the loop gives itself needs no wake";
 }
 
 TEST(WhenAllTest, CollectsResultsInOrderAndRethrowsTheFirstFailure)
