@@ -6,6 +6,7 @@
 #include "app/channels/ChannelScreens.h"
 #include "app/channels/guide/GuideColors.h"
 #include "app/channels/guide/GuideScreens.h"
+#include "app/shell/drawings/EmptyPosterView.h"
 #include "app/shell/settingsforms/FormScreenServices.h"
 #include "app/shell/style/PaletteService.h"
 #include "platform/base/Logger.h"
@@ -42,6 +43,12 @@ void InstallChannelServices(di::ServiceProvider& provider)
         colors.AccentColor = palette->AccentColor().ToColor();
         channels::GuideColors::SetCurrent(colors);
     }
+    // Films and series without artwork show the application's own empty poster.
+    services.MakeEmptyPoster = [] {
+        auto poster = std::make_shared<shell::EmptyPosterView>();
+        return channels::EmptyPoster{
+            poster, [poster](const std::string& text) { poster->SetPosterText(text); }};
+    };
     channels::ChannelScreenServices::Install(std::move(services));
 }
 

@@ -7,7 +7,7 @@ namespace tavlo::catalogue {
 
 VodChannelPosterTableViewCell::VodChannelPosterTableViewCell()
 {
-    EmptyPosterView = std::make_shared<PosterPlaceholderView>();
+    EmptyPosterView = std::make_shared<channels::DrawnEmptyPosterView>();
     EmptyPosterView->setTranslatesAutoresizingMaskIntoConstraints(false);
     EmptyPosterView->layer().setCornerRadius(8);
     EmptyPosterView->setClipsToBounds(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/catalogue/library/PosterPlaceholderView.h"
+#include "app/channels/posters/DrawnEmptyPosterView.h"
 #include "platform/mvvm/ICommand.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -16,7 +16,7 @@ class VodChannelPosterTableViewCell : public ui::TableViewCell {
 public:
     VodChannelPosterTableViewCell();
 
-    std::shared_ptr<PosterPlaceholderView> EmptyPosterView;
+    std::shared_ptr<channels::DrawnEmptyPosterView> EmptyPosterView;
     std::shared_ptr<ui::ImageView> PosterImageView;
     std::shared_ptr<ui::TapGestureRecognizer> PosterTap;
     // Replaced at every configuration, so its test refers to the film shown.

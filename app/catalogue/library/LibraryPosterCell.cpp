@@ -8,7 +8,7 @@ namespace tavlo::catalogue {
 
 LibraryPosterCell::LibraryPosterCell()
 {
-    Placeholder = std::make_shared<PosterPlaceholderView>();
+    Placeholder = std::make_shared<channels::DrawnEmptyPosterView>();
     Placeholder->setTranslatesAutoresizingMaskIntoConstraints(false);
     PosterImage = std::make_shared<ui::ImageView>();
     PosterImage->setTranslatesAutoresizingMaskIntoConstraints(false);

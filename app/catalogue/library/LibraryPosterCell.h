@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/catalogue/library/LibraryStyle.h"
-#include "app/catalogue/library/PosterPlaceholderView.h"
+#include "app/channels/posters/DrawnEmptyPosterView.h"
 #include "core/viewmodels/items/ProgressItemViewModel.h"
 #include "platform/ui/ImageView.h"
 #include "ui/kit/views/ResizableOnTouchCollectionViewCell.h"
@@ -16,7 +16,7 @@ class LibraryPosterCell : public kit::ResizableOnTouchCollectionViewCell {
 public:
     LibraryPosterCell();
 
-    std::shared_ptr<PosterPlaceholderView> Placeholder;
+    std::shared_ptr<channels::DrawnEmptyPosterView> Placeholder;
     std::shared_ptr<ui::ImageView> PosterImage;
 
     // Shows `item` (none clears the cell).
