@@ -6,6 +6,7 @@
 #include "core/data/LocalDatabase.h"
 #include "core/data/LocalDatabaseOptions.h"
 #include "core/data/LocalStore3.h"
+#include "core/data/PlaylistContentService.h"
 #include "core/data/ProgrammeStore.h"
 #include "platform/async/SyncWait.h"
 #include "platform/base/RecordingLoggerFactory.h"
@@ -155,6 +156,12 @@ double BareInsert(const std::filesystem::path& path, const std::vector<data::Cha
 
 int main()
 {
+    if (std::FILE* load = std::fopen("/proc/loadavg", "r")) {
+        char text[128] = {};
+        if (std::fgets(text, sizeof text, load))
+            std::printf("load average at the start: %s", text);
+        std::fclose(load);
+    }
     std::mt19937 random(42);
     auto folder = std::make_shared<TempFolder>();
     auto options = std::make_shared<data::LocalDatabaseOptions>(folder);
@@ -179,6 +186,60 @@ int main()
         std::printf("write those rows in 500-row transactions:      %.3f s\n", Seconds(writeStart));
         database->GetConnection().Execute("DELETE FROM Channels");
     }
+    // The same models as one playlist's content, the way an import stores them: written beside
+    // the stored content in parts of 4,096 and swapped in at the end, then once more as its
+    // reload (keys kept by address, the old rows and their index entries removed).
+    data::PlaylistContentService content(database, mapper);
+    const auto playlistKey = base::Guid::NewSequential();
+    auto asContent = [&] {
+        std::vector<data::PlaylistContentGroup> groups;
+        for (const auto& model : models) {
+            if (groups.empty() || groups.back().Group.Id != model.OwnerKey) {
+                data::PlaylistContentGroup group;
+                group.Group.Id = model.OwnerKey;
+                group.Group.OwnerId = playlistKey;
+                group.Group.Text1 = model.Text1;
+                groups.push_back(std::move(group));
+            }
+            auto item = model;
+            item.Id = base::Guid::NewSequential();
+            item.OwnerKey = playlistKey;
+            groups.back().Items.push_back(std::move(item));
+        }
+        return groups;
+    };
+    m::ServiceRecordK playlistRecord;
+    playlistRecord.Id = playlistKey;
+    playlistRecord.Text1 = "Bench";
+    auto stageAndSwap = [&](std::vector<data::PlaylistContentGroup> groups) {
+        const auto start = Clock::now();
+        auto staging = async::SyncWait(content.BeginStagingAsync(playlistKey));
+        std::vector<data::PlaylistContentGroup> part;
+        std::size_t inPart = 0;
+        for (auto& group : groups) {
+            data::PlaylistContentGroup piece{group.Group, {}};
+            for (auto& item : group.Items) {
+                piece.Items.push_back(std::move(item));
+                if (++inPart == 4096) {
+                    part.push_back(std::move(piece));
+                    async::SyncWait(staging->WriteAsync(std::move(part), {}));
+                    part = {};
+                    piece = data::PlaylistContentGroup{group.Group, {}};
+                    inPart = 0;
+                }
+            }
+            part.push_back(std::move(piece));
+        }
+        async::SyncWait(staging->WriteAsync(std::move(part), {}));
+        const double staged = Seconds(start);
+        async::SyncWait(content.SwapInAsync(*staging, playlistRecord, {}));
+        return std::pair(staged, Seconds(start));
+    };
+    const auto [firstStaged, firstContent] = stageAndSwap(asContent());
+    const auto [reloadStaged, reloadContent] = stageAndSwap(asContent());
+    database->GetConnection().Execute("DELETE FROM Channels");
+    database->GetConnection().Execute("DELETE FROM Owners");
+
     const auto saveStart = Clock::now();
     const auto saved = async::SyncWait(channels.SaveAllAsync(models, {}));
     const double save = Seconds(saveStart);
@@ -254,6 +315,12 @@ int main()
     std::printf("bare prepared insert, no key index:            %.3f s\n", bare);
     std::printf("ratio save / bare:                             %.2f (target <= 2, save < 1 s)\n",
                 save / bare);
+    std::printf("as a playlist's content (staged, then swapped): %.3f s (staged in %.3f s), "
+                "ratio %.2f\n",
+                firstContent, firstStaged, firstContent / bare);
+    std::printf("its reload (keys kept, old rows removed):      %.3f s (staged in %.3f s), "
+                "ratio %.2f\n",
+                reloadContent, reloadStaged, reloadContent / bare);
     for (const auto& [what, seconds] : searchTimes)
         std::printf("search over %d entries, %-22s %.3f ms per query (target < 2)\n", kChannels,
                     (what + ":").c_str(), seconds * 1000);
@@ -261,5 +328,11 @@ int main()
         "today's programmes of %d channels:            %.1f ms (%zu entries, target < 100)\n",
         kGuideChannels, today * 1000, todays);
     std::printf("(%zu search results)\n", found);
+    if (std::FILE* load = std::fopen("/proc/loadavg", "r")) {
+        char text[128] = {};
+        if (std::fgets(text, sizeof text, load))
+            std::printf("load average at the end: %s", text);
+        std::fclose(load);
+    }
     return 0;
 }
