@@ -13,6 +13,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +35,27 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Processor time of the whole process (every thread, user and system): on a machine that others
+// share, steadier than the wall clock.
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Wall and processor seconds of one span.
+struct Span {
+    double Wall = 0;
+    double Cpu = 0;
+};
+
+Span Since(Clock::time_point start, double cpuStart)
+{
+    return {Seconds(start), CpuSeconds() - cpuStart};
 }
 
 class TempFolder : public data::DatabaseFolderSource {
@@ -87,7 +110,7 @@ void Check(int code, sqlite3* db, const char* what)
 }
 
 // The same rows through a bare prepared statement into a table without a key index.
-double BareInsert(const std::filesystem::path& path, const std::vector<data::ChannelEntity>& rows)
+Span BareInsert(const std::filesystem::path& path, const std::vector<data::ChannelEntity>& rows)
 {
     sqlite3* db = nullptr;
     Check(sqlite3_open(path.c_str(), &db), db, "open");
@@ -119,6 +142,7 @@ double BareInsert(const std::filesystem::path& path, const std::vector<data::Cha
             sqlite3_bind_null(insert, index);
     };
     const auto start = Clock::now();
+    const double cpuStart = CpuSeconds();
     for (std::size_t first = 0; first < rows.size(); first += 500) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (std::size_t i = first; i < std::min(rows.size(), first + 500); ++i) {
@@ -146,10 +170,10 @@ double BareInsert(const std::filesystem::path& path, const std::vector<data::Cha
         }
         Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
     }
-    const double seconds = Seconds(start);
+    const auto spent = Since(start, cpuStart);
     sqlite3_finalize(insert);
     sqlite3_close(db);
-    return seconds;
+    return spent;
 }
 
 } // namespace
@@ -174,8 +198,8 @@ int main()
                                                                      loggers, messages);
 
     const auto models = MakeChannels(random);
-    const double bare = BareInsert(folder->DatabaseFolder() / "bare.db",
-                                   mapper->MapList<data::ChannelEntity>(models));
+    const Span bare = BareInsert(folder->DatabaseFolder() / "bare.db",
+                                 mapper->MapList<data::ChannelEntity>(models));
 
     {
         const auto mapStart = Clock::now();
@@ -213,6 +237,7 @@ int main()
     playlistRecord.Text1 = "Bench";
     auto stageAndSwap = [&](std::vector<data::PlaylistContentGroup> groups) {
         const auto start = Clock::now();
+        const double cpuStart = CpuSeconds();
         auto staging = async::SyncWait(content.BeginStagingAsync(playlistKey));
         std::vector<data::PlaylistContentGroup> part;
         std::size_t inPart = 0;
@@ -231,9 +256,9 @@ int main()
             part.push_back(std::move(piece));
         }
         async::SyncWait(staging->WriteAsync(std::move(part), {}));
-        const double staged = Seconds(start);
+        const double staged = CpuSeconds() - cpuStart;
         async::SyncWait(content.SwapInAsync(*staging, playlistRecord, {}));
-        return std::pair(staged, Seconds(start));
+        return std::pair(staged, Since(start, cpuStart));
     };
     const auto [firstStaged, firstContent] = stageAndSwap(asContent());
     const auto [reloadStaged, reloadContent] = stageAndSwap(asContent());
@@ -241,8 +266,9 @@ int main()
     database->GetConnection().Execute("DELETE FROM Owners");
 
     const auto saveStart = Clock::now();
+    const double saveCpuStart = CpuSeconds();
     const auto saved = async::SyncWait(channels.SaveAllAsync(models, {}));
-    const double save = Seconds(saveStart);
+    const Span save = Since(saveStart, saveCpuStart);
     if (saved.size() != models.size())
         throw std::runtime_error("not every channel was saved");
 
@@ -311,16 +337,19 @@ int main()
             async::SyncWait(programmeStore.GetForTodayAsync("guide." + std::to_string(c))).size();
     const double today = Seconds(todayStart);
 
-    std::printf("save %d channel models (500-row transactions): %.3f s\n", kChannels, save);
-    std::printf("bare prepared insert, no key index:            %.3f s\n", bare);
-    std::printf("ratio save / bare:                             %.2f (target <= 2, save < 1 s)\n",
-                save / bare);
-    std::printf("as a playlist's content (staged, then swapped): %.3f s (staged in %.3f s), "
-                "ratio %.2f\n",
-                firstContent, firstStaged, firstContent / bare);
-    std::printf("its reload (keys kept, old rows removed):      %.3f s (staged in %.3f s), "
-                "ratio %.2f\n",
-                reloadContent, reloadStaged, reloadContent / bare);
+    std::printf("save %d channel models (500-row transactions): %.3f s wall, %.3f s cpu\n",
+                kChannels, save.Wall, save.Cpu);
+    std::printf("bare prepared insert, no key index:            %.3f s wall, %.3f s cpu\n",
+                bare.Wall, bare.Cpu);
+    std::printf(
+        "ratio save / bare:                             %.2f wall, %.2f cpu (target <= 2)\n",
+        save.Wall / bare.Wall, save.Cpu / bare.Cpu);
+    std::printf("as a playlist's content (staged, then swapped): %.3f s wall, %.3f s cpu (staging "
+                "%.3f s cpu), ratio %.2f cpu\n",
+                firstContent.Wall, firstContent.Cpu, firstStaged, firstContent.Cpu / bare.Cpu);
+    std::printf("its reload (keys kept, old rows removed):      %.3f s wall, %.3f s cpu (staging "
+                "%.3f s cpu), ratio %.2f cpu\n",
+                reloadContent.Wall, reloadContent.Cpu, reloadStaged, reloadContent.Cpu / bare.Cpu);
     for (const auto& [what, seconds] : searchTimes)
         std::printf("search over %d entries, %-22s %.3f ms per query (target < 2)\n", kChannels,
                     (what + ":").c_str(), seconds * 1000);

@@ -141,6 +141,12 @@ async::Task<std::size_t> PlaylistContentStaging::CommitAsync(models::ServiceReco
                         kOwnerKey + " = ? AND " + kFlag + " = 1 AND " + kText3 + " IS NOT NULL)",
                     {stagingKey, playlistKey}));
                 connection.Execute(EntrySearchIndex::BeforeOwnerDeleted(), {playlistKey});
+                // The groups' memberships in one statement through their index, before the
+                // items' deletion would look each up on its own (half its time).
+                connection.Execute(std::string("DELETE FROM ") + kMemberships + " WHERE " +
+                                       kOwnerId + " IN (SELECT " + kKey + " FROM " + kOwners +
+                                       " WHERE " + kOwnerId + " = ?)",
+                                   {playlistKey});
                 connection.Execute(std::string("DELETE FROM ") + kChannels + " WHERE " + kOwnerKey +
                                        " = ?",
                                    {playlistKey});
