@@ -52,11 +52,33 @@ std::optional<base::Guid> KeptKeys::Take(std::string_view address)
         });
     if (run == entries_.end() || run->First != first || run->Second != second)
         return std::nullopt;
+    auto sameAddress = [&](std::vector<Entry>::const_iterator entry) {
+        return entry != entries_.end() && entry->First == first && entry->Second == second;
+    };
+    if (sameAddress(run + 1))
+        contended_ = true;
     const auto next = run + run->Taken;
-    if (next == entries_.end() || next->First != first || next->Second != second)
+    if (!sameAddress(next)) {
+        contended_ = true;
         return std::nullopt;
+    }
     ++run->Taken;
     return next->Key;
+}
+
+std::vector<base::Guid> KeptKeys::Keys() const
+{
+    std::vector<base::Guid> keys;
+    keys.reserve(entries_.size());
+    for (const auto& entry : entries_)
+        keys.push_back(entry.Key);
+    return keys;
+}
+
+void KeptKeys::Restart()
+{
+    for (auto& entry : entries_)
+        entry.Taken = 0;
 }
 
 } // namespace tavlo::data

@@ -23,6 +23,13 @@ public:
     void Seal();
     // The key of the next old item with this address not yet taken; none when there is none.
     std::optional<base::Guid> Take(std::string_view address);
+    // Whether a Take met an address that more than one old item had, or one whose old items were
+    // all taken: only then does the order of the Takes decide which item gets which key.
+    bool Contended() const { return contended_; }
+    // Makes every key available again, as before the first Take.
+    void Restart();
+    // Every old key, in no particular order.
+    std::vector<base::Guid> Keys() const;
 
     std::size_t Size() const { return entries_.size(); }
 
@@ -37,6 +44,7 @@ private:
     };
 
     std::vector<Entry> entries_;
+    bool contended_ = false;
 };
 
 } // namespace tavlo::data

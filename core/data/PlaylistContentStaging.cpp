@@ -3,6 +3,7 @@
 #include "core/data/EntrySearchIndex.h"
 #include "core/data/SqlNames.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tavlo::data {
@@ -74,6 +75,10 @@ PlaylistContentStaging::ToRows(std::vector<PlaylistContentGroup>& part)
         if (added)
             groups_.push_back(mapper_->Map<StoredRecordE>(group.Group));
         const auto groupOrder = static_cast<std::int64_t>(place->second);
+        if (!group.Items.empty()) {
+            interleaved_ = interleaved_ || groupOrder < lastGroupOrder_;
+            lastGroupOrder_ = std::max(lastGroupOrder_, groupOrder);
+        }
         for (auto& item : group.Items) {
             StagedChannelEntity row;
             row.Item = mapper_->Map<ChannelEntity>(std::move(item));
@@ -111,6 +116,37 @@ async::Task<void> PlaylistContentStaging::WriteAsync(std::vector<PlaylistContent
     itemCount_ += rows.size();
 }
 
+void PlaylistContentStaging::RekeyInStoredOrder(Connection& connection)
+{
+    if (!interleaved_ || !keys_.Contended())
+        return;
+    keys_.Restart();
+    auto oldKeys = keys_.Keys();
+    std::sort(oldKeys.begin(), oldKeys.end());
+    const std::string staged = StagedChannelEntity::Table().Name;
+    std::vector<std::pair<std::int64_t, base::Guid>> changes;
+    connection.ForEachRow("SELECT rowid, " + std::string(kKey) + ", " + kText3 + " FROM " + staged +
+                              " WHERE StagingKey = ? ORDER BY GroupOrder, rowid",
+                          {key_.ToString()}, [&](const Statement& row) {
+                              const auto current = base::Guid::Parse(row.GetText(1));
+                              std::optional<base::Guid> kept;
+                              if (!row.IsNull(2))
+                                  kept = keys_.Take(row.GetText(2));
+                              // An item that took a key in the order it came and takes none now
+                              // gets a new one.
+                              if (kept && *kept != current)
+                                  changes.emplace_back(row.GetInt64(0), *kept);
+                              else if (!kept &&
+                                       std::binary_search(oldKeys.begin(), oldKeys.end(), current))
+                                  changes.emplace_back(row.GetInt64(0), mapper_->NewKey());
+                          });
+    connection.RunInTransaction([&] {
+        for (const auto& [rowid, key] : changes)
+            connection.Execute("UPDATE " + staged + " SET " + kKey + " = ? WHERE rowid = ?",
+                               {ToSqlValue(key), rowid});
+    });
+}
+
 async::Task<std::size_t> PlaylistContentStaging::CommitAsync(models::ServiceRecordK playlist,
                                                              async::CancellationToken token)
 {
@@ -131,6 +167,7 @@ async::Task<std::size_t> PlaylistContentStaging::CommitAsync(models::ServiceReco
     auto work = [&](Connection& connection) {
         CreateTable(connection);
         try {
+            RekeyInStoredOrder(connection);
             connection.RunInTransaction([&] {
                 async::ThrowIfCancellationRequested(token);
                 connection.Upsert(record);

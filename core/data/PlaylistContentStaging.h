@@ -29,7 +29,7 @@ struct PlaylistContentGroup {
 //
 // The items are stored group by group (the groups in the order they came, each group's items in
 // the order they came). New items take the keys of old items with the same stream address (see
-// KeptKeys; the n-th occurrence in the order the items came), read once when the staging begins;
+// KeptKeys; the n-th occurrence in the stored order), read once when the staging begins;
 // the marks are carried over at the swap from the old items as they are then. Made by
 // PlaylistContentService::BeginStagingAsync. One caller at a time.
 class PlaylistContentStaging {
@@ -69,6 +69,9 @@ public:
 
 private:
     std::vector<StagedChannelEntity> ToRows(std::vector<PlaylistContentGroup>& part);
+    // Hands the kept keys out again in the stored order (group by group), when the items came
+    // in another order; one transaction of the staged rows only.
+    void RekeyInStoredOrder(Connection& connection);
 
     std::shared_ptr<DatabaseProvider> provider_;
     std::shared_ptr<Mapper> mapper_;
@@ -80,6 +83,10 @@ private:
     std::vector<StoredRecordE> groups_;
     std::unordered_map<base::Guid, std::size_t> groupOrder_;
     std::size_t itemCount_ = 0;
+    // The largest group order an item came with so far, and whether an item came after one of a
+    // later group (then the keys were handed out in another order than the stored one).
+    std::int64_t lastGroupOrder_ = 0;
+    bool interleaved_ = false;
     bool finished_ = false;
     bool abandoned_ = false;
 };

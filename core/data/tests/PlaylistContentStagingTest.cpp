@@ -120,6 +120,32 @@ TEST_F(PlaylistContentStagingTest, NewItemsTakeTheOldKeysByAddressAndTheMarksAsT
     }
 }
 
+TEST_F(PlaylistContentStagingTest, KeysFollowTheStoredOrderWhenGroupsComeInterleaved)
+{
+    StoreOldContent();
+    auto staging = Wait(
+        service_.BeginStagingAsync(playlist_, PlaylistContentStaging::Positions::GroupByGroup));
+    // Address a comes three times; stored group by group the entries of X come first.
+    Wait(staging->WriteAsync({{Group(20, "X"), {Item(21, 0, "X one", "a")}},
+                              {Group(30, "Y"), {Item(31, 1, "Y one", "a")}}},
+                             {}));
+    Wait(staging->WriteAsync({{Group(20, "X"), {Item(22, 2, "X two", "a")}}}, {}));
+
+    Wait(service_.SwapInAsync(*staging, Record(), {}));
+
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].Text2, "X one");
+    EXPECT_EQ(stored[0].Id, Key(11));
+    EXPECT_EQ(stored[1].Text2, "X two");
+    EXPECT_EQ(stored[1].Id, Key(13));
+    EXPECT_EQ(stored[2].Text2, "Y one");
+    for (const int old : {11, 12, 13, 14})
+        EXPECT_NE(stored[2].Id, Key(old));
+    EXPECT_EQ(Wait(items_.GetRowsForKeyAsync(Key(20))).size(), 2u);
+    EXPECT_EQ(Wait(items_.GetRowsForKeyAsync(Key(30))).size(), 1u);
+}
+
 TEST_F(PlaylistContentStagingTest, AnAbandonedStagingLeavesTheStoredContentAndNoRows)
 {
     StoreOldContent();
