@@ -49,5 +49,30 @@ TEST(KeptKeys, TheNthOccurrenceOfAnAddressTakesTheNthOldKey)
     }
 }
 
+TEST(KeptKeys, TellsWhenTheOrderOfTakingDecidesTheKeys)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> old;
+        std::vector<std::string> fresh;
+        bool contended;
+    };
+    const std::vector<Case> cases = {
+        {"each address once", {"a", "b"}, {"b", "a", "x"}, false},
+        {"an address stored twice", {"a", "a"}, {"a"}, true},
+        {"an address taken more often than stored", {"a"}, {"a", "a"}, true},
+        {"only new addresses", {"a"}, {"x", "y"}, false},
+    };
+    for (const auto& c : cases) {
+        KeptKeys keys;
+        for (std::size_t i = 0; i < c.old.size(); ++i)
+            keys.Add(c.old[i], Key(static_cast<int>(i) + 1));
+        keys.Seal();
+        for (const auto& address : c.fresh)
+            keys.Take(address);
+        EXPECT_EQ(keys.Contended(), c.contended) << c.what;
+    }
+}
+
 } // namespace
 } // namespace tavlo::data
