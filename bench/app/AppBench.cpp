@@ -1,10 +1,13 @@
 // The playlist work end to end: a generated attribute playlist served from 127.0.0.1 is
 // downloaded, detected, parsed, mapped and stored by the coordinator, stage by stage and as a
-// whole, each in its own process (its own peak memory), against three floors measured in the
-// same run: the bare download into memory, the bare parse, and bare SQLite inserts of as many
-// rows. Prints times, peak memory and the ratio of the whole to the sum of the floors.
+// whole, each in its own process (its own peak memory), against floors measured in the same run:
+// the curl command line downloading the same address to /dev/null, a bare prepared insert of as
+// many rows into a table without a key index, the bare download into memory and the bare parse.
+// The server runs in a process of its own, so no peak counts its copy of the file. Prints times,
+// peak memory and the ratio of the whole to the sum of the floors; then the whole update of a
+// 1,000,000-entry playlist (time and peak).
 //
-//   tavlo_bench_app [--entries N] [--dir D]
+//   tavlo_bench_app [--entries N] [--big-entries N] [--runs N] [--dir D]
 
 #include "bench/ingest/InputGenerator.h"
 #include "bench/ingest/Measurement.h"
@@ -26,16 +29,21 @@
 #include <sstream>
 #include <thread>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using namespace tavlo;
 using tavlo::bench::Measurement;
 
 namespace {
 
-constexpr int kRuns = 3;
-
 struct Options {
     std::int64_t entries = 200000;
+    // 0 leaves the large case out.
+    std::int64_t bigEntries = 1000000;
+    int runs = 3;
     fs::path dir;
 };
 
@@ -47,6 +55,10 @@ Options ReadOptions(int argc, char** argv)
         const std::string value = argv[i + 1];
         if (name == "--entries")
             options.entries = std::stoll(value);
+        else if (name == "--big-entries")
+            options.bigEntries = std::stoll(value);
+        else if (name == "--runs")
+            options.runs = std::stoi(value);
         else if (name == "--dir")
             options.dir = value;
         else
@@ -69,34 +81,62 @@ std::string ReadFile(const fs::path& path)
     return text.str();
 }
 
-// Serves the playlist file from 127.0.0.1 on a port of its own; started inside each child.
+// Serves the files of a folder from 127.0.0.1 in a process of its own, read from the file in
+// pieces as they are sent (no copy of a whole file in memory), until it is stopped.
 class Server {
 public:
-    explicit Server(const fs::path& file) : body_(ReadFile(file))
+    explicit Server(const fs::path& folder)
     {
-        server_.Get("/list.m3u", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content(body_, "audio/x-mpegurl");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::yield();
-        body_.shrink_to_fit();
+        int ports[2];
+        if (pipe(ports) != 0)
+            throw std::runtime_error("no pipe for the server");
+        std::fflush(stdout);
+        child_ = fork();
+        if (child_ == 0) {
+            close(ports[0]);
+            httplib::Server server;
+            server.Get(R"(/(\w+\.m3u))", [folder](const httplib::Request& req,
+                                                  httplib::Response& res) {
+                const auto path = folder / req.matches[1].str();
+                if (!fs::exists(path)) {
+                    res.status = 404;
+                    return;
+                }
+                auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
+                res.set_content_provider(
+                    fs::file_size(path), "audio/x-mpegurl",
+                    [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                        static thread_local std::vector<char> piece(256 * 1024);
+                        file->seekg(std::streamoff(offset));
+                        file->read(piece.data(), std::streamsize(std::min(length, piece.size())));
+                        sink.write(piece.data(), std::size_t(file->gcount()));
+                        return file->gcount() > 0;
+                    });
+            });
+            const int port = server.bind_to_any_port("127.0.0.1");
+            if (write(ports[1], &port, sizeof port) != sizeof port)
+                _exit(1);
+            close(ports[1]);
+            server.listen_after_bind();
+            _exit(0);
+        }
+        close(ports[1]);
+        if (read(ports[0], &port_, sizeof port_) != sizeof port_)
+            throw std::runtime_error("the server did not start");
+        close(ports[0]);
     }
     ~Server()
     {
-        server_.stop();
-        thread_.join();
+        kill(child_, SIGTERM);
+        waitpid(child_, nullptr, 0);
     }
-    std::string Address() const
+    std::string Address(const std::string& file) const
     {
-        return "http://127.0.0.1:" + std::to_string(port_) + "/list.m3u";
+        return "http://127.0.0.1:" + std::to_string(port_) + "/" + file;
     }
 
 private:
-    std::string body_;
-    httplib::Server server_;
-    std::thread thread_;
+    pid_t child_ = -1;
     int port_ = 0;
 };
 
@@ -156,7 +196,7 @@ std::int64_t BareInsert(const fs::path& file, const std::vector<ingest::ParsedGr
     sqlite3_open(file.c_str(), &db);
     sqlite3_exec(db,
                  "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                 "CREATE TABLE Items (Id TEXT PRIMARY KEY, Name TEXT, Title TEXT, Address TEXT,"
+                 "CREATE TABLE Items (Id TEXT, Name TEXT, Title TEXT, Address TEXT,"
                  " Tag TEXT, Logo TEXT, Owner TEXT, Position INTEGER); BEGIN;",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
@@ -214,28 +254,35 @@ void Print(const char* name, const Measurement& m)
 int main(int argc, char** argv)
 {
     const auto options = ReadOptions(argc, argv);
-    const fs::path playlist = options.dir / "playlist.m3u";
+    const int runs = options.runs;
+    const fs::path playlist = options.dir / "list.m3u";
     bench::WritePlaylist(playlist, bench::PlaylistKind::Attribute, options.entries);
     fmt::print("{} entries, {:.1f} MiB attribute playlist, folder {}\n", options.entries,
                double(fs::file_size(playlist)) / (1024.0 * 1024.0), options.dir.string());
+    if (std::FILE* load = std::fopen("/proc/loadavg", "r")) {
+        char text[128] = {};
+        if (std::fgets(text, sizeof text, load))
+            fmt::print("load average at the start: {}", text);
+        std::fclose(load);
+    }
+    const Server server(options.dir);
+    const auto address = server.Address("list.m3u");
 
-    std::shared_ptr<Server> server;
-    auto serve = [&] { server = std::make_shared<Server>(playlist); };
-
-    const auto download = bench::Best(kRuns, [&] {
-        return bench::MeasureInChild(
-            [&] {
-                net::HttpClient client;
-                client.SetTimeout(base::TimeSpan());
-                net::HttpRequestMessage request;
-                request.Address = server->Address();
-                auto response = async::SyncWait(client.SendAsync(request, {}));
-                bench::StopClock();
-                return std::int64_t(response.Body.size());
-            },
-            serve);
+    const auto curl = bench::Best(runs, [&] {
+        return bench::MeasureCommand({"curl", "-s", "-o", "/dev/null", address});
     });
-    const auto parse = bench::Best(kRuns, [&] {
+    const auto download = bench::Best(runs, [&] {
+        return bench::MeasureInChild([&] {
+            net::HttpClient client;
+            client.SetTimeout(base::TimeSpan());
+            net::HttpRequestMessage request;
+            request.Address = address;
+            auto response = async::SyncWait(client.SendAsync(request, {}));
+            bench::StopClock();
+            return std::int64_t(response.Body.size());
+        });
+    });
+    const auto parse = bench::Best(runs, [&] {
         return bench::MeasureInChild([&] {
             const auto groups = ParseFile(playlist);
             bench::StopClock();
@@ -246,13 +293,13 @@ int main(int argc, char** argv)
         });
     });
     std::vector<ingest::ParsedGroup> parsed;
-    const auto insert = bench::Best(kRuns, [&] {
+    const auto insert = bench::Best(runs, [&] {
         return bench::MeasureInChild([&] { return BareInsert(options.dir / "bare.db", parsed); },
                                      [&] { parsed = ParseFile(playlist); });
     });
 
     std::shared_ptr<di::ServiceProvider> services;
-    const auto stageDownload = bench::Best(kRuns, [&] {
+    const auto stageDownload = bench::Best(runs, [&] {
         return bench::MeasureInChild(
             [&] {
                 auto source = services->Resolve<app::HttpPlaylistSource>();
@@ -266,19 +313,16 @@ int main(int argc, char** argv)
                         bytes += stream.gcount();
                     pipe->StopReading();
                 });
-                async::SyncWait(source->StreamAsync(server->Address(), "", "",
-                                                    app::kMaxPlaylistBytes, pipe, {}));
+                async::SyncWait(
+                    source->StreamAsync(address, "", "", app::kMaxPlaylistBytes, pipe, {}));
                 drain.join();
                 bench::StopClock();
                 return bytes;
             },
-            [&] {
-                serve();
-                services = BuildServices(options.dir / "data");
-            });
+            [&] { services = BuildServices(options.dir / "data"); });
     });
     std::shared_ptr<const std::string> text;
-    const auto stageRead = bench::Best(kRuns, [&] {
+    const auto stageRead = bench::Best(runs, [&] {
         return bench::MeasureInChild(
             [&] {
                 auto reader = services->Resolve<app::PlaylistContentReader>();
@@ -293,7 +337,7 @@ int main(int argc, char** argv)
     });
     models::ServiceRecordK stored;
     std::vector<app::PlaylistGroup> content;
-    const auto stageStore = bench::Best(kRuns, [&] {
+    const auto stageStore = bench::Best(runs, [&] {
         return bench::MeasureInChild(
             [&] {
                 for (auto& group : content) {
@@ -317,46 +361,71 @@ int main(int argc, char** argv)
                 content = async::SyncWait(reader->ReadAsync(data)).Groups;
             });
     });
-    // The whole add of a playlist from its address; the count of entries stored.
-    auto update = [&](const std::string& address) {
+    // The whole add of a playlist from its address; the count of entries stored. With
+    // `reload`, the playlist is added first (untimed) and the measured update is its reload.
+    enum class Update { Add, Reload };
+    auto update = [&](const std::string& from, Update kind) {
         auto coordinator = services->Resolve<app::AppCoordinator>();
-        auto record = NewPlaylist(*services, address);
-        async::SyncWait(coordinator->AddOrReloadAsync(record, {}));
+        auto record = NewPlaylist(*services, from);
+        bench::RestartClock();
+        auto outcome = async::SyncWait(coordinator->AddOrReloadAsync(record, {}));
+        if (kind == Update::Reload) {
+            bench::RestartClock();
+            outcome = async::SyncWait(coordinator->AddOrReloadAsync(record, {}));
+        }
         bench::StopClock();
-        auto entries = async::SyncWait(
-            services->Resolve<app::PlaylistRepository>()->GetEntriesAsync(*record.Id, {}));
-        const auto state = services->Resolve<app::PlaylistRepository>()->GetState(*record.Id);
-        if (state != app::PlaylistState::Ready)
-            throw std::runtime_error("the playlist did not end ready");
-        return std::int64_t(entries.size());
+        if (!outcome.Loaded())
+            throw std::runtime_error("the update failed: " + outcome.Reason);
+        return std::int64_t(outcome.EntryCount);
     };
-    const auto whole = bench::Best(kRuns, [&] {
-        return bench::MeasureInChild([&] { return update(server->Address()); },
-                                     [&] {
-                                         serve();
-                                         services = BuildServices(options.dir / "data");
-                                     });
+    auto fresh = [&] { services = BuildServices(options.dir / "data"); };
+    const auto whole = bench::Best(runs, [&] {
+        return bench::MeasureInChild([&] { return update(address, Update::Add); }, fresh);
+    });
+    const auto reload = bench::Best(runs, [&] {
+        return bench::MeasureInChild([&] { return update(address, Update::Reload); }, fresh);
     });
     // A local file is parsed as it is read, without the whole body in memory.
-    const auto wholeLocal = bench::Best(kRuns, [&] {
-        return bench::MeasureInChild([&] { return update(playlist.string()); },
-                                     [&] { services = BuildServices(options.dir / "data"); });
+    const auto wholeLocal = bench::Best(runs, [&] {
+        return bench::MeasureInChild([&] { return update(playlist.string(), Update::Add); }, fresh);
     });
 
     fmt::print("\nFloors\n");
+    Print("curl to /dev/null", curl);
+    Print("bare insert, no key index", insert);
     Print("bare download (HttpClient)", download);
     Print("bare parse (AttributePlaylistParser)", parse);
-    Print("bare insert (sqlite3, one transaction)", insert);
     fmt::print("\nStages of the playlist work\n");
     Print("download (HttpPlaylistSource)", stageDownload);
     Print("detect + parse + map", stageRead);
-    Print("store (one transaction swap)", stageStore);
+    Print("store (ReplaceContentAsync)", stageStore);
     Print("whole update (AddOrReloadAsync)", whole);
+    Print("whole reload of the same playlist", reload);
     Print("whole update from the local file", wholeLocal);
-    const double floors = download.Seconds + parse.Seconds + insert.Seconds;
-    const double floorsCpu = download.CpuSeconds + parse.CpuSeconds + insert.CpuSeconds;
-    fmt::print("\nwhole / sum of floors: {:.2f}x wall ({:.3f} s / {:.3f} s), {:.2f}x cpu\n",
-               whole.Seconds / floors, whole.Seconds, floors, whole.CpuSeconds / floorsCpu);
+    const double floors = curl.Seconds + insert.Seconds;
+    const double floorsCpu = curl.CpuSeconds + insert.CpuSeconds;
+    fmt::print("\nwhole update / (curl + bare insert): {:.2f}x wall ({:.3f} s / {:.3f} s), "
+               "{:.2f}x cpu ({:.3f} s / {:.3f} s); target at most 2x, under 1.5 s, peak {:.0f} "
+               "MiB (target under 200)\n",
+               whole.Seconds / floors, whole.Seconds, floors, whole.CpuSeconds / floorsCpu,
+               whole.CpuSeconds, floorsCpu, whole.PeakMiB);
+
+    if (options.bigEntries > 0) {
+        const fs::path big = options.dir / "big.m3u";
+        bench::WritePlaylist(big, bench::PlaylistKind::Attribute, options.bigEntries);
+        fmt::print("\n{} entries, {:.1f} MiB attribute playlist\n", options.bigEntries,
+                   double(fs::file_size(big)) / (1024.0 * 1024.0));
+        const auto bigWhole = bench::MeasureInChild(
+            [&] { return update(server.Address("big.m3u"), Update::Add); }, fresh);
+        Print("whole update, large playlist", bigWhole);
+        fmt::print("large playlist peak {:.0f} MiB (target under 256)\n", bigWhole.PeakMiB);
+    }
+    if (std::FILE* load = std::fopen("/proc/loadavg", "r")) {
+        char text[128] = {};
+        if (std::fgets(text, sizeof text, load))
+            fmt::print("load average at the end: {}", text);
+        std::fclose(load);
+    }
     fs::remove_all(options.dir);
     return 0;
 }

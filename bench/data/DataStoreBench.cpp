@@ -6,11 +6,14 @@
 #include "core/data/LocalDatabase.h"
 #include "core/data/LocalDatabaseOptions.h"
 #include "core/data/LocalStore3.h"
+#include "core/data/PlaylistContentService.h"
 #include "core/data/ProgrammeStore.h"
 #include "platform/async/SyncWait.h"
 #include "platform/base/RecordingLoggerFactory.h"
 
 #include <sqlite3.h>
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -32,6 +35,27 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Processor time of the whole process (every thread, user and system): on a machine that others
+// share, steadier than the wall clock.
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Wall and processor seconds of one span.
+struct Span {
+    double Wall = 0;
+    double Cpu = 0;
+};
+
+Span Since(Clock::time_point start, double cpuStart)
+{
+    return {Seconds(start), CpuSeconds() - cpuStart};
 }
 
 class TempFolder : public data::DatabaseFolderSource {
@@ -86,7 +110,7 @@ void Check(int code, sqlite3* db, const char* what)
 }
 
 // The same rows through a bare prepared statement into a table without a key index.
-double BareInsert(const std::filesystem::path& path, const std::vector<data::ChannelEntity>& rows)
+Span BareInsert(const std::filesystem::path& path, const std::vector<data::ChannelEntity>& rows)
 {
     sqlite3* db = nullptr;
     Check(sqlite3_open(path.c_str(), &db), db, "open");
@@ -118,6 +142,7 @@ double BareInsert(const std::filesystem::path& path, const std::vector<data::Cha
             sqlite3_bind_null(insert, index);
     };
     const auto start = Clock::now();
+    const double cpuStart = CpuSeconds();
     for (std::size_t first = 0; first < rows.size(); first += 500) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (std::size_t i = first; i < std::min(rows.size(), first + 500); ++i) {
@@ -145,16 +170,22 @@ double BareInsert(const std::filesystem::path& path, const std::vector<data::Cha
         }
         Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
     }
-    const double seconds = Seconds(start);
+    const auto spent = Since(start, cpuStart);
     sqlite3_finalize(insert);
     sqlite3_close(db);
-    return seconds;
+    return spent;
 }
 
 } // namespace
 
 int main()
 {
+    if (std::FILE* load = std::fopen("/proc/loadavg", "r")) {
+        char text[128] = {};
+        if (std::fgets(text, sizeof text, load))
+            std::printf("load average at the start: %s", text);
+        std::fclose(load);
+    }
     std::mt19937 random(42);
     auto folder = std::make_shared<TempFolder>();
     auto options = std::make_shared<data::LocalDatabaseOptions>(folder);
@@ -167,8 +198,8 @@ int main()
                                                                      loggers, messages);
 
     const auto models = MakeChannels(random);
-    const double bare = BareInsert(folder->DatabaseFolder() / "bare.db",
-                                   mapper->MapList<data::ChannelEntity>(models));
+    const Span bare = BareInsert(folder->DatabaseFolder() / "bare.db",
+                                 mapper->MapList<data::ChannelEntity>(models));
 
     {
         const auto mapStart = Clock::now();
@@ -179,9 +210,65 @@ int main()
         std::printf("write those rows in 500-row transactions:      %.3f s\n", Seconds(writeStart));
         database->GetConnection().Execute("DELETE FROM Channels");
     }
+    // The same models as one playlist's content, the way an import stores them: written beside
+    // the stored content in parts of 4,096 and swapped in at the end, then once more as its
+    // reload (keys kept by address, the old rows and their index entries removed).
+    data::PlaylistContentService content(database, mapper);
+    const auto playlistKey = base::Guid::NewSequential();
+    auto asContent = [&] {
+        std::vector<data::PlaylistContentGroup> groups;
+        for (const auto& model : models) {
+            if (groups.empty() || groups.back().Group.Id != model.OwnerKey) {
+                data::PlaylistContentGroup group;
+                group.Group.Id = model.OwnerKey;
+                group.Group.OwnerId = playlistKey;
+                group.Group.Text1 = model.Text1;
+                groups.push_back(std::move(group));
+            }
+            auto item = model;
+            item.Id = base::Guid::NewSequential();
+            item.OwnerKey = playlistKey;
+            groups.back().Items.push_back(std::move(item));
+        }
+        return groups;
+    };
+    m::ServiceRecordK playlistRecord;
+    playlistRecord.Id = playlistKey;
+    playlistRecord.Text1 = "Bench";
+    auto stageAndSwap = [&](std::vector<data::PlaylistContentGroup> groups) {
+        const auto start = Clock::now();
+        const double cpuStart = CpuSeconds();
+        auto staging = async::SyncWait(content.BeginStagingAsync(playlistKey));
+        std::vector<data::PlaylistContentGroup> part;
+        std::size_t inPart = 0;
+        for (auto& group : groups) {
+            data::PlaylistContentGroup piece{group.Group, {}};
+            for (auto& item : group.Items) {
+                piece.Items.push_back(std::move(item));
+                if (++inPart == 4096) {
+                    part.push_back(std::move(piece));
+                    async::SyncWait(staging->WriteAsync(std::move(part), {}));
+                    part = {};
+                    piece = data::PlaylistContentGroup{group.Group, {}};
+                    inPart = 0;
+                }
+            }
+            part.push_back(std::move(piece));
+        }
+        async::SyncWait(staging->WriteAsync(std::move(part), {}));
+        const double staged = CpuSeconds() - cpuStart;
+        async::SyncWait(content.SwapInAsync(*staging, playlistRecord, {}));
+        return std::pair(staged, Since(start, cpuStart));
+    };
+    const auto [firstStaged, firstContent] = stageAndSwap(asContent());
+    const auto [reloadStaged, reloadContent] = stageAndSwap(asContent());
+    database->GetConnection().Execute("DELETE FROM Channels");
+    database->GetConnection().Execute("DELETE FROM Owners");
+
     const auto saveStart = Clock::now();
+    const double saveCpuStart = CpuSeconds();
     const auto saved = async::SyncWait(channels.SaveAllAsync(models, {}));
-    const double save = Seconds(saveStart);
+    const Span save = Since(saveStart, saveCpuStart);
     if (saved.size() != models.size())
         throw std::runtime_error("not every channel was saved");
 
@@ -250,10 +337,19 @@ int main()
             async::SyncWait(programmeStore.GetForTodayAsync("guide." + std::to_string(c))).size();
     const double today = Seconds(todayStart);
 
-    std::printf("save %d channel models (500-row transactions): %.3f s\n", kChannels, save);
-    std::printf("bare prepared insert, no key index:            %.3f s\n", bare);
-    std::printf("ratio save / bare:                             %.2f (target <= 2, save < 1 s)\n",
-                save / bare);
+    std::printf("save %d channel models (500-row transactions): %.3f s wall, %.3f s cpu\n",
+                kChannels, save.Wall, save.Cpu);
+    std::printf("bare prepared insert, no key index:            %.3f s wall, %.3f s cpu\n",
+                bare.Wall, bare.Cpu);
+    std::printf(
+        "ratio save / bare:                             %.2f wall, %.2f cpu (target <= 2)\n",
+        save.Wall / bare.Wall, save.Cpu / bare.Cpu);
+    std::printf("as a playlist's content (staged, then swapped): %.3f s wall, %.3f s cpu (staging "
+                "%.3f s cpu), ratio %.2f cpu\n",
+                firstContent.Wall, firstContent.Cpu, firstStaged, firstContent.Cpu / bare.Cpu);
+    std::printf("its reload (keys kept, old rows removed):      %.3f s wall, %.3f s cpu (staging "
+                "%.3f s cpu), ratio %.2f cpu\n",
+                reloadContent.Wall, reloadContent.Cpu, reloadStaged, reloadContent.Cpu / bare.Cpu);
     for (const auto& [what, seconds] : searchTimes)
         std::printf("search over %d entries, %-22s %.3f ms per query (target < 2)\n", kChannels,
                     (what + ":").c_str(), seconds * 1000);
@@ -261,5 +357,11 @@ int main()
         "today's programmes of %d channels:            %.1f ms (%zu entries, target < 100)\n",
         kGuideChannels, today * 1000, todays);
     std::printf("(%zu search results)\n", found);
+    if (std::FILE* load = std::fopen("/proc/loadavg", "r")) {
+        char text[128] = {};
+        if (std::fgets(text, sizeof text, load))
+            std::printf("load average at the end: %s", text);
+        std::fclose(load);
+    }
     return 0;
 }

@@ -71,6 +71,13 @@ void StopClock()
         std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count();
 }
 
+void RestartClock()
+{
+    clockStart = std::chrono::steady_clock::now();
+    cpuStart = SelfCpu();
+    clockStopped.reset();
+}
+
 Measurement MeasureInChild(const std::function<std::int64_t()>& work,
                            const std::function<void()>& setup)
 {

@@ -26,6 +26,9 @@ Measurement MeasureInChild(const std::function<std::int64_t()>& work,
 // Called by `work` in the child: the measured time ends here, and what follows (checking the
 // result) is not timed.
 void StopClock();
+// Called by `work` in the child: the measured time starts again here (what came before was
+// preparation).
+void RestartClock();
 
 // The best of `runs` measurements (least processor time; the peak memory of that run): on a shared
 // machine the least disturbed run is the closest to the code's own cost.

@@ -123,6 +123,21 @@ public:
         return changed;
     }
 
+    // Runs a statement that adds rows to E's table from other rows (an INSERT ... SELECT),
+    // keeping what depends on the new rows in step as WriteRows does. Run it inside
+    // RunInTransaction. Answers the rows changed.
+    template <typename E> int ExecuteInserts(std::string_view sql, const SqlArgs& args = {})
+    {
+        std::lock_guard lock(mutex_);
+        if constexpr (HasAfterInserts<E>) {
+            if (!InTransaction())
+                throw std::logic_error("rows of " + E::Table().Name +
+                                       " are added from others only inside a transaction");
+            NoteInserts(E::Table().Name, E::AfterInserts());
+        }
+        return Execute(sql, args);
+    }
+
     template <typename E> int Insert(const E& entity)
     {
         return WriteRows(std::span<const E>(&entity, 1), RowWrite::Insert);

@@ -47,6 +47,26 @@ const TableDef<ChannelEntity>& ChannelEntity::Table()
     return table;
 }
 
+const TableDef<StagedChannelEntity>& StagedChannelEntity::Table()
+{
+    using E = StagedChannelEntity;
+    static const TableDef<E> table = [] {
+        TableDef<E> staged{"temp.ChannelsStaging", {}, "", {}, {}};
+        // The stored item's columns, then the staging's own.
+        for (const auto& column : ChannelEntity::Table().Columns)
+            staged.Columns.push_back(ColumnDef<E>{
+                column.Name, column.Type,
+                [get = column.Get](const E& row) { return get(row.Item); },
+                [set = column.Set](E& row, const Statement& s, int i) { set(row.Item, s, i); },
+                [bind = column.Bind](const E& row, Statement& s, int i) { bind(row.Item, s, i); }});
+        staged.Columns.push_back(Column("GroupKey", &E::GroupKey));
+        staged.Columns.push_back(Column("GroupOrder", &E::GroupOrder));
+        staged.Columns.push_back(Column("StagingKey", &E::StagingKey));
+        return staged;
+    }();
+    return table;
+}
+
 const TableDef<SectionEntity>& SectionEntity::Table()
 {
     using E = SectionEntity;

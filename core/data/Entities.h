@@ -50,6 +50,21 @@ struct ChannelEntity : PersistedEntity {
     static const std::string& AfterInserts();
 };
 
+// A playlist item written beside the stored ones while a playlist is read, until the swap
+// moves it into Channels (see PlaylistContentStaging). A temporary table of the connection: it
+// has no key, no index, and is gone with the connection (a killed process leaves none behind).
+struct StagedChannelEntity : PersistedEntity {
+    // The columns of the stored item.
+    ChannelEntity Item;
+    // The group (an owner record) that holds the item, and the group's place among the
+    // playlist's groups.
+    base::Guid GroupKey;
+    std::int64_t GroupOrder = 0;
+    // The staging the row belongs to.
+    base::Guid StagingKey;
+    static const TableDef<StagedChannelEntity>& Table();
+};
+
 // A channel group.
 struct SectionEntity : PersistedEntity {
     base::Guid Id;

@@ -36,6 +36,9 @@ constexpr const char* kTriggers[] = {
     "INSERT INTO {0}({0}, rowid, Name) VALUES ('delete', old.rowid, old.Name); "
     "INSERT INTO {0}(rowid, Name) VALUES (new.rowid, new.Name); END",
 };
+constexpr const char* kBeforeOwnerDeleted =
+    "INSERT INTO {0}({0}, rowid, Name) SELECT 'delete', rowid, Name FROM {1} WHERE OwnerKey = ? "
+    "AND EXISTS (SELECT 1 FROM {0}_docsize WHERE id = {1}.rowid)";
 constexpr const char* kAfterInserts =
     "INSERT INTO {0}(rowid, Name) SELECT rowid, Name FROM {1} WHERE rowid > ?";
 
@@ -70,6 +73,12 @@ void EntrySearchIndex::Create(Connection& connection)
 const std::string& EntrySearchIndex::AfterInserts()
 {
     static const std::string statement = fmt::format(kAfterInserts, kTable, kChannels);
+    return statement;
+}
+
+const std::string& EntrySearchIndex::BeforeOwnerDeleted()
+{
+    static const std::string statement = fmt::format(kBeforeOwnerDeleted, kTable, kChannels);
     return statement;
 }
 

@@ -27,6 +27,11 @@ public:
     // The statement that indexes the rows a transaction added (see TableDef::AfterInserts).
     static const std::string& AfterInserts();
 
+    // Takes the rows of one owner (its OwnerKey, the one argument) out of the index in one
+    // statement, before they are deleted: the deletion's trigger then finds them gone and does
+    // nothing, where a row at a time would make the index write itself out at every row.
+    static const std::string& BeforeOwnerDeleted();
+
     // True when the index can narrow a search for this text.
     static bool CanNarrow(const std::optional<std::string>& text);
 

@@ -22,6 +22,13 @@ public:
     {
         return MapTo(std::type_identity<D>{}, source, *this);
     }
+    // Moves what it can out of a source the caller gives up (a mapping without a moving form
+    // copies).
+    template <typename D, typename S>
+    requires(!std::is_lvalue_reference_v<S> && requires(S && s, const Mapper& m) {
+        MapTo(std::type_identity<D>{}, std::move(s), m);
+    }) D Map(S&& source)
+    const { return MapTo(std::type_identity<D>{}, std::move(source), *this); }
     // None stays none.
     template <typename D, typename S> std::optional<D> Map(const std::optional<S>& source) const
     {

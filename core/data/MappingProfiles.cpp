@@ -168,7 +168,10 @@ m::ChannelModel MapTo(type_identity<m::ChannelModel>, const ChannelEntity& e, co
     return r;
 }
 
-ChannelEntity MapTo(type_identity<ChannelEntity>, const m::ChannelModel& r, const Mapper& mapper)
+namespace {
+
+// A model's row: its texts copied from a model the caller keeps, moved from one it gives up.
+template <typename Model> ChannelEntity ToChannelRow(Model&& r, const Mapper& mapper)
 {
     ChannelEntity e;
     e.Id = KeyOf(r.Id, mapper);
@@ -176,20 +179,32 @@ ChannelEntity MapTo(type_identity<ChannelEntity>, const m::ChannelModel& r, cons
     e.UpdatedAt = mapper.Now();
     // The playlist reading step decides the kind; a model built elsewhere gets it here.
     e.ContentKind = r.OptionalInteger3 ? *r.OptionalInteger3 : m::ToInt(ContentKindOf(r));
-    e.Name = r.Text2;
+    e.Name = std::forward<Model>(r).Text2;
     e.Number1 = r.OptionalInteger1;
     e.Number2 = r.OptionalInteger2;
     // IsHidden is never written from a model.
-    e.Text1 = r.Text1;
-    e.Text3 = r.Text3;
-    e.Text4 = r.Text4;
-    e.Text5 = r.Text5;
-    e.Text6 = r.Text6;
-    e.Text7 = r.Text7;
+    e.Text1 = std::forward<Model>(r).Text1;
+    e.Text3 = std::forward<Model>(r).Text3;
+    e.Text4 = std::forward<Model>(r).Text4;
+    e.Text5 = std::forward<Model>(r).Text5;
+    e.Text6 = std::forward<Model>(r).Text6;
+    e.Text7 = std::forward<Model>(r).Text7;
     e.Flag = r.Flag;
     e.OwnerKey = r.OwnerKey.value_or(base::Guid());
     e.Position = r.Integer1;
     return e;
+}
+
+} // namespace
+
+ChannelEntity MapTo(type_identity<ChannelEntity>, const m::ChannelModel& r, const Mapper& mapper)
+{
+    return ToChannelRow(r, mapper);
+}
+
+ChannelEntity MapTo(type_identity<ChannelEntity>, m::ChannelModel&& r, const Mapper& mapper)
+{
+    return ToChannelRow(std::move(r), mapper);
 }
 
 m::SectionModel MapTo(type_identity<m::SectionModel>, const SectionEntity& e, const Mapper&)

@@ -34,6 +34,8 @@ StoredRecordA MapTo(type_identity<StoredRecordA>, const m::ServiceRecordA&, cons
 
 m::ChannelModel MapTo(type_identity<m::ChannelModel>, const ChannelEntity&, const Mapper&);
 ChannelEntity MapTo(type_identity<ChannelEntity>, const m::ChannelModel&, const Mapper&);
+// The same row, its texts moved out of the model instead of copied.
+ChannelEntity MapTo(type_identity<ChannelEntity>, m::ChannelModel&&, const Mapper&);
 
 m::SectionModel MapTo(type_identity<m::SectionModel>, const SectionEntity&, const Mapper&);
 SectionEntity MapTo(type_identity<SectionEntity>, const m::SectionModel&, const Mapper&);

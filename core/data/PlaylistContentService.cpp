@@ -8,120 +8,10 @@
 
 #include <memory>
 #include <stdexcept>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace tavlo::data {
 
-namespace {
-
 using namespace names;
-
-// Each model goes as soon as its row exists, so the two never both hold every text. The model is
-// rebuilt in place: GCC 12 misreads an assigned empty temporary as uninitialised.
-void AppendReleasingModels(const Mapper& mapper, std::vector<models::ChannelModel>& items,
-                           std::vector<ChannelEntity>& rows)
-{
-    for (auto& item : items) {
-        rows.push_back(mapper.Map<ChannelEntity>(item));
-        std::destroy_at(&item);
-        std::construct_at(&item);
-    }
-}
-
-void RequireKey(const std::optional<base::Guid>& key, const char* what,
-                const std::optional<std::string>& name)
-{
-    if (!key)
-        throw std::invalid_argument(std::string("playlist content: ") + what + " \"" +
-                                    name.value_or("") + "\" has no key");
-}
-
-// The rows of a playlist's content, ready to write: groups, items, and the membership that puts
-// each item in its group.
-struct ContentRows {
-    std::vector<StoredRecordE> Groups;
-    std::vector<ChannelEntity> Items;
-    std::vector<StoredRecordG> Memberships;
-
-    ContentRows(const Mapper& mapper, std::vector<PlaylistContentGroup>& groups)
-    {
-        std::size_t count = 0;
-        for (const auto& group : groups) {
-            RequireKey(group.Group.Id, "group", group.Group.Text1);
-            for (const auto& item : group.Items)
-                RequireKey(item.Id, "item", item.Text2);
-            count += group.Items.size();
-        }
-        Groups.reserve(groups.size());
-        Items.reserve(count);
-        Memberships.reserve(count);
-        for (auto& group : groups) {
-            Groups.push_back(mapper.Map<StoredRecordE>(group.Group));
-            const auto groupKey = group.Group.Id->ToString();
-            const auto first = Items.size();
-            AppendReleasingModels(mapper, group.Items, Items);
-            for (auto i = first; i < Items.size(); ++i) {
-                StoredRecordG row;
-                row.ItemId = Items[i].Id.ToString();
-                row.OwnerId = groupKey;
-                Memberships.push_back(std::move(row));
-            }
-            group.Items = {};
-        }
-    }
-
-    // Gives each new item the key of the old item with the same stream address, the n-th
-    // occurrence of an address in the playlist taking the key of its n-th old occurrence, so
-    // that favourites, recents, links and downloads filed under the key stay attached. The old
-    // rows come in position order, as the new items do.
-    void KeepKeys(const std::vector<ChannelEntity>& oldRows)
-    {
-        std::unordered_map<std::string, std::vector<base::Guid>> oldKeys;
-        for (const auto& row : oldRows)
-            if (row.Text3)
-                oldKeys[*row.Text3].push_back(row.Id);
-        std::unordered_map<std::string, std::size_t> occurrences;
-        for (std::size_t i = 0; i < Items.size(); ++i) {
-            if (!Items[i].Text3)
-                continue;
-            const auto found = oldKeys.find(*Items[i].Text3);
-            auto& occurrence = occurrences[*Items[i].Text3];
-            if (found == oldKeys.end() || occurrence >= found->second.size())
-                continue;
-            Items[i].Id = found->second[occurrence++];
-            Memberships[i].ItemId = Items[i].Id.ToString();
-        }
-    }
-
-    // Groups, items, memberships: each membership's group and item exist when it is written.
-    void Write(Connection& connection, const async::CancellationToken& token) const
-    {
-        auto each = [&token](const auto& rows, auto write) {
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                if (i % kWriteBatchSize == 0)
-                    async::ThrowIfCancellationRequested(token);
-                write(rows[i]);
-            }
-        };
-        each(Groups, [&connection](const StoredRecordE& row) { connection.Upsert(row); });
-        each(Items, [&connection](const ChannelEntity& row) { connection.Upsert(row); });
-        each(Memberships, [&connection](const StoredRecordG& row) { connection.Insert(row); });
-    }
-};
-
-// After a failed write the log may hold the frames of the rolled-back transaction; truncating
-// it gives their space back (a full disk would otherwise stay full).
-void TruncateLogQuietly(Connection& connection)
-{
-    try {
-        connection.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
-    } catch (const std::exception&) {
-        // The failure that led here is the one to report.
-    }
-}
-
-} // namespace
 
 async::Task<void> PlaylistContentService::SaveStateAsync(base::Guid playlist, std::int32_t state,
                                                          StateUpdate update)
@@ -160,47 +50,53 @@ bool PlaylistContentService::IsDiskFull(const std::exception& error)
            (sqlite->Code() == SQLITE_FULL || sqlite->ExtendedCode() == SQLITE_IOERR_WRITE);
 }
 
+async::Task<std::shared_ptr<PlaylistContentStaging>>
+PlaylistContentService::BeginStagingAsync(base::Guid playlist,
+                                          PlaylistContentStaging::Positions positions)
+{
+    KeptKeys keys;
+    co_await provider_->ExecuteAsync([&](Connection& connection) {
+        connection.ForEachRow(std::string("SELECT ") + kKey + ", " + kText3 + " FROM " + kChannels +
+                                  " WHERE " + kOwnerKey + " = ? AND " + kText3 +
+                                  " IS NOT NULL ORDER BY " + kPosition + ", rowid",
+                              {ToSqlValue(playlist)}, [&](const Statement& row) {
+                                  keys.Add(row.GetText(1), base::Guid::Parse(row.GetText(0)));
+                              });
+    });
+    keys.Seal();
+    co_return std::make_shared<PlaylistContentStaging>(provider_, mapper_, playlist,
+                                                       std::move(keys), positions);
+}
+
 async::Task<std::size_t>
 PlaylistContentService::ReplaceContentAsync(models::ServiceRecordK playlist,
                                             std::vector<PlaylistContentGroup> groups,
                                             async::CancellationToken token)
 {
-    RequireKey(playlist.Id, "the playlist", playlist.Text1);
-    ContentRows rows(*mapper_, groups);
-    const auto record = mapper_->Map<StoredRecordD>(playlist);
-    const std::string key = playlist.Id->ToString();
+    if (!playlist.Id)
+        throw std::invalid_argument("playlist content: the playlist \"" +
+                                    playlist.Text1.value_or("") + "\" has no key");
+    auto staging = co_await BeginStagingAsync(*playlist.Id);
+    std::exception_ptr failure;
     std::size_t carried = 0;
-    auto work = [&rows, &record, &key, &carried, token](Connection& connection) {
-        try {
-            connection.RunInTransaction([&] {
-                const auto oldRows = connection.Query<ChannelEntity>(
-                    std::string("SELECT Id, Text3, Flag FROM ") + kChannels +
-                        " WHERE OwnerKey = ? ORDER BY Position, rowid",
-                    {ToSqlValue(key)});
-                std::unordered_set<std::string> marked;
-                for (const auto& row : oldRows)
-                    if (row.Flag && row.Text3)
-                        marked.insert(*row.Text3);
-                rows.KeepKeys(oldRows);
-                for (auto& row : rows.Items)
-                    if (row.Text3 && marked.count(*row.Text3) > 0) {
-                        row.Flag = true;
-                        ++carried;
-                    }
-                connection.Upsert(record);
-                connection.Execute(std::string("DELETE FROM ") + kChannels + " WHERE OwnerKey = ?",
-                                   {ToSqlValue(key)});
-                connection.Execute(std::string("DELETE FROM ") + kOwners + " WHERE " + kOwnerId +
-                                       " = ?",
-                                   {ToSqlValue(key)});
-                rows.Write(connection, token);
-            });
-        } catch (...) {
-            TruncateLogQuietly(connection);
-            throw;
-        }
-    };
-    co_await provider_->ExecuteAsync(std::move(work));
+    try {
+        co_await staging->WriteAsync(std::move(groups), token);
+        carried = co_await SwapInAsync(*staging, std::move(playlist), token);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        co_await staging->AbandonAsync();
+        std::rethrow_exception(failure);
+    }
+    co_return carried;
+}
+
+async::Task<std::size_t> PlaylistContentService::SwapInAsync(PlaylistContentStaging& staging,
+                                                             models::ServiceRecordK playlist,
+                                                             async::CancellationToken token)
+{
+    const auto carried = co_await staging.CommitAsync(std::move(playlist), token);
     if (Changed.SubscriberCount() > 0)
         Changed.Raise(this);
     co_return carried;

@@ -3,6 +3,7 @@
 #include "core/data/DataAccessBase.h"
 #include "core/data/Entities.h"
 #include "core/data/Mapper.h"
+#include "core/data/PlaylistContentStaging.h"
 #include "core/models/ChannelModel.h"
 #include "core/models/ServiceRecords.h"
 #include "platform/async/Cancellation.h"
@@ -11,12 +12,6 @@
 #include <vector>
 
 namespace tavlo::data {
-
-// One group of a playlist with its items, as the store takes them.
-struct PlaylistContentGroup {
-    models::ServiceRecordM Group;
-    std::vector<models::ChannelModel> Items;
-};
 
 // Writes a playlist's content: its groups (owner records whose OwnerId is the
 // playlist), its items (OwnerKey is the playlist) and the membership rows that put each item in
@@ -42,6 +37,17 @@ public:
     async::Task<std::size_t> ReplaceContentAsync(models::ServiceRecordK playlist,
                                                  std::vector<PlaylistContentGroup> groups,
                                                  async::CancellationToken token);
+
+    // Begins writing a new content of the playlist beside the stored one, part by part, to be
+    // swapped in by the staging's CommitAsync with what ReplaceContentAsync does in one call.
+    // Reads the keys of the stored items (see KeptKeys) once, now.
+    async::Task<std::shared_ptr<PlaylistContentStaging>> BeginStagingAsync(
+        base::Guid playlist,
+        PlaylistContentStaging::Positions positions = PlaylistContentStaging::Positions::AsGiven);
+    // Swaps the staged content in (PlaylistContentStaging::CommitAsync) and raises Changed.
+    async::Task<std::size_t> SwapInAsync(PlaylistContentStaging& staging,
+                                         models::ServiceRecordK playlist,
+                                         async::CancellationToken token);
 
     // Whether setting a state also records the time as the playlist's last update.
     enum class StateUpdate { StateOnly, LastUpdate };

@@ -1,6 +1,7 @@
 #include "core/app/playlists/AppCoordinator.h"
 
 #include "core/app/playlists/LocalPlaylistFile.h"
+#include "core/app/playlists/StagedContentWriter.h"
 #include "core/models/ChannelModelFields.h"
 #include "core/models/PlaylistRecordFields.h"
 #include "platform/async/FireAndForget.h"
@@ -31,23 +32,32 @@ bool IsCodePlaylist(const std::string& address)
     return base::StartsWithIgnoringAsciiCase(address, kCodePlaylistPrefix);
 }
 
-// Gives the groups and entries their keys, ties them to the playlist and numbers the entries
-// in playlist order. Answers the number of entries.
-std::size_t KeyContent(std::vector<PlaylistGroup>& groups, base::Guid playlist)
+std::string StoreFailureReason(const std::exception& error)
 {
-    std::int32_t position = 0;
-    for (auto& group : groups) {
-        group.Id = base::Guid::NewSequential();
-        group.PlaylistId = playlist;
-        if (!group.Entries)
-            continue;
-        for (auto& entry : *group.Entries) {
-            entry.Id = base::Guid::NewSequential();
-            models::PlaylistId(entry) = playlist;
-            models::Position(entry) = position++;
-        }
+    return data::PlaylistContentService::IsDiskFull(error)
+               ? std::string(kDiskFull)
+               : std::string("The playlist could not be stored: ") + error.what();
+}
+
+// Reads a stream into the writer, then lets the writer finish its parts. Runs on a thread of its
+// own: the writer waits for the database, which works on the task pool.
+void ReadIntoStaging(const PlaylistContentReader& reader, std::streambuf& source,
+                     StagedContentWriter& writer, AppCoordinator::StagedReading& result)
+{
+    try {
+        std::istream stream(&source);
+        result.Reading = reader.Read(stream, writer);
+    } catch (const std::exception& e) {
+        result.ReadError = std::string("The playlist could not be read: ") + e.what();
     }
-    return static_cast<std::size_t>(position);
+    try {
+        writer.Finish();
+    } catch (const async::OperationCanceledError&) {
+        result.Cancelled = true;
+    } catch (const std::exception& e) {
+        // A write that failed ended the reading too; the write is the failure to report.
+        result.StoreError = StoreFailureReason(e);
+    }
 }
 
 } // namespace
@@ -124,7 +134,7 @@ async::Task<PlaylistOutcome> AppCoordinator::FailAsync(PlaylistOutcome outcome, 
 
 async::Task<AppCoordinator::StreamedReading>
 AppCoordinator::DownloadAndReadAsync(const models::PlaylistRecord& playlist,
-                                     async::CancellationToken token)
+                                     StagedContentWriter& writer, async::CancellationToken token)
 {
     const std::string address = models::PlaylistAddress(playlist).value_or("");
     const auto limit = services_.MaxPlaylistBytes;
@@ -133,13 +143,8 @@ AppCoordinator::DownloadAndReadAsync(const models::PlaylistRecord& playlist,
     // The parser reads on a thread of its own rather than the task pool's: the transfer holds a
     // pool thread while it waits for the parser, and pool threads all held by waiting transfers
     // would leave no thread to parse.
-    std::jthread parser([&result, pipe, reader = services_.Reader] {
-        try {
-            std::istream stream(pipe.get());
-            result.Reading = reader->Read(stream);
-        } catch (const std::exception& e) {
-            result.ReadError = std::string("The playlist could not be read: ") + e.what();
-        }
+    std::jthread parser([&result, &writer, pipe, reader = services_.Reader] {
+        ReadIntoStaging(*reader, *pipe, writer, result.Staged);
         pipe->StopReading();
     });
     std::exception_ptr stopped;
@@ -163,6 +168,63 @@ AppCoordinator::DownloadAndReadAsync(const models::PlaylistRecord& playlist,
     co_return result;
 }
 
+async::Task<AppCoordinator::Staged>
+AppCoordinator::ReadIntoStagingAsync(const models::PlaylistRecord& playlist,
+                                     DownloadState downloadState, StagedContentWriter& writer,
+                                     async::CancellationToken token)
+{
+    Staged staged;
+    auto fail = [&staged](PlaylistFailure failure, std::string reason) {
+        staged.Failure = failure;
+        staged.Reason = std::move(reason);
+        return staged;
+    };
+    // A local file is parsed as it is read, and so is a download, as it arrives.
+    StagedReading reading;
+    if (auto path = LocalPlaylistPath(models::PlaylistAddress(playlist).value_or(""))) {
+        auto open = [path = *path, limit = services_.MaxPlaylistBytes] {
+            return OpenLocalPlaylist(path, limit);
+        };
+        auto opening = co_await async::RunOnPool(std::move(open));
+        std::shared_ptr<PlaylistFileBuffer> file = std::move(opening.File);
+        if (!file)
+            co_return fail(opening.Failure.OverLimit ? PlaylistFailure::TooLarge
+                                                     : PlaylistFailure::Fetch,
+                           opening.Failure.Error.value_or("The playlist could not be fetched."));
+        if (downloadState == DownloadState::Reported)
+            co_await SetStateAsync(playlist.Id, PlaylistState::Downloaded, token);
+        std::jthread parser([&reading, &writer, file, reader = services_.Reader] {
+            ReadIntoStaging(*reader, *file, writer, reading);
+        });
+        auto join = [&parser] { parser.join(); };
+        co_await async::RunOnPool(std::move(join));
+        // The file stopped before its end: what was parsed is not the playlist.
+        if (file->Error())
+            co_return fail(file->OverLimit() ? PlaylistFailure::TooLarge : PlaylistFailure::Fetch,
+                           *file->Error());
+    } else {
+        auto streamed = co_await DownloadAndReadAsync(playlist, writer, token);
+        if (streamed.Download.Error)
+            co_return fail(streamed.Download.OverLimit ? PlaylistFailure::TooLarge
+                                                       : PlaylistFailure::Fetch,
+                           *streamed.Download.Error);
+        if (downloadState == DownloadState::Reported)
+            co_await SetStateAsync(playlist.Id, PlaylistState::Downloaded, token);
+        reading = std::move(streamed.Staged);
+    }
+    if (reading.Cancelled)
+        throw async::OperationCanceledError();
+    if (reading.StoreError)
+        co_return fail(PlaylistFailure::Storage, *reading.StoreError);
+    if (reading.ReadError)
+        co_return fail(PlaylistFailure::NotAPlaylist, *reading.ReadError);
+    if (reading.Reading.Failure)
+        co_return fail(reading.Reading.Recognised ? PlaylistFailure::NoEntries
+                                                  : PlaylistFailure::NotAPlaylist,
+                       *reading.Reading.Failure);
+    co_return staged;
+}
+
 async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord playlist, Mode mode,
                                                        DownloadState downloadState,
                                                        async::CancellationToken token)
@@ -175,57 +237,42 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord pl
     outcome.Playlist = playlist;
     co_await SetStateAsync(playlist.Id, PlaylistState::Updating, token);
 
-    // A local file is parsed as it is read, and so is a download, as it arrives.
-    PlaylistReading reading;
-    std::optional<std::string> readError;
-    if (auto path = LocalPlaylistPath(models::PlaylistAddress(playlist).value_or(""))) {
-        auto open = [path = *path, limit = services_.MaxPlaylistBytes] {
-            return OpenLocalPlaylist(path, limit);
-        };
-        auto opening = co_await async::RunOnPool(std::move(open));
-        std::shared_ptr<PlaylistFileBuffer> file = std::move(opening.File);
-        if (!file)
-            co_return co_await FailAsync(
-                std::move(outcome), mode,
-                opening.Failure.OverLimit ? PlaylistFailure::TooLarge : PlaylistFailure::Fetch,
-                opening.Failure.Error.value_or("The playlist could not be fetched."));
-        if (downloadState == DownloadState::Reported)
-            co_await SetStateAsync(playlist.Id, PlaylistState::Downloaded, token);
-        try {
-            reading = co_await services_.Reader->ReadAsync(std::shared_ptr<std::streambuf>(file));
-        } catch (const std::exception& e) {
-            readError = std::string("The playlist could not be read: ") + e.what();
-        }
-        // The file stopped before its end: what was parsed is not the playlist.
-        if (file->Error())
-            co_return co_await FailAsync(std::move(outcome), mode,
-                                         file->OverLimit() ? PlaylistFailure::TooLarge
-                                                           : PlaylistFailure::Fetch,
-                                         *file->Error());
-    } else {
-        auto streamed = co_await DownloadAndReadAsync(playlist, token);
-        if (streamed.Download.Error)
-            co_return co_await FailAsync(std::move(outcome), mode,
-                                         streamed.Download.OverLimit ? PlaylistFailure::TooLarge
-                                                                     : PlaylistFailure::Fetch,
-                                         *streamed.Download.Error);
-        if (downloadState == DownloadState::Reported)
-            co_await SetStateAsync(playlist.Id, PlaylistState::Downloaded, token);
-        reading = std::move(streamed.Reading);
-        readError = std::move(streamed.ReadError);
+    // The entries are written beside the stored content while they are read, and swapped in
+    // at the end; until then the stored playlist stays as it is.
+    std::shared_ptr<data::PlaylistContentStaging> staging;
+    std::optional<std::string> beginError;
+    try {
+        staging = co_await services_.Playlists->BeginContentAsync(*playlist.Id, token);
+    } catch (const async::OperationCanceledError&) {
+        throw;
+    } catch (const std::exception& e) {
+        beginError = StoreFailureReason(e);
     }
-    if (readError)
-        co_return co_await FailAsync(std::move(outcome), mode, PlaylistFailure::NotAPlaylist,
-                                     *readError);
-    if (reading.Failure) {
-        const auto failure =
-            reading.Recognised ? PlaylistFailure::NoEntries : PlaylistFailure::NotAPlaylist;
-        co_return co_await FailAsync(std::move(outcome), mode, failure, *reading.Failure);
+    if (beginError)
+        co_return co_await FailAsync(std::move(outcome), mode, PlaylistFailure::Storage,
+                                     *beginError);
+    Staged staged;
+    std::size_t groupCount = 0;
+    std::size_t entryCount = 0;
+    std::exception_ptr stopped;
+    try {
+        StagedContentWriter writer(staging, *playlist.Id, token);
+        staged = co_await ReadIntoStagingAsync(playlist, downloadState, writer, token);
+        groupCount = writer.GroupCount();
+        entryCount = writer.EntryCount();
+    } catch (...) {
+        stopped = std::current_exception();
+    }
+    if (stopped || staged.Failure != PlaylistFailure::None) {
+        co_await staging->AbandonAsync();
+        if (stopped)
+            std::rethrow_exception(stopped);
+        co_return co_await FailAsync(std::move(outcome), mode, staged.Failure, staged.Reason);
     }
 
     co_await SetStateAsync(playlist.Id, PlaylistState::Storing, token);
-    outcome.GroupCount = reading.Groups.size();
-    outcome.EntryCount = KeyContent(reading.Groups, *playlist.Id);
+    outcome.GroupCount = groupCount;
+    outcome.EntryCount = entryCount;
     // The playlist's mode (how it came) and when it was last loaded.
     if (mode == Mode::Reload)
         models::PlaylistMode(playlist) = models::kPlaylistModeReloaded;
@@ -234,16 +281,13 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord pl
     models::LastLoaded(playlist) = services_.Clock->UtcNow();
     std::optional<std::string> storeError;
     try {
-        co_await services_.Playlists->ReplaceContentAsync(playlist, std::move(reading.Groups),
-                                                          token);
+        co_await services_.Playlists->SwapInContentAsync(playlist, *staging, token);
     } catch (const async::OperationCanceledError&) {
         throw;
     } catch (const std::exception& e) {
         logger_->Error("{}: storing \"{}\" failed: {}", kTag,
                        models::PlaylistName(playlist).value_or(""), base::RedactText(e.what()));
-        storeError = data::PlaylistContentService::IsDiskFull(e)
-                         ? std::string(kDiskFull)
-                         : std::string("The playlist could not be stored: ") + e.what();
+        storeError = StoreFailureReason(e);
     }
     if (storeError)
         co_return co_await FailAsync(std::move(outcome), mode, PlaylistFailure::Storage,

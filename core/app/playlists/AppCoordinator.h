@@ -7,6 +7,7 @@
 #include "core/app/playlists/PlaylistContentReader.h"
 #include "core/app/playlists/PlaylistRepository.h"
 #include "core/app/playlists/PlaylistTriggers.h"
+#include "core/app/playlists/StagedContentWriter.h"
 #include "core/models/INotificationSink.h"
 #include "core/models/PlaylistRecordFields.h"
 #include "platform/async/AsyncLock.h"
@@ -69,6 +70,15 @@ public:
     enum class Announce { Yes, No };
     async::Task<void> HandlePlaylistTextAsync(std::string text, Announce announce);
 
+    // What reading a stream into the staging gave, and what failed on the way.
+    struct StagedReading {
+        PlaylistReading Reading;
+        std::optional<std::string> ReadError;
+        // A part of the new content could not be written.
+        std::optional<std::string> StoreError;
+        bool Cancelled = false;
+    };
+
     // The name of a notification about a playlist.
     static std::string NotificationIdentifier(const std::optional<base::Guid>& playlist);
 
@@ -84,16 +94,27 @@ private:
                                                  std::optional<models::PlaylistRecord> known,
                                                  std::optional<std::string> password,
                                                  async::CancellationToken token);
+    async::Task<PlaylistOutcome> FailAsync(PlaylistOutcome outcome, Mode mode,
+                                           PlaylistFailure failure, std::string reason);
+    // What reading the content into its staging came to.
+    struct Staged {
+        PlaylistFailure Failure = PlaylistFailure::None;
+        std::string Reason;
+    };
+    // Fetches the playlist's bytes (a local file or a download) and reads them into the writer
+    // while they arrive.
+    async::Task<Staged> ReadIntoStagingAsync(const models::PlaylistRecord& playlist,
+                                             DownloadState downloadState,
+                                             StagedContentWriter& writer,
+                                             async::CancellationToken token);
     // A download read while it arrives; the reading means nothing when the download failed.
     struct StreamedReading {
         PlaylistDownload Download;
-        PlaylistReading Reading;
-        std::optional<std::string> ReadError;
+        StagedReading Staged;
     };
     async::Task<StreamedReading> DownloadAndReadAsync(const models::PlaylistRecord& playlist,
+                                                      StagedContentWriter& writer,
                                                       async::CancellationToken token);
-    async::Task<PlaylistOutcome> FailAsync(PlaylistOutcome outcome, Mode mode,
-                                           PlaylistFailure failure, std::string reason);
     async::Task<void> SetStateAsync(std::optional<base::Guid> playlist, PlaylistState state,
                                     async::CancellationToken token);
     async::Task<void> NotifyAsync(models::NotificationMessage message,

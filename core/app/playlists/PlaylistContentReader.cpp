@@ -56,43 +56,67 @@ models::ChannelModel ToEntry(ingest::ParsedChannel&& parsed)
     return entry;
 }
 
-// Finishes the parser's entries batch by batch into the reading's groups, so that only the
-// finished entries are held, never the parsed ones or the bytes.
+// Finishes the parser's entries batch by batch and hands them on, so that only one batch of
+// parsed entries is held at a time, never the bytes.
 class EntryMappingSink : public ingest::PlaylistSink {
 public:
-    explicit EntryMappingSink(std::vector<PlaylistGroup>& groups) : groups_(groups) {}
+    explicit EntryMappingSink(IPlaylistEntrySink& target) : target_(target) {}
 
     void OnGroup(ingest::ParsedGroup group) override
     {
-        positions_[group.Id] = groups_.size();
-        PlaylistGroup mapped;
-        mapped.Name = std::move(group.Name);
-        mapped.Entries.emplace();
-        groups_.push_back(std::move(mapped));
+        positions_[group.Id] = groupCount_++;
+        target_.OnGroup(std::move(group.Name));
     }
 
     void OnEntries(std::span<ingest::ParsedChannel> entries) override
     {
         touched_ = true;
+        batch_.clear();
+        batch_.reserve(entries.size());
         for (auto& parsed : entries) {
             const auto position = positions_.find(parsed.GroupId);
             if (position == positions_.end())
                 throw std::logic_error("an entry names group " + std::to_string(parsed.GroupId) +
                                        ", which was never announced");
-            groups_[position->second].Entries->push_back(ToEntry(std::move(parsed)));
-            ++entryCount_;
+            batch_.push_back(GroupedEntry{position->second, ToEntry(std::move(parsed))});
         }
+        entryCount_ += batch_.size();
+        target_.OnEntries(batch_);
     }
 
     // Whether the parser handed anything over.
-    bool Touched() const { return touched_ || !groups_.empty(); }
+    bool Touched() const { return touched_ || groupCount_ > 0; }
     std::size_t EntryCount() const { return entryCount_; }
 
 private:
-    std::vector<PlaylistGroup>& groups_;
+    IPlaylistEntrySink& target_;
     std::unordered_map<std::int32_t, std::size_t> positions_;
+    std::vector<GroupedEntry> batch_;
+    std::size_t groupCount_ = 0;
     std::size_t entryCount_ = 0;
     bool touched_ = false;
+};
+
+// Collects the finished entries into groups.
+class GroupCollector : public IPlaylistEntrySink {
+public:
+    explicit GroupCollector(std::vector<PlaylistGroup>& groups) : groups_(groups) {}
+
+    void OnGroup(std::optional<std::string> name) override
+    {
+        PlaylistGroup group;
+        group.Name = std::move(name);
+        group.Entries.emplace();
+        groups_.push_back(std::move(group));
+    }
+    void OnEntries(std::span<GroupedEntry> entries) override
+    {
+        for (auto& entry : entries)
+            groups_[entry.Group].Entries->push_back(std::move(entry.Entry));
+    }
+
+private:
+    std::vector<PlaylistGroup>& groups_;
 };
 
 std::string NoEntriesReason(const ingest::ParseReport& report)
@@ -185,7 +209,16 @@ PlaylistReading PlaylistContentReader::Read(const std::string& data) const
 PlaylistReading PlaylistContentReader::Read(std::istream& stream) const
 {
     PlaylistReading reading;
-    EntryMappingSink sink(reading.Groups);
+    GroupCollector collector(reading.Groups);
+    auto read = Read(stream, collector);
+    read.Groups = read.Failure ? std::vector<PlaylistGroup>() : std::move(reading.Groups);
+    return read;
+}
+
+PlaylistReading PlaylistContentReader::Read(std::istream& stream, IPlaylistEntrySink& target) const
+{
+    PlaylistReading reading;
+    EntryMappingSink sink(target);
     ingest::ParseReport report;
     std::optional<std::int32_t> format;
     try {
@@ -198,16 +231,13 @@ PlaylistReading PlaylistContentReader::Read(std::istream& stream) const
         format.reset();
     }
     if (!format) {
-        reading.Groups.clear();
         reading.Failure = "not a playlist";
         return reading;
     }
     reading.Recognised = true;
     reading.EntryCount = sink.EntryCount();
-    if (reading.EntryCount == 0) {
-        reading.Groups.clear();
+    if (reading.EntryCount == 0)
         reading.Failure = NoEntriesReason(report);
-    }
     return reading;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/playlists/IPlaylistEntrySink.h"
 #include "core/app/playlists/PlaylistContent.h"
 #include "core/ingest/ParseReport.h"
 #include "core/ingest/PlaylistFormatDetector.h"
@@ -45,6 +46,9 @@ public:
     // The blocking forms, for the pool.
     PlaylistReading Read(const std::string& data) const;
     PlaylistReading Read(std::istream& stream) const;
+    // Hands the finished entries to `target` while it reads, batch by batch, instead of keeping
+    // them: the reading's Groups stay empty. Blocks; call it on a thread that may wait.
+    PlaylistReading Read(std::istream& stream, IPlaylistEntrySink& target) const;
 
     // The steps one by one, for measurements: the detected format (none when the data is not a
     // playlist this system reads), the parse, and the mapping to finished entries.

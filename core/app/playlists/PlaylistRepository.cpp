@@ -110,6 +110,25 @@ async::Task<std::size_t> PlaylistRepository::ReplaceContentAsync(models::Service
     co_return carried;
 }
 
+async::Task<std::shared_ptr<data::PlaylistContentStaging>>
+PlaylistRepository::BeginContentAsync(base::Guid playlist, async::CancellationToken token)
+{
+    async::ThrowIfCancellationRequested(token);
+    // A playlist's lists show each group's entries together, groups in the order they came.
+    auto staging = co_await content_->BeginStagingAsync(
+        playlist, data::PlaylistContentStaging::Positions::GroupByGroup);
+    co_return staging;
+}
+
+async::Task<std::size_t>
+PlaylistRepository::SwapInContentAsync(models::ServiceRecordK playlist,
+                                       data::PlaylistContentStaging& staging,
+                                       async::CancellationToken token)
+{
+    auto carried = co_await content_->SwapInAsync(staging, std::move(playlist), token);
+    co_return carried;
+}
+
 async::Task<std::vector<models::ChannelModel>>
 PlaylistRepository::GetEntriesAsync(base::Guid playlist, async::CancellationToken token)
 {

@@ -55,6 +55,16 @@ public:
                                                  std::vector<PlaylistGroup> groups,
                                                  async::CancellationToken token);
 
+    // Begins a new content of the playlist, written beside the stored one while it is read
+    // (see data::PlaylistContentStaging); the stored content is untouched until the swap.
+    async::Task<std::shared_ptr<data::PlaylistContentStaging>>
+    BeginContentAsync(base::Guid playlist, async::CancellationToken token);
+    // Writes the record and swaps the staged content in, in one transaction, as
+    // ReplaceContentAsync does. Answers the marks carried over.
+    async::Task<std::size_t> SwapInContentAsync(models::ServiceRecordK playlist,
+                                                data::PlaylistContentStaging& staging,
+                                                async::CancellationToken token);
+
     async::Task<std::vector<models::ChannelModel>> GetEntriesAsync(base::Guid playlist,
                                                                    async::CancellationToken token);
     // The playlist's entries that the user marked.

@@ -297,14 +297,23 @@ TEST_P(BrokenDownloadTest, KeepsThePreviousContent)
     EXPECT_NE(reload.Reason.find(c.Reason), std::string::npos) << reload.Reason;
     const auto after = EntriesOf(first.Playlist);
     ASSERT_EQ(after.size(), before.size());
-    for (std::size_t i = 0; i < after.size(); ++i)
+    for (std::size_t i = 0; i < after.size(); ++i) {
         EXPECT_EQ(after[i].Text3, before[i].Text3);
+        EXPECT_EQ(after[i].Id, before[i].Id);
+    }
+    // What was written beside the stored content while it was read is gone too.
+    EXPECT_EQ(database_->GetConnection().Scalar("SELECT COUNT(*) FROM temp.ChannelsStaging"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenDownloadTest,
     ::testing::Values(BrokenDownloadCase{"ConnectionClosedHalfWay", 300000, kMaxPlaylistBytes,
                                          PlaylistFailure::Fetch, "could not be reached"},
+                      // About 14,000 of the 20,000 entries arrive: several parts are written
+                      // beside the stored content before the connection breaks.
+                      BrokenDownloadCase{"ConnectionClosedAfterPartsWereWritten", 1500000,
+                                         kMaxPlaylistBytes, PlaylistFailure::Fetch,
+                                         "could not be reached"},
                       BrokenDownloadCase{"GrowsBeyondTheLimit", std::nullopt, 100000,
                                          PlaylistFailure::TooLarge,
                                          "more than the limit of 100000 bytes"}),

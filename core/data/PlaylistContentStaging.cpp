@@ -1,0 +1,253 @@
+#include "core/data/PlaylistContentStaging.h"
+
+#include "core/data/EntrySearchIndex.h"
+#include "core/data/SqlNames.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tavlo::data {
+
+namespace {
+
+using namespace names;
+
+void RequireKey(const std::optional<base::Guid>& key, const char* what,
+                const std::optional<std::string>& name)
+{
+    if (!key)
+        throw std::invalid_argument(std::string("playlist content: ") + what + " \"" +
+                                    name.value_or("") + "\" has no key");
+}
+
+// The columns of Channels, as a list for the statement that moves the staged rows.
+std::string ItemColumns(std::string_view position)
+{
+    std::string list;
+    for (const auto& column : ChannelEntity::Table().Columns) {
+        if (!list.empty())
+            list += ", ";
+        list += column.Name == kPosition ? std::string(position) : column.Name;
+    }
+    return list;
+}
+
+// After a failed write the log may hold the frames of the rolled-back transaction; truncating
+// it gives their space back (a full disk would otherwise stay full).
+void TruncateLogQuietly(Connection& connection)
+{
+    try {
+        connection.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const std::exception&) {
+        // The failure that led here is the one to report.
+    }
+}
+
+} // namespace
+
+PlaylistContentStaging::PlaylistContentStaging(std::shared_ptr<DatabaseProvider> provider,
+                                               std::shared_ptr<Mapper> mapper, base::Guid playlist,
+                                               KeptKeys keys, Positions positions)
+    : provider_(std::move(provider)), mapper_(std::move(mapper)), playlist_(playlist),
+      key_(base::Guid::NewSequential()), keys_(std::move(keys)), positions_(positions)
+{}
+
+void PlaylistContentStaging::CreateTable(Connection& connection)
+{
+    connection.CreateTable<StagedChannelEntity>();
+}
+
+std::vector<StagedChannelEntity>
+PlaylistContentStaging::ToRows(std::vector<PlaylistContentGroup>& part)
+{
+    std::size_t count = 0;
+    for (const auto& group : part) {
+        RequireKey(group.Group.Id, "group", group.Group.Text1);
+        for (const auto& item : group.Items)
+            RequireKey(item.Id, "item", item.Text2);
+        count += group.Items.size();
+    }
+    std::vector<StagedChannelEntity> rows;
+    rows.reserve(count);
+    for (auto& group : part) {
+        const auto groupKey = *group.Group.Id;
+        const auto [place, added] = groupOrder_.try_emplace(groupKey, groups_.size());
+        if (added)
+            groups_.push_back(mapper_->Map<StoredRecordE>(group.Group));
+        const auto groupOrder = static_cast<std::int64_t>(place->second);
+        if (!group.Items.empty()) {
+            interleaved_ = interleaved_ || groupOrder < lastGroupOrder_;
+            lastGroupOrder_ = std::max(lastGroupOrder_, groupOrder);
+        }
+        for (auto& item : group.Items) {
+            StagedChannelEntity row;
+            row.Item = mapper_->Map<ChannelEntity>(std::move(item));
+            if (row.Item.Text3)
+                if (auto kept = keys_.Take(*row.Item.Text3))
+                    row.Item.Id = *kept;
+            row.GroupKey = groupKey;
+            row.GroupOrder = groupOrder;
+            row.StagingKey = key_;
+            rows.push_back(std::move(row));
+        }
+        group.Items = {};
+    }
+    return rows;
+}
+
+async::Task<void> PlaylistContentStaging::WriteAsync(std::vector<PlaylistContentGroup> part,
+                                                     async::CancellationToken token)
+{
+    async::ThrowIfCancellationRequested(token);
+    if (finished_)
+        throw std::logic_error("playlist content: the staging was already swapped or abandoned");
+    const auto rows = ToRows(part);
+    part = {};
+    if (rows.empty())
+        co_return;
+    auto work = [&rows](Connection& connection) {
+        CreateTable(connection);
+        connection.RunInTransaction([&] {
+            connection.WriteRows(std::span<const StagedChannelEntity>(rows),
+                                 Connection::RowWrite::Insert);
+        });
+    };
+    co_await provider_->ExecuteAsync(std::move(work));
+    itemCount_ += rows.size();
+}
+
+void PlaylistContentStaging::RekeyInStoredOrder(Connection& connection)
+{
+    if (!interleaved_ || !keys_.Contended())
+        return;
+    keys_.Restart();
+    auto oldKeys = keys_.Keys();
+    std::sort(oldKeys.begin(), oldKeys.end());
+    const std::string staged = StagedChannelEntity::Table().Name;
+    std::vector<std::pair<std::int64_t, base::Guid>> changes;
+    connection.ForEachRow("SELECT rowid, " + std::string(kKey) + ", " + kText3 + " FROM " + staged +
+                              " WHERE StagingKey = ? ORDER BY GroupOrder, rowid",
+                          {key_.ToString()}, [&](const Statement& row) {
+                              const auto current = base::Guid::Parse(row.GetText(1));
+                              std::optional<base::Guid> kept;
+                              if (!row.IsNull(2))
+                                  kept = keys_.Take(row.GetText(2));
+                              // An item that took a key in the order it came and takes none now
+                              // gets a new one.
+                              if (kept && *kept != current)
+                                  changes.emplace_back(row.GetInt64(0), *kept);
+                              else if (!kept &&
+                                       std::binary_search(oldKeys.begin(), oldKeys.end(), current))
+                                  changes.emplace_back(row.GetInt64(0), mapper_->NewKey());
+                          });
+    connection.RunInTransaction([&] {
+        for (const auto& [rowid, key] : changes)
+            connection.Execute("UPDATE " + staged + " SET " + kKey + " = ? WHERE rowid = ?",
+                               {ToSqlValue(key), rowid});
+    });
+}
+
+async::Task<std::size_t> PlaylistContentStaging::CommitAsync(models::ServiceRecordK playlist,
+                                                             async::CancellationToken token)
+{
+    RequireKey(playlist.Id, "the playlist", playlist.Text1);
+    if (*playlist.Id != playlist_)
+        throw std::invalid_argument("playlist content: the staging belongs to another playlist");
+    if (finished_)
+        throw std::logic_error("playlist content: the staging was already swapped or abandoned");
+    finished_ = true;
+    const auto record = mapper_->Map<StoredRecordD>(playlist);
+    const std::string playlistKey = playlist_.ToString();
+    const std::string stagingKey = key_.ToString();
+    const std::string staged = StagedChannelEntity::Table().Name;
+    const std::string positionSource = positions_ == Positions::AsGiven
+                                           ? std::string(kPosition)
+                                           : "row_number() OVER (ORDER BY GroupOrder, rowid) - 1";
+    std::size_t carried = 0;
+    auto work = [&](Connection& connection) {
+        CreateTable(connection);
+        try {
+            RekeyInStoredOrder(connection);
+            connection.RunInTransaction([&] {
+                async::ThrowIfCancellationRequested(token);
+                connection.Upsert(record);
+                // The marks as they are now, not as they were when the reading began.
+                carried = static_cast<std::size_t>(connection.Execute(
+                    "UPDATE " + staged + " SET " + kFlag + " = 1 WHERE StagingKey = ? AND " +
+                        kText3 + " IN (SELECT " + kText3 + " FROM " + kChannels + " WHERE " +
+                        kOwnerKey + " = ? AND " + kFlag + " = 1 AND " + kText3 + " IS NOT NULL)",
+                    {stagingKey, playlistKey}));
+                connection.Execute(EntrySearchIndex::BeforeOwnerDeleted(), {playlistKey});
+                // The groups' memberships in one statement through their index, before the
+                // items' deletion would look each up on its own (half its time).
+                connection.Execute(std::string("DELETE FROM ") + kMemberships + " WHERE " +
+                                       kOwnerId + " IN (SELECT " + kKey + " FROM " + kOwners +
+                                       " WHERE " + kOwnerId + " = ?)",
+                                   {playlistKey});
+                connection.Execute(std::string("DELETE FROM ") + kChannels + " WHERE " + kOwnerKey +
+                                       " = ?",
+                                   {playlistKey});
+                connection.Execute(std::string("DELETE FROM ") + kOwners + " WHERE " + kOwnerId +
+                                       " = ?",
+                                   {playlistKey});
+                // Groups, items, memberships: each membership's group and item exist when it
+                // is written.
+                connection.WriteRows(std::span<const StoredRecordE>(groups_),
+                                     Connection::RowWrite::Upsert);
+                connection.ExecuteInserts<ChannelEntity>(
+                    std::string("INSERT INTO ") + kChannels + " (" + ItemColumns(kPosition) +
+                        ") SELECT " + ItemColumns(positionSource) + " FROM " + staged +
+                        " WHERE StagingKey = ? ORDER BY GroupOrder, rowid",
+                    {stagingKey});
+                connection.Execute(std::string("INSERT INTO ") + kMemberships + " (" + kItemId +
+                                       ", " + kOwnerId + ") SELECT " + kKey + ", GroupKey FROM " +
+                                       staged + " WHERE StagingKey = ? ORDER BY GroupOrder, rowid",
+                                   {stagingKey});
+                connection.Execute("DELETE FROM " + staged + " WHERE StagingKey = ?", {stagingKey});
+            });
+        } catch (...) {
+            TruncateLogQuietly(connection);
+            throw;
+        }
+    };
+    std::exception_ptr failure;
+    try {
+        co_await provider_->ExecuteAsync(std::move(work));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        co_await AbandonAsync();
+        std::rethrow_exception(failure);
+    }
+    // The swap took the staged rows with it.
+    abandoned_ = true;
+    co_return carried;
+}
+
+async::Task<void> PlaylistContentStaging::AbandonAsync()
+{
+    finished_ = true;
+    if (itemCount_ == 0 || abandoned_)
+        co_return;
+    const std::string stagingKey = key_.ToString();
+    abandoned_ = true;
+    auto work = [stagingKey](Connection& connection) {
+        try {
+            CreateTable(connection);
+            connection.Execute("DELETE FROM " + StagedChannelEntity::Table().Name +
+                                   " WHERE StagingKey = ?",
+                               {stagingKey});
+        } catch (const std::exception&) {
+            // The rows go with the connection at the latest; the failure that led here is the
+            // one to report.
+        }
+    };
+    try {
+        co_await provider_->ExecuteAsync(std::move(work));
+    } catch (const std::exception&) {
+        // As above: a busy database keeps the rows until the connection closes.
+    }
+}
+
+} // namespace tavlo::data

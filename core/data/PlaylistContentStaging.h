@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/data/DatabaseProvider.h"
+#include "core/data/Entities.h"
+#include "core/data/KeptKeys.h"
+#include "core/data/Mapper.h"
+#include "core/models/ChannelModel.h"
+#include "core/models/ServiceRecords.h"
+#include "platform/async/Cancellation.h"
+#include "platform/async/Task.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace tavlo::data {
+
+// One group of a playlist with its items, as the store takes them.
+struct PlaylistContentGroup {
+    models::ServiceRecordM Group;
+    std::vector<models::ChannelModel> Items;
+};
+
+// A playlist's new content written beside the stored one while it is read, and swapped in at the
+// end. Each part goes to a temporary table of the connection in a short transaction of its own,
+// so the rest of the application keeps writing while a slow download goes on; the swap is one
+// transaction that moves the staged rows into place. Until the swap nothing anybody reads has
+// changed: a failure, a cancellation or a killed process leaves the stored playlist as it was.
+//
+// The items are stored group by group (the groups in the order they came, each group's items in
+// the order they came). New items take the keys of old items with the same stream address (see
+// KeptKeys; the n-th occurrence in the stored order), read once when the staging begins;
+// the marks are carried over at the swap from the old items as they are then. Made by
+// PlaylistContentService::BeginStagingAsync. One caller at a time.
+class PlaylistContentStaging {
+public:
+    // How the stored items are numbered: by the positions they came with, or group by group in
+    // the order the groups came (a group's entries together, in the order they arrived), which
+    // is the order of a playlist's lists whatever order its lines had.
+    enum class Positions { AsGiven, GroupByGroup };
+
+    PlaylistContentStaging(std::shared_ptr<DatabaseProvider> provider,
+                           std::shared_ptr<Mapper> mapper, base::Guid playlist, KeptKeys keys,
+                           Positions positions);
+    PlaylistContentStaging(const PlaylistContentStaging&) = delete;
+    PlaylistContentStaging& operator=(const PlaylistContentStaging&) = delete;
+
+    // The temporary table every staging writes to, created when missing.
+    static void CreateTable(Connection& connection);
+
+    // Writes the next part of the content in one short transaction: each group's items in
+    // order. A group may come back in later parts with more items; its record is written at the
+    // swap, groups in the order they first came. Throws std::invalid_argument when a group or an
+    // item has no key, and the database's error when the write fails.
+    async::Task<void> WriteAsync(std::vector<PlaylistContentGroup> part,
+                                 async::CancellationToken token);
+
+    // The swap, in one transaction: writes the playlist's record, removes its old groups and
+    // items (their memberships go with them), moves the staged ones into place and marks every
+    // new item whose stream address belonged to a marked old item. On failure nothing changed;
+    // the staged rows are removed either way. Answers the marks carried over.
+    async::Task<std::size_t> CommitAsync(models::ServiceRecordK playlist,
+                                         async::CancellationToken token);
+
+    // Removes the staged rows; the stored playlist stays as it was. Never throws.
+    async::Task<void> AbandonAsync();
+
+    std::size_t ItemCount() const { return itemCount_; }
+
+private:
+    std::vector<StagedChannelEntity> ToRows(std::vector<PlaylistContentGroup>& part);
+    // Hands the kept keys out again in the stored order (group by group), when the items came
+    // in another order; one transaction of the staged rows only.
+    void RekeyInStoredOrder(Connection& connection);
+
+    std::shared_ptr<DatabaseProvider> provider_;
+    std::shared_ptr<Mapper> mapper_;
+    base::Guid playlist_;
+    base::Guid key_;
+    KeptKeys keys_;
+    Positions positions_;
+    // The groups' records in the order they first came, and their places in that order.
+    std::vector<StoredRecordE> groups_;
+    std::unordered_map<base::Guid, std::size_t> groupOrder_;
+    std::size_t itemCount_ = 0;
+    // The largest group order an item came with so far, and whether an item came after one of a
+    // later group (then the keys were handed out in another order than the stored one).
+    std::int64_t lastGroupOrder_ = 0;
+    bool interleaved_ = false;
+    bool finished_ = false;
+    bool abandoned_ = false;
+};
+
+} // namespace tavlo::data

@@ -1,0 +1,196 @@
+#include "DataTestFixture.h"
+
+#include "core/data/LocalStore3.h"
+#include "core/data/PlaylistContentService.h"
+
+namespace tavlo::data::testing {
+namespace {
+
+// A stored playlist whose next content is written part by part beside it.
+class PlaylistContentStagingTest : public DataTest {
+protected:
+    const base::Guid playlist_ = Key(900);
+
+    models::ServiceRecordM Group(int key, std::string name)
+    {
+        models::ServiceRecordM group;
+        group.Id = Key(key);
+        group.OwnerId = playlist_;
+        group.Text1 = std::move(name);
+        return group;
+    }
+    models::ChannelModel Item(int key, int position, std::string name, std::string address)
+    {
+        models::ChannelModel item;
+        item.Id = Key(key);
+        item.OwnerKey = playlist_;
+        item.Text2 = std::move(name);
+        item.Text3 = std::move(address);
+        item.Integer1 = position;
+        return item;
+    }
+    models::ServiceRecordK Record(std::string name = "Playlist")
+    {
+        models::ServiceRecordK record;
+        record.Id = playlist_;
+        record.Text1 = std::move(name);
+        return record;
+    }
+    // Stores the old content: items 11 to 14, addresses a, b, a, c.
+    void StoreOldContent()
+    {
+        Wait(service_.ReplaceContentAsync(
+            Record(),
+            {{Group(10, "Old"),
+              {Item(11, 0, "Old One", "a"), Item(12, 1, "Old Two", "b"),
+               Item(13, 2, "Old Three", "a"), Item(14, 3, "Old Four", "c")}}},
+            {}));
+    }
+    std::vector<models::ChannelModel> Stored() { return Wait(items_.GetByOwnerAsync(playlist_)); }
+    std::int64_t StagedRows() { return Db().Scalar("SELECT COUNT(*) FROM temp.ChannelsStaging"); }
+    std::size_t Found(const std::string& text)
+    {
+        return Wait(items_.SearchAsync(text, std::nullopt, std::nullopt, {})).size();
+    }
+
+    PlaylistContentService service_{database_, mapper_};
+    LocalStore3 items_{database_, mapper_};
+};
+
+TEST_F(PlaylistContentStagingTest, StagedPartsStayUnseenUntilTheSwapWhichKeepsTheirOrder)
+{
+    StoreOldContent();
+    auto staging = Wait(service_.BeginStagingAsync(playlist_));
+    Wait(staging->WriteAsync({{Group(20, "First"), {Item(21, 0, "Fresh One", "x")}},
+                              {Group(30, "Second"), {Item(31, 1, "Fresh Two", "y")}}},
+                             {}));
+    // The first group comes back in a later part, and a group comes without entries.
+    Wait(staging->WriteAsync(
+        {{Group(20, "First"), {Item(22, 2, "Fresh Three", "z")}}, {Group(40, "Empty"), {}}}, {}));
+
+    EXPECT_EQ(Stored().size(), 4u);
+    EXPECT_EQ(Stored()[0].Id, Key(11));
+    EXPECT_EQ(Found("Fresh"), 0u);
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Owners"), 1);
+    EXPECT_EQ(StagedRows(), 3);
+
+    Wait(service_.SwapInAsync(*staging, Record("Swapped"), {}));
+
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].Text2, "Fresh One");
+    EXPECT_EQ(stored[1].Text2, "Fresh Two");
+    EXPECT_EQ(stored[2].Text2, "Fresh Three");
+    std::vector<std::string> groups;
+    Db().ForEachRow("SELECT Text1 FROM Owners ORDER BY rowid", {},
+                    [&](const Statement& row) { groups.push_back(row.GetText(0)); });
+    EXPECT_EQ(groups, (std::vector<std::string>{"First", "Second", "Empty"}));
+    EXPECT_EQ(Wait(items_.GetRowsForKeyAsync(Key(20))).size(), 2u);
+    EXPECT_EQ(Wait(items_.GetRowsForKeyAsync(Key(30))).size(), 1u);
+    EXPECT_EQ(Found("Fresh"), 3u);
+    EXPECT_EQ(Found("Old"), 0u);
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM RecordsD WHERE Text1 = 'Swapped'"), 1);
+    EXPECT_EQ(StagedRows(), 0);
+}
+
+TEST_F(PlaylistContentStagingTest, NewItemsTakeTheOldKeysByAddressAndTheMarksAsTheyAreAtTheSwap)
+{
+    StoreOldContent();
+    auto staging = Wait(service_.BeginStagingAsync(playlist_));
+    Wait(staging->WriteAsync(
+        {{Group(20, "New"),
+          {Item(21, 0, "One", "a"), Item(22, 1, "Two", "a"), Item(23, 2, "Three", "a")}}},
+        {}));
+    Wait(staging->WriteAsync(
+        {{Group(20, "New"), {Item(24, 3, "Four", "d"), Item(25, 4, "Five", "c")}}}, {}));
+    // Marked while the new content was being read.
+    Db().Execute("UPDATE Channels SET Flag = 1 WHERE Text3 IN ('a', 'c')");
+
+    const auto carried = Wait(service_.SwapInAsync(*staging, Record(), {}));
+
+    EXPECT_EQ(carried, 4u);
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 5u);
+    const std::vector<std::optional<base::Guid>> keys = {Key(11), Key(13), Key(23), Key(24),
+                                                         Key(14)};
+    const std::vector<bool> marked = {true, true, true, false, true};
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(stored[i].Id, keys[i]) << i;
+        EXPECT_EQ(stored[i].Flag, marked[i]) << i;
+    }
+}
+
+TEST_F(PlaylistContentStagingTest, KeysFollowTheStoredOrderWhenGroupsComeInterleaved)
+{
+    StoreOldContent();
+    auto staging = Wait(
+        service_.BeginStagingAsync(playlist_, PlaylistContentStaging::Positions::GroupByGroup));
+    // Address a comes three times; stored group by group the entries of X come first.
+    Wait(staging->WriteAsync({{Group(20, "X"), {Item(21, 0, "X one", "a")}},
+                              {Group(30, "Y"), {Item(31, 1, "Y one", "a")}}},
+                             {}));
+    Wait(staging->WriteAsync({{Group(20, "X"), {Item(22, 2, "X two", "a")}}}, {}));
+
+    Wait(service_.SwapInAsync(*staging, Record(), {}));
+
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].Text2, "X one");
+    EXPECT_EQ(stored[0].Id, Key(11));
+    EXPECT_EQ(stored[1].Text2, "X two");
+    EXPECT_EQ(stored[1].Id, Key(13));
+    EXPECT_EQ(stored[2].Text2, "Y one");
+    for (const int old : {11, 12, 13, 14})
+        EXPECT_NE(stored[2].Id, Key(old));
+    EXPECT_EQ(Wait(items_.GetRowsForKeyAsync(Key(20))).size(), 2u);
+    EXPECT_EQ(Wait(items_.GetRowsForKeyAsync(Key(30))).size(), 1u);
+}
+
+TEST_F(PlaylistContentStagingTest, AnAbandonedStagingLeavesTheStoredContentAndNoRows)
+{
+    StoreOldContent();
+    auto staging = Wait(service_.BeginStagingAsync(playlist_));
+    Wait(staging->WriteAsync({{Group(20, "New"), {Item(21, 0, "Fresh", "x")}}}, {}));
+
+    Wait(staging->AbandonAsync());
+
+    EXPECT_EQ(StagedRows(), 0);
+    EXPECT_EQ(Stored().size(), 4u);
+    EXPECT_EQ(Found("Old"), 4u);
+    EXPECT_THROW(Wait(staging->WriteAsync({{Group(20, "New"), {}}}, {})), std::logic_error);
+}
+
+TEST_F(PlaylistContentStagingTest, ASwapThatFailsHalfWayChangesNothingAndRemovesTheStagedRows)
+{
+    StoreOldContent();
+    Db().Execute("UPDATE Channels SET Flag = 1 WHERE Text3 = 'b'");
+    auto staging = Wait(service_.BeginStagingAsync(playlist_));
+    Wait(staging->WriteAsync(
+        {{Group(20, "New"), {Item(21, 0, "Fresh One", "b"), Item(22, 1, "Fresh Two", "x")}}}, {}));
+    // The last membership fails, after the old rows went and the new ones were moved in.
+    Db().Execute("CREATE TEMP TRIGGER FailTheSwap BEFORE INSERT ON Memberships WHEN "
+                 "NEW.ItemId = '" +
+                 Key(22).ToString() + "' BEGIN SELECT RAISE(ABORT, 'injected'); END");
+
+    EXPECT_ANY_THROW(Wait(service_.SwapInAsync(*staging, Record("Swapped"), {})));
+
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 4u);
+    EXPECT_EQ(stored[1].Id, Key(12));
+    EXPECT_TRUE(stored[1].Flag);
+    EXPECT_EQ(Found("Old"), 4u);
+    EXPECT_EQ(Found("Fresh"), 0u);
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM RecordsD WHERE Text1 = 'Swapped'"), 0);
+    EXPECT_EQ(Db().Scalar("SELECT COUNT(*) FROM Memberships"), 4);
+    EXPECT_EQ(StagedRows(), 0);
+
+    // The next reload goes through.
+    Db().Execute("DROP TRIGGER FailTheSwap");
+    auto next = Wait(service_.BeginStagingAsync(playlist_));
+    Wait(next->WriteAsync({{Group(20, "New"), {Item(21, 0, "Fresh One", "b")}}}, {}));
+    EXPECT_EQ(Wait(service_.SwapInAsync(*next, Record(), {})), 1u);
+    EXPECT_EQ(Stored().size(), 1u);
+}
+
+} // namespace
+} // namespace tavlo::data::testing
