@@ -53,33 +53,6 @@ constexpr const char* kChangedPlaylist =
     "#EXTINF:-1 tvg-id=\"\" group-title=\"Films\",Night Train\n"
     "http://streams.test/movie/night.mp4\n";
 
-// "20260310120000 +0000"
-std::string GuideTime(base::DateTime time)
-{
-    std::string digits;
-    for (const char c : time.ToIsoString().substr(0, 19))
-        if (c >= '0' && c <= '9')
-            digits += c;
-    return digits + " +0000";
-}
-
-// Twelve two-hour programmes from midnight for each channel, titled "<channel> <n>".
-std::string Guide(base::DateTime midnight, const std::vector<std::string>& channels)
-{
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n";
-    for (const auto& channel : channels)
-        xml += "<channel id=\"" + channel + "\"><display-name>" + channel +
-               "</display-name></channel>\n";
-    for (const auto& channel : channels)
-        for (int n = 0; n < 12; ++n) {
-            const auto start = midnight + base::TimeSpan::FromHours(2 * n);
-            xml += "<programme start=\"" + GuideTime(start) + "\" stop=\"" +
-                   GuideTime(start + base::TimeSpan::FromHours(2)) + "\" channel=\"" + channel +
-                   "\"><title>" + channel + " " + std::to_string(n) + "</title></programme>\n";
-        }
-    return xml + "</tv>\n";
-}
-
 // What the user sees of the library at one moment: the favourites and recents lists, the film's
 // download and the guide of the news channels.
 struct Library {
@@ -140,8 +113,9 @@ protected:
     void AddGuideThroughTheForm()
     {
         server_.Set("/guide.xml.gz", 200,
-                    tavlo::testing::GzipText(Guide(app_.clock->UtcNow().LocalMidnightUtc(),
-                                                   {"news.one", "news.two", "elsewhere"})));
+                    tavlo::testing::GzipText(testing::XmlTvGuide(
+                        app_.clock->UtcNow().LocalMidnightUtc(),
+                        {"news.one", "news.two", "elsewhere"}, 12, base::TimeSpan::FromHours(2))));
         auto form = Resolve<SettingsCustomEpgViewModel>();
         form->SetName("My guide");
         form->SetAddress(server_.Address("/guide.xml.gz"));

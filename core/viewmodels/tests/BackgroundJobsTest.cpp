@@ -56,13 +56,7 @@ protected:
     models::ServiceRecordK AddPlaylist(const std::string& path, const std::string& body)
     {
         server_.Set(path, 200, body);
-        models::ServiceRecordK playlist;
-        playlist.Text1 = "Home";
-        playlist.Text3 = server_.Address(path);
-        playlist.Integer = app::kPlaylistModeAdded;
-        playlist = Wait(Resolve<app::PlaylistRepository>()->SaveAsync(playlist, {}));
-        if (!Wait(Resolve<app::AppCoordinator>()->AddOrReloadAsync(playlist, {})).Loaded())
-            throw std::runtime_error("the playlist was not added");
+        app_.AddPlaylist(server_.Address(path));
         return StoredPlaylist(server_.Address(path)).value();
     }
     std::optional<models::ServiceRecordK> StoredPlaylist(const std::string& address)

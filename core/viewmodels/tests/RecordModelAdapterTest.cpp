@@ -22,12 +22,7 @@ TEST(RecordModelAdapterTest, FindsTheEntryThatPlaysAnAddressWithinAGroupWhenOneI
     testing::RegisteredApp app;
     app.Build();
     server.Set("/list.m3u", 200, app::testing::kAttributePlaylist);
-    models::ServiceRecordK playlist;
-    playlist.Text1 = "Home";
-    playlist.Text3 = server.Address("/list.m3u");
-    playlist.Integer = app::kPlaylistModeAdded;
-    playlist = Wait(app.Resolve<app::PlaylistRepository>()->SaveAsync(playlist, {}));
-    ASSERT_TRUE(Wait(app.Resolve<app::AppCoordinator>()->AddOrReloadAsync(playlist, {})).Loaded());
+    const auto playlist = app.AddPlaylist(server.Address("/list.m3u"));
     const auto entries =
         Wait(app.Resolve<app::PlaylistRepository>()->GetEntriesAsync(*playlist.Id, {}));
     ASSERT_EQ(entries.size(), 3u);
