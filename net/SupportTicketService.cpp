@@ -57,6 +57,9 @@ SupportTicketService::CreateTicketAsync(std::string summary, std::string descrip
                                         std::optional<std::string> reporter,
                                         async::CancellationToken token)
 {
+    // Without a desk there is nowhere to send to; nothing is zipped or written for nothing.
+    if (settings_->DeskAddress().empty())
+        throw ServiceDeskError("no service desk is configured for this installation");
     auto archiver = archiver_;
     auto zip = [archiver] { return archiver->ZipLogFolder(kArchiveFileName); };
     const auto archive = co_await async::RunOnPool(std::move(zip));

@@ -18,13 +18,17 @@
 #include "core/app/playlists/PlaylistFeedback.h"
 #include "core/app/playlists/PlaylistRepository.h"
 #include "core/app/services/AppInfoTexts.h"
+#include "core/app/services/DeskTicketSupport.h"
+#include "core/app/services/DeviceKindSource.h"
 #include "core/app/services/DiagnosticsExport.h"
 #include "core/app/services/DownloadRestorer.h"
 #include "core/app/services/LaunchCounter.h"
 #include "core/app/services/RecordingFolderSource.h"
 #include "core/app/services/RecordingRestorer.h"
 #include "core/app/services/RestoredDownloadStates.h"
+#include "core/app/services/ServiceClientSupport.h"
 #include "core/app/services/SettingsRecordsStore.h"
+#include "core/app/services/StoredDeskSettings.h"
 #include "core/app/services/StoredDownloadList.h"
 #include "core/app/services/StoredProgrammeCleanup.h"
 #include "core/app/services/TransferSupport.h"
@@ -36,15 +40,17 @@
 #include "core/data/LocalStore12.h"
 #include "core/data/LocalStore5.h"
 #include "core/data/PlaylistContentService.h"
+#include "core/deviceservices/AppInfoService.h"
 #include "core/ingest/IngestionServices.h"
 #include "core/ingest/ProgrammeGuideXmlParser.h"
-#include "core/deviceservices/AppInfoService.h"
 #include "net/BackgroundDownloadManager.h"
 #include "net/BackgroundSessionHolder.h"
 #include "net/QueuedTaskProcessor.h"
 #include "net/ScheduleBackgroundDownloadManager.h"
+#include "platform/base/AppFolders.h"
 #include "platform/base/Messenger.h"
 #include "platform/base/Preferences.h"
+#include "platform/device/DeviceInformation.h"
 #include "platform/di/TypeName.h"
 
 namespace tavlo::app {
@@ -263,7 +269,8 @@ void RegisterAppInfo(Registrar& r)
     if (!r.services_.Contains<device::NotificationCenter>())
         r.Factory<device::NotificationCenter>(
             [](ServiceProvider&) { return device::NotificationCenter::Current(); });
-    r.Type<deviceservices::AppInfoService, deviceservices::AppInfoService, device::NotificationCenter>();
+    r.Type<deviceservices::AppInfoService, deviceservices::AppInfoService,
+           device::NotificationCenter>();
     r.Type<IAppInfoService, AppInfoTexts, deviceservices::AppInfoService>();
     r.Type<ILaunchCounter, LaunchCounter, base::Preferences>();
     r.Type<VersionChangeCheck, VersionChangeCheck, IAppInfoService, ILaunchCounter,
@@ -272,6 +279,34 @@ void RegisterAppInfo(Registrar& r)
            GuideCatalog, base::IClock>();
     r.Type<ErrorReporter, ErrorReporter, base::ILoggerFactory, IDiagnosticsExporter,
            IExportFolderSource, IStoredPathSource, ICrashReporter>();
+}
+
+// The machine and the services outside the application: the layout kind of the window, the
+// client support of the system's REST service and the service desk that support requests go to.
+void RegisterOutside(Registrar& r)
+{
+    if (!r.services_.Contains<device::DeviceInformation>())
+        r.Type<device::DeviceInformation, device::DeviceInformation, base::Preferences>();
+    r.Type<IDeviceKindService, DeviceKindSource, device::DeviceInformation>();
+    r.Type<ServiceClientSupport, ServiceClientSupport, device::DeviceInformation,
+           IAppInfoService>();
+    r.Factory<StoredDeskSettings>([](ServiceProvider& p) {
+        return std::make_shared<StoredDeskSettings>(p.Resolve<base::Preferences>(),
+                                                    base::AppFolders::Config() /
+                                                        StoredDeskSettings::kSecretFileName);
+    });
+    r.Factory<DeskTicketSupport>([](ServiceProvider& p) {
+        return std::make_shared<DeskTicketSupport>(
+            base::AppFolders::Logs(), base::AppFolders::Cache() / "support",
+            p.Resolve<IDiagnosticsExporter>(),
+            p.Resolve<base::ILoggerFactory>()->CreateLogger("SupportTicket"));
+    });
+    r.Factory<net::SupportTicketService>([](ServiceProvider& p) {
+        auto support = p.Resolve<DeskTicketSupport>();
+        return std::make_shared<net::SupportTicketService>(
+            p.Resolve<StoredDeskSettings>(), support, support, support,
+            p.Resolve<base::ILoggerFactory>()->CreateLogger("SupportTicketService"));
+    });
 }
 
 void RegisterBackgroundJobs(Registrar& r)
@@ -307,6 +342,7 @@ CoreServiceRegistration::AddCoreServices(di::ServiceCollection& services)
     RegisterJobServices(r);
     RegisterGuides(r);
     RegisterAppInfo(r);
+    RegisterOutside(r);
     RegisterBackgroundJobs(r);
     return r.registered_;
 }

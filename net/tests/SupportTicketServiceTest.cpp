@@ -174,9 +174,12 @@ TEST_F(SupportTicketServiceTest, DeskFailuresReachTheCallerWithoutCredentials)
         EXPECT_NE(std::string(error.what()).find("401"), std::string::npos);
         EXPECT_EQ(std::string(error.what()).find(kSecret), std::string::npos);
     }
+    // Without a desk nothing is zipped or written before the refusal.
+    const auto zipped = archiver->names.size();
     auto unconfigured = Service("");
     EXPECT_THROW(async::SyncWait(unconfigured.CreateTicketAsync("a", "b", std::nullopt, {})),
                  ServiceDeskError);
+    EXPECT_EQ(archiver->names.size(), zipped);
     EXPECT_FALSE(logs.Contains(kSecret));
 }
 

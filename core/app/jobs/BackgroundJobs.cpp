@@ -177,6 +177,9 @@ async::Task<bool> PlaylistAutoReloadJob::ExecuteAsync(async::CancellationToken t
 
 async::Task<bool> QueuedServiceJobA::ExecuteAsync(async::CancellationToken token)
 {
+    // The coordinator imports what the inbox raises; made lazily, it may not exist yet, and a
+    // text raised with nobody listening would be lost.
+    services_.Resolve<AppCoordinator>();
     std::shared_ptr<PlaylistInbox> trigger = services_.Resolve<PlaylistTextInbox>();
     auto queued = co_await EnqueueAsync(CheckTriggerAsync(trigger, token),
                                         "Import the playlists of waiting texts", token);
@@ -185,6 +188,7 @@ async::Task<bool> QueuedServiceJobA::ExecuteAsync(async::CancellationToken token
 
 async::Task<bool> QueuedServiceJobB::ExecuteAsync(async::CancellationToken token)
 {
+    services_.Resolve<AppCoordinator>();
     std::shared_ptr<PlaylistInbox> trigger = services_.Resolve<PlaylistPayloadInbox>();
     auto queued = co_await EnqueueAsync(CheckTriggerAsync(trigger, token),
                                         "Import the playlists of waiting notices", token);

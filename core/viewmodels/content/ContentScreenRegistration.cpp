@@ -24,6 +24,7 @@
 #include "core/viewmodels/content/SwitchSettingsViewModel.h"
 #include "core/viewmodels/lists/EntryServices.h"
 #include "core/viewmodels/services/ConfirmingGate.h"
+#include "core/viewmodels/services/InstallationNumber.h"
 #include "core/viewmodels/services/LockedItems.h"
 #include "core/viewmodels/services/OpenRequestPublisher.h"
 #include "core/viewmodels/services/PlaylistReadiness.h"
@@ -32,6 +33,7 @@
 #include "core/viewmodels/stores/ChannelModelStore.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
 #include "core/viewmodels/stores/RecordService.h"
+#include "platform/device/DeviceInformation.h"
 #include "platform/mvvm/NavigationService.h"
 
 namespace tavlo::viewmodels {
@@ -181,6 +183,9 @@ void AddServices(di::ServiceCollection& services)
     if (!services.Contains<ISupportTicketSender>())
         services
             .AddLazySingleton<ISupportTicketSender, DeskTicketSender, net::SupportTicketService>();
+    if (!services.Contains<ISupportContextSource>())
+        services.AddLazySingleton<ISupportContextSource, InstallationNumber,
+                                  device::DeviceInformation>();
     if (!services.Contains<StoredEntries>())
         services
             .AddLazySingleton<StoredEntries, StoredEntries, data::LinkStore, data::EntryStore>();

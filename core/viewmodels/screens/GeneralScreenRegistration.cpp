@@ -6,16 +6,18 @@
 #include "core/app/jobs/BackgroundJobRegistry.h"
 #include "core/app/playlists/AppCoordinator.h"
 #include "core/app/playlists/PlaylistFeedback.h"
+#include "core/app/services/ServiceClientSupport.h"
 #include "core/data/DatabaseProvider.h"
 #include "core/data/LocalStore2.h"
 #include "core/data/LocalStore3.h"
 #include "core/data/ProgrammeDataService.h"
+#include "core/data/ProgrammeStore.h"
 #include "core/data/StoreAliases.h"
 #include "core/viewmodels/content/ContentScreenRegistration.h"
-#include "core/data/ProgrammeStore.h"
 #include "core/viewmodels/guide/CustomGuideSettings.h"
 #include "core/viewmodels/guide/GuideSyncSources.h"
 #include "core/viewmodels/guide/LocalGuideFetcher.h"
+#include "core/viewmodels/items/ChannelItemViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistCodeViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistFreeIptvViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistXtreamCodesViewModel.h"
@@ -27,17 +29,22 @@
 #include "core/viewmodels/screens/SecondChoicePickerViewModel.h"
 #include "core/viewmodels/screens/SettingsCustomEpgViewModel.h"
 #include "core/viewmodels/screens/WhatsNewViewModel.h"
-#include "core/viewmodels/stores/GuideEntryStore.h"
-#include "core/viewmodels/stores/PlaylistFormStore.h"
-#include "core/viewmodels/stores/SyncStatusStore.h"
 #include "core/viewmodels/services/AppVersionTexts.h"
 #include "core/viewmodels/services/DownloadTransfers.h"
 #include "core/viewmodels/services/RecordingFiles.h"
 #include "core/viewmodels/services/RecordingTransfers.h"
+#include "core/viewmodels/services/ServiceFreeList.h"
+#include "core/viewmodels/stores/GuideEntryStore.h"
 #include "core/viewmodels/stores/GuideStoreServices.h"
+#include "core/viewmodels/stores/PlaylistFormStore.h"
+#include "core/viewmodels/stores/RecordModelAdapter.h"
+#include "core/viewmodels/stores/StoredChannelProgrammes.h"
+#include "core/viewmodels/stores/SyncStatusStore.h"
 #include "net/BackgroundDownloadManager.h"
 #include "net/ScheduleBackgroundDownloadManager.h"
+#include "platform/base/AsciiText.h"
 #include "platform/base/Messenger.h"
+#include "platform/base/Preferences.h"
 #include "platform/mvvm/MainThreadDispatcher.h"
 
 namespace tavlo::viewmodels {
@@ -104,6 +111,14 @@ void AddServices(di::ServiceCollection& services)
     services.Forward<IProgrammeStore, GuideStoreServices>();
     services.Forward<IRefreshStateReader, GuideStoreServices>();
     services.Forward<IRefreshStateWriter, GuideStoreServices>();
+    // The live rows and the guide's channel column: now and next from the stored guide.
+    if (!services.Contains<IChannelProgrammeSource>())
+        services.AddLazySingleton<IChannelProgrammeSource, StoredChannelProgrammes,
+                                  data::ProgrammeStore>();
+    if (!services.Contains<ChannelItemViewModel>())
+        services.AddTransient<ChannelItemViewModel, ChannelItemViewModel, IPictureAddressSource,
+                              IChannelProgrammeSource, ILinkedRecordSource>();
+    services.AddLazySingleton<RecordModelAdapter, RecordModelAdapter, data::EntryStore>();
     // Recording and transfers over the core's background managers.
     services.AddLazySingleton<RecordingFiles, RecordingFiles, app::IRecordingFolderProvider>();
     services.Forward<IRecordingFolderProvider, RecordingFiles>();
@@ -123,6 +138,19 @@ void AddServices(di::ServiceCollection& services)
     services.Forward<IGuideNumberSource, CustomGuideSettings>();
     services.AddLazySingleton<IGuideFetcher, LocalGuideFetcher, app::GuideRefresher,
                               data::DatabaseProvider, data::Mapper>();
+    // The free playlists come from the system's REST service where one is configured.
+    if (!services.Contains<IFreeListService>())
+        services.AddFactory<IFreeListService>(Lifetime::LazySingleton, [](ServiceProvider& p) {
+            const auto address = p.Resolve<base::Preferences>()->GetOr(
+                app::ServiceClientSupport::kServiceAddressKey, std::string());
+            std::shared_ptr<net::IApiClient> client;
+            if (!base::TrimAsciiSpace(address).empty())
+                client = app::ServiceClientSupport::CreateClient(
+                    std::string(base::TrimAsciiSpace(address)),
+                    p.Resolve<app::ServiceClientSupport>(), p.Resolve<base::ILoggerFactory>(),
+                    p.Resolve<net::DownloadFolderSource>());
+            return std::make_shared<ServiceFreeList>(std::move(client));
+        });
     // The periodic synchronisation runs over the user's guides unless the shell brings the
     // system's guide service.
     if (!services.Contains<ISyncSubjectSource>() && !services.Contains<ISyncEntrySource>()) {

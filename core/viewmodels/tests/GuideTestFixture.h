@@ -40,6 +40,33 @@
 
 namespace tavlo::viewmodels::testing {
 
+// An XMLTV guide: for each channel `count` programmes of `length` back to back from `from`,
+// titled "<channel> <n>" and described "About <n>".
+inline std::string XmlTvGuide(base::DateTime from, const std::vector<std::string>& channels,
+                              int count, base::TimeSpan length)
+{
+    // "20260310120000 +0000"
+    auto time = [](base::DateTime at) {
+        std::string digits;
+        for (const char c : at.ToIsoString().substr(0, 19))
+            if (c >= '0' && c <= '9')
+                digits += c;
+        return digits + " +0000";
+    };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n";
+    for (const auto& channel : channels)
+        xml += "<channel id=\"" + channel + "\"><display-name>" + channel +
+               "</display-name></channel>\n";
+    for (const auto& channel : channels)
+        for (int n = 0; n < count; ++n) {
+            const auto start = from + base::TimeSpan(length.Ticks() * n);
+            xml += "<programme start=\"" + time(start) + "\" stop=\"" + time(start + length) +
+                   "\" channel=\"" + channel + "\"><title>" + channel + " " + std::to_string(n) +
+                   "</title><desc>About " + std::to_string(n) + "</desc></programme>\n";
+        }
+    return xml + "</tv>\n";
+}
+
 class FolderSource : public data::DatabaseFolderSource {
 public:
     explicit FolderSource(std::filesystem::path folder) : folder_(std::move(folder)) {}

@@ -9,13 +9,13 @@
 #include "core/app/playlists/PlaylistContent.h"
 #include "core/app/tests/CoordinatorFixture.h"
 #include "core/data/ProgrammeStore.h"
+#include "core/models/ProgrammeModelFields.h"
 #include "core/viewmodels/guide/CustomGuideSettings.h"
 #include "core/viewmodels/guide/LocalGuideFetcher.h"
 #include "core/viewmodels/screens/EPGGridViewModel.h"
 #include "core/viewmodels/screens/GeneralScreenRegistration.h"
 #include "core/viewmodels/screens/SettingsCustomEpgViewModel.h"
 #include "core/viewmodels/screens/SyncServices.h"
-#include "core/models/ProgrammeModelFields.h"
 #include "platform/base/Preferences.h"
 #include "testing/GzipText.h"
 
@@ -25,17 +25,6 @@ namespace tavlo::viewmodels {
 namespace {
 
 using app::testing::PlaylistServer;
-
-// "20260310120000 +0000"
-std::string GuideTime(base::DateTime time)
-{
-    auto iso = time.ToIsoString(); // 2026-03-10T12:00:00...
-    std::string digits;
-    for (char c : iso.substr(0, 19))
-        if (c >= '0' && c <= '9')
-            digits += c;
-    return digits + " +0000";
-}
 
 // The whole application core over a temporary database, preferences in a temporary folder and
 // a guide server on loopback; the clock stands at noon UTC.
@@ -69,20 +58,8 @@ protected:
     // `count` hour-long programmes from midnight on for each channel, titled "<channel> <n>".
     std::string Guide(const std::vector<std::string>& channels, int count) const
     {
-        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n";
-        const auto midnight = clock_->UtcNow().LocalMidnightUtc();
-        for (const auto& channel : channels)
-            xml += "<channel id=\"" + channel + "\"><display-name>" + channel +
-                   "</display-name></channel>\n";
-        for (const auto& channel : channels)
-            for (int n = 0; n < count; ++n) {
-                const auto start = midnight + base::TimeSpan::FromHours(n);
-                xml += "<programme start=\"" + GuideTime(start) + "\" stop=\"" +
-                       GuideTime(start + base::TimeSpan::FromHours(1)) + "\" channel=\"" + channel +
-                       "\"><title>" + channel + " " + std::to_string(n) + "</title><desc>About " +
-                       std::to_string(n) + "</desc></programme>\n";
-            }
-        return xml + "</tv>\n";
+        return testing::XmlTvGuide(clock_->UtcNow().LocalMidnightUtc(), channels, count,
+                                   base::TimeSpan::FromHours(1));
     }
 
     // Adds the test playlist through the coordinator; answers its channels' group.

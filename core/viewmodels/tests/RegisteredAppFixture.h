@@ -3,6 +3,8 @@
 #include "ScreenTestSupport.h"
 
 #include "core/app/CoreServiceRegistration.h"
+#include "core/app/playlists/AppCoordinator.h"
+#include "core/app/playlists/PlaylistRepository.h"
 #include "core/app/tests/CoordinatorFixture.h"
 #include "core/viewmodels/screens/GeneralScreenRegistration.h"
 #include "core/viewmodels/screens/PeriodicSyncService.h"
@@ -43,6 +45,20 @@ public:
     }
 
     void Build() { screen.Build(); }
+    // Stores a playlist of that address and reads its content through the coordinator; answers
+    // the stored record. Throws when the content was not loaded.
+    models::ServiceRecordK AddPlaylist(const std::string& address, const std::string& name = "Home")
+    {
+        models::ServiceRecordK playlist;
+        playlist.Text1 = name;
+        playlist.Text3 = address;
+        playlist.Integer = app::kPlaylistModeAdded;
+        playlist = async::SyncWait(Resolve<app::PlaylistRepository>()->SaveAsync(playlist, {}));
+        if (!async::SyncWait(Resolve<app::AppCoordinator>()->AddOrReloadAsync(playlist, {}))
+                 .Loaded())
+            throw std::runtime_error("the playlist at " + address + " was not loaded");
+        return playlist;
+    }
     template <typename T> std::shared_ptr<T> Resolve() { return screen.Resolve<T>(); }
     di::ServiceCollection& Services() { return screen.services; }
 
