@@ -63,7 +63,8 @@ async::Task<bool> ContentViewModelC::MayReloadAsync(async::CancellationToken tok
     if (!rules_.ChecksLockedItems)
         co_return true;
     auto locked = services_.LockedItems;
-    if (co_await locked->CountAsync(std::move(token)) == 0)
+    const std::size_t count = co_await locked->CountAsync(std::move(token));
+    if (count == 0)
         co_return true;
     auto gate = GateService();
     const bool confirmed = co_await gate->SecondCheckAsync();
@@ -75,7 +76,8 @@ async::Task<void> ContentViewModelC::ReloadItemsAsync(ListRefreshMessage message
 {
     if (message.ContentType() != rules_.ContentType)
         co_return;
-    if (!co_await MayReloadAsync(std::move(token))) {
+    const bool mayReload = co_await MayReloadAsync(std::move(token));
+    if (!mayReload) {
         DialogService()->Alert(Text(kLockedMessageKey), Text(kLockedTitleKey),
                                Text(kLockedButtonKey));
         co_return;
@@ -204,7 +206,8 @@ async::Task<void> ContentViewModelC::ShowItemOptionsAsync(Row row, async::Cancel
     if (rules_.Kind != models::ContentKind::Series && ready) {
         auto location = OpenRequest::AddressOf(model.get()).value_or("");
         auto membership = services_.Membership;
-        if (co_await membership->ContainsAsync(location, token))
+        const bool member = co_await membership->ContainsAsync(location, token);
+        if (member)
             options.push_back({Text("OptionWhenPresent"), start([location](ContentViewModelC& vm) {
                                    return vm.RunSecondActionAsync(location);
                                })});

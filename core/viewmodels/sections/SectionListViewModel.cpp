@@ -92,7 +92,9 @@ SectionListViewModel::CountedAsync(std::vector<models::ServiceRecordM> groups)
     for (const auto& group : groups) {
         if (!group.Id)
             continue;
-        counts[*group.Id] = co_await counter->CountAsync(*group.Id, models::ToInt(kind_), {});
+        const std::int32_t count =
+            co_await counter->CountAsync(*group.Id, models::ToInt(kind_), {});
+        counts[*group.Id] = count;
     }
     counts_ = std::move(counts);
     co_return groups;

@@ -1,11 +1,14 @@
 #include "core/viewmodels/sections/SectionScreenRegistration.h"
 
+#include "core/app/jobs/DownloadStatusUpdater.h"
 #include "core/data/LocalStore11.h"
 #include "core/data/LocalStore3.h"
 #include "core/data/ProgrammeStore.h"
 #include "core/viewmodels/content/ContentListFactory.h"
 #include "core/viewmodels/content/ContentQuery.h"
 #include "core/viewmodels/items/ChannelItemViewModel.h"
+#include "core/viewmodels/screens/GuideGridServices.h"
+#include "core/viewmodels/screens/ProgrammeActions.h"
 #include "core/viewmodels/sections/EpisodesViewModel.h"
 #include "core/viewmodels/sections/SectionListViewModels.h"
 #include "core/viewmodels/stores/OwnerRecordServices.h"
@@ -65,6 +68,25 @@ void SectionScreenRegistration::AddSectionScreens(di::ServiceCollection& service
                                                            p.Resolve<ChannelDataService>()};
         return MakeContentList<LiveChannelListViewModel>(p, std::move(channels), p);
     });
+    // The guide of a live section, when the application shows programme actions (their sheet
+    // belongs to the screens layer).
+    if (!services.Contains<EPGGridViewModel>())
+        services.AddFactory<EPGGridViewModel>(
+            Lifetime::Transient, [](ServiceProvider& p) -> std::shared_ptr<EPGGridViewModel> {
+                auto actions = p.TryResolve<IProgrammeActionPresenter>();
+                if (!actions)
+                    return nullptr;
+                return std::make_shared<EPGGridViewModel>(
+                    p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+                    p.Resolve<IRecordingFolderProvider>(), p.Resolve<IFileSuffixProvider>(),
+                    p.Resolve<IRecordingScheduler>(), p.Resolve<app::IDownloadSaver>(),
+                    p.Resolve<app::IDownloadReader>(), p.Resolve<IGuideChannelSource>(),
+                    p.Resolve<IGuideReader>(), p.Resolve<IProgrammeStore>(),
+                    p.Resolve<IGuideFetcher>(), p.Resolve<IRefreshStateReader>(),
+                    p.Resolve<IRefreshStateWriter>(), p.Resolve<mvvm::IDialogService>(),
+                    p.Resolve<IOpenService>(), std::move(actions), p, p.Resolve<base::IClock>(),
+                    p.TryResolve<app::DownloadStatusUpdater>());
+            });
     services.AddFactory<LiveChannelsParentViewModel>(Lifetime::Transient, [](ServiceProvider& p) {
         // The guide is shown when the application registers its view model.
         return std::make_shared<LiveChannelsParentViewModel>(
