@@ -8,7 +8,6 @@
 #include "app/shell/presenters/MiniPlayerHost.h"
 #include "app/shell/presenters/TavloViewPresenter.h"
 #include "app/shell/root/AppScreens.h"
-#include "app/shell/root/PlaylistOverviewViewController.h"
 #include "app/shell/settingsforms/AppSettingsForms.h"
 #include "app/shell/sidebar/MenuViewController.h"
 #include "app/shell/sidebar/SidebarViewController.h"
@@ -59,6 +58,8 @@
 namespace tavlo::shell {
 
 namespace {
+
+using KindZeroSections = viewmodels::KindZeroViewModelF;
 
 constexpr const char* kVersion = "0.1.0";
 // Cached pictures are kept this long.
@@ -183,14 +184,18 @@ std::optional<std::pair<std::size_t, std::size_t>> ShellApplication::Session::Ro
     auto* navigationController =
         sidebar ? dynamic_cast<ui::NavigationController*>(sidebar->ContentViewController())
                 : nullptr;
-    auto* overview = navigationController && !navigationController->viewControllers().empty()
-                         ? dynamic_cast<PlaylistOverviewViewController*>(
-                               navigationController->viewControllers().back().get())
-                         : nullptr;
-    if (!menu || !overview || !overview->isViewLoaded())
+    // The first content: the section lists as tabs, the live TV list chosen.
+    auto* tabs = navigationController && !navigationController->viewControllers().empty()
+                     ? dynamic_cast<SectionsTabViewController<AppLiveSectionsViewModel>*>(
+                           navigationController->viewControllers().back().get())
+                     : nullptr;
+    auto* sections = tabs ? dynamic_cast<LiveSectionsViewController<KindZeroSections>*>(
+                                tabs->selectedViewController())
+                          : nullptr;
+    if (!menu || !sections || !sections->isViewLoaded())
         return std::nullopt;
     const auto menuEntries = menu->ViewModel()->EntryList().Count();
-    const auto contentRows = std::size_t(overview->tableView().numberOfRowsInSection(0));
+    const auto contentRows = std::size_t(sections->Table().numberOfRowsInSection(0));
     if (menuEntries == 0 || contentRows == 0)
         return std::nullopt;
     return std::pair{std::size_t(menuEntries), contentRows};
