@@ -1,10 +1,10 @@
 // The shell as a user meets it: Tavlo starts on the bundled demo, shows the landing screen while
-// its start-up runs, then the sidebar with the demo's entries; the side menu opens over it.
+// its start-up runs, then the sidebar with the demo's live TV groups; the side menu opens over it.
 
 #include "AppDriver.h"
 #include "app/shell/landing/LandingViewController.h"
 #include "app/shell/root/AppScreens.h"
-#include "app/shell/root/PlaylistOverviewViewController.h"
+#include "app/shell/sections/SectionListViewControllers.h"
 #include "app/shell/sidebar/MenuViewController.h"
 #include "app/shell/sidebar/SidebarViewController.h"
 #include "platform/ui/Button.h"
@@ -72,15 +72,18 @@ TEST(ShellFlowTest, StartsOnTheLandingScreenThenShowsTheDemoInTheSidebar)
     auto* sidebar = app.Controller<shell::SidebarViewController>();
     ASSERT_NE(sidebar, nullptr);
     EXPECT_FALSE(sidebar->IsMenuOpen());
-    auto* overview = app.Controller<shell::PlaylistOverviewViewController>();
-    ASSERT_NE(overview, nullptr);
-    EXPECT_EQ(overview->tableView().numberOfRowsInSection(0), 8);
-    // The demo's entries are drawn as rows of text.
-    for (const char* name : {"Tavlo News", "Northern Lights", "Orbit"})
+    // The first content is the live TV groups of the demo, drawn as rows of text.
+    auto* sections =
+        app.Controller<shell::LiveSectionsViewController<viewmodels::KindZeroViewModelF>>();
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(sections->Table().numberOfRowsInSection(0), 3);
+    for (const char* name : {"News", "Sport", "Music"})
         EXPECT_NE(app.ViewShowing(name), nullptr) << ::testing::PrintToString(app.TextsOnScreen());
+    // The rows fade in.
+    app.Advance(1.0);
     const auto root = app.Screenshot("sidebar");
-    const auto rows = LabelsIn(app, overview->tableView());
-    EXPECT_GE(rows.size(), 8u);
+    const auto rows = LabelsIn(app, sections->Table());
+    EXPECT_GE(rows.size(), 3u);
     ExpectLabelsDrawn(app, root, rows);
 }
 
