@@ -34,6 +34,8 @@ public:
         setTitle(title.value_or(""));
         if (const auto palette = services_.Palette())
             view().setBackgroundColor(palette->BackgroundColor);
+        tabFollower_ = std::make_shared<TabFollower>();
+        delegate = tabFollower_;
         // A view model that chooses the tab to show (once its lists are in place) is followed.
         if constexpr (requires { TViewModel::kSelectedTabProperty; }) {
             if (!viewModel_)
@@ -51,12 +53,31 @@ public:
     {
         if constexpr (requires { viewModel_->SelectedTab(); }) {
             const int index = int(viewModel_->SelectedTab());
-            if (index >= 0 && index < int(viewControllers().size()))
+            if (index >= 0 && index < int(viewControllers().size())) {
                 setSelectedIndex(index);
+                TitleAfterTab();
+            }
         }
     }
 
+    // Once a list is chosen (by the view model or the user) the screen takes its kind's name.
+    void TitleAfterTab()
+    {
+        if (auto* shown = selectedViewController(); shown && !shown->tabBarItem().title.empty())
+            setTitle(shown->tabBarItem().title);
+    }
+
 private:
+    // Titles the screen after the tab the user chose.
+    struct TabFollower : ui::TabBarControllerDelegate {
+        void didSelectViewController(ui::TabBarController& tabs, ui::ViewController&) override
+        {
+            if (auto* screen = dynamic_cast<SectionsTabViewController*>(&tabs))
+                screen->TitleAfterTab();
+        }
+    };
+
+    std::shared_ptr<TabFollower> tabFollower_;
     std::shared_ptr<TViewModel> viewModel_;
     ScreenServices services_;
     TitleOf titleOf_;

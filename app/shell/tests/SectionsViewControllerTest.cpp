@@ -251,15 +251,23 @@ TEST_F(SectionsViewControllerTest, TheTabScreenShowsTheTabItsViewModelChooses)
     auto tabs = std::make_shared<SectionsTabViewController<ChoosingHost>>(
         host, ScreenServices(services.get()), nullptr);
     Show(tabs);
-    tabs->setViewControllers({std::make_shared<ui::ViewController>(),
-                              std::make_shared<ui::ViewController>(),
-                              std::make_shared<ui::ViewController>()});
+    std::vector<std::shared_ptr<ui::ViewController>> lists;
+    for (const char* kind : {"Live TV", "Movies", "Series"}) {
+        lists.push_back(std::make_shared<ui::ViewController>());
+        lists.back()->tabBarItem().title = kind;
+    }
+    tabs->setViewControllers(lists);
     EXPECT_EQ(tabs->selectedIndex(), 0);
     host->Choose(2);
     EXPECT_EQ(tabs->selectedIndex(), 2);
+    EXPECT_EQ(tabs->title(), "Series");
     // A tab that is not there changes nothing.
     host->Choose(5);
     EXPECT_EQ(tabs->selectedIndex(), 2);
+    // The user's choice titles the screen too.
+    tabs->tabBar().onSelect(1);
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(tabs->title(), "Movies");
 }
 
 } // namespace
