@@ -58,8 +58,8 @@ template <typename... T> const auto& LastOf(const T&... values)
     return std::get<sizeof...(T) - 1>(std::tie(values...));
 }
 
-// Asks an item that fetches what its row shows (a channel's now and next, a poster) to do so as
-// its cell is set up: the application's items load through their own `Load()`, not through the
+// Asks an item that fetches what its row shows (a channel's now and next) to do so as its cell
+// is set up: the application's items load through their own `Load()`, not through the
 // kit's loadable interface. A failing start is logged; the row shows what it has.
 template <typename TItem> void LoadShownItem(const TItem& item)
 {

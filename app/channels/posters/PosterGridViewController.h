@@ -36,10 +36,8 @@ public:
                     *collection_, viewModel->Items(),
                     VodChannelCollectionViewCell::kReuseIdentifier,
                     [](ui::CollectionViewCell& cell, const Item& item, ui::IndexPath) {
-                        if (auto* poster = dynamic_cast<VodChannelCollectionViewCell*>(&cell)) {
+                        if (auto* poster = dynamic_cast<VodChannelCollectionViewCell*>(&cell))
                             poster->SetItem(item);
-                            LoadShownItem(item);
-                        }
                     },
                     ChannelScreenServices::Current().Texts));
         }
