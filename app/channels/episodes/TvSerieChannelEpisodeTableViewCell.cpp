@@ -8,6 +8,8 @@ namespace tavlo::channels {
 TvSerieChannelEpisodeTableViewCell::TvSerieChannelEpisodeTableViewCell()
 {
     if (const auto& palette = ChannelScreenServices::Current().Palette) {
+        // The row shows the list's own background, which the palette colours.
+        setBackgroundColor(ui::Color::clear());
         TitleLabel->setTextColor(palette->TextColor);
         SubtitleLabel->setTextColor(palette->SubtitleColor);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/shell/screens/ScreenServices.h"
+#include "platform/base/Subscription.h"
+#include "platform/mvvm/WeakSubscription.h"
 #include "platform/ui/controllers/TabBarController.h"
 
 #include <functional>
@@ -32,12 +34,54 @@ public:
         setTitle(title.value_or(""));
         if (const auto palette = services_.Palette())
             view().setBackgroundColor(palette->BackgroundColor);
+        tabFollower_ = std::make_shared<TabFollower>();
+        delegate = tabFollower_;
+        // A view model that chooses the tab to show (once its lists are in place) is followed.
+        if constexpr (requires { TViewModel::kSelectedTabProperty; }) {
+            if (!viewModel_)
+                return;
+            auto self = std::static_pointer_cast<SectionsTabViewController>(shared_from_this());
+            selectedTabChanged_ = mvvm::WeakSubscribeToProperty<SectionsTabViewController>(
+                *viewModel_, TViewModel::kSelectedTabProperty, self,
+                [](SectionsTabViewController& screen) { screen.ShowSelectedTab(); });
+            ShowSelectedTab();
+        }
+    }
+
+    // Shows the tab the view model chose, when it is there.
+    void ShowSelectedTab()
+    {
+        if constexpr (requires { viewModel_->SelectedTab(); }) {
+            const int index = int(viewModel_->SelectedTab());
+            if (index >= 0 && index < int(viewControllers().size())) {
+                setSelectedIndex(index);
+                TitleAfterTab();
+            }
+        }
+    }
+
+    // Once a list is chosen (by the view model or the user) the screen takes its kind's name.
+    void TitleAfterTab()
+    {
+        if (auto* shown = selectedViewController(); shown && !shown->tabBarItem().title.empty())
+            setTitle(shown->tabBarItem().title);
     }
 
 private:
+    // Titles the screen after the tab the user chose.
+    struct TabFollower : ui::TabBarControllerDelegate {
+        void didSelectViewController(ui::TabBarController& tabs, ui::ViewController&) override
+        {
+            if (auto* screen = dynamic_cast<SectionsTabViewController*>(&tabs))
+                screen->TitleAfterTab();
+        }
+    };
+
+    std::shared_ptr<TabFollower> tabFollower_;
     std::shared_ptr<TViewModel> viewModel_;
     ScreenServices services_;
     TitleOf titleOf_;
+    base::Subscription selectedTabChanged_;
 };
 
 } // namespace tavlo::shell

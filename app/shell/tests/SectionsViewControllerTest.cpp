@@ -66,6 +66,18 @@ private:
     std::string title_;
 };
 
+// A tab screen's view model that chooses the tab to show.
+class ChoosingHost : public mvvm::ViewModel {
+public:
+    static constexpr const char* kSelectedTabProperty = "SelectedTab";
+    using ViewModel::ViewModel;
+    std::int32_t SelectedTab() const { return selected_; }
+    void Choose(std::int32_t index) { SetProperty(selected_, index, kSelectedTabProperty); }
+
+private:
+    std::int32_t selected_ = -1;
+};
+
 using LiveList = LiveSectionsViewController<TestSectionsViewModel>;
 using FilmList = VodSectionsViewController<TestSectionsViewModel>;
 
@@ -229,6 +241,33 @@ TEST_F(SectionsViewControllerTest, TheTabScreenTakesItsTitleFromTheViewModel)
         nullptr, ScreenServices(), titleOf);
     none->view();
     EXPECT_EQ(none->title(), "");
+}
+
+TEST_F(SectionsViewControllerTest, TheTabScreenShowsTheTabItsViewModelChooses)
+{
+    MakeWindow(ui::UserInterfaceIdiom::Phone);
+    MakeServices();
+    auto host = std::make_shared<ChoosingHost>(loggers, nullptr);
+    auto tabs = std::make_shared<SectionsTabViewController<ChoosingHost>>(
+        host, ScreenServices(services.get()), nullptr);
+    Show(tabs);
+    std::vector<std::shared_ptr<ui::ViewController>> lists;
+    for (const char* kind : {"Live TV", "Movies", "Series"}) {
+        lists.push_back(std::make_shared<ui::ViewController>());
+        lists.back()->tabBarItem().title = kind;
+    }
+    tabs->setViewControllers(lists);
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    host->Choose(2);
+    EXPECT_EQ(tabs->selectedIndex(), 2);
+    EXPECT_EQ(tabs->title(), "Series");
+    // A tab that is not there changes nothing.
+    host->Choose(5);
+    EXPECT_EQ(tabs->selectedIndex(), 2);
+    // The user's choice titles the screen too.
+    tabs->tabBar().onSelect(1);
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(tabs->title(), "Movies");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/shell/presenters/TavloViewPresenter.h"
+#include "platform/ui/controllers/TabBarController.h"
 
 #include "app/shell/presenters/SplitDetailDelegate.h"
 #include "app/shell/sidebar/SidebarViewController.h"
@@ -30,6 +31,8 @@ class EditorViewModel : public ScreenViewModel {};
 class PrimaryViewModel : public ScreenViewModel {};
 class SecondaryViewModel : public ScreenViewModel {};
 class MenuViewModel : public ScreenViewModel {};
+class TabsViewModel : public ScreenViewModel {};
+class TabViewModel : public ScreenViewModel {};
 
 // A mini player that records what the presenter asks of it.
 class RecordingMiniPlayer : public IMiniPlayerView {
@@ -127,6 +130,12 @@ protected:
             Attribute(ui::PresentationKind::Root));
         registry->registerView<player::AppPlayerViewModel>(screen,
                                                            Attribute(ui::PresentationKind::Modal));
+        registry->registerView<TabsViewModel>(
+            [](const std::shared_ptr<mvvm::ViewModel>&) {
+                return std::make_shared<ui::TabBarController>();
+            },
+            Attribute(ui::PresentationKind::Root, ui::NavigationWrapping::InNavigationController));
+        registry->registerView<TabViewModel>(screen, Attribute(ui::PresentationKind::TabChild));
     }
     void TearDown() override
     {
@@ -220,6 +229,29 @@ TEST_F(TavloViewPresenterTest, UnderTheSidebarRootScreensBecomeItsContentAndPush
     ASSERT_TRUE(Show<PrimaryViewModel>());
     EXPECT_EQ(host->rootViewController(), sidebar);
     EXPECT_NE(dynamic_cast<ui::SplitViewController*>(sidebar->ContentViewController()), nullptr);
+}
+
+TEST_F(TavloViewPresenterTest, TabChildrenFindTheTabScreenInTheSidebarsContent)
+{
+    Make(ui::UserInterfaceIdiom::Phone, {390, 844}, false);
+    ASSERT_TRUE(Show<MenuViewModel>());
+    auto* sidebar = SidebarViewController::AtRootOf(*host);
+    ASSERT_NE(sidebar, nullptr);
+    // Without a tab screen a tab child has nowhere to go.
+    EXPECT_FALSE(Show<TabViewModel>());
+
+    ASSERT_TRUE(Show<TabsViewModel>());
+    auto* stack = dynamic_cast<ui::NavigationController*>(sidebar->ContentViewController());
+    ASSERT_NE(stack, nullptr);
+    auto* tabs = dynamic_cast<ui::TabBarController*>(stack->viewControllers().back().get());
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Show<TabViewModel>());
+    EXPECT_EQ(tabs->viewControllers().size(), 3u);
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    // A screen pushed from a tab goes over the tabs, in the content's stack.
+    ASSERT_TRUE(Show<DetailViewModel>());
+    EXPECT_EQ(stack->viewControllers().size(), 2u);
 }
 
 TEST_F(TavloViewPresenterTest, OnATabletSplitRolesMakeAndFillASplitView)

@@ -5,6 +5,7 @@
 #include "core/models/ChannelModelFields.h"
 #include "core/viewmodels/content/ContentRows.h"
 #include "core/viewmodels/content/ContentScreenRegistration.h"
+#include "core/viewmodels/content/ContentViewModelC.h"
 #include "core/viewmodels/content/DownloadsViewModelE.h"
 #include "core/viewmodels/content/EmptySettingsViewModel.h"
 #include "core/viewmodels/content/KindContentListViewModel.h"
@@ -18,6 +19,8 @@
 #include "core/viewmodels/content/StatusInfoViewModel.h"
 #include "core/viewmodels/content/SwitchSettingsViewModel.h"
 #include "core/viewmodels/content/TabHostViewModel.h"
+#include "core/viewmodels/sections/EpisodesViewModel.h"
+#include "core/viewmodels/sections/SectionListViewModels.h"
 #include "core/viewmodels/services/ConfirmingGate.h"
 #include "core/viewmodels/services/LockedItems.h"
 #include "core/viewmodels/services/OpenRequestPublisher.h"
@@ -127,6 +130,20 @@ TEST_F(ContentScreenRegistrationTest, EveryContentScreenResolvesOverTheRealServi
         Screen<SettingsSocialViewModel>("SettingsSocialViewModel"),
         Screen<EmptySettingsViewModel>("EmptySettingsViewModel"),
         Screen<Tabs>("TabHostViewModel"),
+        Screen<KindZeroViewModelC>("KindZeroViewModelC"),
+        Screen<KindOneViewModelC>("KindOneViewModelC"),
+        Screen<KindTwoViewModelC>("KindTwoViewModelC"),
+        Screen<KindZeroViewModelF>("KindZeroViewModelF"),
+        Screen<KindOneViewModelF>("KindOneViewModelF"),
+        Screen<KindTwoViewModelF>("KindTwoViewModelF"),
+        Screen<KindOneSecondaryViewModelF>("KindOneSecondaryViewModelF"),
+        Screen<KindTwoSecondaryViewModelF>("KindTwoSecondaryViewModelF"),
+        Screen<LiveChannelListViewModel>("LiveChannelListViewModel"),
+        Screen<LiveChannelsParentViewModel>("LiveChannelsParentViewModel"),
+        Screen<FilmListViewModel>("FilmListViewModel"),
+        Screen<SeriesListViewModel>("SeriesListViewModel"),
+        Screen<EpisodesViewModel>("EpisodesViewModel"),
+        Screen<ChannelItemViewModel>("ChannelItemViewModel"),
     };
     for (const auto& row : table)
         EXPECT_TRUE(row.Resolves(app_)) << row.Name;

@@ -1,0 +1,138 @@
+// The section lists as a user meets them on the demo: the live TV groups are the first screen, a
+// group opens its channels, the series tab lists the series groups, a series opens its episodes
+// and an episode plays in the full-screen player.
+
+#include "AppDriver.h"
+#include "app/channels/episodes/TvSerieChannelEpisodesViewController.h"
+#include "app/channels/live/LiveChannelsParentViewController.h"
+#include "app/channels/live/LiveChannelsViewController.h"
+#include "app/channels/posters/PosterGridViewController.h"
+#include "app/channels/posters/VodChannelCollectionViewCell.h"
+#include "app/shell/root/AppScreens.h"
+#include "app/shell/sections/SectionListViewControllers.h"
+#include "core/viewmodels/sections/EpisodesViewModel.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/lists/TableView.h"
+#include "player/AppPlayerViewModel.h"
+#include "player/views/FullscreenPlayerViewController.h"
+
+#include <gtest/gtest.h>
+
+namespace tavlo {
+namespace {
+
+using LiveSections = shell::LiveSectionsViewController<viewmodels::KindZeroViewModelF>;
+using LiveParent =
+    channels::LiveChannelsParentViewController<viewmodels::LiveChannelsParentViewModel>;
+using LiveList = channels::LiveChannelsViewController<viewmodels::LiveChannelListViewModel>;
+using SeriesGrid = channels::PosterGridViewController<viewmodels::SeriesListViewModel>;
+using Episodes = channels::TvSerieChannelEpisodesViewController<viewmodels::EpisodesViewModel>;
+using Player = player::FullscreenPlayerViewController<player::AppPlayerViewModel>;
+
+// The labels inside `view` that show text and are on screen.
+std::vector<ui::Label*> LabelsIn(const flow::AppDriver& app, const ui::View& view)
+{
+    std::vector<ui::Label*> labels;
+    for (auto* label : app.Views<ui::Label>())
+        if (label->isDescendantOf(&view) && !label->text().empty() && app.IsOnScreen(*label))
+            labels.push_back(label);
+    return labels;
+}
+
+// Every label is drawn: its rectangle holds the light pixels of its glyphs.
+void ExpectLabelsDrawn(const flow::AppDriver& app, const flow::ScreenImage& image,
+                       const std::vector<ui::Label*>& labels)
+{
+    for (auto* label : labels)
+        EXPECT_GT(image.LightPixelsIn(app.VisibleFrame(*label), 120), 15u)
+            << "\"" << label->text() << "\" is not drawn in " << image.Path();
+}
+
+TEST(SectionsFlowTest, AClickOnALiveGroupOpensItsChannels)
+{
+    flow::AppDriver app;
+    ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
+    auto* sections = app.Controller<LiveSections>();
+    ASSERT_NE(sections, nullptr) << app.DescribeTree();
+    EXPECT_EQ(sections->Table().numberOfRowsInSection(0), 3);
+    // The rows fade in.
+    app.Advance(1.0);
+    const auto groups = app.Screenshot("live-groups");
+    const auto groupLabels = LabelsIn(app, sections->Table());
+    // Three groups, each a name over its count.
+    EXPECT_EQ(groupLabels.size(), 6u) << ::testing::PrintToString(app.TextsOnScreen());
+    ExpectLabelsDrawn(app, groups, groupLabels);
+
+    ASSERT_TRUE(app.ClickText("News")) << ::testing::PrintToString(app.TextsOnScreen());
+    LiveList* list = nullptr;
+    ASSERT_TRUE(app.WaitUntil([&] {
+        list = app.Controller<LiveList>();
+        return list && app.IsOnScreen(list->TableView()) &&
+               list->TableView().numberOfRowsInSection(0) == 1 && app.ViewShowing("Tavlo News");
+    })) << app.DescribeTree();
+    // The channels slide in over the groups.
+    app.Advance(1.0);
+    auto* parent = app.Controller<LiveParent>();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->title(), "News");
+    // Both segments: the channels and the guide.
+    EXPECT_NE(app.ViewShowing("Channels"), nullptr);
+    EXPECT_NE(app.ViewShowing("TV Guide"), nullptr);
+    const auto channels = app.Screenshot("live-channels");
+    const auto rowLabels = LabelsIn(app, list->TableView());
+    ASSERT_FALSE(rowLabels.empty());
+    ExpectLabelsDrawn(app, channels, rowLabels);
+    // The group list is gone from the screen; the channel row stands where it was.
+    EXPECT_FALSE(app.IsOnScreen(sections->Table()));
+}
+
+TEST(SectionsFlowTest, ASeriesOpensItsEpisodesAndAClickOnAnEpisodePlaysIt)
+{
+    flow::AppDriver app;
+    ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
+    // The series tab lists the series groups.
+    ASSERT_TRUE(app.ClickText("Series")) << ::testing::PrintToString(app.TextsOnScreen());
+    ASSERT_TRUE(app.WaitUntil([&] { return app.ViewShowing("Orbit") != nullptr; }))
+        << ::testing::PrintToString(app.TextsOnScreen());
+    app.Advance(1.0);
+    app.Screenshot("series-groups");
+    ASSERT_TRUE(app.ClickText("Orbit"));
+
+    // The group's series: one poster for the three episodes.
+    SeriesGrid* grid = nullptr;
+    ASSERT_TRUE(app.WaitUntil([&] {
+        grid = app.Controller<SeriesGrid>();
+        return grid && grid->ViewModel()->Items().Count() == 1 &&
+               app.OnScreen<channels::VodChannelCollectionViewCell>();
+    })) << app.DescribeTree();
+    app.Advance(1.0);
+    app.Screenshot("series-posters");
+    app.Click(*app.OnScreen<channels::VodChannelCollectionViewCell>());
+
+    Episodes* episodes = nullptr;
+    ASSERT_TRUE(app.WaitUntil([&] {
+        episodes = app.Controller<Episodes>();
+        return episodes && episodes->TableView().numberOfRowsInSection(0) == 3 &&
+               app.ViewShowing("Orbit S01E02");
+    })) << app.DescribeTree();
+    app.Advance(1.0);
+    EXPECT_EQ(episodes->title(), "Orbit");
+    EXPECT_NE(app.ViewShowing("Season 1"), nullptr);
+    const auto list = app.Screenshot("episodes");
+    ExpectLabelsDrawn(app, list, LabelsIn(app, episodes->TableView()));
+
+    ASSERT_TRUE(app.ClickText("Orbit S01E02"));
+    std::shared_ptr<player::AppPlayerViewModel> player;
+    ASSERT_TRUE(app.WaitUntil([&] {
+        player = app.Resolve<player::AppPlayerViewModel>();
+        return player && player->CurrentRequest() && app.Controller<Player>();
+    })) << app.DescribeTree();
+    ASSERT_TRUE(player->CurrentRequest()->Address);
+    EXPECT_NE(player->CurrentRequest()->Address->find("orbit-s01e02.mp4"), std::string::npos)
+        << *player->CurrentRequest()->Address;
+    app.Advance(1.0);
+    app.Screenshot("playing");
+}
+
+} // namespace
+} // namespace tavlo
