@@ -9,6 +9,8 @@
 #include "app/shell/drawings/EmptyPosterView.h"
 #include "app/shell/settingsforms/FormScreenServices.h"
 #include "app/shell/style/PaletteService.h"
+#include "core/viewmodels/sections/EpisodesViewModel.h"
+#include "core/viewmodels/sections/SectionListViewModels.h"
 #include "platform/base/Logger.h"
 #include "platform/di/ServiceCollection.h"
 #include "platform/di/ServiceProvider.h"
@@ -52,6 +54,33 @@ void InstallChannelServices(di::ServiceProvider& provider)
     channels::ChannelScreenServices::Install(std::move(services));
 }
 
+// The screens a section opens: a live section with its channel list (and its guide when the
+// guide's view model is there), the films and series of a section, a series' episodes.
+void RegisterSectionChannelScreens(ui::ViewControllerRegistry& registry)
+{
+    using viewmodels::LiveChannelsParentViewModel;
+    const auto* guideScreens = &registry;
+    channels::RegisterLiveChannels<LiveChannelsParentViewModel>(
+        registry, [guideScreens](const std::shared_ptr<LiveChannelsParentViewModel>& parent) {
+            channels::GuideChild child;
+            auto guide = parent ? parent->GuideViewModel() : nullptr;
+            const auto* entry =
+                guide ? guideScreens->find(typeid(viewmodels::EPGGridViewModel)) : nullptr;
+            if (!entry)
+                return child;
+            child.Screen = entry->factory(guide);
+            std::weak_ptr<LiveChannelsParentViewModel> weak = parent;
+            child.Start = [weak]() -> async::Task<void> {
+                if (auto shown = weak.lock())
+                    co_await shown->StartGuideAsync();
+            };
+            return child;
+        });
+    channels::RegisterPosterGrid<viewmodels::FilmListViewModel>(registry);
+    channels::RegisterPosterGrid<viewmodels::SeriesListViewModel>(registry);
+    channels::RegisterEpisodeList<viewmodels::EpisodesViewModel>(registry);
+}
+
 } // namespace
 
 shell::ScreenModules AppScreenModules()
@@ -65,6 +94,7 @@ shell::ScreenModules AppScreenModules()
                                  const std::shared_ptr<di::ServiceProvider>& provider) {
         InstallChannelServices(*provider);
         channels::RegisterChannelScreens(registry);
+        RegisterSectionChannelScreens(registry);
         channels::RegisterGuideScreens(registry);
         catalogue::RegisterCatalogueFormScreens(registry, shell::FormScreenServicesFrom(*provider));
         catalogue::RegisterLibraryScreens(registry, provider);

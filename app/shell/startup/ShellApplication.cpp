@@ -8,7 +8,6 @@
 #include "app/shell/presenters/MiniPlayerHost.h"
 #include "app/shell/presenters/TavloViewPresenter.h"
 #include "app/shell/root/AppScreens.h"
-#include "app/shell/root/PlaylistOverviewViewController.h"
 #include "app/shell/settingsforms/AppSettingsForms.h"
 #include "app/shell/sidebar/MenuViewController.h"
 #include "app/shell/sidebar/SidebarViewController.h"
@@ -59,6 +58,8 @@
 namespace tavlo::shell {
 
 namespace {
+
+using KindZeroSections = viewmodels::KindZeroViewModelF;
 
 constexpr const char* kVersion = "0.1.0";
 // Cached pictures are kept this long.
@@ -376,14 +377,18 @@ int ShellApplication::RunSession()
         auto* navigationController =
             sidebar ? dynamic_cast<ui::NavigationController*>(sidebar->ContentViewController())
                     : nullptr;
-        auto* overview = navigationController && !navigationController->viewControllers().empty()
-                             ? dynamic_cast<PlaylistOverviewViewController*>(
-                                   navigationController->viewControllers().back().get())
-                             : nullptr;
-        if (!menu || !overview || !overview->isViewLoaded())
+        // The first content: the section lists as tabs, the live TV list chosen.
+        auto* tabs = navigationController && !navigationController->viewControllers().empty()
+                         ? dynamic_cast<SectionsTabViewController<AppLiveSectionsViewModel>*>(
+                               navigationController->viewControllers().back().get())
+                         : nullptr;
+        auto* sections = tabs ? dynamic_cast<LiveSectionsViewController<KindZeroSections>*>(
+                                    tabs->selectedViewController())
+                              : nullptr;
+        if (!menu || !sections || !sections->isViewLoaded())
             return false;
         menuEntries = menu->ViewModel()->EntryList().Count();
-        contentRows = std::size_t(overview->tableView().numberOfRowsInSection(0));
+        contentRows = std::size_t(sections->Table().numberOfRowsInSection(0));
         return menuEntries > 0 && contentRows > 0;
     };
     // The frame count when the root screen's rows were first there; the next frame shows them.
