@@ -95,7 +95,7 @@ shell::ScreenModules AppScreenModules()
         InstallChannelServices(*provider);
         channels::RegisterChannelScreens(registry);
         RegisterSectionChannelScreens(registry);
-        channels::RegisterGuideScreens(registry);
+        channels::RegisterGuideScreens(registry, channels::GuideScreenServicesFrom(*provider));
         catalogue::RegisterCatalogueFormScreens(registry, shell::FormScreenServicesFrom(*provider));
         catalogue::RegisterLibraryScreens(registry, provider);
     };

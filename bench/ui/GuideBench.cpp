@@ -5,6 +5,7 @@
 // renderer redrawing the whole window with no guide.
 #include "app/channels/guide/EPGGridViewController.h"
 #include "app/channels/tests/GuideScreenFixture.h"
+#include "platform/render/RasterCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Window.h"
@@ -64,40 +65,63 @@ void BM_BaselineFullWindowRedraw(benchmark::State& state)
 }
 BENCHMARK(BM_BaselineFullWindowRedraw)->Unit(benchmark::kMillisecond);
 
+enum class Axis { Horizontal, Vertical };
+// Kept images of the cells and the ruler (as the application draws), or every view drawn
+// directly on every frame (for comparison).
+enum class Drawing { KeptImages, Direct };
+
 // Moves the grid 40 points at a time along one axis, back and forth over the whole content.
-void ScrollFrames(benchmark::State& state, bool horizontal)
+void ScrollFrames(benchmark::State& state, Axis axis, Drawing drawing)
 {
+    const bool horizontal = axis == Axis::Horizontal;
     GuideScreen guide(Data().LoadGuide());
     auto& grid = guide.screen->Grid();
     render::Renderer renderer(kWindow, 1);
+    renderer.setRasterizationEnabled(drawing == Drawing::KeptImages);
     renderer.render(*guide.window);
     const auto last = grid.maximumContentOffset();
     auto offset = grid.contentOffset();
     double step = 40;
     for (auto _ : state) {
-        double& axis = horizontal ? offset.x : offset.y;
+        double& position = horizontal ? offset.x : offset.y;
         const double end = horizontal ? last.x : last.y;
-        if (axis + step > end || axis + step < (horizontal ? 0 : -30))
+        if (position + step > end || position + step < (horizontal ? 0 : -30))
             step = -step;
-        axis += step;
+        position += step;
         grid.setContentOffset(offset);
         guide.window->layoutIfNeeded();
         benchmark::DoNotOptimize(renderer.render(*guide.window));
     }
     state.counters["cells"] = double(grid.reuseQueue().createdCount());
+    // Views drawn again into their kept images, and images reused as they were, per frame.
+    const double frames = double(state.iterations());
+    state.counters["redrawn"] = double(renderer.rasterCache().drawnCount()) / frames;
+    state.counters["reused"] = double(renderer.rasterCache().reusedCount()) / frames;
 }
 
 void BM_GuideScrollFrameHorizontal(benchmark::State& state)
 {
-    ScrollFrames(state, true);
+    ScrollFrames(state, Axis::Horizontal, Drawing::KeptImages);
 }
 BENCHMARK(BM_GuideScrollFrameHorizontal)->Unit(benchmark::kMillisecond);
 
 void BM_GuideScrollFrameVertical(benchmark::State& state)
 {
-    ScrollFrames(state, false);
+    ScrollFrames(state, Axis::Vertical, Drawing::KeptImages);
 }
 BENCHMARK(BM_GuideScrollFrameVertical)->Unit(benchmark::kMillisecond);
+
+void BM_GuideScrollFrameHorizontalDrawnDirectly(benchmark::State& state)
+{
+    ScrollFrames(state, Axis::Horizontal, Drawing::Direct);
+}
+BENCHMARK(BM_GuideScrollFrameHorizontalDrawnDirectly)->Unit(benchmark::kMillisecond);
+
+void BM_GuideScrollFrameVerticalDrawnDirectly(benchmark::State& state)
+{
+    ScrollFrames(state, Axis::Vertical, Drawing::Direct);
+}
+BENCHMARK(BM_GuideScrollFrameVerticalDrawnDirectly)->Unit(benchmark::kMillisecond);
 
 // From asking the database for the group's channels and programmes to the first drawn frame.
 void BM_GuideLoadToFirstFrame(benchmark::State& state)
@@ -112,7 +136,10 @@ void BM_GuideLoadToFirstFrame(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_GuideLoadToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GuideLoadToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->MeasureProcessCPUTime();
 
 } // namespace
 

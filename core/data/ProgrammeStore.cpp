@@ -2,7 +2,9 @@
 
 #include "core/data/SqlText.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace tavlo::data {
 namespace {
@@ -20,6 +22,10 @@ constexpr const char* kL10 = " INNER JOIN Channels ON Channels.Text4 = Programme
 constexpr const char* kL11 = " WHERE Programmes.Start >= ?";
 constexpr const char* kL12 = "";
 constexpr const char* kL13 = " AND Channels.OwnerKey = ";
+constexpr const char* kManyChannels = "SELECT * FROM Programmes WHERE Text1 IN (";
+constexpr const char* kByChannelAndStart = " ORDER BY Text1, Start";
+// Channel references bound per statement, well under SQLite's argument limit.
+constexpr std::size_t kChannelsPerStatement = 500;
 
 } // namespace
 
@@ -90,6 +96,50 @@ ProgrammeStore::GetForTodayAsync(std::optional<std::string> channel)
     SqlArgs args{ToSqlValue(channel), today, tomorrow};
     auto rows = co_await RowsAsync(sql, args);
     co_return mapper->MapList<Model>(rows);
+}
+
+async::Task<std::vector<std::vector<ProgrammeStore::Model>>>
+ProgrammeStore::GetForTodayAsync(std::vector<std::optional<std::string>> channels)
+{
+    const auto today = DateBound(clock_->UtcNow().LocalMidnightUtc());
+    const auto tomorrow = DateBound(clock_->UtcNow().AddDays(1.0).LocalMidnightUtc());
+    // Where each reference's entries go; a reference asked for twice gets them twice.
+    std::unordered_map<std::string, std::vector<std::size_t>> slots;
+    std::vector<std::string> references;
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        if (!channels[i])
+            continue;
+        auto& slot = slots[*channels[i]];
+        if (slot.empty())
+            references.push_back(*channels[i]);
+        slot.push_back(i);
+    }
+    std::vector<std::vector<Model>> result(channels.size());
+    auto mapper = mapper_;
+    for (std::size_t start = 0; start < references.size(); start += kChannelsPerStatement) {
+        const std::size_t end = std::min(references.size(), start + kChannelsPerStatement);
+        std::string sql = kManyChannels;
+        SqlArgs args;
+        args.reserve(end - start + 2);
+        for (std::size_t i = start; i < end; ++i) {
+            sql += i == start ? "?" : ",?";
+            args.emplace_back(references[i]);
+        }
+        sql += std::string(")") + kL6 + kL7 + kByChannelAndStart;
+        args.push_back(today);
+        args.push_back(tomorrow);
+        auto rows = co_await RowsAsync(std::move(sql), std::move(args));
+        for (auto& row : rows) {
+            const auto found = row.Text1 ? slots.find(*row.Text1) : slots.end();
+            if (found == slots.end())
+                continue;
+            auto model = mapper->Map<Model>(row);
+            for (std::size_t i = 1; i < found->second.size(); ++i)
+                result[found->second[i]].push_back(model);
+            result[found->second.front()].push_back(std::move(model));
+        }
+    }
+    co_return result;
 }
 
 async::Task<std::int64_t> ProgrammeStore::CountForTodayAsync(std::optional<std::string> channel)

@@ -29,6 +29,10 @@ public:
     async::Task<std::optional<Model>> GetFromNowAsync(std::optional<std::string> channel);
     // Entries that end after today's start and start before tomorrow's.
     async::Task<std::vector<Model>> GetForTodayAsync(std::optional<std::string> channel);
+    // The same for many channels at once, in as few statements as the argument limit allows:
+    // element i holds the entries of channels[i] (none for a channel without a reference).
+    async::Task<std::vector<std::vector<Model>>>
+    GetForTodayAsync(std::vector<std::optional<std::string>> channels);
     // Entries that start today.
     async::Task<std::int64_t> CountForTodayAsync(std::optional<std::string> channel);
     // Entries that start within 23 hours from now.

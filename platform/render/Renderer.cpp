@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/render/Blur.h"
+#include "platform/render/RasterCache.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
@@ -153,7 +154,8 @@ void DrawShadow(cairo_t* cr, const ui::Layer& layer, const Rect& bounds, double 
 
 } // namespace
 
-Renderer::Renderer(ui::Size pointSize, double scale) : size_(pointSize), scale_(scale)
+Renderer::Renderer(ui::Size pointSize, double scale)
+    : size_(pointSize), scale_(scale), rasters_(std::make_unique<RasterCache>(kRasterBudgetBytes))
 {
     resize(pointSize, scale);
 }
@@ -258,6 +260,7 @@ std::vector<Rect> Renderer::render(ui::View& root)
         draw(root, rects);
     else
         drawn_ = 0;
+    rasters_->endFrame();
     return rects;
 }
 
@@ -359,7 +362,8 @@ void Renderer::drawView(cairo_t* cr, ui::View& view)
                   std::abs(layer.shadowOffset().height);
     const bool visible =
         local.insetBy(-margin, -margin).intersects({cx0, cy0, cx1 - cx0, cy1 - cy0});
-    if (!visible && layer.masksToBounds()) {
+    // A rasterized view draws nothing outside its bounds either.
+    if (!visible && (layer.masksToBounds() || layer.shouldRasterize())) {
         cairo_restore(cr);
         return;
     }
@@ -370,53 +374,10 @@ void Renderer::drawView(cairo_t* cr, ui::View& view)
 
     if (visible) {
         ++drawn_;
-        if (layer.shadowOpacity() > 0)
-            DrawShadow(cr, layer, local, scale_);
-        if (auto* effect = dynamic_cast<ui::VisualEffectView*>(&view); effect && effect->effect())
-            drawBackdropBlur(cr, view, effect->effect()->radius(), effect->effect()->tint());
-        if (p.backgroundColor && !p.backgroundColor->isClear()) {
-            layer.outline(local).addTo(cr);
-            SetColor(cr, *p.backgroundColor);
-            cairo_fill(cr);
-        }
-    }
-
-    cairo_save(cr);
-    if (layer.masksToBounds()) {
-        layer.outline(local).addTo(cr);
-        cairo_clip(cr);
-    }
-    cairo_translate(cr, -p.boundsOrigin.x, -p.boundsOrigin.y);
-    if (visible && view.drawsContent()) {
-        cairo_save(cr);
-        double x0, y0, x1, y1;
-        cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
-        view.drawRect(cr, Rect{x0, y0, x1 - x0, y1 - y0});
-        cairo_restore(cr);
-    }
-    // Sublayers (gradients, shapes) lie over the view's own content and under its subviews.
-    if (visible && !layer.sublayers().empty()) {
-        cairo_save(cr);
-        cairo_translate(cr, p.boundsOrigin.x, p.boundsOrigin.y);
-        for (const auto& sub : layer.sublayers())
-            DrawLayer(cr, *sub);
-        cairo_restore(cr);
-    }
-    for (const auto& sub : view.subviews())
-        drawView(cr, *sub);
-    if (visible)
-        view.drawOverSubviews(cr);
-    cairo_restore(cr);
-
-    if (visible && layer.borderWidth() > 0) {
-        const double bw = layer.borderWidth();
-        ui::Layer inner;
-        inner.setCornerRadius(std::max(0.0, layer.cornerRadius() - bw / 2));
-        inner.setMaskedCorners(layer.maskedCorners());
-        inner.outline(local.insetBy(bw / 2, bw / 2)).addTo(cr);
-        cairo_set_line_width(cr, bw);
-        SetColor(cr, layer.borderColor());
-        cairo_stroke(cr);
+        if (!layer.shouldRasterize() || !rasterize_ || !drawRasterized(cr, view))
+            drawContent(cr, view);
+    } else {
+        drawSubviews(cr, view);
     }
 
     if (group) {
@@ -437,6 +398,127 @@ void Renderer::drawView(cairo_t* cr, ui::View& view)
         cairo_pattern_destroy(content);
     }
     cairo_restore(cr);
+}
+
+void Renderer::drawSubviews(cairo_t* cr, ui::View& view)
+{
+    const ui::PresentationState& p = view.presentation();
+    cairo_save(cr);
+    if (view.layer().masksToBounds()) {
+        view.layer().outline({{0, 0}, p.frame.size}).addTo(cr);
+        cairo_clip(cr);
+    }
+    cairo_translate(cr, -p.boundsOrigin.x, -p.boundsOrigin.y);
+    for (const auto& sub : view.subviews())
+        drawView(cr, *sub);
+    cairo_restore(cr);
+}
+
+void Renderer::drawContent(cairo_t* cr, ui::View& view)
+{
+    const ui::PresentationState& p = view.presentation();
+    const ui::Layer& layer = view.layer();
+    const Rect local{{0, 0}, p.frame.size};
+    if (layer.shadowOpacity() > 0)
+        DrawShadow(cr, layer, local, scale_);
+    if (auto* effect = dynamic_cast<ui::VisualEffectView*>(&view); effect && effect->effect()) {
+        // The backdrop is on the window's surface, not in an image being kept.
+        if (rasterizing_ > 0)
+            backdropInRaster_ = true;
+        else
+            drawBackdropBlur(cr, view, effect->effect()->radius(), effect->effect()->tint());
+    }
+    if (p.backgroundColor && !p.backgroundColor->isClear()) {
+        layer.outline(local).addTo(cr);
+        SetColor(cr, *p.backgroundColor);
+        cairo_fill(cr);
+    }
+
+    cairo_save(cr);
+    if (layer.masksToBounds()) {
+        layer.outline(local).addTo(cr);
+        cairo_clip(cr);
+    }
+    cairo_translate(cr, -p.boundsOrigin.x, -p.boundsOrigin.y);
+    if (view.drawsContent()) {
+        cairo_save(cr);
+        double x0, y0, x1, y1;
+        cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+        view.drawRect(cr, Rect{x0, y0, x1 - x0, y1 - y0});
+        cairo_restore(cr);
+    }
+    // Sublayers (gradients, shapes) lie over the view's own content and under its subviews.
+    if (!layer.sublayers().empty()) {
+        cairo_save(cr);
+        cairo_translate(cr, p.boundsOrigin.x, p.boundsOrigin.y);
+        for (const auto& sub : layer.sublayers())
+            DrawLayer(cr, *sub);
+        cairo_restore(cr);
+    }
+    for (const auto& sub : view.subviews())
+        drawView(cr, *sub);
+    view.drawOverSubviews(cr);
+    cairo_restore(cr);
+
+    if (layer.borderWidth() > 0) {
+        const double bw = layer.borderWidth();
+        ui::Layer inner;
+        inner.setCornerRadius(std::max(0.0, layer.cornerRadius() - bw / 2));
+        inner.setMaskedCorners(layer.maskedCorners());
+        inner.outline(local.insetBy(bw / 2, bw / 2)).addTo(cr);
+        cairo_set_line_width(cr, bw);
+        SetColor(cr, layer.borderColor());
+        cairo_stroke(cr);
+    }
+}
+
+bool Renderer::drawRasterized(cairo_t* cr, ui::View& view)
+{
+    const ui::Layer& layer = view.layer();
+    // A shadow lies outside the bounds and a backdrop blur depends on what is under the view.
+    if (layer.shadowOpacity() > 0 || dynamic_cast<ui::VisualEffectView*>(&view))
+        return false;
+    // Kept images are drawn unscaled and unrotated, on whole pixels.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx != scale_ || m.yy != scale_)
+        return false;
+    const ui::Size size = view.presentation().frame.size;
+    const int w = int(std::ceil(size.width * scale_));
+    const int h = int(std::ceil(size.height * scale_));
+    if (w <= 0 || h <= 0 || w > kLargestRaster || h > kLargestRaster)
+        return false;
+    cairo_surface_t* image = rasters_->find(view, scale_);
+    if (!image) {
+        image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(image);
+            return false;
+        }
+        cairo_t* offscreen = cairo_create(image);
+        cairo_scale(offscreen, scale_, scale_);
+        const bool outermost = rasterizing_ == 0;
+        if (outermost)
+            backdropInRaster_ = false;
+        ++rasterizing_;
+        drawContent(offscreen, view);
+        --rasterizing_;
+        cairo_destroy(offscreen);
+        // A blurred backdrop inside cannot be kept: the view is drawn directly instead.
+        if (backdropInRaster_) {
+            cairo_surface_destroy(image);
+            return false;
+        }
+        cairo_surface_flush(image);
+        image = rasters_->store(view, scale_, image);
+    }
+    // A view between pixels is drawn on the nearest one, as it would be filtered otherwise.
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, image, std::round(m.x0), std::round(m.y0));
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return true;
 }
 
 std::shared_ptr<ui::Image> RenderToImage(ui::View& root, double scale)

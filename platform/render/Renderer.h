@@ -18,9 +18,12 @@ class View;
 
 namespace tavlo::render {
 
+class RasterCache;
+
 // Draws a view tree with Cairo into its own premultiplied ARGB32 surface at a scale factor
 // (pixels per point). Only the rectangles the tree reports as damaged are redrawn, so an
-// unchanged frame costs nothing. Main thread only.
+// unchanged frame costs nothing. Views whose layer should rasterize are drawn from the image
+// kept of them while their content is unchanged. Main thread only.
 class Renderer {
 public:
     Renderer(ui::Size pointSize, double scale);
@@ -36,6 +39,9 @@ public:
     // Redraws everything now.
     void renderAll(ui::View& root);
     void setClearColor(ui::Color color) { clearColor_ = color; }
+    // Off: every view is drawn directly, kept images or not (to compare the two, or to find a
+    // view whose changes do not reach its kept image).
+    void setRasterizationEnabled(bool enabled) { rasterize_ = enabled; }
 
     ui::Size pointSize() const { return size_; }
     double scale() const { return scale_; }
@@ -49,11 +55,20 @@ public:
     // Throws std::runtime_error naming the path when it cannot be written.
     void writePng(const std::string& path) const;
     std::size_t lastDrawnViewCount() const { return drawn_; }
+    const RasterCache& rasterCache() const { return *rasters_; }
     cairo_surface_t* surface() const { return surface_; }
 
 private:
     void draw(ui::View& root, const std::vector<ui::Rect>& rects);
     void drawView(cairo_t* cr, ui::View& view);
+    // The view's own drawing and its subviews', in its bounds coordinates before the bounds
+    // origin applies.
+    void drawContent(cairo_t* cr, ui::View& view);
+    // Only the subviews (of a view outside the clip whose subviews may reach into it).
+    void drawSubviews(cairo_t* cr, ui::View& view);
+    // Paints the kept image of the view, drawing it first when it is out of date; false when
+    // the view cannot be kept as an image here.
+    bool drawRasterized(cairo_t* cr, ui::View& view);
     void drawBackdropBlur(cairo_t* cr, ui::View& view, double radius, ui::Color tint);
 
     ui::Size size_;
@@ -62,6 +77,13 @@ private:
     bool fullRedraw_ = true;
     ui::Color clearColor_ = ui::Color::clear();
     std::size_t drawn_ = 0;
+    bool rasterize_ = true;
+    // Nesting of images being drawn, and whether one of them holds a backdrop blur.
+    int rasterizing_ = 0;
+    bool backdropInRaster_ = false;
+    static constexpr std::size_t kRasterBudgetBytes = std::size_t(64) << 20;
+    static constexpr int kLargestRaster = 16384;
+    std::unique_ptr<RasterCache> rasters_;
 };
 
 // Draws `root` once into a new image at `scale`.

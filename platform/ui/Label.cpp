@@ -49,12 +49,17 @@ void Label::setFont(Font font)
 
 void Label::setTextColor(Color color)
 {
+    // Cells set their colours again on every refresh; an unchanged label keeps its drawing.
+    if (color == params_.color)
+        return;
     params_.color = color;
     setNeedsDisplay();
 }
 
 void Label::setTextAlignment(TextAlignment alignment)
 {
+    if (alignment == params_.alignment)
+        return;
     params_.alignment = alignment;
     setNeedsDisplay();
 }
@@ -77,13 +82,18 @@ void Label::setLineBreakMode(LineBreakMode mode)
 
 void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
 {
+    if (adjusts == adjustsFontSize_)
+        return;
     adjustsFontSize_ = adjusts;
     setNeedsDisplay();
 }
 
 void Label::setMinimumScaleFactor(double factor)
 {
-    minimumScaleFactor_ = std::clamp(factor, 0.0, 1.0);
+    factor = std::clamp(factor, 0.0, 1.0);
+    if (factor == minimumScaleFactor_)
+        return;
+    minimumScaleFactor_ = factor;
     setNeedsDisplay();
 }
 

@@ -54,6 +54,12 @@ public:
     Color backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(Color c) { set(backgroundColor_, c); }
 
+    // Draws the owning view with its subviews once into an image of its bounds and reuses the
+    // image while nothing in them changes (moving the view keeps it). What lies outside the
+    // bounds is not drawn; a shadow or a backdrop blur turns it off.
+    bool shouldRasterize() const { return shouldRasterize_; }
+    void setShouldRasterize(bool rasterize) { set(shouldRasterize_, rasterize); }
+
     // Only the opaque parts of the mask (in the owner's bounds) stay visible.
     const std::shared_ptr<Layer>& mask() const { return mask_; }
     void setMask(std::shared_ptr<Layer> mask);
@@ -83,6 +89,7 @@ private:
     double cornerRadius_ = 0;
     unsigned maskedCorners_ = unsigned(CornerMask::All);
     bool masksToBounds_ = false;
+    bool shouldRasterize_ = false;
     double borderWidth_ = 0;
     Color borderColor_ = Color::black();
     Color shadowColor_ = Color::black();

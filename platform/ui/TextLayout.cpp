@@ -3,7 +3,9 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <list>
 #include <unordered_map>
+#include <utility>
 
 namespace tavlo::ui {
 
@@ -166,6 +168,54 @@ std::unordered_map<Key, Size, KeyHash>& Cache()
     return cache;
 }
 
+// Laid-out text, shaped once and drawn as often as it is shown: cells that scroll back into
+// view, labels that redraw, and measuring followed by drawing all reuse it. The least recently
+// used layouts go when the cache is full.
+class LayoutCache {
+public:
+    static constexpr std::size_t kCapacity = 1024;
+
+    // A layout of `params` at `maxWidth`, owned by the cache and good until its next call.
+    PangoLayout* get(const TextParameters& params, double maxWidth)
+    {
+        Key key{params, maxWidth > 0 ? maxWidth : 0};
+        key.params.color = Color::black(); // drawn with the colour as the source
+        if (auto it = index_.find(key); it != index_.end()) {
+            order_.splice(order_.begin(), order_, it->second);
+            return it->second->second;
+        }
+        PangoLayout* layout = pango_layout_new(MeasureContext());
+        Configure(layout, params, maxWidth);
+        order_.emplace_front(key, layout);
+        index_.emplace(std::move(key), order_.begin());
+        if (order_.size() > kCapacity) {
+            index_.erase(order_.back().first);
+            g_object_unref(order_.back().second);
+            order_.pop_back();
+        }
+        return layout;
+    }
+
+    void clear()
+    {
+        for (auto& entry : order_)
+            g_object_unref(entry.second);
+        order_.clear();
+        index_.clear();
+    }
+
+private:
+    using Entry = std::pair<Key, PangoLayout*>;
+    std::list<Entry> order_;
+    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+};
+
+LayoutCache& Layouts()
+{
+    static LayoutCache cache;
+    return cache;
+}
+
 } // namespace
 
 Size TextLayout::measure(const TextParameters& params, double maxWidth)
@@ -178,15 +228,13 @@ Size TextLayout::measure(const TextParameters& params, double maxWidth)
     if (auto it = cache.find(key); it != cache.end())
         return it->second;
     ++gMeasurements;
-    PangoLayout* layout = pango_layout_new(MeasureContext());
-    Configure(layout, params, maxWidth);
+    PangoLayout* layout = Layouts().get(params, maxWidth);
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     double width = double(logical.width) / PANGO_SCALE;
     if (maxWidth > 0)
         width = std::min(width, maxWidth);
     const double height = HeightOfLines(layout, params.numberOfLines);
-    g_object_unref(layout);
     const Size size{std::ceil(width), std::ceil(height)};
     if (cache.size() > 4096)
         cache.clear();
@@ -207,12 +255,7 @@ void TextLayout::draw(cairo_t* cr, const TextParameters& params, const Rect& rec
 {
     if (params.text.text.empty())
         return;
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoContext* context = pango_layout_get_context(layout);
-    pango_cairo_context_set_font_options(context, Options());
-    pango_cairo_context_set_resolution(context, 72);
-    pango_layout_context_changed(layout);
-    Configure(layout, params, rect.width());
+    PangoLayout* layout = Layouts().get(params, rect.width());
     cairo_save(cr);
     cairo_rectangle(cr, rect.minX(), rect.minY(), rect.width(), rect.height());
     cairo_clip(cr);
@@ -237,7 +280,6 @@ void TextLayout::draw(cairo_t* cr, const TextParameters& params, const Rect& rec
         pango_cairo_show_layout(cr, layout);
     }
     cairo_restore(cr);
-    g_object_unref(layout);
 }
 
 namespace {
@@ -319,6 +361,7 @@ std::size_t TextLayout::measurementCountForTesting()
 void TextLayout::clearCacheForTesting()
 {
     Cache().clear();
+    Layouts().clear();
 }
 
 } // namespace tavlo::ui

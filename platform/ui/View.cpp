@@ -522,6 +522,7 @@ void View::setNeedsDisplay()
 
 void View::setNeedsDisplayInRect(Rect rect)
 {
+    contentChanged();
     addDamageInRoot(rectToRoot(rect, true));
 }
 
@@ -694,20 +695,36 @@ double View::damageMargin() const
     return margin + layer_->borderWidth();
 }
 
+void View::contentChanged()
+{
+    ++contentVersion_;
+    placementChanged();
+}
+
+void View::placementChanged()
+{
+    for (View* v = superview_; v; v = v->superview_)
+        ++v->contentVersion_;
+}
+
 void View::damageSelf()
 {
+    contentChanged();
     const double m = damageMargin();
     addDamageInRoot(frameInRoot().insetBy(-m, -m));
 }
 
 void View::presentationChanged(const Rect& before)
 {
+    // The renderer compares a kept drawing's size, bounds origin and background with the
+    // presentation itself, so only the ancestors' drawings are out of date here.
+    placementChanged();
     const double m = damageMargin();
     if (superview_)
         addDamageInRoot(superview_->rectToRoot(before, true).insetBy(-m, -m));
     else
         addDamageInRoot(Rect{{}, before.size});
-    damageSelf();
+    addDamageInRoot(frameInRoot().insetBy(-m, -m));
 }
 
 void View::hiddenSubviewChanged(View*)

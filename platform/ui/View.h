@@ -9,6 +9,7 @@
 #include "platform/ui/LayoutItem.h"
 #include "platform/ui/Touch.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -173,6 +174,10 @@ public:
     virtual void drawOverSubviews(cairo_t*) {}
     // True when drawRect is overridden; plain containers skip the call.
     virtual bool drawsContent() const { return false; }
+    // Grows whenever what this view draws of itself or its subviews may have changed. Moving
+    // the view, or changing its alpha or transform, leaves it as it is: a kept drawing of the
+    // view (a rasterized layer) stays good while it is the same.
+    std::uint64_t contentVersion() const { return contentVersion_; }
 
     // Coordinates.
     Point convertPointTo(Point p, const View* to) const;
@@ -243,6 +248,10 @@ private:
     void applySolvedFrames();
     void moveToSuperview(View* superview);
     void damageSelf();
+    // This view's drawing changed: its own content version and its ancestors' grow.
+    void contentChanged();
+    // Only where this view lies changed: the ancestors' content versions grow.
+    void placementChanged();
     double damageMargin() const;
     void notifyTintChanged();
     void safeAreaChangedInSubtree();
@@ -277,6 +286,7 @@ private:
     LayoutGuide* marginsGuide_ = nullptr;
     LayoutGuide* safeAreaGuide_ = nullptr;
     std::vector<Rect> damage_;
+    std::uint64_t contentVersion_ = 0;
 };
 
 } // namespace tavlo::ui

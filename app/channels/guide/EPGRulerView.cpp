@@ -15,6 +15,8 @@ EPGRulerView::EPGRulerView(base::DateTime day)
     const auto& colors = GuideColors::Current();
     setBackgroundColor(colors.BackgroundColor);
     setUserInteractionEnabled(false);
+    // The whole day's scale is drawn once and moved as the grid scrolls.
+    layer().setShouldRasterize(true);
     stack_ = std::make_shared<ui::StackView>();
     stack_->setAxis(ui::LayoutAxis::Horizontal);
     stack_->setAlignment(ui::StackViewAlignment::Fill);

@@ -2,8 +2,12 @@
 
 #include "app/channels/programmes/ProgrammeActionsService.h"
 #include "core/app/texts/TextService.h"
+#include "platform/base/Logger.h"
 #include "platform/device/DeviceFolders.h"
 #include "platform/di/ServiceCollection.h"
+#include "platform/di/ServiceProvider.h"
+#include "platform/mvvm/NavigationService.h"
+#include "platform/ui/images/ImageLoader.h"
 #include "platform/ui/presenters/ViewControllerRegistry.h"
 
 namespace tavlo::channels {
@@ -40,8 +44,36 @@ void RegisterGuideScreens(ui::ViewControllerRegistry& registry)
     RegisterGuideScreens(registry, std::move(services));
 }
 
+GuideScreenServices GuideScreenServicesFrom(di::ServiceProvider& provider)
+{
+    GuideScreenServices services(provider.TryResolve<base::IClock>());
+    if (!services.Clock)
+        services.Clock = base::DefaultClock();
+    services.Texts = provider.TryResolve<mvvm::TextProvider>();
+    if (!services.Texts)
+        services.Texts = app::CreateTextService();
+    services.Dialogs = provider.TryResolve<mvvm::IDialogService>();
+    services.Images = provider.TryResolve<ui::ImageLoader>();
+    return services;
+}
+
 void RegisterGuideServices(di::ServiceCollection& services)
 {
+    using namespace viewmodels;
+    // The guide's view model over the stored guide; a shell may bring its own.
+    if (!services.Contains<EPGGridViewModel>())
+        services.AddFactory<EPGGridViewModel>(di::Lifetime::Transient, [](di::ServiceProvider& p) {
+            return std::make_shared<EPGGridViewModel>(
+                p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+                p.Resolve<IRecordingFolderProvider>(), p.Resolve<IFileSuffixProvider>(),
+                p.Resolve<IRecordingScheduler>(), p.Resolve<app::IDownloadSaver>(),
+                p.Resolve<app::IDownloadReader>(), p.Resolve<IGuideChannelSource>(),
+                p.Resolve<IGuideReader>(), p.Resolve<IProgrammeStore>(), p.Resolve<IGuideFetcher>(),
+                p.Resolve<IRefreshStateReader>(), p.Resolve<IRefreshStateWriter>(),
+                p.Resolve<mvvm::IDialogService>(), p.Resolve<IOpenService>(),
+                p.Resolve<IProgrammeActionPresenter>(), p, p.Resolve<base::IClock>(),
+                p.TryResolve<app::DownloadStatusUpdater>());
+        });
     services.AddFactory<viewmodels::IProgrammeActionPresenter>(
         di::Lifetime::LazySingleton, [](di::ServiceProvider& provider) {
             return std::make_shared<ProgrammeActionsService>(

@@ -92,8 +92,8 @@ void LiveChannelTableViewCell::ApplyPalette()
     const auto& palette = ChannelScreenServices::Current().Palette;
     auto selected = std::make_shared<ui::View>();
     if (palette) {
-        // The row shows the list's own background, which the palette colours.
-        setBackgroundColor(ui::Color::clear());
+        // The row lies on the screen's background, not on the toolkit's light default.
+        setBackgroundColor(palette->BackgroundColor);
         channelTitle_->setTextColor(palette->TextColor);
         nowTime_->setTextColor(palette->TintColor);
         nextTime_->setTextColor(palette->TintColor);

@@ -126,6 +126,7 @@ TEST(LiveChannelTableViewCell, TakesItsColoursFromThePalette)
     EXPECT_EQ(cell.NowTimeLabel().textColor(), ui::Color::rgba8(2, 2, 2));
     EXPECT_EQ(cell.NextTitleLabel().textColor(), ui::Color::rgba8(3, 3, 3));
     EXPECT_EQ(cell.selectedBackgroundView().backgroundColor(), ui::Color::rgba8(4, 4, 4));
+    EXPECT_EQ(cell.backgroundColor(), ui::Color::rgba8(5, 5, 5));
 }
 
 TEST(ChannelPiconTableViewCell, ShowsOnlyTheLogoSixPointsInside)

@@ -77,6 +77,33 @@ TEST_F(ProgrammeStoreTest, TodayRunsFromLocalMidnightToLocalMidnight)
     EXPECT_EQ(Wait(store_.CountForTodayAsync("' OR 1=1 --")), 0);
 }
 
+TEST_F(ProgrammeStoreTest, TodayOfManyChannelsAtOnceAnswersEachInItsPlace)
+{
+    const std::vector<int> ch1{2, 3, 4, 5, 6};
+    auto lists = Wait(store_.GetForTodayAsync(
+        std::vector<std::optional<std::string>>{"ch'2", std::nullopt, "ch1", "none", "ch1"}));
+    ASSERT_EQ(lists.size(), 5u);
+    EXPECT_EQ(Numbers(lists[0]), (std::vector<int>{10}));
+    EXPECT_TRUE(lists[1].empty());
+    EXPECT_EQ(Numbers(lists[2]), ch1);
+    EXPECT_TRUE(lists[3].empty());
+    EXPECT_EQ(Numbers(lists[4]), ch1);
+
+    // More channels than one statement binds: the later statements answer too.
+    std::vector<std::optional<std::string>> many;
+    for (int i = 0; i < 1200; ++i)
+        many.push_back("other " + std::to_string(i));
+    many[1100] = "ch1";
+    many[499] = "' OR 1=1 --";
+    lists = Wait(store_.GetForTodayAsync(many));
+    ASSERT_EQ(lists.size(), many.size());
+    EXPECT_EQ(Numbers(lists[1100]), ch1);
+    std::size_t filled = 0;
+    for (const auto& list : lists)
+        filled += list.empty() ? 0 : 1;
+    EXPECT_EQ(filled, 1u);
+}
+
 TEST_F(ProgrammeStoreTest, OnNowAndFromNowAtTheEdges)
 {
     struct Case {

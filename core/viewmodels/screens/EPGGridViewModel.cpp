@@ -112,13 +112,20 @@ async::Task<void> EPGGridViewModel::LoadAsync()
     auto reader = guideReader_;
     auto channels = co_await source->GetChannelsAsync(*groupId, async::CancellationToken());
     if (channels) {
-        for (auto& channel : *channels) {
-            auto programmes =
-                co_await reader->GetProgrammesAsync(GuideKey(channel), async::CancellationToken());
+        // All the channels' programmes in one request: one per channel cost a round trip each.
+        std::vector<std::optional<std::string>> keys;
+        keys.reserve(channels->size());
+        for (const auto& channel : *channels)
+            keys.push_back(GuideKey(channel));
+        auto guides =
+            co_await reader->GetProgrammesForKeysAsync(std::move(keys), async::CancellationToken());
+        for (std::size_t index = 0; index < channels->size(); ++index) {
             // A channel without programmes gets neither a row nor a channel item, so that the
             // two collections stay index-aligned.
-            if (!programmes || programmes->empty())
+            if (index >= guides.size() || !guides[index] || guides[index]->empty())
                 continue;
+            auto& channel = (*channels)[index];
+            auto& programmes = guides[index];
             auto model = std::make_shared<models::ChannelModel>(std::move(channel));
             auto row = std::make_shared<ProgrammeRowViewModel>();
             row->SetKey(GuideKey(*model));

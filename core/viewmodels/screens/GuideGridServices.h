@@ -33,6 +33,19 @@ public:
     // Today's programmes in guide order; none or empty when the channel has none.
     virtual async::Task<std::optional<std::vector<models::ProgrammeModel>>>
     GetProgrammesAsync(std::optional<std::string> guideKey, async::CancellationToken token) = 0;
+
+    // The same for many channels: element i answers guideKeys[i]. This asks for each in turn;
+    // a reader over a database answers all of them at once.
+    virtual async::Task<std::vector<std::optional<std::vector<models::ProgrammeModel>>>>
+    GetProgrammesForKeysAsync(std::vector<std::optional<std::string>> guideKeys,
+                              async::CancellationToken token)
+    {
+        std::vector<std::optional<std::vector<models::ProgrammeModel>>> answers;
+        answers.reserve(guideKeys.size());
+        for (auto& key : guideKeys)
+            answers.push_back(co_await GetProgrammesAsync(std::move(key), token));
+        co_return answers;
+    }
 };
 
 // Where fetched programmes are stored. Changed is raised (on any thread) after a write.

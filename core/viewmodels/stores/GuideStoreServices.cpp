@@ -28,7 +28,11 @@ GuideStoreServices::GetChannelsAsync(base::Guid groupId, async::CancellationToke
 {
     async::ThrowIfCancellationRequested(token);
     auto channels = channels_;
-    auto rows = co_await channels->GetByOwnerOfKindAsync(groupId, models::ContentKind::Live);
+    // A section's channels are its members, as its channel list shows them; a key without
+    // members is taken as the owner of its channels.
+    auto rows = co_await channels->GetRowsForKeyOfKindAsync(groupId, models::ContentKind::Live);
+    if (rows.empty())
+        rows = co_await channels->GetByOwnerOfKindAsync(groupId, models::ContentKind::Live);
     co_return std::optional<std::vector<models::ChannelModel>>(std::move(rows));
 }
 
@@ -40,6 +44,20 @@ GuideStoreServices::GetProgrammesAsync(std::optional<std::string> guideKey,
     auto programmes = programmes_;
     auto rows = co_await programmes->GetForTodayAsync(std::move(guideKey));
     co_return std::optional<std::vector<models::ProgrammeModel>>(std::move(rows));
+}
+
+async::Task<std::vector<std::optional<std::vector<models::ProgrammeModel>>>>
+GuideStoreServices::GetProgrammesForKeysAsync(std::vector<std::optional<std::string>> guideKeys,
+                                              async::CancellationToken token)
+{
+    async::ThrowIfCancellationRequested(token);
+    auto programmes = programmes_;
+    auto lists = co_await programmes->GetForTodayAsync(std::move(guideKeys));
+    std::vector<std::optional<std::vector<models::ProgrammeModel>>> answers;
+    answers.reserve(lists.size());
+    for (auto& list : lists)
+        answers.emplace_back(std::move(list));
+    co_return answers;
 }
 
 async::Task<std::optional<models::ProgrammeModel>>

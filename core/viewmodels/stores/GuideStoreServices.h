@@ -40,6 +40,10 @@ public:
     async::Task<std::optional<std::vector<models::ProgrammeModel>>>
     GetProgrammesAsync(std::optional<std::string> guideKey,
                        async::CancellationToken token) override;
+    // One query for all the keys (a few for very many).
+    async::Task<std::vector<std::optional<std::vector<models::ProgrammeModel>>>>
+    GetProgrammesForKeysAsync(std::vector<std::optional<std::string>> guideKeys,
+                              async::CancellationToken token) override;
     async::Task<std::optional<models::ProgrammeModel>>
     GetCurrentProgrammeAsync(std::optional<std::string> guideKey,
                              async::CancellationToken token) override;

@@ -70,6 +70,35 @@ TEST_F(EPGGridViewModelTest, LoadsEveryChannelWithProgrammesIntoAlignedRows)
     }
 }
 
+TEST_F(EPGGridViewModelTest, ASectionShowsItsMemberChannelsAndAnOwnerItsOwnChannels)
+{
+    // Four channels of one owner (a playlist); a section holds the second and the fourth.
+    SeedChannels(kGroup, 4, 2);
+    auto& db = database_->GetConnection();
+    const auto channels = db.Query<data::ChannelEntity>("SELECT * FROM Channels ORDER BY Position");
+    ASSERT_EQ(channels.size(), 4u);
+    const auto section = base::Guid::NewSequential();
+    data::StoredRecordE owner;
+    owner.Id = section;
+    owner.Text1 = "News";
+    owner.OwnerId = kGroup;
+    db.Insert(owner);
+    for (std::size_t index : {std::size_t(1), std::size_t(3)}) {
+        data::StoredRecordG membership;
+        membership.ItemId = channels[index].Id.ToString();
+        membership.OwnerId = section.ToString();
+        db.Insert(membership);
+    }
+
+    auto sectionGuide = Open(ScreenParameter{section});
+    ASSERT_EQ(sectionGuide->ProgrammeRows().Count(), 2u);
+    EXPECT_EQ(sectionGuide->ProgrammeRows()[0]->Key(), GuideKeyOf(1));
+    EXPECT_EQ(sectionGuide->ProgrammeRows()[1]->Key(), GuideKeyOf(3));
+    EXPECT_EQ(sectionGuide->Channels().Count(), 2u);
+    // A key without members: the channels it owns.
+    EXPECT_EQ(Open(ScreenParameter{kGroup})->ProgrammeRows().Count(), 4u);
+}
+
 TEST_F(EPGGridViewModelTest, WithoutAGroupLoadsNothing)
 {
     SeedChannels(kGroup, 2, 2);

@@ -1,10 +1,14 @@
 #include "platform/render/Renderer.h"
+#include "platform/render/RasterCache.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/VisualEffectView.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cairo.h>
 
 #include <functional>
 
@@ -204,6 +208,203 @@ INSTANTIATE_TEST_SUITE_P(
                   {{50, 50, kWhite}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every pixel of two renderers' surfaces, within `tolerance` per channel.
+::testing::AssertionResult SamePixels(const Renderer& actual, const Renderer& expected,
+                                      int tolerance = 1)
+{
+    for (int y = 0; y < expected.pixelHeight(); ++y)
+        for (int x = 0; x < expected.pixelWidth(); ++x)
+            if (!Near(actual.pixelAt(x, y), expected.pixelAt(x, y), tolerance))
+                return ::testing::AssertionFailure()
+                       << "at " << x << "," << y << ": " << std::hex << actual.pixelAt(x, y)
+                       << " != " << expected.pixelAt(x, y);
+    return ::testing::AssertionSuccess();
+}
+
+// Kept images draw what the views themselves draw, in every scene whose views stay inside
+// their bounds (a rasterized view draws nothing outside them: tested below).
+TEST_P(Scenes, RasterizedViewsDrawTheSamePixels)
+{
+    const auto& c = GetParam();
+    if (std::string(c.name) == "UnclippedChildrenOverflow")
+        GTEST_SKIP() << "a rasterized view draws nothing outside its bounds";
+    auto direct = Box({0, 0, 100, 100}, Color::white());
+    c.build(*direct);
+    auto rasterized = Box({0, 0, 100, 100}, Color::white());
+    c.build(*rasterized);
+    for (const auto& view : rasterized->subviews())
+        view->layer().setShouldRasterize(true);
+    Renderer expected(direct->bounds().size, c.scale);
+    expected.render(*direct);
+    Renderer actual(rasterized->bounds().size, c.scale);
+    actual.render(*rasterized);
+    EXPECT_TRUE(SamePixels(actual, expected));
+    // Drawn again from the kept images: still the same.
+    actual.renderAll(*rasterized);
+    EXPECT_TRUE(SamePixels(actual, expected));
+}
+
+// A cell-like view: a background, a label and a coloured mark inside.
+struct RasterScene {
+    std::shared_ptr<View> root = Box({0, 0, 200, 100}, Color::white());
+    std::shared_ptr<View> cell = Box({10, 10, 80, 40}, Color::rgba(0.9, 0.9, 0.9));
+    std::shared_ptr<ui::Label> label = std::make_shared<ui::Label>("Programme");
+    std::shared_ptr<View> mark = Box({60, 10, 10, 10}, Color::rgba(1, 0, 0));
+    RasterScene()
+    {
+        label->setFrame({4, 20, 72, 16});
+        label->setTextColor(Color::black());
+        cell->addSubview(label);
+        cell->addSubview(mark);
+        cell->layer().setShouldRasterize(true);
+        root->addSubview(cell);
+    }
+};
+
+TEST(Renderer, ARasterizedViewIsDrawnOnceAndReusedWhileItMoves)
+{
+    RasterScene scene;
+    Renderer renderer({200, 100}, 1);
+    renderer.render(*scene.root);
+    EXPECT_EQ(renderer.rasterCache().drawnCount(), 1u);
+    EXPECT_TRUE(Near(renderer.pixelAt(75, 25), kRed));
+
+    // Moved, made translucent and moved back: the same image each time.
+    scene.cell->setFrame({110, 50, 80, 40});
+    renderer.render(*scene.root);
+    EXPECT_TRUE(Near(renderer.pixelAt(175, 65), kRed));
+    EXPECT_TRUE(Near(renderer.pixelAt(75, 25), kWhite));
+    scene.cell->setAlpha(0.5);
+    renderer.render(*scene.root);
+    EXPECT_TRUE(Near(renderer.pixelAt(175, 65), 0xffff7f7f, 4));
+    scene.cell->setAlpha(1);
+    scene.cell->setFrame({10, 10, 80, 40});
+    renderer.render(*scene.root);
+    EXPECT_EQ(renderer.rasterCache().drawnCount(), 1u);
+    EXPECT_EQ(renderer.rasterCache().reusedCount(), 3u);
+
+    // The same place, drawn directly, gives the same pixels.
+    RasterScene plain;
+    plain.cell->layer().setShouldRasterize(false);
+    Renderer direct({200, 100}, 1);
+    direct.render(*plain.root);
+    EXPECT_TRUE(SamePixels(renderer, direct));
+}
+
+TEST(Renderer, AnyChangeInsideARasterizedViewDrawsItsImageAgain)
+{
+    struct Change {
+        const char* name;
+        std::function<void(RasterScene&)> apply;
+        int x, y;
+        std::uint32_t argb;
+    };
+    const Change changes[] = {
+        {"subview colour", [](RasterScene& s) { s.mark->setBackgroundColor(Color::rgba(0, 0, 1)); },
+         75, 25, kBlue},
+        {"subview moved",
+         [](RasterScene& s) {
+             s.mark->setFrame({0, 0, 10, 10});
+         },
+         15, 15, kRed},
+        {"subview hidden", [](RasterScene& s) { s.mark->setHidden(true); }, 75, 25, 0xffe5e5e5},
+        {"subview removed", [](RasterScene& s) { s.mark->removeFromSuperview(); }, 75, 25,
+         0xffe5e5e5},
+        {"subview added",
+         [](RasterScene& s) {
+             s.cell->addSubview(Box({0, 0, 10, 10}, Color::rgba(0, 0, 1)));
+         },
+         15, 15, kBlue},
+        {"own background", [](RasterScene& s) { s.cell->setBackgroundColor(Color::black()); }, 12,
+         12, kBlack},
+        {"own border",
+         [](RasterScene& s) {
+             s.cell->layer().setBorderWidth(4);
+             s.cell->layer().setBorderColor(Color::rgba(0, 0, 1));
+         },
+         11, 30, kBlue},
+        {"resized",
+         [](RasterScene& s) {
+             s.cell->setFrame({10, 10, 40, 40});
+         },
+         75, 25, kWhite},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        RasterScene scene;
+        Renderer renderer({200, 100}, 1);
+        renderer.render(*scene.root);
+        change.apply(scene);
+        renderer.render(*scene.root);
+        EXPECT_EQ(renderer.rasterCache().drawnCount(), 2u);
+        EXPECT_TRUE(Near(renderer.pixelAt(change.x, change.y), change.argb));
+    }
+}
+
+TEST(Renderer, ANewLabelTextInARasterizedViewShows)
+{
+    RasterScene scene;
+    scene.label->setText("");
+    Renderer renderer({200, 100}, 2);
+    renderer.render(*scene.root);
+    auto darkPixels = [&] {
+        int dark = 0;
+        for (int y = 60; y < 100; ++y)
+            for (int x = 28; x < 150; ++x)
+                dark += (renderer.pixelAt(x, y) & 0xff) < 0x80;
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(), 0);
+    scene.label->setText("Programme");
+    renderer.render(*scene.root);
+    EXPECT_GT(darkPixels(), 50);
+}
+
+TEST(Renderer, ARasterizedViewDrawsNothingOutsideItsBounds)
+{
+    auto root = Box({0, 0, 100, 100}, Color::white());
+    auto parent = Box({10, 10, 20, 20}, Color::rgba(0, 0, 1));
+    parent->addSubview(Box({10, 10, 40, 40}, Color::rgba(1, 0, 0)));
+    parent->layer().setShouldRasterize(true);
+    root->addSubview(parent);
+    Renderer renderer({100, 100}, 1);
+    renderer.render(*root);
+    EXPECT_TRUE(Near(renderer.pixelAt(25, 25), kRed));
+    EXPECT_TRUE(Near(renderer.pixelAt(35, 35), kWhite));
+}
+
+TEST(Renderer, KeptImagesGoWithTheirViewsAndStayWithinTheBudget)
+{
+    auto root = Box({0, 0, 400, 400}, Color::white());
+    std::vector<std::shared_ptr<View>> cells;
+    for (int i = 0; i < 4; ++i) {
+        auto cell = Box({double(i) * 100, 0, 100, 100}, Color::rgba(0, 0, 1));
+        cell->layer().setShouldRasterize(true);
+        root->addSubview(cell);
+        cells.push_back(cell);
+    }
+    Renderer renderer({400, 400}, 1);
+    renderer.render(*root);
+    EXPECT_EQ(renderer.rasterCache().imageCount(), 4u);
+    EXPECT_EQ(renderer.rasterCache().byteCount(), 4u * 100 * 100 * 4);
+    cells[3]->removeFromSuperview();
+    cells.pop_back();
+    renderer.render(*root);
+    EXPECT_EQ(renderer.rasterCache().imageCount(), 3u);
+
+    RasterCache small(2 * 100 * 100 * 4);
+    for (int frame = 0; frame < 3; ++frame) {
+        const auto& cell = *cells[std::size_t(frame)];
+        auto* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100);
+        small.store(cell, 1, image);
+        small.endFrame();
+    }
+    // The image used longest ago went first.
+    EXPECT_EQ(small.imageCount(), 2u);
+    EXPECT_EQ(small.find(*cells[0], 1), nullptr);
+    EXPECT_NE(small.find(*cells[2], 1), nullptr);
+}
+
 TEST(Renderer, UnchangedFramesDrawNothingAndChangesRedrawOnlyTheirRects)
 {
     auto root = Box({0, 0, 200, 100}, Color::white());
@@ -248,6 +449,29 @@ TEST(Renderer, BlursWhatLiesBehindAVisualEffectView)
     EXPECT_GT(far.r, 240);
     EXPECT_LT(far.b, 120);
     EXPECT_GT(far.b, 40);
+}
+
+TEST(Renderer, ABlurInsideARasterizedViewStillBlursTheWindowBehindIt)
+{
+    auto scene = [](bool rasterize) {
+        auto root = Box({0, 0, 100, 100}, Color::rgba(1, 0, 0));
+        root->addSubview(Box({50, 0, 50, 100}, Color::rgba(0, 0, 1)));
+        auto cell = Box({0, 0, 100, 50}, std::nullopt);
+        auto blur = std::make_shared<ui::VisualEffectView>(ui::BlurEffect{ui::BlurStyle::Light});
+        blur->setFrame({0, 0, 100, 50});
+        cell->addSubview(blur);
+        cell->layer().setShouldRasterize(rasterize);
+        root->addSubview(cell);
+        return root;
+    };
+    auto plainRoot = scene(false);
+    Renderer expected({100, 100}, 1);
+    expected.render(*plainRoot);
+    auto rasterizedRoot = scene(true);
+    Renderer actual({100, 100}, 1);
+    actual.render(*rasterizedRoot);
+    EXPECT_TRUE(SamePixels(actual, expected));
+    EXPECT_EQ(actual.rasterCache().imageCount(), 0u);
 }
 
 TEST(Renderer, WritesAPngThatReadsBack)

@@ -4,6 +4,9 @@ namespace tavlo::ui {
 
 CollectionViewCell::CollectionViewCell()
 {
+    // A scrolling list moves its cells without changing them: each cell is drawn once and its
+    // image reused until something inside it changes.
+    layer().setShouldRasterize(true);
     contentView_ = std::make_shared<View>();
     contentView_->setTranslatesAutoresizingMaskIntoConstraints(false);
     contentView_->setLaidOutBySuperview(true);

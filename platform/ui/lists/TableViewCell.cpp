@@ -26,6 +26,9 @@ void SetColor(cairo_t* cr, Color c)
 
 TableViewCell::TableViewCell(TableViewCellStyle style) : style_(style)
 {
+    // A scrolling list moves its cells without changing them: each cell is drawn once and its
+    // image reused until something inside it changes.
+    layer().setShouldRasterize(true);
     setBackgroundColor(Color::systemBackground());
     contentView_ = std::make_shared<View>();
     // The cell places its content view; constraints inside it see that frame, yet its size gives

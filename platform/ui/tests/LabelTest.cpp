@@ -104,6 +104,30 @@ TEST_F(LabelTest, ShrinksToFitDownToTheMinimumScale)
     EXPECT_DOUBLE_EQ(label.fittedFont().pointSize(), 16);
 }
 
+TEST_F(LabelTest, SettingWhatItAlreadyHasLeavesItsDrawingAlone)
+{
+    auto root = std::make_shared<View>(Rect{0, 0, 200, 100});
+    auto label = std::make_shared<Label>("Evening news");
+    label->setFrame({10, 10, 150, 20});
+    root->addSubview(label);
+    label->setTextColor(Color::systemRed());
+    label->setTextAlignment(TextAlignment::Center);
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumScaleFactor(0.5);
+    root->takeDamage();
+    const auto version = label->contentVersion();
+    label->setText("Evening news");
+    label->setTextColor(Color::systemRed());
+    label->setTextAlignment(TextAlignment::Center);
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumScaleFactor(0.5);
+    EXPECT_FALSE(root->hasDamage());
+    EXPECT_EQ(label->contentVersion(), version);
+    label->setTextColor(Color::systemBlue());
+    EXPECT_TRUE(root->hasDamage());
+    EXPECT_GT(label->contentVersion(), version);
+}
+
 TEST_F(LabelTest, AttributedSpansChangeTheSize)
 {
     Label plain("Big and small");

@@ -3,6 +3,7 @@
 
 #include "UiTestSupport.h"
 
+#include <functional>
 #include <numbers>
 
 namespace tavlo::ui {
@@ -147,6 +148,39 @@ TEST_F(ViewTest, ChangesDamageTheirRectsInRootCoordinates)
     damage = root->takeDamage();
     ASSERT_EQ(damage.size(), 1u);
     EXPECT_EQ(damage[0], Rect(150, 110, 5, 5));
+}
+
+TEST_F(ViewTest, ContentVersionsGrowWithChangesInsideButNotWithMoves)
+{
+    auto root = Make({0, 0, 500, 500});
+    auto cell = Make({100, 100, 200, 200});
+    auto child = Make({10, 10, 20, 20});
+    root->addSubview(cell);
+    cell->addSubview(child);
+    auto unchanged = [&](const std::function<void()>& change) {
+        const auto before = cell->contentVersion();
+        change();
+        return cell->contentVersion() == before;
+    };
+    EXPECT_TRUE(unchanged([&] { cell->setFrame({120, 100, 200, 200}); }));
+    EXPECT_TRUE(unchanged([&] { cell->setAlpha(0.5); }));
+    EXPECT_TRUE(unchanged([&] { cell->setTransform(AffineTransform::scale(2, 2)); }));
+    EXPECT_TRUE(unchanged([&] { root->setBackgroundColor(Color::systemRed()); }));
+    EXPECT_FALSE(unchanged([&] { child->setBackgroundColor(Color::systemRed()); }));
+    EXPECT_FALSE(unchanged([&] { child->setFrame({0, 10, 20, 20}); }));
+    EXPECT_FALSE(unchanged([&] { child->setNeedsDisplay(); }));
+    EXPECT_FALSE(unchanged([&] { child->setNeedsDisplayInRect({0, 0, 2, 2}); }));
+    EXPECT_FALSE(unchanged([&] { child->setHidden(true); }));
+    EXPECT_FALSE(unchanged([&] { cell->layer().setBorderWidth(2); }));
+    EXPECT_FALSE(unchanged([&] { child->removeFromSuperview(); }));
+    EXPECT_FALSE(unchanged([&] { cell->addSubview(child); }));
+    auto grandchild = Make({0, 0, 5, 5});
+    child->addSubview(grandchild);
+    EXPECT_FALSE(unchanged([&] { grandchild->setAlpha(0.2); }));
+    // The root changes with everything below it.
+    const auto rootBefore = root->contentVersion();
+    cell->setFrame({0, 0, 200, 200});
+    EXPECT_GT(root->contentVersion(), rootBefore);
 }
 
 TEST_F(ViewTest, SafeAreaInsetsAreClippedToEachView)
