@@ -8,6 +8,7 @@
 #include "core/viewmodels/content/KindOneDownloadsViewModelE.h"
 #include "core/viewmodels/content/MarkedContentViewModel.h"
 #include "core/viewmodels/content/NumberSettingsViewModel.h"
+#include "core/viewmodels/content/PlaylistsViewModel.h"
 #include "core/viewmodels/content/SettingsRootViewModel.h"
 #include "core/viewmodels/content/SettingsSocialViewModel.h"
 #include "core/viewmodels/content/SwitchSettingsViewModel.h"
@@ -35,10 +36,15 @@ using AppDownloadsViewModel =
     viewmodels::DownloadsTabViewModel<viewmodels::KindOneDownloadsViewModelE,
                                       viewmodels::DownloadsViewModelE>;
 
-// The screens the side menu opens, in menu order: the stored playlists, the films, the
+// The screen a playlist chosen on its tile opens, with the playlist's record as its parameter:
+// the playlist's entries in one list until its section lists (live, films, series) take this
+// place.
+using AppPlaylistScreen = PlaylistOverviewViewModel;
+
+// The screens the side menu opens, in menu order: the playlist tiles, the films, the
 // favourites, the series, the downloads and the settings.
 struct AppMenuScreens {
-    using First = PlaylistOverviewViewModel;
+    using First = viewmodels::PlaylistsViewModel;
     using Second = viewmodels::KindOneContentListViewModel;
     using Third = AppFavouritesViewModel;
     using Fourth = viewmodels::KindTwoContentListViewModel;

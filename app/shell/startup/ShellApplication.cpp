@@ -8,7 +8,6 @@
 #include "app/shell/presenters/MiniPlayerHost.h"
 #include "app/shell/presenters/TavloViewPresenter.h"
 #include "app/shell/root/AppScreens.h"
-#include "app/shell/root/PlaylistOverviewViewController.h"
 #include "app/shell/settingsforms/AppSettingsForms.h"
 #include "app/shell/sidebar/MenuViewController.h"
 #include "app/shell/sidebar/SidebarViewController.h"
@@ -46,6 +45,7 @@
 #include "platform/ui/controllers/WindowRootHost.h"
 #include "platform/ui/dialogs/DialogService.h"
 #include "platform/ui/images/ImageLoader.h"
+#include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/TableView.h"
 
 #include <SDL.h>
@@ -76,6 +76,28 @@ ui::UserInterfaceIdiom ToUiIdiom(device::UserInterfaceIdiom idiom)
     default:
         return ui::UserInterfaceIdiom::Pad;
     }
+}
+
+// The items of the first list (a grid or a table) in the view's tree; 0 without one. The first
+// content names no screen type, so any screen that lists something counts.
+std::size_t ListedItemCount(const ui::View& view)
+{
+    if (const auto* grid = dynamic_cast<const ui::CollectionView*>(&view)) {
+        std::size_t count = 0;
+        for (int section = 0; section < grid->numberOfSections(); ++section)
+            count += std::size_t(grid->numberOfItemsInSection(section));
+        return count;
+    }
+    if (const auto* table = dynamic_cast<const ui::TableView*>(&view)) {
+        std::size_t count = 0;
+        for (int section = 0; section < table->numberOfSections(); ++section)
+            count += std::size_t(table->numberOfRowsInSection(section));
+        return count;
+    }
+    for (const auto& subview : view.subviews())
+        if (const auto count = ListedItemCount(*subview))
+            return count;
+    return 0;
 }
 
 } // namespace
@@ -364,9 +386,9 @@ int ShellApplication::RunSession()
     bool firstFrameLogged = false;
     bool rootFrameLogged = false;
     // The root screen is there once the sidebar holds the side menu with its entries and the
-    // first content shows its rows.
+    // first content (the playlist tiles) lists its items.
     std::size_t menuEntries = 0;
-    std::size_t contentRows = 0;
+    std::size_t contentItems = 0;
     auto rootHasRows = [&] {
         auto* sidebar = SidebarViewController::AtRootOf(*s.rootHost);
         auto* menu =
@@ -376,15 +398,14 @@ int ShellApplication::RunSession()
         auto* navigationController =
             sidebar ? dynamic_cast<ui::NavigationController*>(sidebar->ContentViewController())
                     : nullptr;
-        auto* overview = navigationController && !navigationController->viewControllers().empty()
-                             ? dynamic_cast<PlaylistOverviewViewController*>(
-                                   navigationController->viewControllers().back().get())
-                             : nullptr;
-        if (!menu || !overview || !overview->isViewLoaded())
+        auto* content = navigationController && !navigationController->viewControllers().empty()
+                            ? navigationController->viewControllers().back().get()
+                            : nullptr;
+        if (!menu || !content || !content->isViewLoaded())
             return false;
         menuEntries = menu->ViewModel()->EntryList().Count();
-        contentRows = std::size_t(overview->tableView().numberOfRowsInSection(0));
-        return menuEntries > 0 && contentRows > 0;
+        contentItems = ListedItemCount(content->view());
+        return menuEntries > 0 && contentItems > 0;
     };
     // The frame count when the root screen's rows were first there; the next frame shows them.
     std::optional<std::size_t> framesBeforeRoot;
@@ -403,8 +424,8 @@ int ShellApplication::RunSession()
         } else if (s.window->framesPresented() > *framesBeforeRoot) {
             rootFrameLogged = true;
             s.log->Info("root screen drawn {:.0f} ms after the process started: a side menu of "
-                        "{} entries beside {} rows",
-                        ProcessAgeMilliseconds(), menuEntries, contentRows);
+                        "{} entries beside {} items",
+                        ProcessAgeMilliseconds(), menuEntries, contentItems);
         }
     };
 

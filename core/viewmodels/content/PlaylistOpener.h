@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/models/PlaylistRecordFields.h"
+#include "platform/async/Cancellation.h"
+#include "platform/async/Task.h"
+#include "platform/mvvm/NavigationService.h"
+
+#include <memory>
+
+namespace tavlo::viewmodels {
+
+// Opens a playlist chosen on its tile. Which screen shows a playlist's content is the screens
+// layer's choice, so the application registers the opener. Main thread only.
+class IPlaylistOpener {
+public:
+    virtual ~IPlaylistOpener() = default;
+    virtual async::Task<void> OpenAsync(models::ServiceRecordK playlist,
+                                        async::CancellationToken token) = 0;
+};
+
+// Opens the screen of TScreen with the playlist's record as its parameter.
+template <typename TScreen> class NavigatingPlaylistOpener : public IPlaylistOpener {
+public:
+    explicit NavigatingPlaylistOpener(std::shared_ptr<mvvm::NavigationService> navigation)
+        : navigation_(std::move(navigation))
+    {}
+
+    async::Task<void> OpenAsync(models::ServiceRecordK playlist, async::CancellationToken) override
+    {
+        auto navigation = navigation_;
+        co_await navigation->template NavigateAsync<TScreen>(std::move(playlist));
+    }
+
+private:
+    std::shared_ptr<mvvm::NavigationService> navigation_;
+};
+
+} // namespace tavlo::viewmodels
