@@ -434,7 +434,11 @@ int ShellApplication::RunSession()
         const auto limit = std::chrono::steady_clock::now() + kFirstScreenLimit;
         while (!rootFrameLogged && std::chrono::steady_clock::now() < limit)
             turn(std::chrono::milliseconds(20));
-        for (int settle = 0; settle < 10; ++settle)
+        // Once the root screen's frame is presented the screen is complete; a few more turns
+        // would only widen the window in which the what's-new screen of a first start (shown a
+        // second after the start-up) covers it. Without the root, give the screen a moment.
+        const int settleTurns = rootFrameLogged ? 1 : 10;
+        for (int settle = 0; settle < settleTurns; ++settle)
             turn(std::chrono::milliseconds(10));
         if (!rootFrameLogged)
             s.log->Error("the start-up did not finish in time; the screenshot shows where it was");
