@@ -48,8 +48,10 @@ void PlaylistsCollectionViewController::loadView()
 
     // Search is reached from the playlists it searches.
     std::weak_ptr<viewmodels::PlaylistsViewModel> weak = vm_;
+    // Titled rather than the system search glyph, which the application's font draws small.
     searchButton_ = std::make_shared<ui::BarButtonItem>(
-        ui::BarButtonSystemItem::Search, [weak](ui::BarButtonItem&) {
+        services_.Text("SearchTitle", "Search"), ui::BarButtonItemStyle::Plain,
+        [weak](ui::BarButtonItem&) {
             auto vm = weak.lock();
             if (vm && vm->SearchCommand()->CanExecute())
                 vm->SearchCommand()->Execute();
