@@ -8,6 +8,7 @@
 #include "core/viewmodels/content/ContentScreenRegistration.h"
 #include "core/viewmodels/content/EmptySettingsViewModel.h"
 #include "core/viewmodels/content/NumberSettingsViewModel.h"
+#include "core/viewmodels/content/PlaylistOpener.h"
 #include "core/viewmodels/content/SettingsSocialViewModel.h"
 #include "core/viewmodels/content/SwitchSettingsViewModel.h"
 
@@ -22,15 +23,13 @@ void RegisterShellScreens(ui::ViewControllerRegistry& registry, di::ServiceProvi
     fullScreen.modalStyle = ui::ModalPresentationStyle::FullScreen;
     registry.registerView<viewmodels::WhatsNewViewModel>(
         ScreenFactory<viewmodels::WhatsNewViewModel, WhatsNewViewController>(services), fullScreen);
-    auto rootInStack = PlacedAs(ui::PresentationKind::Root);
-    rootInStack.wrapping = ui::NavigationWrapping::InNavigationController;
     registry.registerView<PlaylistOverviewViewModel>(
         [](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
             return std::make_shared<PlaylistOverviewViewController>(
                 std::static_pointer_cast<PlaylistOverviewViewModel>(viewModel),
                 AppServices::TryResolve<PaletteService>());
         },
-        rootInStack);
+        PlacedAs(ui::PresentationKind::Push));
     using namespace viewmodels;
     RegisterPushedScreen<SwitchSettingsViewModel,
                          SettingsDownloadViewController<SwitchSettingsViewModel>>(registry,
@@ -56,6 +55,10 @@ void AddShellViewModels(di::ServiceCollection& services)
     services
         .AddTransient<PlaylistOverviewViewModel, PlaylistOverviewViewModel, base::ILoggerFactory,
                       mvvm::NavigationService, app::PlaylistRepository, viewmodels::IOpenService>();
+    // A playlist chosen on its tile opens the application's playlist screen.
+    services.AddLazySingleton<viewmodels::IPlaylistOpener,
+                              viewmodels::NavigatingPlaylistOpener<AppPlaylistScreen>,
+                              mvvm::NavigationService>();
     services.AddTransient<AppMenuViewModel, AppMenuViewModel, base::ILoggerFactory,
                           mvvm::NavigationService, app::TextService, viewmodels::IDownloadSettings,
                           app::IStatusSource, viewmodels::IGateService,

@@ -2,6 +2,7 @@
 
 #include "app/catalogue/CatalogueFormScreens.h"
 #include "app/catalogue/LibraryScreens.h"
+#include "app/catalogue/SearchScreens.h"
 #include "app/channels/ChannelScreenServices.h"
 #include "app/channels/ChannelScreens.h"
 #include "app/channels/guide/GuideColors.h"
@@ -97,6 +98,8 @@ shell::ScreenModules AppScreenModules()
         RegisterSectionChannelScreens(registry);
         channels::RegisterGuideScreens(registry, channels::GuideScreenServicesFrom(*provider));
         catalogue::RegisterCatalogueFormScreens(registry, shell::FormScreenServicesFrom(*provider));
+        catalogue::RegisterSearchScreens(registry, shell::FormScreenServicesFrom(*provider),
+                                         provider);
         catalogue::RegisterLibraryScreens(registry, provider);
     };
     return modules;

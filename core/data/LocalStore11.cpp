@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <unordered_map>
+
 namespace tavlo::data {
 
 using namespace names;
@@ -112,6 +114,45 @@ async::Task<std::optional<LocalStore11::Model>> LocalStore11::FindRecordForKeyAs
     };
     auto result = co_await FirstAsync(std::move(query));
     co_return result;
+}
+
+async::Task<std::vector<LocalStore11::Holding>>
+LocalStore11::GetHoldingsAsync(std::vector<base::Guid> items)
+{
+    std::vector<Holding> holdings;
+    if (items.empty())
+        co_return holdings;
+    // The keys travel as one JSON array, so the statement stays the same for any number of them.
+    std::string keys = "[";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        keys += (i > 0 ? ",\"" : "\"") + items[i].ToString() + "\"";
+    keys += "]";
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::vector<StoredRecordE> records;
+    co_await provider_->ExecuteAsync([&](Connection& connection) {
+        const SqlArgs args{keys};
+        connection.ForEachRow(fmt::format("SELECT {0}, OwnerId FROM {1} WHERE {0} IN (SELECT value "
+                                          "FROM json_each(?))",
+                                          kItemId, kMemberships),
+                              args, [&](const Statement& row) {
+                                  pairs.emplace_back(row.GetText(0), row.GetText(1));
+                              });
+        records = connection.Query<StoredRecordE>(
+            fmt::format("SELECT * FROM {0} WHERE {1} IN (SELECT OwnerId FROM {2} WHERE {3} IN "
+                        "(SELECT value FROM json_each(?)))",
+                        kOwners, kKey, kMemberships, kItemId),
+            args);
+    });
+    std::unordered_map<std::string, Model> byKey;
+    for (const auto& record : records)
+        byKey.emplace(record.Id.ToString(), mapper_->Map<Model>(record));
+    for (const auto& [item, owner] : pairs) {
+        const auto key = base::Guid::TryParse(item);
+        const auto found = byKey.find(owner);
+        if (key && found != byKey.end())
+            holdings.push_back({*key, found->second});
+    }
+    co_return holdings;
 }
 
 async::Task<std::optional<LocalStore11::Model>> LocalStore11::FindByColumnAsync(std::string column,

@@ -29,6 +29,14 @@ public:
                                                              std::optional<base::Guid> owner);
     // The owner record that holds the item `key`.
     async::Task<std::optional<Model>> FindRecordForKeyAsync(base::Guid key);
+    // An item with the owner record that holds it.
+    struct Holding {
+        base::Guid Item;
+        Model Record;
+    };
+    // The owner records holding the items, one answer per item that has one (an item in no
+    // record is left out), in no particular order. One read, whatever the number of items.
+    async::Task<std::vector<Holding>> GetHoldingsAsync(std::vector<base::Guid> items);
     // The first record whose `column` equals `value`. Throws std::invalid_argument, before any
     // database work, when `column` is not a column of the table.
     async::Task<std::optional<Model>> FindByColumnAsync(std::string column, SqlValue value);

@@ -61,6 +61,14 @@ async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetByOwnerAsync(base::
     return ListWhereAsync({{kOwnerKey, ToSqlValue(owner)}});
 }
 
+async::Task<std::int64_t> LocalStore3::CountByOwnerAsync(base::Guid owner)
+{
+    const auto sql = fmt::format("SELECT COUNT(*) FROM {0} WHERE {1} = ?", kChannels, kOwnerKey);
+    SqlArgs args{ToSqlValue(owner)};
+    auto query = [sql, args](Connection& connection) { return connection.Scalar(sql, args); };
+    return ScalarAsync(std::move(query));
+}
+
 async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetKindZeroAsync()
 {
     return ListWhereAsync({{kContentKind, ToSqlValue(models::ToInt(Kind::Live))}});

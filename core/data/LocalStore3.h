@@ -20,6 +20,8 @@ public:
     {}
 
     async::Task<std::vector<Model>> GetByOwnerAsync(base::Guid owner);
+    // How many items the owner (a playlist) has, without reading them.
+    async::Task<std::int64_t> CountByOwnerAsync(base::Guid owner);
     async::Task<std::vector<Model>> GetKindZeroAsync();
     async::Task<std::vector<Model>> GetKindZeroFilteredAsync();
     // The owner's items of one content kind; the two kind-named reads are this with kind 0 and 1.

@@ -32,6 +32,32 @@ async::Task<void> PlaylistContentService::SaveStateAsync(base::Guid playlist, st
     });
 }
 
+async::Task<void> PlaylistContentService::DeletePlaylistAsync(base::Guid playlist)
+{
+    const std::string key = playlist.ToString();
+    co_await provider_->ExecuteAsync([&key](Connection& connection) {
+        try {
+            connection.RunInTransaction([&] {
+                // Memberships go with their items and groups (their keys cascade).
+                connection.Execute(std::string("DELETE FROM ") + kChannels + " WHERE OwnerKey = ?",
+                                   {ToSqlValue(key)});
+                connection.Execute(std::string("DELETE FROM ") + kOwners + " WHERE " + kOwnerId +
+                                       " = ?",
+                                   {ToSqlValue(key)});
+                connection.Execute("DELETE FROM PlaylistStates WHERE Id = ?", {ToSqlValue(key)});
+                connection.Execute(std::string("DELETE FROM ") + StoredRecordD::Table().Name +
+                                       " WHERE Id = ?",
+                                   {ToSqlValue(key)});
+            });
+        } catch (...) {
+            TruncateLogQuietly(connection);
+            throw;
+        }
+    });
+    if (Changed.SubscriberCount() > 0)
+        Changed.Raise(this);
+}
+
 async::Task<std::optional<PlaylistStateEntity>>
 PlaylistContentService::GetStateAsync(base::Guid playlist)
 {

@@ -48,6 +48,9 @@ public:
     async::Task<std::size_t> SwapInAsync(PlaylistContentStaging& staging,
                                          models::ServiceRecordK playlist,
                                          async::CancellationToken token);
+    // Deletes the playlist's record with everything stored for it (its groups, items, their
+    // memberships and its state) in one transaction: a failure leaves it all as it was.
+    async::Task<void> DeletePlaylistAsync(base::Guid playlist);
 
     // Whether setting a state also records the time as the playlist's last update.
     enum class StateUpdate { StateOnly, LastUpdate };

@@ -2,6 +2,7 @@
 
 #include "platform/async/FireAndForget.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/controllers/NavigationItem.h"
 
 namespace tavlo::catalogue {
 
@@ -44,6 +45,18 @@ void PlaylistsCollectionViewController::loadView()
             *collection_, std::make_shared<PlaylistsCollectionViewSource>(
                               *collection_, *vm_->Tiles(), services_.palette, &Subtitle));
     root->addSubview(collection_);
+
+    // Search is reached from the playlists it searches.
+    std::weak_ptr<viewmodels::PlaylistsViewModel> weak = vm_;
+    // Titled rather than the system search glyph, which the application's font draws small.
+    searchButton_ = std::make_shared<ui::BarButtonItem>(
+        services_.Text("SearchTitle", "Search"), ui::BarButtonItemStyle::Plain,
+        [weak](ui::BarButtonItem&) {
+            auto vm = weak.lock();
+            if (vm && vm->SearchCommand()->CanExecute())
+                vm->SearchCommand()->Execute();
+        });
+    navigationItem().setRightBarButtonItem(searchButton_);
 }
 
 void PlaylistsCollectionViewController::viewDidLoad()

@@ -6,6 +6,7 @@
 #include "app/shell/settingsforms/FormServices.h"
 #include "core/viewmodels/content/PlaylistsViewModel.h"
 #include "platform/base/Logger.h"
+#include "platform/ui/controllers/BarButtonItem.h"
 #include "platform/ui/controllers/ViewController.h"
 
 #include <memory>
@@ -36,6 +37,8 @@ public:
     ui::CollectionView& Collection() { return *collection_; }
     PlaylistCollectionVerticalLayout& Layout() { return *layout_; }
     PlaylistsCollectionViewSource& Source() { return *source_; }
+    // Opens the search.
+    ui::BarButtonItem& SearchButton() { return *searchButton_; }
 
 private:
     void UpdateEnvironment();
@@ -48,6 +51,7 @@ private:
     std::shared_ptr<PlaylistCollectionVerticalLayout> layout_;
     std::shared_ptr<ui::CollectionView> collection_;
     std::shared_ptr<PlaylistsCollectionViewSource> source_;
+    std::shared_ptr<ui::BarButtonItem> searchButton_;
 };
 
 } // namespace tavlo::catalogue

@@ -23,6 +23,8 @@ struct SearchContainerModel {
     std::shared_ptr<base::Messenger> Messenger;
     std::shared_ptr<mvvm::ICommand> ToggleChooserCommand;
     std::shared_ptr<base::Event<>> ChooserToggleRequested = std::make_shared<base::Event<>>();
+    // The view model these members belong to, kept as long as the screen keeps this model.
+    std::shared_ptr<void> Source;
 };
 
 } // namespace tavlo::catalogue

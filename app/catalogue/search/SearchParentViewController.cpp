@@ -7,6 +7,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/TabBarController.h"
 #include "platform/ui/controls/SearchBar.h"
+#include "platform/ui/controls/SegmentedControl.h"
 
 namespace tavlo::catalogue {
 
@@ -64,6 +65,16 @@ void SearchParentViewController::viewDidLoad()
     auto bar = SearchControllerInstance()->searchBarPtr();
     bar->setTranslatesAutoresizingMaskIntoConstraints(false);
     root.addSubview(bar);
+    if (services_.palette) {
+        // The bar's own colours are made for a light screen: over the palette's dark one the
+        // typed query takes the palette's text colour, and the scopes sit on a light plate so
+        // that their dark titles stay readable.
+        bar->searchTextField().setTextColor(services_.palette->TextColor);
+        auto& scopes = bar->scopeBar();
+        scopes.setBackgroundColor(ui::Color::rgba8(210, 210, 216));
+        scopes.layer().setCornerRadius(8);
+        scopes.setClipsToBounds(true);
+    }
     std::vector<ui::ConstraintPtr> constraints{
         bar->topAnchor().constraintEqualTo(guide.topAnchor()),
         bar->leadingAnchor().constraintEqualTo(root.leadingAnchor()),

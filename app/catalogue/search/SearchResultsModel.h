@@ -14,6 +14,9 @@ struct SearchResultsModel {
     std::shared_ptr<mvvm::ObservableCollection<std::shared_ptr<SearchResultItem>>> Results =
         std::make_shared<mvvm::ObservableCollection<std::shared_ptr<SearchResultItem>>>();
     std::shared_ptr<mvvm::ICommand> OpenCommand;
+    // Whatever fills the results (the view model and its forwarding), kept as long as the
+    // screen keeps this model.
+    std::shared_ptr<void> Source;
 };
 
 // A child screen of the search container declares which kind of result it shows: 2 live

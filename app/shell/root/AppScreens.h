@@ -8,6 +8,7 @@
 #include "core/viewmodels/content/KindOneDownloadsViewModelE.h"
 #include "core/viewmodels/content/MarkedContentViewModel.h"
 #include "core/viewmodels/content/NumberSettingsViewModel.h"
+#include "core/viewmodels/content/PlaylistsViewModel.h"
 #include "core/viewmodels/content/SettingsRootViewModel.h"
 #include "core/viewmodels/content/SettingsSocialViewModel.h"
 #include "core/viewmodels/content/SwitchSettingsViewModel.h"
@@ -46,10 +47,13 @@ using AppLiveSectionsViewModel = AppSectionsViewModel<0>;
 using AppFilmSectionsViewModel = AppSectionsViewModel<1>;
 using AppSeriesSectionsViewModel = AppSectionsViewModel<2>;
 
-// The screens the side menu opens, in menu order: the sections of live TV, of films, the
-// favourites, the sections of series, the downloads and the settings.
+// The screen a playlist chosen on its tile opens: the section lists at the live tab.
+using AppPlaylistScreen = AppLiveSectionsViewModel;
+
+// The screens the side menu opens, in menu order: the playlist tiles, the sections of films,
+// the favourites, the sections of series, the downloads and the settings.
 struct AppMenuScreens {
-    using First = AppLiveSectionsViewModel;
+    using First = viewmodels::PlaylistsViewModel;
     using Second = AppFilmSectionsViewModel;
     using Third = AppFavouritesViewModel;
     using Fourth = AppSeriesSectionsViewModel;

@@ -19,7 +19,7 @@ PlaylistOverviewViewController::PlaylistOverviewViewController(
     std::shared_ptr<const PaletteService> palette)
     : viewModel_(std::move(viewModel)), palette_(std::move(palette))
 {
-    setTitle("Tavlo");
+    setTitle(viewModel_->Title());
 }
 
 void PlaylistOverviewViewController::viewDidLoad()

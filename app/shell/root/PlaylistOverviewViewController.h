@@ -10,7 +10,7 @@
 
 namespace tavlo::shell {
 
-// The overview's list: one row per stored entry, its playlist and kind beneath.
+// The playlist's entries: one row per entry, its kind beneath.
 class PlaylistOverviewViewController : public ui::TableViewController,
                                        public ui::TableViewDataSource,
                                        public ui::TableViewDelegate {

@@ -26,7 +26,7 @@ PlaylistOverviewViewModel::PlaylistOverviewViewModel(
     std::shared_ptr<mvvm::NavigationService> navigationService,
     std::shared_ptr<app::PlaylistRepository> playlists,
     std::shared_ptr<viewmodels::IOpenService> opener)
-    : ViewModel(std::move(loggerFactory), std::move(navigationService)),
+    : ParameterViewModel(std::move(loggerFactory), std::move(navigationService)),
       playlists_(std::move(playlists)), opener_(std::move(opener))
 {}
 
@@ -39,21 +39,22 @@ async::Task<void> PlaylistOverviewViewModel::OpenAsync(std::size_t index)
     co_await opener_->OpenAsync(std::move(request), {});
 }
 
+std::string PlaylistOverviewViewModel::Title() const
+{
+    return models::PlaylistName(playlist_).value_or(std::string());
+}
+
 async::Task<void> PlaylistOverviewViewModel::InitializeAsync()
 {
+    if (!playlist_.Id)
+        co_return;
     auto repository = playlists_;
-    auto playlists = co_await repository->GetPlaylistsAsync({});
+    auto entries = co_await repository->GetEntriesAsync(*playlist_.Id, {});
     std::vector<OverviewRow> rows;
-    for (const auto& playlist : playlists) {
-        if (!playlist.Id)
-            continue;
-        auto entries = co_await repository->GetEntriesAsync(*playlist.Id, {});
-        const auto name = models::PlaylistName(playlist).value_or("");
-        for (const auto& entry : entries)
-            rows.push_back(
-                {models::Name(entry).value_or(models::AlternativeName(entry).value_or("")),
-                 name + " \u00b7 " + KindText(entry), entry});
-    }
+    rows.reserve(entries.size());
+    for (auto& entry : entries)
+        rows.push_back({models::Name(entry).value_or(models::AlternativeName(entry).value_or("")),
+                        KindText(entry), std::move(entry)});
     rows_ = std::move(rows);
     RaisePropertyChanged("Rows");
 }

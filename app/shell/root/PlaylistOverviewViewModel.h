@@ -14,22 +14,27 @@ namespace tavlo::shell {
 // One stored entry as the overview lists it.
 struct OverviewRow {
     std::string title;
-    // The playlist and the kind of the entry ("Tavlo Demo · Live").
+    // The kind of the entry ("Live", "Series · season 1, episode 2").
     std::string subtitle;
     // The stored entry, opened when the row is chosen.
     models::ChannelModel entry;
 };
 
-// The stored playlists' entries in one list: the root screen until the sidebar takes its
-// place. Loads when it is initialised and raises "Rows" when they arrive.
-class PlaylistOverviewViewModel : public mvvm::ViewModel {
+// One playlist's entries in one list, opened from the playlist's tile until the playlist's
+// section lists take its place. Loads when it is initialised and raises "Rows" when they
+// arrive; a row chosen opens its entry.
+class PlaylistOverviewViewModel : public mvvm::ParameterViewModel<models::ServiceRecordK> {
 public:
     PlaylistOverviewViewModel(std::shared_ptr<base::ILoggerFactory> loggerFactory,
                               std::shared_ptr<mvvm::NavigationService> navigationService,
                               std::shared_ptr<app::PlaylistRepository> playlists,
                               std::shared_ptr<viewmodels::IOpenService> opener);
 
+    using mvvm::ViewModel::Prepare;
+    void Prepare(models::ServiceRecordK playlist) override { playlist_ = std::move(playlist); }
     async::Task<void> InitializeAsync() override;
+    // The playlist's name, the screen's title.
+    std::string Title() const;
     const std::vector<OverviewRow>& Rows() const { return rows_; }
     // Opens the entry of row `index` (the application plays it); a row out of range is ignored.
     async::Task<void> OpenAsync(std::size_t index);
@@ -37,6 +42,7 @@ public:
 private:
     std::shared_ptr<app::PlaylistRepository> playlists_;
     std::shared_ptr<viewmodels::IOpenService> opener_;
+    models::ServiceRecordK playlist_;
     std::vector<OverviewRow> rows_;
 };
 

@@ -45,6 +45,7 @@
 #include "platform/ui/controllers/WindowRootHost.h"
 #include "platform/ui/dialogs/DialogService.h"
 #include "platform/ui/images/ImageLoader.h"
+#include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/TableView.h"
 
 #include <SDL.h>
@@ -59,13 +60,32 @@ namespace tavlo::shell {
 
 namespace {
 
-using KindZeroSections = viewmodels::KindZeroViewModelF;
-
 constexpr const char* kVersion = "0.1.0";
 // Cached pictures are kept this long.
 constexpr double kImageCacheDays = 30;
 // How long a check of the window waits for the root screen's content.
 constexpr auto kFirstScreenLimit = std::chrono::seconds(30);
+
+// The items of the first list (a grid or a table) in the view's tree; 0 without one.
+std::size_t ListedItemCount(const ui::View& view)
+{
+    if (const auto* grid = dynamic_cast<const ui::CollectionView*>(&view)) {
+        std::size_t count = 0;
+        for (int section = 0; section < grid->numberOfSections(); ++section)
+            count += std::size_t(grid->numberOfItemsInSection(section));
+        return count;
+    }
+    if (const auto* table = dynamic_cast<const ui::TableView*>(&view)) {
+        std::size_t count = 0;
+        for (int section = 0; section < table->numberOfSections(); ++section)
+            count += std::size_t(table->numberOfRowsInSection(section));
+        return count;
+    }
+    for (const auto& subview : view.subviews())
+        if (const auto count = ListedItemCount(*subview))
+            return count;
+    return 0;
+}
 
 ui::UserInterfaceIdiom ToUiIdiom(device::UserInterfaceIdiom idiom)
 {
@@ -184,21 +204,18 @@ std::optional<std::pair<std::size_t, std::size_t>> ShellApplication::Session::Ro
     auto* navigationController =
         sidebar ? dynamic_cast<ui::NavigationController*>(sidebar->ContentViewController())
                 : nullptr;
-    // The first content: the section lists as tabs, the live TV list chosen.
-    auto* tabs = navigationController && !navigationController->viewControllers().empty()
-                     ? dynamic_cast<SectionsTabViewController<AppLiveSectionsViewModel>*>(
-                           navigationController->viewControllers().back().get())
-                     : nullptr;
-    auto* sections = tabs ? dynamic_cast<LiveSectionsViewController<KindZeroSections>*>(
-                                tabs->selectedViewController())
-                          : nullptr;
-    if (!menu || !sections || !sections->isViewLoaded())
+    // The first content (the playlist tiles) names no screen type here: any screen that lists
+    // something counts.
+    auto* content = navigationController && !navigationController->viewControllers().empty()
+                        ? navigationController->viewControllers().back().get()
+                        : nullptr;
+    if (!menu || !content || !content->isViewLoaded())
         return std::nullopt;
     const auto menuEntries = menu->ViewModel()->EntryList().Count();
-    const auto contentRows = std::size_t(sections->Table().numberOfRowsInSection(0));
-    if (menuEntries == 0 || contentRows == 0)
+    const auto contentItems = ListedItemCount(content->view());
+    if (menuEntries == 0 || contentItems == 0)
         return std::nullopt;
-    return std::pair{std::size_t(menuEntries), contentRows};
+    return std::pair{std::size_t(menuEntries), contentItems};
 }
 
 void ShellApplication::Session::Turn(std::chrono::milliseconds wait)
@@ -220,7 +237,7 @@ void ShellApplication::Session::Turn(std::chrono::milliseconds wait)
     } else if (window->framesPresented() > *framesBeforeRoot) {
         rootFrameLogged = true;
         log->Info("root screen drawn {:.0f} ms after the process started: a side menu of "
-                  "{} entries beside {} rows",
+                  "{} entries beside {} items",
                   ProcessAgeMilliseconds(), rows->first, rows->second);
     }
 }
@@ -260,7 +277,11 @@ int ShellApplication::Run()
             const auto limit = std::chrono::steady_clock::now() + kFirstScreenLimit;
             while (!s.rootFrameLogged && std::chrono::steady_clock::now() < limit)
                 s.Turn(std::chrono::milliseconds(20));
-            for (int settle = 0; settle < 10; ++settle)
+            // Once the root screen's frame is presented the screen is complete; more turns would
+            // only widen the window in which the what's-new screen of a first start (shown a
+            // second after the start-up) covers it. Without the root, give the screen a moment.
+            const int settleTurns = s.rootFrameLogged ? 1 : 10;
+            for (int settle = 0; settle < settleTurns; ++settle)
                 s.Turn(std::chrono::milliseconds(10));
             if (!s.rootFrameLogged)
                 s.log->Error(

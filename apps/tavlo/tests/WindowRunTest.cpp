@@ -71,8 +71,7 @@ void ExpectTheDemoOnScreen(const fs::path& home, const fs::path& screenshot,
     const auto content = Inspect(screenshot);
     EXPECT_GE(content.width, 1180);
     EXPECT_GE(content.height, 820);
-    // The title, three groups' names and counts and the tab bar in anti-aliased text over the
-    // palette's background.
+    // The tiles' gradients and their names in anti-aliased text over the palette's background.
     EXPECT_GT(content.colours, 50u);
     EXPECT_GT(content.lightPixels, 1000u);
     const auto logs = apptest::ReadFolder(home / "state/tavlo/logs");
@@ -86,8 +85,9 @@ void ExpectTheDemoOnScreen(const fs::path& home, const fs::path& screenshot,
     EXPECT_LT(landing, logs.find("the demo holds 8 entries"));
     EXPECT_GT(root, logs.find("the demo holds 8 entries"));
     // The root is the sidebar: the side menu with its entries (the downloads entry only when
-    // downloads are on), the demo's three live groups as its first content.
-    EXPECT_NE(logs.find("a side menu of 5 entries beside 3 rows"), std::string::npos) << logs;
+    // downloads are on), the playlist tiles as its first content: the demo's tile and the tile
+    // that adds a playlist.
+    EXPECT_NE(logs.find("a side menu of 5 entries beside 2 items"), std::string::npos) << logs;
     // The content starts below the bar with the menu button, which is drawn in the bar's left
     // corner over the dark background.
     const auto corner = LightPixelsIn(screenshot, 0, 0, 120, 120);

@@ -65,7 +65,28 @@ async::Task<models::ServiceRecordK> PlaylistRepository::SaveAsync(models::Servic
     // The texts without a column (the password among them) stay with the caller's record.
     saved.Text5 = playlist.Text5;
     models::Password(saved) = models::Password(playlist);
+    PlaylistsChanged.Raise();
     co_return saved;
+}
+
+async::Task<void> PlaylistRepository::DeleteAsync(base::Guid playlist,
+                                                  async::CancellationToken token)
+{
+    async::ThrowIfCancellationRequested(token);
+    co_await content_->DeletePlaylistAsync(playlist);
+    {
+        std::lock_guard lock(mutex_);
+        states_.erase(playlist);
+    }
+    PlaylistsChanged.Raise();
+}
+
+async::Task<std::int64_t> PlaylistRepository::CountEntriesAsync(base::Guid playlist,
+                                                                async::CancellationToken token)
+{
+    async::ThrowIfCancellationRequested(token);
+    const auto count = co_await entries_->CountByOwnerAsync(playlist);
+    co_return count;
 }
 
 async::Task<std::vector<models::ServiceRecordK>>

@@ -29,6 +29,9 @@ public:
 
     // Raised with (playlist, state) on the thread that set the state.
     base::Event<base::Guid, PlaylistState> StateChanged;
+    // Raised after a playlist's record was saved or the playlist deleted here, on the thread
+    // that finished the write.
+    base::Event<> PlaylistsChanged;
 
     async::Task<void> SetStateAsync(base::Guid playlist, PlaylistState state,
                                     async::CancellationToken token);
@@ -63,6 +66,12 @@ public:
     // ReplaceContentAsync does. Answers the marks carried over.
     async::Task<std::size_t> SwapInContentAsync(models::ServiceRecordK playlist,
                                                 data::PlaylistContentStaging& staging,
+                                                async::CancellationToken token);
+    // Deletes the playlist with its groups, entries and stored state, in one transaction, and
+    // forgets this run's state of it.
+    async::Task<void> DeleteAsync(base::Guid playlist, async::CancellationToken token);
+    // How many entries the playlist has.
+    async::Task<std::int64_t> CountEntriesAsync(base::Guid playlist,
                                                 async::CancellationToken token);
 
     async::Task<std::vector<models::ChannelModel>> GetEntriesAsync(base::Guid playlist,

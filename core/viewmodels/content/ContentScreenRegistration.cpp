@@ -7,8 +7,10 @@
 #include "core/data/DataServiceCoordinator.h"
 #include "core/data/DownloadDataService.h"
 #include "core/data/LocalStore10.h"
+#include "core/data/LocalStore11.h"
 #include "core/data/LocalStore3.h"
 #include "core/data/LocalStore5.h"
+#include "core/data/LocalStore8.h"
 #include "core/viewmodels/content/ContentListFactory.h"
 #include "core/viewmodels/content/ContentViewModelC.h"
 #include "core/viewmodels/content/DeskTicketSender.h"
@@ -19,12 +21,15 @@
 #include "core/viewmodels/content/MarkedContentViewModel.h"
 #include "core/viewmodels/content/NumberSettingsViewModel.h"
 #include "core/viewmodels/content/PlaylistReloadSettingsViewModel.h"
+#include "core/viewmodels/content/PlaylistsViewModel.h"
 #include "core/viewmodels/content/RecentContentViewModel.h"
 #include "core/viewmodels/content/SettingsServiceDeskViewModel.h"
 #include "core/viewmodels/content/SettingsSocialViewModel.h"
 #include "core/viewmodels/content/StatusInfoViewModel.h"
 #include "core/viewmodels/content/SwitchSettingsViewModel.h"
 #include "core/viewmodels/lists/EntryServices.h"
+#include "core/viewmodels/search/SearchResultsViewModel.h"
+#include "core/viewmodels/search/SearchViewModel.h"
 #include "core/viewmodels/sections/ChannelListViewModels.h"
 #include "core/viewmodels/sections/SectionScreenRegistration.h"
 #include "core/viewmodels/services/ConfirmingGate.h"
@@ -36,6 +41,7 @@
 #include "core/viewmodels/services/StoredItemPictures.h"
 #include "core/viewmodels/stores/ChannelModelStore.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
+#include "core/viewmodels/stores/PlaylistTileStore.h"
 #include "core/viewmodels/stores/RecordService.h"
 #include "platform/device/DeviceInformation.h"
 #include "platform/mvvm/NavigationService.h"
@@ -106,6 +112,12 @@ template <typename TList> void AddRecentList(di::ServiceCollection& services)
             entries, entries, p.Resolve<mvvm::IDialogService>(), p.Resolve<app::TextService>(),
             p.Resolve<IOpenService>(), p);
     });
+}
+
+template <typename TResults> void AddSearchResults(di::ServiceCollection& services)
+{
+    services.AddTransient<TResults, TResults, base::ILoggerFactory, mvvm::NavigationService,
+                          EntrySearch, base::Messenger, IOpenService>();
 }
 
 DownloadListServices ListServicesOf(ServiceProvider& p)
@@ -211,6 +223,33 @@ void AddServices(di::ServiceCollection& services)
         services.AddLazySingleton<IDownloadLookup, DownloadLookup, data::DownloadStore>();
 }
 
+// The playlist tiles and the search over the stored playlists. A playlist chosen on its tile
+// opens through the IPlaylistOpener the screens layer registers.
+void AddPlaylistScreens(di::ServiceCollection& services)
+{
+    if (!services.Contains<IPlaylistTileServices>())
+        services.AddFactory<IPlaylistTileServices>(Lifetime::LazySingleton, [](ServiceProvider& p) {
+            return std::make_shared<PlaylistTileStore>(PlaylistTileStore::Services{
+                p.Resolve<app::PlaylistRepository>(), p.Resolve<app::AppCoordinator>(),
+                p.Resolve<app::PlaylistFeedback>(), p.Resolve<app::LinkRepository>(),
+                p.Resolve<IChannelModelStore>(), p.TryResolve<IPlaylistOpener>(),
+                p.Resolve<base::ILoggerFactory>()});
+        });
+    services.AddTransient<PlaylistsViewModel, PlaylistsViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService, IPlaylistTileServices, mvvm::IDialogService,
+                          app::TextService>();
+    if (!services.Contains<data::OwnerRecordStore>())
+        services.AddLazySingleton<data::OwnerRecordStore, data::OwnerRecordStore,
+                                  data::DatabaseProvider, data::Mapper>();
+    services.AddLazySingleton<EntrySearch, EntrySearch, data::EntryStore, data::OwnerRecordStore,
+                              data::PlaylistStore>();
+    services.AddTransient<SearchViewModel, SearchViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService, IPlaylistTileServices, base::Messenger>();
+    AddSearchResults<LiveSearchViewModel>(services);
+    AddSearchResults<FilmSearchViewModel>(services);
+    AddSearchResults<SeriesSearchViewModel>(services);
+}
+
 void AddSettingsPages(di::ServiceCollection& services)
 {
     services.AddTransient<SwitchSettingsViewModel, SwitchSettingsViewModel, base::ILoggerFactory,
@@ -259,6 +298,7 @@ void ContentScreenRegistration::AddContentScreens(di::ServiceCollection& service
     AddRecentList<KindTwoViewModelB>(services);
     AddDownloadLists(services);
     AddSettingsPages(services);
+    AddPlaylistScreens(services);
     services.AddTransient<StatusInfoViewModel, StatusInfoViewModel, base::ILoggerFactory,
                           mvvm::NavigationService, app::IStatusSource, app::TextService>();
 }

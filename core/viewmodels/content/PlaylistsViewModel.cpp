@@ -6,6 +6,7 @@
 #include "core/viewmodels/screens/AddPlaylistUrlViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistXtreamCodesViewModel.h"
 #include "core/viewmodels/screens/EditPlaylistUrlViewModel.h"
+#include "core/viewmodels/search/SearchViewModel.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/MainThread.h"
 #include "platform/base/Logger.h"
@@ -85,6 +86,10 @@ PlaylistsViewModel::PlaylistsViewModel(std::shared_ptr<base::ILoggerFactory> log
     addCommand_ = std::make_shared<mvvm::AsyncCommand<>>([this]() -> async::Task<void> {
         ShowAddSheet();
         co_return;
+    });
+    searchCommand_ = std::make_shared<mvvm::AsyncCommand<>>([this]() -> async::Task<void> {
+        auto navigation = Navigation();
+        co_await navigation->NavigateAsync<SearchViewModel>();
     });
 }
 
@@ -181,13 +186,13 @@ void PlaylistsViewModel::ShowAddSheet()
     mvvm::OptionsSheet sheet;
     sheet.Title = Text("AddPlaylistSheetTitle", "Add a playlist");
     sheet.Options = {
-        {Text("AddPlaylistByAddress", "By address"),
+        {Text("AddPlaylistByUrlOption", "By address"),
          [this] { Start(AddWithAsync<AddPlaylistUrlViewModel>({})); }},
-        {Text("AddPlaylistByXtreamCodes", "Xtream Codes account"),
+        {Text("AddPlaylistXtreamCodesOption", "Xtream Codes account"),
          [this] { Start(AddWithAsync<AddPlaylistXtreamCodesViewModel>({})); }},
-        {Text("AddPlaylistByCode", "By playlist code"),
+        {Text("AddPlaylistByCodeOption", "By playlist code"),
          [this] { Start(AddWithAsync<AddPlaylistCodeViewModel>({})); }},
-        {Text("AddPlaylistFreeList", "Free playlists"),
+        {Text("AddPlaylistFromFreeListOption", "Free playlists"),
          [this] { Start(AddWithAsync<AddPlaylistFreeIptvViewModel>({})); }},
     };
     sheet.Cancel = mvvm::SheetOption{Text("OptionsCancel", "Cancel"), nullptr};
@@ -232,7 +237,8 @@ const mvvm::PropertyRegistry& PlaylistsViewModel::Properties() const
         mvvm::PropertyRegistry::Extending(ViewModel::Properties())
             .Add("SelectTileCommand", &Vm::SelectTileCommand)
             .Add("ShowPlaylistActionsCommand", &Vm::ShowPlaylistActionsCommand)
-            .Add("AddPlaylistCommand", &Vm::AddPlaylistCommand);
+            .Add("AddPlaylistCommand", &Vm::AddPlaylistCommand)
+            .Add("SearchCommand", &Vm::SearchCommand);
     return registry;
 }
 

@@ -40,6 +40,8 @@ public:
     const std::shared_ptr<TileCommand>& EditPlaylistCommand() const { return editCommand_; }
     const std::shared_ptr<TileCommand>& UpdatePlaylistCommand() const { return updateCommand_; }
     const std::shared_ptr<mvvm::AsyncCommand<>>& AddPlaylistCommand() const { return addCommand_; }
+    // Opens the search over the stored playlists.
+    const std::shared_ptr<mvvm::AsyncCommand<>>& SearchCommand() const { return searchCommand_; }
 
     async::Task<void> InitializeAsync() override;
     void ViewAppearing() override;
@@ -72,6 +74,7 @@ private:
     std::shared_ptr<TileCommand> editCommand_;
     std::shared_ptr<TileCommand> updateCommand_;
     std::shared_ptr<mvvm::AsyncCommand<>> addCommand_;
+    std::shared_ptr<mvvm::AsyncCommand<>> searchCommand_;
     base::Subscription changed_;
     // Lives as long as this view model; the change handler posted to the main thread holds it
     // weakly, so a change that arrives after the view model went does nothing.
