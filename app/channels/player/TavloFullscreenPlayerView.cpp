@@ -4,7 +4,9 @@
 #include "app/channels/player/TavloZappingAnchorView.h"
 #include "app/channels/player/TavloZappingView.h"
 #include "platform/mvvm/Command.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/LayoutGuide.h"
+#include "platform/ui/ScrollView.h"
 #include "player/views/PlayerInfoActionView.h"
 
 namespace tavlo::channels {
@@ -73,6 +75,17 @@ void TavloFullscreenPlayerView::CreateGestures()
             self->OnPan(pan->state(), pan->translationInView(self.get()).x);
     });
     pan_->maximumNumberOfTouches = 1;
+    // Dragging a slider or scrolling the panel's list is not a drag of the panel.
+    pan_->shouldBegin = [weak](ui::GestureRecognizer& recognizer) {
+        auto self = weak.lock();
+        if (!self)
+            return false;
+        for (auto* hit = self->hitTest(recognizer.locationInView(self.get()));
+             hit && hit != self.get(); hit = hit->superview())
+            if (dynamic_cast<ui::Control*>(hit) || dynamic_cast<ui::ScrollView*>(hit))
+                return false;
+        return true;
+    };
     addGestureRecognizer(pan_);
 }
 

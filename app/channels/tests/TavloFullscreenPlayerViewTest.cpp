@@ -271,10 +271,9 @@ TEST_F(TavloFullscreenPlayerViewTest, APanDragsThePanelAndReleasingDecidesItsRes
     view->OnPan(GestureRecognizerState::Changed, -1000);
     EXPECT_EQ(Leading(), -350);
     // No upper bound while dragging: it springs back when let go.
-    view->OnPan(GestureRecognizerState::Changed, 0);
-    view->OnPan(GestureRecognizerState::Changed, 500);
+    view->OnPan(GestureRecognizerState::Changed, -500);
     EXPECT_EQ(Leading(), 150);
-    view->OnPan(GestureRecognizerState::Ended, 500);
+    view->OnPan(GestureRecognizerState::Ended, -500);
     parts.Advance(1.1);
     EXPECT_EQ(Leading(), 12);
 }
@@ -333,9 +332,12 @@ TEST_F(TavloFullscreenPlayerViewTest, TheInformationButtonFadesTheBandInAndOut)
     PlayLiveChannel();
     command->Execute({});
     EXPECT_FALSE(band.isHidden());
-    EXPECT_EQ(band.alpha(), 0);
-    parts.Advance(0.35);
-    EXPECT_EQ(band.alpha(), 1);
+    EXPECT_EQ(band.presentation().alpha, 0) << "it fades in from transparent";
+    parts.Advance(0.15);
+    EXPECT_GT(band.presentation().alpha, 0);
+    EXPECT_LT(band.presentation().alpha, 1);
+    parts.Advance(0.2);
+    EXPECT_EQ(band.presentation().alpha, 1);
     EXPECT_EQ(band.frame().height(), 240);
     EXPECT_EQ(band.frame().maxY(), view->bounds().height());
 

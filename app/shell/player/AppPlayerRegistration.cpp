@@ -7,10 +7,12 @@
 #include "core/app/jobs/JobServices.h"
 #include "core/data/DataServiceCoordinator.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Preferences.h"
 #include "platform/di/ServiceCollection.h"
 #include "platform/di/ServiceProvider.h"
 #include "platform/mvvm/NavigationService.h"
 #include "player/AppPlayerViewModel.h"
+#include "player/PlaybackSettings.h"
 #include "player/PlayerEngine.h"
 #include "player/PlayerEngineAdapter.h"
 #include "player/PlayerServices.h"
@@ -27,7 +29,7 @@ class AppEngineOptions : public player::IEngineOptionsProvider {
 public:
     std::vector<std::string> GetEngineOptions() override
     {
-        return {"--quiet", "--no-lua", "--no-video-title-show"};
+        return {"--quiet", "--no-lua", "--no-video-title-show", "--no-xlib"};
     }
 };
 
@@ -41,9 +43,11 @@ void AddAppPlayer(di::ServiceCollection& services)
     });
     services.AddFactory<PlayerEngine>(di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
         auto video = p.Resolve<PlayerVideoView>();
-        auto engine = std::make_shared<PlayerEngine>(std::make_shared<AppEngineOptions>(),
-                                                     std::make_shared<VideoFrameOutput>(video),
-                                                     nullptr, nullptr);
+        auto preferences = p.TryResolve<base::Preferences>();
+        auto engine = std::make_shared<PlayerEngine>(
+            std::make_shared<AppEngineOptions>(), std::make_shared<VideoFrameOutput>(video),
+            nullptr, nullptr,
+            preferences ? PlaybackSettings::FromPreferences(*preferences) : PlaybackSettings());
         video->SetEngine(engine);
         return engine;
     });

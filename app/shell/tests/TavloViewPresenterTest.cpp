@@ -414,6 +414,7 @@ TEST_F(TavloViewPresenterTest, TheMiniPlayerResumesPlaybackThatNoLongerRuns)
         auto service = std::make_shared<RecordingPlayerService>();
         service->playing = c.playing;
         Make(ui::UserInterfaceIdiom::Pad, {1180, 820}, true, service);
+        ASSERT_TRUE(Show<ListViewModel>());
         auto player = MakePlayer();
         ASSERT_TRUE(Show<player::AppPlayerViewModel>(player));
         async::SyncWait(presenter->CloseAsync(player));
