@@ -43,6 +43,11 @@ void RegisterShellScreens(ui::ViewControllerRegistry& registry, di::ServiceProvi
                          SettingsStreamingViewController<EmptySettingsViewModel>>(registry,
                                                                                   services);
     RegisterMenuScreen<AppMenuViewModel>(registry, services);
+    RegisterSectionScreens<KindZeroViewModelF, KindOneViewModelF, KindTwoViewModelF>(registry,
+                                                                                     services);
+    RegisterSectionsTabs<AppLiveSectionsViewModel>(registry, services);
+    RegisterSectionsTabs<AppFilmSectionsViewModel>(registry, services);
+    RegisterSectionsTabs<AppSeriesSectionsViewModel>(registry, services);
     RegisterSettingsScreen<AppSettingsPages>(registry, services);
 }
 
@@ -56,6 +61,12 @@ void AddShellViewModels(di::ServiceCollection& services)
                           app::IStatusSource, viewmodels::IGateService,
                           viewmodels::IMemberListSource, mvvm::IDialogService>();
     viewmodels::ContentScreenRegistration::AddSettingsRoot<AppSettingsPages>(services);
+    services.AddTransient<AppLiveSectionsViewModel, AppLiveSectionsViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService, app::TextService>();
+    services.AddTransient<AppFilmSectionsViewModel, AppFilmSectionsViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService, app::TextService>();
+    services.AddTransient<AppSeriesSectionsViewModel, AppSeriesSectionsViewModel,
+                          base::ILoggerFactory, mvvm::NavigationService, app::TextService>();
 }
 
 std::shared_ptr<SidebarViewController> MakeSidebarRoot(std::shared_ptr<ui::ViewController> menu)

@@ -79,6 +79,24 @@ void RegisterSectionScreens(ui::ViewControllerRegistry& registry, di::ServicePro
         ScreenFactory<TSeries, TvSerieSectionsViewController<TSeries>>(services), tab);
 }
 
+// The tab screen of the section lists for the host view model THost (its `Title()` titles
+// it), as the content's root in its own navigation stack: the lists' channel screens are pushed
+// over it.
+template <typename THost>
+void RegisterSectionsTabs(ui::ViewControllerRegistry& registry, di::ServiceProvider* services)
+{
+    auto placement = PlacedAs(ui::PresentationKind::Root);
+    placement.wrapping = ui::NavigationWrapping::InNavigationController;
+    registry.registerView<THost>(
+        [services](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
+            return std::static_pointer_cast<ui::ViewController>(
+                std::make_shared<SectionsTabViewController<THost>>(
+                    std::static_pointer_cast<THost>(viewModel), ScreenServices(services),
+                    [](const THost& host) { return std::optional<std::string>(host.Title()); }));
+        },
+        placement);
+}
+
 // The settings list over the pages TScreens names, as a screen with its own navigation stack.
 template <typename TScreens>
 void RegisterSettingsScreen(ui::ViewControllerRegistry& registry, di::ServiceProvider* services)

@@ -19,6 +19,8 @@
 #include "core/data/LocalStore3.h"
 #include "core/viewmodels/content/ContentQuery.h"
 #include "core/viewmodels/items/ChannelItemViewModel.h"
+#include "core/viewmodels/sections/EpisodesViewModel.h"
+#include "core/viewmodels/sections/SectionListViewModels.h"
 #include "platform/base/Logger.h"
 #include "platform/di/ServiceCollection.h"
 #include "platform/di/ServiceProvider.h"
@@ -115,6 +117,33 @@ void AddPlayerViews(di::ServiceCollection& services)
         });
 }
 
+// The screens a section opens: a live section with its channel list (and its guide when the
+// guide's view model is there), the films and series of a section, a series' episodes.
+void RegisterSectionChannelScreens(ui::ViewControllerRegistry& registry)
+{
+    using viewmodels::LiveChannelsParentViewModel;
+    const auto* guideScreens = &registry;
+    channels::RegisterLiveChannels<LiveChannelsParentViewModel>(
+        registry, [guideScreens](const std::shared_ptr<LiveChannelsParentViewModel>& parent) {
+            channels::GuideChild child;
+            auto guide = parent ? parent->GuideViewModel() : nullptr;
+            const auto* entry =
+                guide ? guideScreens->find(typeid(viewmodels::EPGGridViewModel)) : nullptr;
+            if (!entry)
+                return child;
+            child.Screen = entry->factory(guide);
+            std::weak_ptr<LiveChannelsParentViewModel> weak = parent;
+            child.Start = [weak]() -> async::Task<void> {
+                if (auto shown = weak.lock())
+                    co_await shown->StartGuideAsync();
+            };
+            return child;
+        });
+    channels::RegisterPosterGrid<viewmodels::FilmListViewModel>(registry);
+    channels::RegisterPosterGrid<viewmodels::SeriesListViewModel>(registry);
+    channels::RegisterEpisodeList<viewmodels::EpisodesViewModel>(registry);
+}
+
 } // namespace
 
 shell::ScreenModules AppScreenModules()
@@ -129,6 +158,7 @@ shell::ScreenModules AppScreenModules()
                                  const std::shared_ptr<di::ServiceProvider>& provider) {
         InstallChannelServices(*provider);
         channels::RegisterChannelScreens(registry);
+        RegisterSectionChannelScreens(registry);
         channels::RegisterGuideScreens(registry);
         InstallZappingServices(provider);
         std::weak_ptr<di::ServiceProvider> weak = provider;

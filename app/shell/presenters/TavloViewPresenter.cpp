@@ -98,6 +98,20 @@ bool TavloViewPresenter::PlaceAsRoot(std::shared_ptr<ui::ViewController> control
     return true;
 }
 
+ui::TabBarController* TavloViewPresenter::currentTabBarController() const
+{
+    if (auto* found = ViewPresenter::currentTabBarController())
+        return found;
+    auto* sidebar = SidebarViewController::AtRootOf(host());
+    if (!sidebar || host().topViewController() != sidebar)
+        return nullptr;
+    ui::ViewController* content = sidebar->ContentViewController();
+    if (auto* navigation = dynamic_cast<ui::NavigationController*>(content);
+        navigation && !navigation->viewControllers().empty())
+        content = navigation->viewControllers().back().get();
+    return dynamic_cast<ui::TabBarController*>(content);
+}
+
 ui::NavigationController* TavloViewPresenter::currentNavigationController() const
 {
     if (auto* found = ViewPresenter::currentNavigationController())

@@ -43,6 +43,8 @@ protected:
                    const ui::PresentationAttribute& attribute) override;
     // Also finds the stack inside the sidebar's content when the sidebar is the root.
     ui::NavigationController* currentNavigationController() const override;
+    // The tab screen at the top of the sidebar's content, so tab children find it there.
+    ui::TabBarController* currentTabBarController() const override;
 
 private:
     static bool IsPlayerRequest(const mvvm::ViewModelRequest& request);

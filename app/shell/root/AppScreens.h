@@ -14,6 +14,8 @@
 #include "core/viewmodels/screens/DownloadsTabViewModel.h"
 #include "core/viewmodels/screens/HostViewModels.h"
 #include "core/viewmodels/screens/SettingsCustomEpgViewModel.h"
+#include "core/viewmodels/sections/SectionListViewModels.h"
+#include "core/viewmodels/sections/SectionsHostViewModel.h"
 
 namespace tavlo::shell {
 
@@ -35,13 +37,22 @@ using AppDownloadsViewModel =
     viewmodels::DownloadsTabViewModel<viewmodels::KindOneDownloadsViewModelE,
                                       viewmodels::DownloadsViewModelE>;
 
-// The screens the side menu opens, in menu order: the stored playlists, the films, the
-// favourites, the series, the downloads and the settings.
+// The section lists of live TV, films and series as tabs, opened at the tab of one kind.
+template <std::int32_t TSelected>
+using AppSectionsViewModel =
+    viewmodels::SectionsHostViewModel<viewmodels::KindZeroViewModelF, viewmodels::KindOneViewModelF,
+                                      viewmodels::KindTwoViewModelF, TSelected>;
+using AppLiveSectionsViewModel = AppSectionsViewModel<0>;
+using AppFilmSectionsViewModel = AppSectionsViewModel<1>;
+using AppSeriesSectionsViewModel = AppSectionsViewModel<2>;
+
+// The screens the side menu opens, in menu order: the sections of live TV, of films, the
+// favourites, the sections of series, the downloads and the settings.
 struct AppMenuScreens {
-    using First = PlaylistOverviewViewModel;
-    using Second = viewmodels::KindOneContentListViewModel;
+    using First = AppLiveSectionsViewModel;
+    using Second = AppFilmSectionsViewModel;
     using Third = AppFavouritesViewModel;
-    using Fourth = viewmodels::KindTwoContentListViewModel;
+    using Fourth = AppSeriesSectionsViewModel;
     using Downloads = AppDownloadsViewModel;
     using Last = AppSettingsViewModel;
 };

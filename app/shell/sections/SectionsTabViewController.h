@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/shell/screens/ScreenServices.h"
+#include "platform/base/Subscription.h"
+#include "platform/mvvm/WeakSubscription.h"
 #include "platform/ui/controllers/TabBarController.h"
 
 #include <functional>
@@ -32,12 +34,33 @@ public:
         setTitle(title.value_or(""));
         if (const auto palette = services_.Palette())
             view().setBackgroundColor(palette->BackgroundColor);
+        // A view model that chooses the tab to show (once its lists are in place) is followed.
+        if constexpr (requires { TViewModel::kSelectedTabProperty; }) {
+            if (!viewModel_)
+                return;
+            auto self = std::static_pointer_cast<SectionsTabViewController>(shared_from_this());
+            selectedTabChanged_ = mvvm::WeakSubscribeToProperty<SectionsTabViewController>(
+                *viewModel_, TViewModel::kSelectedTabProperty, self,
+                [](SectionsTabViewController& screen) { screen.ShowSelectedTab(); });
+            ShowSelectedTab();
+        }
+    }
+
+    // Shows the tab the view model chose, when it is there.
+    void ShowSelectedTab()
+    {
+        if constexpr (requires { viewModel_->SelectedTab(); }) {
+            const int index = int(viewModel_->SelectedTab());
+            if (index >= 0 && index < int(viewControllers().size()))
+                setSelectedIndex(index);
+        }
     }
 
 private:
     std::shared_ptr<TViewModel> viewModel_;
     ScreenServices services_;
     TitleOf titleOf_;
+    base::Subscription selectedTabChanged_;
 };
 
 } // namespace tavlo::shell

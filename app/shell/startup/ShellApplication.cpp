@@ -9,7 +9,6 @@
 #include "app/shell/presenters/MiniPlayerHost.h"
 #include "app/shell/presenters/TavloViewPresenter.h"
 #include "app/shell/root/AppScreens.h"
-#include "app/shell/root/PlaylistOverviewViewController.h"
 #include "app/shell/settingsforms/AppSettingsForms.h"
 #include "app/shell/sidebar/MenuViewController.h"
 #include "app/shell/sidebar/SidebarViewController.h"
@@ -61,6 +60,8 @@ namespace tavlo::shell {
 
 namespace {
 
+using KindZeroSections = viewmodels::KindZeroViewModelF;
+
 constexpr const char* kVersion = "0.1.0";
 // Cached pictures are kept this long.
 constexpr double kImageCacheDays = 30;
@@ -101,8 +102,30 @@ struct ShellApplication::Session {
     std::unique_ptr<OpenItemRouter> openItems;
     bool startupFinished = false;
 
+    // The window's focus, watched for the application's activity.
+    struct FocusWatch {
+        Session* session = nullptr;
+        std::uint32_t windowId = 0;
+    } focusWatch;
+    bool watchingFocus = false;
+
+    // The start-up's milestones, for the benchmark and for anyone reading the log.
+    bool firstFrameLogged = false;
+    bool rootFrameLogged = false;
+    // The frame count when the root screen's rows were first there; the next frame shows them.
+    std::optional<std::size_t> framesBeforeRoot;
+
+    static int OnEvent(void* data, SDL_Event* event);
+    void WatchFocus();
+    void StopWatchingFocus();
+    // The root screen is there once the sidebar holds the side menu with its entries and the
+    // first content shows its rows; answers the counts of both when it is.
+    std::optional<std::pair<std::size_t, std::size_t>> RootRows() const;
+    void Turn(std::chrono::milliseconds wait);
+
     ~Session()
     {
+        StopWatchingFocus();
         // Screens go before the services they hold, the services before the window.
         instanceChannel.reset();
         openItems.reset();
@@ -115,6 +138,93 @@ struct ShellApplication::Session {
         window.reset();
     }
 };
+
+int ShellApplication::Session::OnEvent(void* data, SDL_Event* event)
+{
+    auto* watch = static_cast<FocusWatch*>(data);
+    if (event->type != SDL_WINDOWEVENT || event->window.windowID != watch->windowId)
+        return 0;
+    const auto kind = event->window.event;
+    if (kind == SDL_WINDOWEVENT_FOCUS_GAINED || kind == SDL_WINDOWEVENT_FOCUS_LOST) {
+        auto* session = watch->session;
+        async::MainThread::Instance().Post([session, kind] {
+            if (!session->appDelegate)
+                return;
+            if (kind == SDL_WINDOWEVENT_FOCUS_GAINED)
+                session->appDelegate->DidBecomeActive();
+            else
+                session->appDelegate->DidEnterBackground();
+        });
+    }
+    return 0;
+}
+
+void ShellApplication::Session::WatchFocus()
+{
+    focusWatch = {this, window->windowId()};
+    SDL_AddEventWatch(&Session::OnEvent, &focusWatch);
+    watchingFocus = true;
+}
+
+void ShellApplication::Session::StopWatchingFocus()
+{
+    if (!watchingFocus)
+        return;
+    SDL_DelEventWatch(&Session::OnEvent, &focusWatch);
+    watchingFocus = false;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> ShellApplication::Session::RootRows() const
+{
+    if (!rootHost)
+        return std::nullopt;
+    auto* sidebar = SidebarViewController::AtRootOf(*rootHost);
+    auto* menu =
+        sidebar ? dynamic_cast<MenuViewController<AppMenuViewModel>*>(sidebar->MenuViewController())
+                : nullptr;
+    auto* navigationController =
+        sidebar ? dynamic_cast<ui::NavigationController*>(sidebar->ContentViewController())
+                : nullptr;
+    // The first content: the section lists as tabs, the live TV list chosen.
+    auto* tabs = navigationController && !navigationController->viewControllers().empty()
+                     ? dynamic_cast<SectionsTabViewController<AppLiveSectionsViewModel>*>(
+                           navigationController->viewControllers().back().get())
+                     : nullptr;
+    auto* sections = tabs ? dynamic_cast<LiveSectionsViewController<KindZeroSections>*>(
+                                tabs->selectedViewController())
+                          : nullptr;
+    if (!menu || !sections || !sections->isViewLoaded())
+        return std::nullopt;
+    const auto menuEntries = menu->ViewModel()->EntryList().Count();
+    const auto contentRows = std::size_t(sections->Table().numberOfRowsInSection(0));
+    if (menuEntries == 0 || contentRows == 0)
+        return std::nullopt;
+    return std::pair{std::size_t(menuEntries), contentRows};
+}
+
+void ShellApplication::Session::Turn(std::chrono::milliseconds wait)
+{
+    window->runOnce(wait);
+    if (!firstFrameLogged && window->framesPresented() > 0) {
+        firstFrameLogged = true;
+        log->Info("first frame drawn {:.0f} ms after the process started",
+                  ProcessAgeMilliseconds());
+    }
+    if (rootFrameLogged || !startupFinished)
+        return;
+    const auto rows = RootRows();
+    if (!rows)
+        return;
+    if (!framesBeforeRoot) {
+        framesBeforeRoot = window->framesPresented();
+        window->setNeedsFullRedraw();
+    } else if (window->framesPresented() > *framesBeforeRoot) {
+        rootFrameLogged = true;
+        log->Info("root screen drawn {:.0f} ms after the process started: a side menu of "
+                  "{} entries beside {} rows",
+                  ProcessAgeMilliseconds(), rows->first, rows->second);
+    }
+}
 
 ShellApplication::ShellApplication(LaunchOptions options, std::vector<std::string> arguments,
                                    std::filesystem::path demoFolder, ScreenModules modules)
@@ -142,6 +252,42 @@ int ShellApplication::Run()
         if (!options_.screenshot)
             options_.screenshot = base::AppFolders::State() / "first-screen.png";
     }
+    if (auto status = Start())
+        return *status;
+    auto& s = *session_;
+    int status = 0;
+    try {
+        if (options_.screenshot) {
+            const auto limit = std::chrono::steady_clock::now() + kFirstScreenLimit;
+            while (!s.rootFrameLogged && std::chrono::steady_clock::now() < limit)
+                s.Turn(std::chrono::milliseconds(20));
+            for (int settle = 0; settle < 10; ++settle)
+                s.Turn(std::chrono::milliseconds(10));
+            if (!s.rootFrameLogged)
+                s.log->Error(
+                    "the start-up did not finish in time; the screenshot shows where it was");
+            const auto path = *options_.screenshot;
+            if (path.has_parent_path())
+                std::filesystem::create_directories(path.parent_path());
+            s.window->writeScreenshot(path.string());
+            base::OwnerOnlyFiles::NarrowFile(path);
+            std::printf("%s\n", path.string().c_str());
+            status = s.rootFrameLogged ? 0 : 1;
+        } else {
+            while (!s.window->isQuitting())
+                s.Turn(std::chrono::hours(1));
+        }
+    } catch (const std::exception& e) {
+        s.log->Error("{}", e.what());
+        std::fprintf(stderr, "tavlo: %s\n", base::RedactText(InnermostMessage(e)).c_str());
+        status = 1;
+    }
+    Stop();
+    return status;
+}
+
+std::optional<int> ShellApplication::Start()
+{
     session_ = std::make_unique<Session>();
     auto& s = *session_;
     try {
@@ -152,9 +298,11 @@ int ShellApplication::Run()
             if (address && InstanceChannel::Send(socket, *address)) {
                 std::printf("Tavlo: handed %s to the Tavlo already running\n",
                             base::RedactAddress(*address).c_str());
+                session_.reset();
                 return 0;
             }
             std::fprintf(stderr, "tavlo: %s\n", base::RedactText(owned->Describe()).c_str());
+            session_.reset();
             return 1;
         }
         s.lock = std::move(std::get<0>(lock));
@@ -172,19 +320,22 @@ int ShellApplication::Run()
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tavlo: cannot start: %s\n",
                      base::RedactText(InnermostMessage(e)).c_str());
+        session_.reset();
         return 1;
     }
     try {
-        return RunSession();
+        StartSession();
+        return std::nullopt;
     } catch (const std::exception& e) {
         s.log->Error("{}", e.what());
         std::fprintf(stderr, "tavlo: cannot start: %s\n",
                      base::RedactText(InnermostMessage(e)).c_str());
+        session_.reset();
         return 1;
     }
 }
 
-int ShellApplication::RunSession()
+void ShellApplication::StartSession()
 {
     auto& s = *session_;
     s.log->Info("Tavlo {} starting with its window, data in {}", kVersion,
@@ -343,101 +494,22 @@ int ShellApplication::RunSession()
     s.appDelegate->DidBecomeActive();
 
     // The window's focus is the application's activity.
-    struct Watch {
-        Session* session;
-        std::uint32_t windowId;
-    } watch{&s, s.window->windowId()};
-    auto onEvent = [](void* data, SDL_Event* event) -> int {
-        auto* w = static_cast<Watch*>(data);
-        if (event->type != SDL_WINDOWEVENT || event->window.windowID != w->windowId)
-            return 0;
-        const auto kind = event->window.event;
-        if (kind == SDL_WINDOWEVENT_FOCUS_GAINED || kind == SDL_WINDOWEVENT_FOCUS_LOST) {
-            auto* session = w->session;
-            async::MainThread::Instance().Post([session, kind] {
-                if (!session->appDelegate)
-                    return;
-                if (kind == SDL_WINDOWEVENT_FOCUS_GAINED)
-                    session->appDelegate->DidBecomeActive();
-                else
-                    session->appDelegate->DidEnterBackground();
-            });
-        }
-        return 0;
-    };
-    SDL_AddEventWatch(onEvent, &watch);
+    s.WatchFocus();
+}
 
-    // The start-up's milestones, for the benchmark and for anyone reading the log.
-    bool firstFrameLogged = false;
-    bool rootFrameLogged = false;
-    // The root screen is there once the sidebar holds the side menu with its entries and the
-    // first content shows its rows.
-    std::size_t menuEntries = 0;
-    std::size_t contentRows = 0;
-    auto rootHasRows = [&] {
-        auto* sidebar = SidebarViewController::AtRootOf(*s.rootHost);
-        auto* menu =
-            sidebar
-                ? dynamic_cast<MenuViewController<AppMenuViewModel>*>(sidebar->MenuViewController())
-                : nullptr;
-        auto* navigationController =
-            sidebar ? dynamic_cast<ui::NavigationController*>(sidebar->ContentViewController())
-                    : nullptr;
-        auto* overview = navigationController && !navigationController->viewControllers().empty()
-                             ? dynamic_cast<PlaylistOverviewViewController*>(
-                                   navigationController->viewControllers().back().get())
-                             : nullptr;
-        if (!menu || !overview || !overview->isViewLoaded())
-            return false;
-        menuEntries = menu->ViewModel()->EntryList().Count();
-        contentRows = std::size_t(overview->tableView().numberOfRowsInSection(0));
-        return menuEntries > 0 && contentRows > 0;
-    };
-    // The frame count when the root screen's rows were first there; the next frame shows them.
-    std::optional<std::size_t> framesBeforeRoot;
-    auto turn = [&](std::chrono::milliseconds wait) {
-        s.window->runOnce(wait);
-        if (!firstFrameLogged && s.window->framesPresented() > 0) {
-            firstFrameLogged = true;
-            s.log->Info("first frame drawn {:.0f} ms after the process started",
-                        ProcessAgeMilliseconds());
-        }
-        if (rootFrameLogged || !s.startupFinished || !rootHasRows())
-            return;
-        if (!framesBeforeRoot) {
-            framesBeforeRoot = s.window->framesPresented();
-            s.window->setNeedsFullRedraw();
-        } else if (s.window->framesPresented() > *framesBeforeRoot) {
-            rootFrameLogged = true;
-            s.log->Info("root screen drawn {:.0f} ms after the process started: a side menu of "
-                        "{} entries beside {} rows",
-                        ProcessAgeMilliseconds(), menuEntries, contentRows);
-        }
-    };
+void ShellApplication::Step(std::chrono::milliseconds maxWait)
+{
+    session_->Turn(maxWait);
+}
 
-    int status = 0;
-    if (options_.screenshot) {
-        const auto limit = std::chrono::steady_clock::now() + kFirstScreenLimit;
-        while (!rootFrameLogged && std::chrono::steady_clock::now() < limit)
-            turn(std::chrono::milliseconds(20));
-        for (int settle = 0; settle < 10; ++settle)
-            turn(std::chrono::milliseconds(10));
-        if (!rootFrameLogged)
-            s.log->Error("the start-up did not finish in time; the screenshot shows where it was");
-        const auto path = *options_.screenshot;
-        if (path.has_parent_path())
-            std::filesystem::create_directories(path.parent_path());
-        s.window->writeScreenshot(path.string());
-        base::OwnerOnlyFiles::NarrowFile(path);
-        std::printf("%s\n", path.string().c_str());
-        status = rootFrameLogged ? 0 : 1;
-    } else {
-        while (!s.window->isQuitting())
-            turn(std::chrono::hours(1));
-    }
-    SDL_DelEventWatch(onEvent, &watch);
-
+void ShellApplication::Stop()
+{
+    if (!session_)
+        return;
+    auto& s = *session_;
+    s.StopWatchingFocus();
     // Where the window is now is where the next run opens it.
+    SDL_Window* sdlWindow = s.window ? SDL_GetWindowFromID(s.window->windowId()) : nullptr;
     if (sdlWindow && !options_.screenshot) {
         WindowPlacement now;
         int x = 0, y = 0;
@@ -447,10 +519,34 @@ int ShellApplication::RunSession()
         now.y = y;
         now.Save(*s.preferences, s.idiom);
     }
-    scheduler->ExpireAll();
+    device::BackgroundTaskScheduler::Shared()->ExpireAll();
     s.log->Info("Tavlo stops");
     session_.reset();
-    return status;
+}
+
+host::HostWindow& ShellApplication::Window()
+{
+    return *session_->window;
+}
+
+ui::WindowRootHost& ShellApplication::RootHost()
+{
+    return *session_->rootHost;
+}
+
+std::shared_ptr<di::ServiceProvider> ShellApplication::Provider() const
+{
+    return session_ ? session_->provider : nullptr;
+}
+
+bool ShellApplication::StartupFinished() const
+{
+    return session_ && session_->startupFinished;
+}
+
+bool ShellApplication::RootScreenDrawn() const
+{
+    return session_ && session_->rootFrameLogged;
 }
 
 } // namespace tavlo::shell

@@ -2,9 +2,11 @@
 
 #include "app/shell/startup/LaunchOptions.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,13 @@ namespace tavlo::di {
 class ServiceCollection;
 class ServiceProvider;
 } // namespace tavlo::di
+namespace tavlo::host {
+class HostWindow;
+}
 namespace tavlo::ui {
 class ViewControllerRegistry;
-}
+class WindowRootHost;
+} // namespace tavlo::ui
 
 namespace tavlo::shell {
 
@@ -48,9 +54,29 @@ public:
     // Whether SDL has a display to open a window on.
     static bool HasDisplay();
 
+    // The same application run a turn at a time from outside its own loop, for tests that drive
+    // it. Start runs the whole start-up Run runs, up to the landing screen, and answers nothing
+    // while the application runs, or the exit status it ended with (another Tavlo holds the
+    // data folder, or the start-up failed). Step is one turn of the window's loop, waiting at
+    // most `maxWait` for input, posted work or a due timer. Stop ends it as closing the window
+    // does. Run uses the same three.
+    std::optional<int> Start();
+    void Step(std::chrono::milliseconds maxWait);
+    void Stop();
+
+    // Between Start and Stop: the window, its root host and the container.
+    host::HostWindow& Window();
+    ui::WindowRootHost& RootHost();
+    std::shared_ptr<di::ServiceProvider> Provider() const;
+    // Whether the landing screen's start-up jobs have finished.
+    bool StartupFinished() const;
+    // Whether the root screen (the sidebar with the side menu and the first content's rows) has
+    // been drawn.
+    bool RootScreenDrawn() const;
+
 private:
     struct Session;
-    int RunSession();
+    void StartSession();
 
     LaunchOptions options_;
     std::vector<std::string> arguments_;

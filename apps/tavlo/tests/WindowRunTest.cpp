@@ -85,8 +85,8 @@ void ExpectTheDemoOnScreen(const fs::path& home, const fs::path& screenshot,
     EXPECT_LT(landing, logs.find("the demo holds 8 entries"));
     EXPECT_GT(root, logs.find("the demo holds 8 entries"));
     // The root is the sidebar: the side menu with its entries (the downloads entry only when
-    // downloads are on), the demo's eight entries as its first content.
-    EXPECT_NE(logs.find("a side menu of 5 entries beside 8 rows"), std::string::npos) << logs;
+    // downloads are on), the demo's three live groups as its first content.
+    EXPECT_NE(logs.find("a side menu of 5 entries beside 3 rows"), std::string::npos) << logs;
     // The content starts below the bar with the menu button, which is drawn in the bar's left
     // corner over the dark background.
     const auto corner = LightPixelsIn(screenshot, 0, 0, 120, 120);

@@ -12,7 +12,8 @@ ContentRows::Row ContentRows::RowFor(di::ServiceProvider& rows, models::ChannelM
     return row;
 }
 
-async::Task<void> ContentRows::SetMarkAsync(std::shared_ptr<ChannelDataService> channels, Row row,
+async::Task<void> ContentRows::SetMarkAsync(std::shared_ptr<ChannelDataService> channels,
+                                            std::shared_ptr<BaseEntityItemViewModel> row,
                                             bool marked)
 {
     if (!row || !row->Model())

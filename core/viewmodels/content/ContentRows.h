@@ -26,7 +26,8 @@ public:
 
     // Sets or clears the row's mark and stores it; the stored copy replaces the row's model. A
     // row without a model is left alone.
-    static async::Task<void> SetMarkAsync(std::shared_ptr<ChannelDataService> channels, Row row,
+    static async::Task<void> SetMarkAsync(std::shared_ptr<ChannelDataService> channels,
+                                          std::shared_ptr<BaseEntityItemViewModel> row,
                                           bool marked);
 
     // What opening the row asks of the open service: the row's model, its address and the

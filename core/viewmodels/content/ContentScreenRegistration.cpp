@@ -9,6 +9,8 @@
 #include "core/data/LocalStore10.h"
 #include "core/data/LocalStore3.h"
 #include "core/data/LocalStore5.h"
+#include "core/viewmodels/content/ContentListFactory.h"
+#include "core/viewmodels/content/ContentViewModelC.h"
 #include "core/viewmodels/content/DeskTicketSender.h"
 #include "core/viewmodels/content/DownloadsViewModelE.h"
 #include "core/viewmodels/content/EmptySettingsViewModel.h"
@@ -23,6 +25,8 @@
 #include "core/viewmodels/content/StatusInfoViewModel.h"
 #include "core/viewmodels/content/SwitchSettingsViewModel.h"
 #include "core/viewmodels/lists/EntryServices.h"
+#include "core/viewmodels/sections/ChannelListViewModels.h"
+#include "core/viewmodels/sections/SectionScreenRegistration.h"
 #include "core/viewmodels/services/ConfirmingGate.h"
 #include "core/viewmodels/services/LockedItems.h"
 #include "core/viewmodels/services/OpenRequestPublisher.h"
@@ -45,18 +49,32 @@ using ChannelDataService = ContentListViewModel::ChannelDataService;
 template <typename TList> void AddContentList(di::ServiceCollection& services)
 {
     services.AddFactory<TList>(Lifetime::Transient, [](ServiceProvider& p) {
+        ContentListViewModel::ContentServices content{
+            p.Resolve<ContentQuery>(), p.Resolve<ChannelDataService>(),
+            p.Resolve<app::IStatusSource>(), p.Resolve<IMembershipService>(),
+            p.Resolve<IDownloadLookup>()};
+        return MakeContentList<TList>(p, std::move(content), p);
+    });
+}
+
+// Family C: the lists a refresh message fills.
+template <typename TList> void AddMessageList(di::ServiceCollection& services)
+{
+    services.AddFactory<TList>(Lifetime::Transient, [](ServiceProvider& p) {
         auto channels = p.Resolve<ChannelDataService>();
         auto records = std::make_shared<DataRecordService<ChannelDataService>>(channels);
-        ContentListViewModel::ContentServices content{
-            p.Resolve<ContentQuery>(), channels, p.Resolve<app::IStatusSource>(),
-            p.Resolve<IMembershipService>(), p.Resolve<IDownloadLookup>()};
+        ContentViewModelC::Services lists{
+            p.Resolve<data::EntryStore>(),   channels,
+            p.Resolve<app::IStatusSource>(), p.Resolve<IMembershipService>(),
+            p.Resolve<IMemberListSource>(),  p.Resolve<IDownloadLookup>()};
         return std::make_shared<TList>(
             p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
             p.Resolve<IRecordingFolderProvider>(), p.Resolve<IFileSuffixProvider>(),
             p.Resolve<IRecordingScheduler>(), p.Resolve<app::IDownloadSaver>(),
             p.Resolve<app::IDownloadReader>(), records, p.Resolve<IOpenService>(), records,
             p.Resolve<mvvm::IDialogService>(), p.Resolve<app::TextService>(),
-            p.Resolve<IGateService>(), p.Resolve<IActionService>(), std::move(content), p);
+            p.Resolve<base::Messenger>(), p.Resolve<IGateService>(), p.Resolve<IActionService>(),
+            std::move(lists), p);
     });
 }
 
@@ -214,6 +232,10 @@ void ContentScreenRegistration::AddContentScreens(di::ServiceCollection& service
     AddContentList<KindZeroContentListViewModel>(services);
     AddContentList<KindOneContentListViewModel>(services);
     AddContentList<KindTwoContentListViewModel>(services);
+    // A section's films and series: the content lists with the section's title and series.
+    AddContentList<FilmListViewModel>(services);
+    AddContentList<SeriesListViewModel>(services);
+    SectionScreenRegistration::AddSectionScreens(services);
     FilmDetailRegistration::AddFilmDetailScreens(services);
     services.AddTransient<PlaylistReloadSettingsViewModel, PlaylistReloadSettingsViewModel,
                           base::ILoggerFactory, mvvm::NavigationService, app::PlaylistRepository>();
@@ -221,6 +243,9 @@ void ContentScreenRegistration::AddContentScreens(di::ServiceCollection& service
                           base::ILoggerFactory, mvvm::NavigationService, ISupportTicketSender,
                           app::TextService, mvvm::IDialogService, ISupportContextSource,
                           IAppInfoService>();
+    AddMessageList<KindZeroViewModelC>(services);
+    AddMessageList<KindOneViewModelC>(services);
+    AddMessageList<KindTwoViewModelC>(services);
     AddMarkedList<KindZeroViewModelD>(services);
     AddMarkedList<KindOneViewModelD>(services);
     AddMarkedList<KindTwoViewModelD>(services);

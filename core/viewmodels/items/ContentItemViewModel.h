@@ -26,6 +26,10 @@ public:
 
     const std::shared_ptr<models::ServiceRecordM>& Model() const { return model_; }
     void SetModel(std::shared_ptr<models::ServiceRecordM> model) { model_ = std::move(model); }
+    // The record's name (a group's title); empty without one.
+    std::string Name() const { return model_ && model_->Text1 ? *model_->Text1 : std::string(); }
+    // A record known to hold nothing, which a list never opens by itself.
+    bool IsSkipped() const { return count_ && *count_ == 0; }
     std::optional<std::int32_t> Count() const { return count_; }
     void SetCount(std::optional<std::int32_t> count) { count_ = count; }
     // The parent found by the last load.

@@ -75,6 +75,12 @@ public:
         parameter_ = std::move(parameter);
     }
 
+    // The display name of the section the list was opened with; none without one.
+    std::optional<std::string> SectionTitle() const
+    {
+        return parameter_ ? parameter_->Title : std::nullopt;
+    }
+
     mvvm::ObservableCollection<ItemPtr>& Items() { return list_.Items(); }
     const mvvm::ObservableCollection<ItemPtr>& Items() const { return list_.Items(); }
     const std::shared_ptr<ItemCommand>& ItemSelectedCommand() const { return itemSelectedCommand_; }

@@ -71,7 +71,8 @@ public:
     const std::shared_ptr<mvvm::AsyncCommand<>>& RefreshCommand() const { return refreshCommand_; }
     bool HasItems() const { return this->Items().Count() > 0; }
 
-    void OnRefreshMessage(const TRefreshMessage&) { refreshCommand_->Execute(); }
+    // Runs on the main thread for every message; by default it runs the refresh command.
+    virtual void OnRefreshMessage(const TRefreshMessage&) { refreshCommand_->Execute(); }
 
     // After a yes: removes the item's record and takes the item out of the list.
     async::Task<void> RemoveItemAsync(ItemPtr item, async::CancellationToken token)

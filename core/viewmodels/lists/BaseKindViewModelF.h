@@ -224,6 +224,13 @@ protected:
     LoadModelsAsync(std::optional<base::Guid> parentId) = 0;
     // A new, empty item of the subclass's kind.
     virtual ItemPtr CreateItem() = 0;
+    // The item that shows `model` in the list; a subclass may fill in more than the model.
+    virtual ItemPtr ItemFor(models::ServiceRecordM model)
+    {
+        auto item = CreateItem();
+        detail::SetModelOf(*item, std::move(model));
+        return item;
+    }
 
     std::string Text(const std::string& key) const
     {
@@ -259,11 +266,8 @@ private:
     {
         std::vector<ItemPtr> items;
         items.reserve(models.size());
-        for (auto& model : models) {
-            auto item = CreateItem();
-            detail::SetModelOf(*item, std::move(model));
-            items.push_back(std::move(item));
-        }
+        for (auto& model : models)
+            items.push_back(ItemFor(std::move(model)));
         return items;
     }
 

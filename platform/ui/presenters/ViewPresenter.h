@@ -48,7 +48,7 @@ protected:
     // The navigation stack that shows now: of the top presentation, the selected tab or the
     // split view's visible column.
     virtual NavigationController* currentNavigationController() const;
-    TabBarController* currentTabBarController() const;
+    virtual TabBarController* currentTabBarController() const;
     SplitViewController* currentSplitViewController() const;
     std::shared_ptr<ViewController> wrap(std::shared_ptr<ViewController> controller,
                                          const PresentationAttribute& attribute) const;

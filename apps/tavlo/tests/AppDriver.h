@@ -1,0 +1,215 @@
+#pragma once
+
+// Flow tests: the real Tavlo, driven in the test process.
+//
+// AppDriver starts the application exactly as the executable does (shell::ShellApplication with
+// the application's screen modules, on the bundled demo) with its own temporary XDG folders, the
+// real SDL window (X11 under xvfb-run, SDL's off-screen driver without a display) and a manual
+// clock for the user interface, so animations and timers move only when the test steps. A flow
+// then talks to the window as a user does: synthetic SDL clicks, wheel turns, keys and text.
+//
+// Writing a flow:
+//   - Add apps/tavlo/tests/flows/<Area>FlowTest.cpp (globbed into tavlo_app_flow_tests, run by
+//     ctest under xvfb-run as TavloFlowsUnderXvfb and off screen as TavloFlowsOffscreen).
+//   - TEST(AreaFlowTest, What) { flow::AppDriver app; ASSERT_TRUE(app.WaitForRootScreen()); ... }
+//   - Act through input: app.ClickText("Films"), app.Click(point), app.Wheel(point, -3),
+//     app.PressKey(SDLK_RETURN), app.TypeText("abc"). Each input is followed by a few steps.
+//   - Wait for outcomes with app.WaitUntil([&] { return ...; }): it steps the loop (one frame of
+//     the manual clock per step) until the condition holds or the step limit runs out; background
+//     work (database, downloads) reports through the main thread's queue, which wakes the loop.
+//     Never sleep and never assert on elapsed real time.
+//   - Find what is on screen: app.ViewShowing("text"), app.Views<T>(), app.Controller<T>(),
+//     app.IsOnScreen(view); check the database through app.Resolve<Service>().
+//   - app.Screenshot("step-name") writes <folder>/<Suite>.<Test>-<step>.png (the folder is
+//     $TAVLO_FLOW_SCREENSHOTS, else the driver's temporary folder) and answers a ScreenImage whose
+//     helpers check what was drawn (light pixels in a rectangle, a colour present). Look at the
+//     PNGs when writing a flow.
+
+#include "app/shell/startup/ShellApplication.h"
+#include "platform/base/Clock.h"
+#include "platform/device/DeviceInformation.h"
+#include "platform/di/ServiceProvider.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/View.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "testing/TempDir.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavlo::ui {
+class Image;
+class Window;
+} // namespace tavlo::ui
+
+namespace tavlo::flow {
+
+// A screenshot with helpers in the window's points (the image's pixels are points times the
+// window's scale).
+class ScreenImage {
+public:
+    ScreenImage(std::filesystem::path path, double scale);
+
+    const std::filesystem::path& Path() const { return path_; }
+    bool Loaded() const { return image_ != nullptr; }
+    // Size in points.
+    ui::Size Size() const;
+    // The pixel at a point, as 0xAARRGGBB.
+    std::uint32_t PixelAt(ui::Point point) const;
+    // Pixels whose red, green and blue add up to more than 3 x `threshold` (text and lines over
+    // the dark palette), inside `area` (the whole image when empty).
+    std::size_t LightPixelsIn(ui::Rect area = {}, int threshold = 160) const;
+    // Pixels within `tolerance` (per channel) of `colour` inside `area`.
+    std::size_t PixelsNear(ui::Color colour, int tolerance = 12, ui::Rect area = {}) const;
+    bool HasColour(ui::Color colour, int tolerance = 12, ui::Rect area = {}) const
+    {
+        return PixelsNear(colour, tolerance, area) > 0;
+    }
+    std::size_t DistinctColoursIn(ui::Rect area = {}) const;
+
+private:
+    template <typename Visit> void ForEachPixel(ui::Rect area, Visit visit) const;
+    std::filesystem::path path_;
+    double scale_ = 1;
+    std::shared_ptr<ui::Image> image_;
+};
+
+// Whether the what's-new screen, which a first start shows over the root screen, may show.
+enum class WhatsNew { Skip, Show };
+
+struct AppDriverOptions {
+    device::UserInterfaceIdiom device = device::UserInterfaceIdiom::Pad;
+    // Skipped by default: the flows start on the root screen, as every later start does.
+    WhatsNew whatsNew = WhatsNew::Skip;
+    // A playlist to add at start in place of the demo.
+    std::optional<std::string> playlist;
+    // How many steps WaitUntil takes at most before it gives up.
+    std::size_t stepLimit = 4000;
+    // How long one step waits (real time) for input or posted work when nothing is due. It only
+    // saves the processor while background work runs; no outcome depends on it.
+    std::chrono::milliseconds stepWait{5};
+    // The user interface's time per step.
+    double frameSeconds = 1.0 / 60;
+};
+
+// The running application; see the comment at the top of this file.
+class AppDriver {
+public:
+    explicit AppDriver(AppDriverOptions options = {});
+    ~AppDriver();
+    AppDriver(const AppDriver&) = delete;
+    AppDriver& operator=(const AppDriver&) = delete;
+
+    // The application's folders: <Home>/data, cache, state, config.
+    const std::filesystem::path& Home() const { return home_.Path(); }
+    shell::ShellApplication& Application() { return *application_; }
+    ui::Window& Root();
+    SDL_Window* SdlWindow() const;
+
+    // The loop. Step: the clock moves one frame, then one turn of the window's loop.
+    void Step();
+    void Steps(int count);
+    // Steps until `condition` holds; false when the step limit (the options' unless given) ran
+    // out first.
+    bool WaitUntil(const std::function<bool()>& condition, std::size_t stepLimit = 0);
+    // Moves the user interface's clock by `seconds` in frames, stepping the loop each frame.
+    void Advance(double seconds);
+    // Steps until the landing screen's start-up finished and the root screen (sidebar, side
+    // menu, the first content's rows) was drawn.
+    bool WaitForRootScreen();
+    const std::shared_ptr<base::ManualClock>& Clock() const { return clock_; }
+
+    // Input, as SDL events on the window's queue; each is followed by a few steps.
+    void MoveMouse(ui::Point point);
+    void Click(ui::Point point);
+    // A click at the middle of the visible part of `view`.
+    void Click(const ui::View& view);
+    // A click on the on-screen view showing `text` (see ViewShowing); false when there is none.
+    bool ClickText(std::string_view text);
+    void LongPress(ui::Point point, double seconds = 1.0);
+    // A press at `from`, moves in `steps` to `to`, a release.
+    void Drag(ui::Point from, ui::Point to, int steps = 10);
+    // Wheel steps at `point`: negative `lines` scroll down (towards the user), as SDL counts.
+    void Wheel(ui::Point point, double lines, double horizontalLines = 0);
+    void PressKey(SDL_Keycode key, std::uint16_t modifiers = KMOD_NONE);
+    void TypeText(std::string_view text);
+
+    // The view tree. A view is on screen when it and its ancestors are shown (not hidden, not
+    // transparent) and part of it lies inside the window and every clipping ancestor.
+    bool IsOnScreen(const ui::View& view) const;
+    // The visible part of `view` in window points (empty when none).
+    ui::Rect VisibleFrame(const ui::View& view) const;
+    // On-screen views showing `text`: labels, text fields and views, buttons' titles, tab bar
+    // items and segments (their own rectangle), in drawing order (the topmost last).
+    std::vector<ui::View*> ViewsShowing(std::string_view text) const;
+    // The topmost on-screen view showing `text`, or null.
+    ui::View* ViewShowing(std::string_view text) const;
+    // Every text on screen, in drawing order (for failure messages).
+    std::vector<std::string> TextsOnScreen() const;
+    // Views of type T in the window (on screen or not), in drawing order.
+    template <typename T> std::vector<T*> Views() const
+    {
+        std::vector<T*> found;
+        ForEachView([&](ui::View& view) {
+            if (auto* typed = dynamic_cast<T*>(&view))
+                found.push_back(typed);
+        });
+        return found;
+    }
+    // The topmost on-screen view of type T, or null.
+    template <typename T> T* OnScreen() const
+    {
+        T* found = nullptr;
+        for (auto* view : Views<T>())
+            if (IsOnScreen(*view))
+                found = view;
+        return found;
+    }
+    ui::View* ViewWithTag(int tag) const;
+    // View controllers from the root through children and presentations, in that order.
+    std::vector<ui::ViewController*> Controllers() const;
+    template <typename T> T* Controller() const
+    {
+        T* found = nullptr;
+        for (auto* controller : Controllers())
+            if (auto* typed = dynamic_cast<T*>(controller))
+                found = typed;
+        return found;
+    }
+    // An outline of the view tree with frames and texts (for failure messages).
+    std::string DescribeTree() const;
+
+    // The container.
+    std::shared_ptr<di::ServiceProvider> Provider() const;
+    template <typename T> std::shared_ptr<T> Resolve() const { return Provider()->Resolve<T>(); }
+
+    // Writes what the window shows now (after a full redraw) as <Suite>.<Test>-<name>.png.
+    ScreenImage Screenshot(const std::string& name);
+    std::filesystem::path ScreenshotFolder() const;
+
+    // The rectangle `text` takes on a tab bar or segmented control (where ViewsShowing found it).
+    std::optional<ui::Rect> TextFrameIn(const ui::View& view, std::string_view text) const;
+
+private:
+    void ForEachView(const std::function<void(ui::View&)>& visit) const;
+    void Push(SDL_Event event);
+    void Mouse(std::uint32_t type, ui::Point point);
+
+    AppDriverOptions options_;
+    testing::TempDir home_;
+    std::map<std::string, std::optional<std::string>> savedEnvironment_;
+    std::shared_ptr<base::ManualClock> clock_;
+    std::unique_ptr<shell::ShellApplication> application_;
+};
+
+} // namespace tavlo::flow
