@@ -112,18 +112,25 @@ TEST(PlayerFlowTest, ALiveChannelPlaysZapsAndGoesOnInTheMiniPlayer)
     app.Advance(0.5);
     ExpectColourBars(app.Screenshot("zapped"), app.VisibleFrame(*video), kSportBars);
 
-    // Closing the full-screen player goes on in the mini player, still playing.
-    app.Click(anchor);
-    ASSERT_TRUE(app.WaitUntil([&] { return !playerView.IsZappingVisible(); }));
-    app.MoveMouse({640, 300});
+    // A drag towards the leading edge closes the panel again.
+    app.Drag({800, 450}, {300, 450});
+    ASSERT_TRUE(app.WaitUntil([&] { return !playerView.IsZappingVisible(); }, 300))
+        << app.Screenshot("panel-open").Path();
+
+    // Closing the full-screen player goes on in the mini player, still playing. A click on the
+    // video brings the controls with the close button.
+    app.Click(ui::Point{700, 450});
     auto* actions = app.OnScreen<player::PlayerActionView>();
-    ASSERT_TRUE(app.WaitUntil([&] {
-        actions = app.OnScreen<player::PlayerActionView>();
-        return actions && app.IsOnScreen(actions->LeftButton());
-    }));
+    ASSERT_TRUE(app.WaitUntil(
+        [&] {
+            actions = app.OnScreen<player::PlayerActionView>();
+            return actions && app.IsOnScreen(actions->LeftButton());
+        },
+        300))
+        << app.Screenshot("no-close-button").Path();
     app.Click(actions->LeftButton());
-    ASSERT_TRUE(app.WaitUntil([&] { return app.Controller<PlayerScreen>() == nullptr; }))
-        << app.DescribeTree();
+    ASSERT_TRUE(app.WaitUntil([&] { return app.Controller<PlayerScreen>() == nullptr; }, 300))
+        << app.Screenshot("not-closed").Path();
     auto* mini = app.OnScreen<channels::TavloMiniPlayerView>();
     ASSERT_NE(mini, nullptr) << app.DescribeTree();
     EXPECT_EQ(mini->tag(), player::MiniPlayerView::MiniPlayerTag);
