@@ -21,8 +21,10 @@ namespace tavlo::player {
 namespace {
 
 constexpr std::array kNativeEvents = {
-    libvlc_MediaPlayerTimeChanged, libvlc_MediaPlayerLengthChanged, libvlc_MediaPlayerPlaying,
-    libvlc_MediaPlayerPaused,      libvlc_MediaPlayerEndReached,    libvlc_MediaPlayerBuffering,
+    libvlc_MediaPlayerTimeChanged,      libvlc_MediaPlayerLengthChanged,
+    libvlc_MediaPlayerPlaying,          libvlc_MediaPlayerPaused,
+    libvlc_MediaPlayerEndReached,       libvlc_MediaPlayerBuffering,
+    libvlc_MediaPlayerEncounteredError,
 };
 
 // What a native notification carried, copied out of libVLC's event record.
@@ -222,6 +224,9 @@ void PlayerEngine::RaiseNative(int type, std::int64_t integer, float real)
         break;
     case libvlc_MediaPlayerEndReached:
         PlaybackEnded.Raise();
+        break;
+    case libvlc_MediaPlayerEncounteredError:
+        PlaybackFailed.Raise();
         break;
     case libvlc_MediaPlayerBuffering:
         if (PlayerValueChanged.SubscriberCount() > 0)

@@ -102,6 +102,8 @@ public:
     base::Event<> Paused;
     base::Event<> Stopped;
     base::Event<> PlaybackEnded;
+    // The media could not be opened or its stream broke off.
+    base::Event<> PlaybackFailed;
     base::Event<const PlayerValueChangedArgs&> PlayerValueChanged;
 
     struct NativeHooks;

@@ -44,6 +44,8 @@ struct VideoFrameOutput::Shared : std::enable_shared_from_this<VideoFrameOutput:
     unsigned pitch = 0;
     std::uint64_t displayed = 0;
     std::atomic<bool> wakePending{false};
+    // Main thread only.
+    std::optional<std::pair<unsigned, unsigned>> lastVisible;
     libvlc_media_player_t* player = nullptr;
 
     // The visible size of the picture: the buffers may be padded past it (decoders align to
@@ -74,15 +76,22 @@ struct VideoFrameOutput::Shared : std::enable_shared_from_this<VideoFrameOutput:
     // Called on the main thread: takes the newest ready picture as the front buffer.
     void Present()
     {
-        const auto visible = VisibleSize();
+        // libVLC does not always answer the size (not while its video output is being
+        // replaced, and for some streams not at all): the last size it gave holds then, and
+        // before any, the whole picture the decoder writes. Waiting for an answer left the
+        // picture black for good.
+        auto visible = VisibleSize();
+        if (visible)
+            lastVisible = visible;
+        else
+            visible = lastVisible;
         std::shared_ptr<std::vector<std::uint8_t>> front;
         VideoFrame frame;
         {
             std::lock_guard lock(mutex);
             wakePending = false;
-            // Without the visible size the picture stays ready; the next one wakes us again.
             if (!visible)
-                return;
+                visible = std::pair{width, height};
             const auto ready = std::find(states.begin(), states.end(), BufferState::Ready);
             if (ready == states.end())
                 return;

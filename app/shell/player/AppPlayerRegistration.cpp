@@ -1,11 +1,18 @@
 #include "app/shell/player/AppPlayerRegistration.h"
 
-#include "app/shell/player/ImmediatePlaybackService.h"
+#include "app/shell/player/AppPlaybackService.h"
+#include "app/shell/player/EngineRestartAdapter.h"
 #include "app/shell/player/PlaybackAddressConverter.h"
+#include "core/app/PlaybackRestarter.h"
+#include "core/app/jobs/JobServices.h"
+#include "core/data/DataServiceCoordinator.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Preferences.h"
 #include "platform/di/ServiceCollection.h"
 #include "platform/di/ServiceProvider.h"
 #include "platform/mvvm/NavigationService.h"
 #include "player/AppPlayerViewModel.h"
+#include "player/PlaybackSettings.h"
 #include "player/PlayerEngine.h"
 #include "player/PlayerEngineAdapter.h"
 #include "player/PlayerServices.h"
@@ -22,7 +29,7 @@ class AppEngineOptions : public player::IEngineOptionsProvider {
 public:
     std::vector<std::string> GetEngineOptions() override
     {
-        return {"--quiet", "--no-lua", "--no-video-title-show"};
+        return {"--quiet", "--no-lua", "--no-video-title-show", "--no-xlib"};
     }
 };
 
@@ -36,14 +43,50 @@ void AddAppPlayer(di::ServiceCollection& services)
     });
     services.AddFactory<PlayerEngine>(di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
         auto video = p.Resolve<PlayerVideoView>();
-        auto engine = std::make_shared<PlayerEngine>(std::make_shared<AppEngineOptions>(),
-                                                     std::make_shared<VideoFrameOutput>(video),
-                                                     nullptr, nullptr);
+        auto preferences = p.TryResolve<base::Preferences>();
+        auto engine = std::make_shared<PlayerEngine>(
+            std::make_shared<AppEngineOptions>(), std::make_shared<VideoFrameOutput>(video),
+            nullptr, nullptr,
+            preferences ? PlaybackSettings::FromPreferences(*preferences) : PlaybackSettings());
         video->SetEngine(engine);
         return engine;
     });
+    services.AddFactory<EngineRestartAdapter>(
+        di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
+            return std::make_shared<EngineRestartAdapter>(p.Resolve<PlayerEngine>());
+        });
+    // Reopens a live channel that breaks off, and a film that fails, where it stopped.
+    services.AddFactory<app::PlaybackRestarter>(
+        di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
+            auto seam = p.Resolve<EngineRestartAdapter>();
+            return app::PlaybackRestarter::Create(seam, seam, seam,
+                                                  p.Resolve<base::ILoggerFactory>());
+        });
+    services.AddFactory<AppPlaybackService>(
+        di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
+            // The container owns this service, so it outlives every lookup the service makes.
+            di::ServiceProvider* provider = &p;
+            AppPlaybackService::Services parts;
+            parts.Recents = p.Resolve<data::DataServiceCoordinator>();
+            parts.Settings = p.TryResolve<app::ISettingsRecords>();
+            parts.Messenger = p.Resolve<base::Messenger>();
+            parts.Restarter = p.Resolve<app::PlaybackRestarter>();
+            parts.RestartSeam = p.Resolve<EngineRestartAdapter>();
+            parts.Engine = std::make_shared<PlayerEngineAdapter>(p.Resolve<PlayerEngine>());
+            parts.Addresses = p.Resolve<IPlaybackAddressConverter>();
+            // Looked up when a channel is chosen: the player's view model needs this service.
+            parts.Player = [provider]() -> std::shared_ptr<AppPlayerViewModel> {
+                return provider->TryResolve<AppPlayerViewModel>();
+            };
+            parts.Clock = p.Resolve<base::IClock>();
+            parts.Loggers = p.Resolve<base::ILoggerFactory>();
+            return std::make_shared<AppPlaybackService>(std::move(parts));
+        });
     services.AddFactory<IPlaybackService>(di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
-        return std::make_shared<ImmediatePlaybackService>(p.Resolve<base::Messenger>());
+        return std::static_pointer_cast<IPlaybackService>(p.Resolve<AppPlaybackService>());
+    });
+    services.AddFactory<IPlayerService>(di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
+        return std::static_pointer_cast<IPlayerService>(p.Resolve<AppPlaybackService>());
     });
     services.AddFactory<IPlaybackAddressConverter>(
         di::Lifetime::LazySingleton,

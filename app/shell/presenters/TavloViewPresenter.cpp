@@ -3,27 +3,40 @@
 #include "app/shell/presenters/SplitDetailDelegate.h"
 #include "app/shell/sidebar/SidebarViewController.h"
 #include "platform/ui/controllers/TabBarController.h"
+#include "player/AppBasicPlayerViewModel.h"
 #include "player/AppPlayerViewModel.h"
 
 namespace tavlo::shell {
 
-TavloViewPresenter::TavloViewPresenter(ui::WindowRootHost& host,
-                                       std::shared_ptr<ui::ViewControllerRegistry> registry,
-                                       std::shared_ptr<const PaletteService> palette,
-                                       std::shared_ptr<MiniPlayerHost> miniPlayer)
+TavloViewPresenter::TavloViewPresenter(
+    ui::WindowRootHost& host, std::shared_ptr<ui::ViewControllerRegistry> registry,
+    std::shared_ptr<const PaletteService> palette, std::shared_ptr<MiniPlayerHost> miniPlayer,
+    std::function<std::shared_ptr<IPlayerService>()> playerService)
     : ViewPresenter(host, std::move(registry)), palette_(std::move(palette)),
-      miniPlayer_(std::move(miniPlayer)), splitDelegate_(std::make_shared<SplitDetailDelegate>())
+      miniPlayer_(std::move(miniPlayer)), playerService_(std::move(playerService)),
+      splitDelegate_(std::make_shared<SplitDetailDelegate>())
 {}
 
 bool TavloViewPresenter::IsPlayerRequest(const mvvm::ViewModelRequest& request)
 {
     return request.ViewModelType == std::type_index(typeid(player::AppPlayerViewModel)) ||
+           request.ViewModelType == std::type_index(typeid(player::AppBasicPlayerViewModel)) ||
            std::dynamic_pointer_cast<player::AppPlayerViewModel>(request.Instance) != nullptr;
+}
+
+bool TavloViewPresenter::IsMiniPlayerOnScreen() const
+{
+    if (!miniPlayer_)
+        return false;
+    const auto existing = miniPlayer_->Existing();
+    return existing && !existing->View()->isHidden();
 }
 
 async::Task<bool> TavloViewPresenter::ShowAsync(mvvm::ViewModelRequest request)
 {
-    if (IsPlayerRequest(request) && miniPlayer_ && miniPlayer_->IsAvailable()) {
+    // Only a mini player on screen takes the request: the first play, and expanding the mini
+    // player (which hides it first), open the full-screen player.
+    if (IsPlayerRequest(request) && IsMiniPlayerOnScreen()) {
         miniPlayer_->Show(request.Instance);
         co_return true;
     }
@@ -33,10 +46,15 @@ async::Task<bool> TavloViewPresenter::ShowAsync(mvvm::ViewModelRequest request)
 
 async::Task<bool> TavloViewPresenter::CloseAsync(std::shared_ptr<mvvm::ViewModel> viewModel)
 {
-    // Leaving the full-screen player brings back the mini player it came from.
-    if (std::dynamic_pointer_cast<player::AppPlayerViewModel>(viewModel) && miniPlayer_) {
-        if (auto existing = miniPlayer_->Existing(); existing && existing->View()->isHidden())
-            miniPlayer_->Show(nullptr);
+    // Leaving the full-screen player goes on in the mini player. Only the screen counts: the
+    // mini player closing the same view model must not bring itself back.
+    if (viewModel && std::dynamic_pointer_cast<player::AppPlayerViewModel>(viewModel) &&
+        miniPlayer_ && miniPlayer_->IsAvailable() && controllerFor(*viewModel) &&
+        !IsMiniPlayerOnScreen()) {
+        miniPlayer_->Show(viewModel);
+        if (auto service = playerService_ ? playerService_() : nullptr;
+            service && !service->IsPlaying())
+            service->ResumePlayback();
     }
     auto closed = co_await ViewPresenter::CloseAsync(std::move(viewModel));
     co_return closed;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/shell/player/IPlayerService.h"
 #include "app/shell/presenters/MiniPlayerHost.h"
 #include "app/shell/presenters/TavloNavigationController.h"
 #include "app/shell/style/PaletteService.h"
 #include "platform/ui/presenters/ViewPresenter.h"
 
+#include <functional>
 #include <memory>
 
 namespace tavlo::shell {
@@ -12,15 +14,17 @@ namespace tavlo::shell {
 // Decides where each screen goes. Over the toolkit's presenter it adds the application's
 // navigation stack (`TavloNavigationController`), the split view of the tablet layout (the
 // primary column makes a new split view, a detail goes beside it; on a phone both simply become
-// the root), and the mini player: a request for the player's screen goes to the floating mini
-// player when there is one, and closing the full-screen player brings the mini player back.
-// Main thread.
+// the root), and the mini player: a request for a player goes to the floating mini player while
+// it is on screen, and closing the full-screen player hands its view model to the mini player
+// (made on first use), so playback goes on in the corner; when it no longer plays, the player
+// service resumes it. Main thread.
 class TavloViewPresenter : public ui::ViewPresenter {
 public:
     TavloViewPresenter(ui::WindowRootHost& host,
                        std::shared_ptr<ui::ViewControllerRegistry> registry,
                        std::shared_ptr<const PaletteService> palette,
-                       std::shared_ptr<MiniPlayerHost> miniPlayer);
+                       std::shared_ptr<MiniPlayerHost> miniPlayer,
+                       std::function<std::shared_ptr<IPlayerService>()> playerService = {});
 
     async::Task<bool> ShowAsync(mvvm::ViewModelRequest request) override;
     async::Task<bool> CloseAsync(std::shared_ptr<mvvm::ViewModel> viewModel) override;
@@ -44,6 +48,7 @@ protected:
 
 private:
     static bool IsPlayerRequest(const mvvm::ViewModelRequest& request);
+    bool IsMiniPlayerOnScreen() const;
     std::shared_ptr<ui::ViewController> Wrap(std::shared_ptr<ui::ViewController> controller,
                                              const ui::PresentationAttribute& attribute) const;
     // A root screen goes into the sidebar's content while the sidebar is the window's root (the
@@ -52,6 +57,7 @@ private:
 
     std::shared_ptr<const PaletteService> palette_;
     std::shared_ptr<MiniPlayerHost> miniPlayer_;
+    std::function<std::shared_ptr<IPlayerService>()> playerService_;
     std::shared_ptr<ui::SplitViewControllerDelegate> splitDelegate_;
     std::weak_ptr<ui::SplitViewController> ownSplit_;
 };

@@ -1,5 +1,6 @@
 #include "app/shell/startup/AppDelegate.h"
 
+#include "app/shell/player/IPlayerService.h"
 #include "app/shell/startup/IActivationListener.h"
 #include "core/app/playlists/PlaylistTriggers.h"
 #include "platform/async/FireAndForget.h"
@@ -74,9 +75,12 @@ void AppDelegate::DidBecomeActive()
 {
     if (notificationCenter_)
         notificationCenter_->SetApplicationIconBadgeNumber(0);
-    if (auto provider = provider_.lock())
+    if (auto provider = provider_.lock()) {
         if (auto listener = provider->TryResolve<IActivationListener>())
             listener->OnActivated();
+        if (auto player = provider->TryResolve<IPlayerService>())
+            player->OnAppActivated();
+    }
     if (!wasInBackground_)
         HandleLaunchArguments();
     wasInBackground_ = false;
@@ -84,6 +88,9 @@ void AppDelegate::DidBecomeActive()
 
 void AppDelegate::DidEnterBackground()
 {
+    if (auto provider = provider_.lock())
+        if (auto player = provider->TryResolve<IPlayerService>())
+            player->OnAppBackgrounded();
     wasInBackground_ = true;
 }
 

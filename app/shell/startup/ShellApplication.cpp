@@ -4,6 +4,7 @@
 #include "app/shell/demo/DemoImageFetcher.h"
 #include "app/shell/notifications/UserNotificationCenterDelegate.h"
 #include "app/shell/player/AppPlayerRegistration.h"
+#include "app/shell/player/IPlayerService.h"
 #include "app/shell/player/OpenItemRouter.h"
 #include "app/shell/presenters/MiniPlayerHost.h"
 #include "app/shell/presenters/TavloViewPresenter.h"
@@ -415,14 +416,20 @@ void ShellApplication::StartSession()
     // factory for it.
     auto* rootHost = s.rootHost.get();
     auto* window = s.window.get();
+    services.AddInstance<WindowShape>(
+        std::make_shared<WindowShape>([window] { return window->root().bounds().size; }));
     services.AddFactory<mvvm::IViewPresenter>(
         di::Lifetime::LazySingleton, [rootHost, window](di::ServiceProvider& p) {
             auto factory = p.TryResolve<MiniPlayerViewFactory>();
             auto miniPlayer = std::make_shared<MiniPlayerHost>(
                 window->root(), factory ? *factory : MiniPlayerViewFactory());
+            // The player service is looked up when the full-screen player closes, so the engine
+            // starts only once something plays.
+            di::ServiceProvider* provider = &p;
             return std::make_shared<TavloViewPresenter>(
                 *rootHost, p.Resolve<ui::ViewControllerRegistry>(), p.Resolve<PaletteService>(),
-                std::move(miniPlayer));
+                std::move(miniPlayer),
+                [provider] { return provider->TryResolve<IPlayerService>(); });
         });
     // The image loader also reads the demo's own logos and posters, which are files.
     auto demoFolder = demoFolder_;

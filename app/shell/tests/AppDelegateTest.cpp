@@ -1,5 +1,6 @@
 #include "app/shell/startup/AppDelegate.h"
 
+#include "app/shell/player/IPlayerService.h"
 #include "app/shell/startup/IActivationListener.h"
 #include "core/app/playlists/PlaylistTriggers.h"
 #include "platform/async/MainThread.h"
@@ -20,6 +21,19 @@ public:
     int activations = 0;
 };
 
+// Counts the focus changes the delegate hands to the player.
+class FocusRecordingPlayer : public IPlayerService {
+public:
+    void OnAppActivated() override { events.push_back("activated"); }
+    void OnAppBackgrounded() override { events.push_back("backgrounded"); }
+    void OnChannelChosen(std::shared_ptr<models::ChannelModel>,
+                         std::shared_ptr<models::IdentifiableModel>) override
+    {}
+    bool IsPlaying() const override { return false; }
+    void ResumePlayback() override {}
+    std::vector<std::string> events;
+};
+
 class AppDelegateTest : public ::testing::Test {
 protected:
     void Build(std::vector<std::string> arguments, bool withInboxes = true)
@@ -27,6 +41,7 @@ protected:
         di::ServiceCollection services;
         services.AddInstance<base::ILoggerFactory>(logs);
         services.AddInstance<IActivationListener>(listener);
+        services.AddInstance<IPlayerService>(player);
         if (withInboxes) {
             services.AddInstance(textInbox);
             services.AddInstance(payloadInbox);
@@ -45,6 +60,7 @@ protected:
     std::shared_ptr<base::RecordingLoggerFactory> logs =
         std::make_shared<base::RecordingLoggerFactory>();
     std::shared_ptr<CountingListener> listener = std::make_shared<CountingListener>();
+    std::shared_ptr<FocusRecordingPlayer> player = std::make_shared<FocusRecordingPlayer>();
     std::shared_ptr<app::PlaylistTextInbox> textInbox = std::make_shared<app::PlaylistTextInbox>();
     std::shared_ptr<app::PlaylistPayloadInbox> payloadInbox =
         std::make_shared<app::PlaylistPayloadInbox>(logs);
@@ -89,6 +105,15 @@ TEST_F(AppDelegateTest, BecomingActiveClearsTheBadgeAndTellsTheListener)
     EXPECT_EQ(listener->activations, 1);
     RunPosted();
     EXPECT_TRUE(opened.empty()) << "the program path alone is no address";
+}
+
+TEST_F(AppDelegateTest, ThePlayerHearsOfEveryFocusChange)
+{
+    Build({"tavlo"});
+    delegate->DidBecomeActive();
+    delegate->DidEnterBackground();
+    delegate->DidBecomeActive();
+    EXPECT_EQ(player->events, (std::vector<std::string>{"activated", "backgrounded", "activated"}));
 }
 
 TEST_F(AppDelegateTest, TheLaunchAddressIsOpenedUnlessReturningFromTheBackground)

@@ -1,6 +1,5 @@
 #include "app/shell/player/OpenItemRouter.h"
 
-#include "app/shell/player/ImmediatePlaybackService.h"
 #include "app/shell/player/PlaybackAddressConverter.h"
 #include "core/viewmodels/services/OpenRequestPublisher.h"
 #include "platform/async/MainThread.h"
@@ -15,6 +14,16 @@
 
 namespace tavlo::shell {
 namespace {
+
+// Takes every request over at once, as a service with nothing to prepare would.
+class CompletingPlaybackService : public player::IPlaybackService {
+public:
+    async::Task<void> PlayAsync(std::shared_ptr<models::PlaybackRequest>,
+                                async::CancellationToken) override
+    {
+        co_return;
+    }
+};
 
 // An engine that records what it is asked to play.
 class RecordingEngine : public player::IPlayerEngine {
@@ -63,8 +72,8 @@ protected:
         provider = services.Build();
         navigation = std::make_shared<mvvm::NavigationService>(*provider);
         player = std::make_shared<player::AppPlayerViewModel>(
-            engine, loggers, navigation, std::make_shared<ImmediatePlaybackService>(messenger),
-            messenger, std::make_shared<PlaybackAddressConverter>());
+            engine, loggers, navigation, std::make_shared<CompletingPlaybackService>(), messenger,
+            std::make_shared<PlaybackAddressConverter>());
         router = std::make_unique<OpenItemRouter>(
             messenger, navigation, [this] { return player; }, loggers->CreateLogger("test"));
     }

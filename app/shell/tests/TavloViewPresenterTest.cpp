@@ -101,6 +101,21 @@ Attribute(ui::PresentationKind kind, ui::NavigationWrapping wrapping = ui::Navig
     return attribute;
 }
 
+// A player service that says whether playback runs and counts the resumes asked of it.
+class RecordingPlayerService : public IPlayerService {
+public:
+    void OnAppActivated() override {}
+    void OnAppBackgrounded() override {}
+    void OnChannelChosen(std::shared_ptr<models::ChannelModel>,
+                         std::shared_ptr<models::IdentifiableModel>) override
+    {}
+    bool IsPlaying() const override { return playing; }
+    void ResumePlayback() override { ++resumes; }
+
+    bool playing = true;
+    int resumes = 0;
+};
+
 class TavloViewPresenterTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -145,7 +160,8 @@ protected:
         ui::Animator::shared().resetForTesting();
         ui::RunLoop::main().setClock(nullptr);
     }
-    void Make(ui::UserInterfaceIdiom idiom, ui::Size size, bool withMiniPlayer)
+    void Make(ui::UserInterfaceIdiom idiom, ui::Size size, bool withMiniPlayer,
+              std::shared_ptr<IPlayerService> service = nullptr)
     {
         window = std::make_shared<ui::Window>(ui::Rect{{0, 0}, size});
         host = std::make_unique<ui::WindowRootHost>(*window, idiom);
@@ -156,7 +172,15 @@ protected:
                 return miniPlayer;
             };
         miniPlayerHost = std::make_shared<MiniPlayerHost>(*window, factory);
-        presenter = std::make_shared<TavloViewPresenter>(*host, registry, palette, miniPlayerHost);
+        presenter = std::make_shared<TavloViewPresenter>(*host, registry, palette, miniPlayerHost,
+                                                         [service] { return service; });
+    }
+    static std::shared_ptr<player::AppPlayerViewModel> MakePlayer()
+    {
+        return std::make_shared<player::AppPlayerViewModel>(
+            std::make_shared<IdleEngine>(), std::make_shared<base::RecordingLoggerFactory>(),
+            nullptr, std::make_shared<NoPlayback>(), std::make_shared<base::Messenger>(),
+            std::make_shared<SameAddress>());
     }
     template <typename TViewModel> bool Show(std::shared_ptr<mvvm::ViewModel> instance = nullptr)
     {
@@ -311,30 +335,43 @@ TEST_F(TavloViewPresenterTest, ACollapsedSplitViewPushesItsDetailOntoThePrimaryS
     EXPECT_FALSE(delegate.showDetailViewController(*split, std::make_shared<ui::ViewController>()));
 }
 
-TEST_F(TavloViewPresenterTest, PlayerRequestsGoToTheMiniPlayerWhenThereIsOne)
+TEST_F(TavloViewPresenterTest, PlayerRequestsGoToTheMiniPlayerWhileItIsOnScreen)
 {
     Make(ui::UserInterfaceIdiom::Pad, {768, 1024}, true);
     ASSERT_TRUE(Show<ListViewModel>());
-    auto player = std::make_shared<ScreenViewModel>();
-    ASSERT_TRUE(async::SyncWait(presenter->ShowAsync(
-        {std::type_index(typeid(player::AppPlayerViewModel)), player, {}, {}})));
+    auto player = MakePlayer();
+    // The first play has no mini player on screen: the full-screen player comes up.
+    ASSERT_TRUE(Show<player::AppPlayerViewModel>(player));
+    EXPECT_NE(host->rootViewController()->presentedViewController(), nullptr);
+    EXPECT_EQ(miniPlayer, nullptr) << "the mini player is made only when it is needed";
+
+    // Leaving the full-screen player goes on in the mini player, made now.
+    async::SyncWait(presenter->CloseAsync(player));
+    Settle();
     ASSERT_NE(miniPlayer, nullptr);
-    EXPECT_EQ(host->rootViewController()->presentedViewController(), nullptr)
-        << "no full-screen player was presented";
+    EXPECT_EQ(host->rootViewController()->presentedViewController(), nullptr);
     auto view = miniPlayer->View();
     EXPECT_FALSE(view->isHidden());
     EXPECT_EQ(view->tag(), IMiniPlayerView::kViewTag);
     EXPECT_EQ(window->viewWithTag(IMiniPlayerView::kViewTag), view.get());
     EXPECT_EQ(view->frame().size, (ui::Size{500, 281.25}));
+    EXPECT_EQ(miniPlayer->viewModel, player);
     EXPECT_EQ(miniPlayer->shows, 1);
     // Made at margin 8, then placed with its own margin each time it is shown.
     EXPECT_EQ(miniPlayer->placements, (std::vector<std::optional<double>>{8, std::nullopt}));
 
-    // A second request reuses the one mini player.
+    // While it is on screen, the next play goes to the same mini player.
     auto made = miniPlayer;
-    ASSERT_TRUE(async::SyncWait(presenter->ShowAsync(
-        {std::type_index(typeid(player::AppPlayerViewModel)), player, {}, {}})));
+    ASSERT_TRUE(Show<player::AppPlayerViewModel>(player));
+    EXPECT_EQ(host->rootViewController()->presentedViewController(), nullptr)
+        << "no full-screen player was presented";
     EXPECT_EQ(miniPlayer, made);
+    EXPECT_EQ(miniPlayer->shows, 2);
+
+    // Expanding hides the mini player first: the request opens the full-screen player.
+    view->setHidden(true);
+    ASSERT_TRUE(Show<player::AppPlayerViewModel>(player));
+    EXPECT_NE(host->rootViewController()->presentedViewController(), nullptr);
     EXPECT_EQ(miniPlayer->shows, 2);
 }
 
@@ -388,13 +425,37 @@ TEST_F(TavloViewPresenterTest, ClosingTheFullScreenPlayerBringsTheMiniPlayerBack
     EXPECT_TRUE(mini->View()->isHidden());
     EXPECT_EQ(miniPlayer->shows, 0);
 
-    auto player = std::make_shared<player::AppPlayerViewModel>(
-        std::make_shared<IdleEngine>(), std::make_shared<base::RecordingLoggerFactory>(), nullptr,
-        std::make_shared<NoPlayback>(), std::make_shared<base::Messenger>(),
-        std::make_shared<SameAddress>());
+    // The mini player closing the player's view model (no screen of it shown) stays hidden.
+    auto player = MakePlayer();
+    async::SyncWait(presenter->CloseAsync(player));
+    EXPECT_TRUE(mini->View()->isHidden());
+
+    ASSERT_TRUE(Show<player::AppPlayerViewModel>(player));
     async::SyncWait(presenter->CloseAsync(player));
     EXPECT_FALSE(mini->View()->isHidden());
     EXPECT_EQ(miniPlayer->shows, 1);
+}
+
+TEST_F(TavloViewPresenterTest, TheMiniPlayerResumesPlaybackThatNoLongerRuns)
+{
+    struct Case {
+        bool playing;
+        int resumes;
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 1}}) {
+        auto service = std::make_shared<RecordingPlayerService>();
+        service->playing = c.playing;
+        Make(ui::UserInterfaceIdiom::Pad, {1180, 820}, true, service);
+        ASSERT_TRUE(Show<ListViewModel>());
+        auto player = MakePlayer();
+        ASSERT_TRUE(Show<player::AppPlayerViewModel>(player));
+        async::SyncWait(presenter->CloseAsync(player));
+        EXPECT_EQ(service->resumes, c.resumes) << "playing " << c.playing;
+        presenter.reset();
+        host.reset();
+        window.reset();
+        miniPlayer.reset();
+    }
 }
 
 } // namespace

@@ -1,0 +1,151 @@
+// Playing as a user meets it: a tap on a live channel plays it full screen (its colour bars in
+// the video rectangle), the zapping panel slides in from the leading edge and switches the
+// channel, and closing the full-screen player keeps the channel playing in the mini player.
+
+#include "AppDriver.h"
+#include "app/channels/player/TavloFullscreenPlayerView.h"
+#include "app/channels/player/TavloFullscreenPlayerViewController.h"
+#include "app/channels/player/TavloMiniPlayerView.h"
+#include "app/channels/player/TavloZappingAnchorView.h"
+#include "app/channels/player/TavloZappingView.h"
+#include "core/models/ChannelModelFields.h"
+#include "player/AppPlayerViewModel.h"
+#include "player/PlayerEngine.h"
+#include "player/views/PlayerActionView.h"
+#include "player/views/PlayerVideoView.h"
+
+#include <gtest/gtest.h>
+
+namespace tavlo {
+namespace {
+
+using PlayerScreen = channels::TavloFullscreenPlayerViewController<player::AppPlayerViewModel>;
+
+ui::Color Rgb(int red, int green, int blue)
+{
+    return {red / 255.0, green / 255.0, blue / 255.0, 1};
+}
+
+// The demo's channels are colour bars: the news in full red, green, blue and yellow, the sport
+// in darker red, green, blue and magenta.
+const std::vector<ui::Color> kNewsBars{Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255),
+                                       Rgb(255, 255, 0)};
+const std::vector<ui::Color> kSportBars{Rgb(174, 0, 1), Rgb(14, 222, 4), Rgb(0, 0, 182),
+                                        Rgb(175, 0, 185)};
+
+void ExpectColourBars(const flow::ScreenImage& image, ui::Rect area,
+                      const std::vector<ui::Color>& bars)
+{
+    ASSERT_TRUE(image.Loaded());
+    ASSERT_FALSE(area.isEmpty());
+    for (const auto& colour : bars)
+        EXPECT_GT(image.PixelsNear(colour, 40, area), 200u)
+            << "no bar of " << colour.red << "," << colour.green << "," << colour.blue << " in "
+            << image.Path();
+}
+
+// The name of the entry the player's view model plays now.
+std::string Playing(const player::AppPlayerViewModel& player)
+{
+    const auto& request = player.CurrentRequest();
+    if (!request || !request->Record)
+        return {};
+    return models::Name(*request->Record).value_or("");
+}
+
+TEST(PlayerFlowTest, ALiveChannelPlaysZapsAndGoesOnInTheMiniPlayer)
+{
+    flow::AppDriver app;
+    ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
+    auto engine = app.Resolve<player::PlayerEngine>();
+    auto video = app.Resolve<player::PlayerVideoView>();
+
+    // The live section "News" lists its channel; a tap on it opens the full-screen player on it.
+    ASSERT_TRUE(app.WaitUntil([&] { return app.ViewShowing("News") != nullptr; }))
+        << ::testing::PrintToString(app.TextsOnScreen());
+    ASSERT_TRUE(app.ClickText("News"));
+    ASSERT_TRUE(app.WaitUntil([&] { return app.ViewShowing("Tavlo News") != nullptr; }))
+        << ::testing::PrintToString(app.TextsOnScreen());
+    ASSERT_TRUE(app.ClickText("Tavlo News"));
+    ASSERT_TRUE(app.WaitUntil([&] { return app.Controller<PlayerScreen>() != nullptr; }))
+        << app.DescribeTree();
+    auto* screen = app.Controller<PlayerScreen>();
+    auto player = screen->ViewModel();
+    ASSERT_TRUE(app.WaitUntil([&] { return video->HasPicture() && app.IsOnScreen(*video); }));
+    EXPECT_EQ(Playing(*player), "Tavlo News");
+    ASSERT_TRUE(engine->CurrentSource());
+    EXPECT_NE(engine->CurrentSource()->find("news.ts"), std::string::npos);
+    app.Advance(0.5);
+    ExpectColourBars(app.Screenshot("full-screen"), app.VisibleFrame(*video), kNewsBars);
+
+    // The window is wider than tall: the closed panel's handle sits 20 points inside.
+    auto& playerView = *screen->PlayerView();
+    auto& anchor = playerView.ZappingAnchorView();
+    EXPECT_EQ(playerView.ZappingAnchorOffsetConstraint().constant(), 94);
+    app.MoveMouse({600, 400});
+    ASSERT_TRUE(app.WaitUntil([&] { return app.IsOnScreen(anchor); }));
+    EXPECT_NEAR(app.VisibleFrame(anchor).minX(), 20, 1);
+
+    // The handle opens the zapping panel with the live channels.
+    app.Click(anchor);
+    ASSERT_TRUE(app.WaitUntil([&] { return playerView.IsZappingVisible(); }));
+    auto& panel = playerView.ZappingView();
+    ASSERT_TRUE(app.WaitUntil([&] { return panel.Items().Count() == 3; }))
+        << panel.Items().Count() << " channels listed";
+    app.Advance(0.5);
+    EXPECT_NEAR(app.VisibleFrame(panel).minX(), 12, 1);
+    const auto zapping = app.Screenshot("zapping");
+    auto* sport = app.ViewShowing("Tavlo Sport");
+    ASSERT_NE(sport, nullptr) << ::testing::PrintToString(app.TextsOnScreen());
+    EXPECT_TRUE(sport->isDescendantOf(&panel));
+    EXPECT_GT(zapping.LightPixelsIn(app.VisibleFrame(*sport), 120), 15u) << "the row is drawn";
+
+    // Choosing another channel plays it; the panel stays open.
+    app.Click(*sport);
+    ASSERT_TRUE(app.WaitUntil([&] {
+        return engine->CurrentSource() &&
+               engine->CurrentSource()->find("sport.ts") != std::string::npos;
+    }));
+    ASSERT_TRUE(app.WaitUntil([&] { return Playing(*player) == "Tavlo Sport"; }));
+    ASSERT_TRUE(app.WaitUntil([&] { return video->HasPicture() && engine->IsPlaying(); }));
+    EXPECT_TRUE(playerView.IsZappingVisible());
+    app.Advance(0.5);
+    ExpectColourBars(app.Screenshot("zapped"), app.VisibleFrame(*video), kSportBars);
+
+    // A drag towards the leading edge closes the panel again.
+    app.Drag({800, 450}, {300, 450});
+    ASSERT_TRUE(app.WaitUntil([&] { return !playerView.IsZappingVisible(); }, 300))
+        << app.Screenshot("panel-open").Path();
+
+    // Closing the full-screen player goes on in the mini player, still playing. A click on the
+    // video brings the controls with the close button.
+    app.Click(ui::Point{700, 450});
+    auto* actions = app.OnScreen<player::PlayerActionView>();
+    ASSERT_TRUE(app.WaitUntil(
+        [&] {
+            actions = app.OnScreen<player::PlayerActionView>();
+            return actions && app.IsOnScreen(actions->LeftButton());
+        },
+        300))
+        << app.Screenshot("no-close-button").Path();
+    app.Click(actions->LeftButton());
+    ASSERT_TRUE(app.WaitUntil([&] { return app.Controller<PlayerScreen>() == nullptr; }, 300))
+        << app.Screenshot("not-closed").Path();
+    auto* mini = app.OnScreen<channels::TavloMiniPlayerView>();
+    ASSERT_NE(mini, nullptr) << app.DescribeTree();
+    EXPECT_EQ(mini->tag(), player::MiniPlayerView::MiniPlayerTag);
+    ASSERT_TRUE(app.WaitUntil([&] { return video->isDescendantOf(mini) && engine->IsPlaying(); }));
+    const auto before = video->FramesPresented();
+    ASSERT_TRUE(app.WaitUntil([&] { return video->FramesPresented() > before + 10; }))
+        << "the picture goes on changing";
+    app.Advance(0.5);
+    const auto inCorner = app.Screenshot("mini-player");
+    const auto frame = app.VisibleFrame(*mini);
+    EXPECT_GT(frame.minX(), inCorner.Size().width / 2) << "bottom right";
+    EXPECT_GT(frame.minY(), inCorner.Size().height / 2);
+    ExpectColourBars(inCorner, app.VisibleFrame(*video), kSportBars);
+    EXPECT_NE(app.ViewShowing("Tavlo News"), nullptr) << "the channel list shows again beside it";
+}
+
+} // namespace
+} // namespace tavlo
