@@ -167,6 +167,10 @@ void Display(void* opaque, void* picture)
         std::lock_guard lock(shared->mutex);
         if (index >= shared->states.size())
             return;
+        // libVLC shows the picture on show again (a paused picture is repeated): nothing new to
+        // hand over, and it must stay the front buffer, which the decoder never writes into.
+        if (shared->states[index] == BufferState::Front)
+            return;
         for (auto& state : shared->states)
             if (state == BufferState::Ready)
                 state = BufferState::Free;

@@ -211,6 +211,9 @@ void PlayerVideoView::drawRect(cairo_t* cr, ui::Rect)
         // Bilinear keeps a full-HD picture affordable every frame; finer filters cost several
         // times as much for a difference nobody sees in motion. Unscaled, it is a plain copy.
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        // Edge pixels sample past the picture when scaled: repeating the edge keeps them opaque
+        // (nothing is drawn under this view, so a see-through edge would show stale pixels).
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         cairo_paint(cr);
     }
     cairo_restore(cr);

@@ -131,6 +131,11 @@ TEST(PlayerVideoView, DrawsAnOwnedPictureWithoutCopyingItAndCopiesOneWithoutAnOw
     renderer.render(*root);
     EXPECT_EQ(colourAt(40, 10), 0x00ff00u);
     EXPECT_EQ(colourAt(5, 10), 0u) << "the bars beside a 2:1 picture in a 4:1 view are black";
+    // Scaled tenfold, the picture's first and last pixels are its own colour, not a blend with
+    // what the window held before (nothing is drawn under the video).
+    EXPECT_EQ(colourAt(19, 10), 0u);
+    for (const auto& [x, y] : {std::pair{20, 0}, std::pair{59, 19}})
+        EXPECT_EQ(colourAt(x, y), 0x00ff00u) << x << "," << y;
     EXPECT_EQ(renderer.lastDrawnViewCount(), 1u) << "the root under the video is not drawn";
     // The decoder writes its next picture into the same buffer and hands it over again.
     Fill(*decoded, 0x0000ff);
