@@ -101,11 +101,15 @@ struct VideoFrameOutput::Shared : std::enable_shared_from_this<VideoFrameOutput:
             *ready = BufferState::Front;
             const auto index = std::size_t(ready - states.begin());
             front = buffers[index];
-            frame = VideoFrame{front->data(), std::min(width, visible->first),
-                               std::min(height, visible->second), pitch, sequences[index]};
+            frame = VideoFrame{front->data(),
+                               std::min(width, visible->first),
+                               std::min(height, visible->second),
+                               pitch,
+                               sequences[index],
+                               front};
         }
-        // The buffer stays alive through `front` even if the format changes meanwhile, and the
-        // decoder never writes into the front buffer.
+        // The buffer stays alive through the frame's owner even if the format changes meanwhile,
+        // and the decoder never writes into the front buffer until the next one is handed over.
         if (sink)
             sink->PresentFrame(frame);
     }
@@ -171,6 +175,10 @@ void Display(void* opaque, void* picture)
     {
         std::lock_guard lock(shared->mutex);
         if (index >= shared->states.size())
+            return;
+        // libVLC shows the picture on show again (a paused picture is repeated): nothing new to
+        // hand over, and it must stay the front buffer, which the decoder never writes into.
+        if (shared->states[index] == BufferState::Front)
             return;
         for (auto& state : shared->states)
             if (state == BufferState::Ready)

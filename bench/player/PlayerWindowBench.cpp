@@ -3,7 +3,8 @@
 //     buffers and handed to the main thread without drawing (the floor);
 //  2. the same clip played in the full-screen player view of a 1920x1080 host window with the
 //     controls hidden, every picture drawn by the renderer and presented by the window;
-//  3. the ratio of the two, and the pictures that never reached the screen over the 30 seconds.
+//  3. the ratio of the two, the pictures that never reached the screen over the 30 seconds, and
+//     the window's CPU per drawn picture above the floor.
 // The window uses SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise (x11 under
 // xvfb-run measures a real X server's copy as well).
 #include "bench/player/PlayerBenchSupport.h"
@@ -155,6 +156,12 @@ int main()
                 (unsigned long long)window.skipped,
                 (unsigned long long)(expected > window.presented ? expected - window.presented : 0),
                 window.windowFrames);
+    // On a busy machine the decoder drops late pictures and the window draws fewer than 750,
+    // which lowers its CPU; the cost per drawn picture does not depend on how many were drawn.
+    if (window.presented > 0)
+        std::printf("window: %.2f ms of CPU per drawn picture above decoding into memory\n",
+                    (window.cpuPerSecond - floor) * kClipSeconds * 1000.0 /
+                        double(window.presented));
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 
 namespace tavlo::host {
@@ -66,6 +67,29 @@ Uint32 EventWindowId(const SDL_Event& e)
     }
 }
 
+// SDL shows a window's pixels through an OpenGL texture when it can, and uploads the whole window
+// on every update. Where the driver has a framebuffer of its own (X11's shared-memory image, the
+// offscreen driver's memory) that costs a copy of every pixel per frame in this process (and a
+// second pass on a software OpenGL), where the driver's own copies only the rectangles that
+// changed. Use the driver's own there, unless the user's SDL_FRAMEBUFFER_ACCELERATION says
+// otherwise (a hint from the environment wins over this default).
+void PreferTheDriversFramebuffer()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "offscreen") == 0))
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
+// Whether the renderer can draw straight into the window's pixels: 32 bits, the byte order of
+// Cairo's ARGB32 (the fourth byte is ignored by the screen), the renderer's size, no locking.
+bool CanDrawInto(const SDL_Surface& target, const render::Renderer& renderer)
+{
+    const Uint32 format = target.format->format;
+    return (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
+           !SDL_MUSTLOCK(&target) && target.pixels && target.w == renderer.pixelWidth() &&
+           target.h == renderer.pixelHeight();
+}
+
 void ConnectClipboard()
 {
     ui::Pasteboard::general().connect(
@@ -87,7 +111,10 @@ struct HostWindow::Impl {
     SDL_Window* window = nullptr;
     Uint32 wakeEvent = 0;
     std::unique_ptr<render::Renderer> renderer;
+    // Only while a frame from setVideoFrame lies under the views: they are composed over it
+    // here and copied to the window. Otherwise the renderer draws into the window's pixels.
     cairo_surface_t* composed = nullptr;
+    std::vector<SDL_Rect> updates;
     std::shared_ptr<ui::Image> video;
     ui::Rect videoRect;
     bool videoChanged = false;
@@ -125,6 +152,7 @@ HostWindow::HostWindow(HostOptions options) : impl_(std::make_unique<Impl>())
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(fmt::format("HostWindow: cannot start video: {}", SDL_GetError()));
+    PreferTheDriversFramebuffer();
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (options.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
@@ -355,18 +383,42 @@ void HostWindow::drawIfNeeded()
         root_->setNeedsDisplay();
         renderer.resize(impl_->pointSize(), impl_->scale());
     }
-    std::vector<ui::Rect> rects = renderer.render(*root_);
-    if (impl_->fullRedraw || impl_->videoChanged) {
-        rects = {ui::Rect{{0, 0}, renderer.pointSize()}};
-        impl_->fullRedraw = false;
-        impl_->videoChanged = false;
-    }
-    if (rects.empty())
-        return;
     SDL_Surface* target = SDL_GetWindowSurface(impl_->window);
     if (!target)
         return;
+    const bool direct = !impl_->video && CanDrawInto(*target, renderer);
+    // The window's pixels hold what was drawn last time, so only the damage is drawn again, and
+    // drawn once: there is no copy between the renderer and the window.
+    if (direct)
+        renderer.drawInto(static_cast<std::uint8_t*>(target->pixels), target->w, target->h,
+                          target->pitch);
+    else
+        renderer.drawInto(nullptr, 0, 0, 0);
+    const std::vector<ui::Rect>& drawn = renderer.render(*root_);
+    const double s = renderer.scale();
+    const ui::Rect everything{{0, 0}, renderer.pointSize()};
+    const bool all = !direct && (impl_->fullRedraw || impl_->videoChanged);
+    impl_->fullRedraw = false;
+    impl_->videoChanged = false;
+    const std::span<const ui::Rect> rects =
+        all ? std::span<const ui::Rect>(&everything, 1) : std::span<const ui::Rect>(drawn);
+    if (rects.empty())
+        return;
+    impl_->updates.clear();
+    for (const auto& r : rects)
+        impl_->updates.push_back({int(std::floor(r.minX() * s)), int(std::floor(r.minY() * s)),
+                                  int(std::ceil(r.width() * s)), int(std::ceil(r.height() * s))});
+    if (!direct && !compose(rects))
+        return;
+    SDL_UpdateWindowSurfaceRects(impl_->window, impl_->updates.data(), int(impl_->updates.size()));
+    ++presented_;
+}
+
+bool HostWindow::compose(std::span<const ui::Rect> rects)
+{
     // Compose video, then the views over it, in Cairo (premultiplied) before the copy.
+    auto& renderer = *impl_->renderer;
+    SDL_Surface* target = SDL_GetWindowSurface(impl_->window);
     const int w = renderer.pixelWidth(), h = renderer.pixelHeight();
     if (!impl_->composed || cairo_image_surface_get_width(impl_->composed) != w ||
         cairo_image_surface_get_height(impl_->composed) != h) {
@@ -396,19 +448,14 @@ void HostWindow::drawIfNeeded()
         cairo_image_surface_get_data(impl_->composed), w, h, 32,
         cairo_image_surface_get_stride(impl_->composed), SDL_PIXELFORMAT_ARGB8888);
     if (!source)
-        return;
+        return false;
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    std::vector<SDL_Rect> updates;
-    for (const auto& r : rects) {
-        SDL_Rect rect{int(std::floor(r.minX() * s)), int(std::floor(r.minY() * s)),
-                      int(std::ceil(r.width() * s)), int(std::ceil(r.height() * s))};
-        SDL_Rect dst = rect;
-        SDL_BlitSurface(source, &rect, target, &dst);
-        updates.push_back(rect);
+    for (const auto& rect : impl_->updates) {
+        SDL_Rect from = rect, to = rect;
+        SDL_BlitSurface(source, &from, target, &to);
     }
     SDL_FreeSurface(source);
-    SDL_UpdateWindowSurfaceRects(impl_->window, updates.data(), int(updates.size()));
-    ++presented_;
+    return true;
 }
 
 void HostWindow::writeScreenshot(const std::string& path)

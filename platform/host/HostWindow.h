@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace tavlo::render {
@@ -27,7 +28,8 @@ struct HostOptions {
 enum class WakeReason { Event, Timeout };
 
 // The SDL2 window: it owns the root view, drives the main-thread loop and the run loop, turns
-// input into touches, scrolls and keys, and redraws only what changed. Works headless with
+// input into touches, scrolls and keys, and redraws only what changed, straight into the
+// window's own pixels where the driver lends them. Works headless with
 // SDL's offscreen driver. Create, use and destroy it on the main thread.
 class HostWindow {
 public:
@@ -65,6 +67,8 @@ private:
     struct Impl;
     void handle(const void* event);
     void drawIfNeeded();
+    // Copies the views over the video frame of setVideoFrame into the window's `rects`.
+    bool compose(std::span<const ui::Rect> rects);
     void textInputChanged(bool active);
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<ui::Window> root_;

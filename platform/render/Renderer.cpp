@@ -176,13 +176,51 @@ void Renderer::resize(ui::Size pointSize, double scale)
         size_ = pointSize;
         return;
     }
-    if (surface_)
-        cairo_surface_destroy(surface_);
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error(fmt::format("Renderer: cannot make a {}x{} surface", w, h));
     size_ = pointSize;
     scale_ = scale;
+    if (surface_ && w == pixelWidth() && h == pixelHeight()) {
+        fullRedraw_ = true;
+        return;
+    }
+    auto* own = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(own) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(own);
+        throw std::runtime_error(fmt::format("Renderer: cannot make a {}x{} surface", w, h));
+    }
+    replaceSurface(own, nullptr);
+}
+
+void Renderer::drawInto(std::uint8_t* pixels, int width, int height, int stride)
+{
+    if (!pixels) {
+        if (lent_)
+            replaceSurface(
+                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth(), pixelHeight()),
+                nullptr);
+        return;
+    }
+    if (width != pixelWidth() || height != pixelHeight() ||
+        stride < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width))
+        throw std::invalid_argument(
+            fmt::format("Renderer: lent pixels are {}x{} (stride {}), the renderer is {}x{}", width,
+                        height, stride, pixelWidth(), pixelHeight()));
+    if (pixels == lent_ && stride == this->stride())
+        return;
+    auto* lent =
+        cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(lent) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(lent);
+        throw std::invalid_argument("Renderer: cannot draw into the lent pixels");
+    }
+    replaceSurface(lent, pixels);
+}
+
+void Renderer::replaceSurface(cairo_surface_t* surface, std::uint8_t* lent)
+{
+    if (surface_)
+        cairo_surface_destroy(surface_);
+    surface_ = surface;
+    lent_ = lent;
     fullRedraw_ = true;
 }
 
@@ -234,7 +272,7 @@ void Renderer::writePng(const std::string& path) const
         throw std::runtime_error(fmt::format("Renderer: cannot write \"{}\"", path));
 }
 
-std::vector<Rect> Renderer::render(ui::View& root)
+const std::vector<Rect>& Renderer::render(ui::View& root)
 {
     root.layoutIfNeeded();
     auto damage = root.takeDamage();
@@ -243,25 +281,25 @@ std::vector<Rect> Renderer::render(ui::View& root)
         fullRedraw_ = false;
     }
     const Rect screen{{0, 0}, size_};
-    std::vector<Rect> rects;
+    rects_.clear();
     for (const auto& r : damage) {
         const Rect clipped = r.intersection(screen).integral(scale_);
         if (!clipped.isEmpty())
-            rects.push_back(clipped);
+            rects_.push_back(clipped);
     }
     // Many small rects cost more in clipping than one that holds them all.
-    if (rects.size() > 16) {
+    if (rects_.size() > 16) {
         Rect all;
-        for (const auto& r : rects)
+        for (const auto& r : rects_)
             all = all.unionWith(r);
-        rects = {all};
+        rects_.assign(1, all);
     }
-    if (!rects.empty())
-        draw(root, rects);
+    if (!rects_.empty())
+        draw(root, rects_);
     else
         drawn_ = 0;
     rasters_->endFrame();
-    return rects;
+    return rects_;
 }
 
 void Renderer::renderAll(ui::View& root)
@@ -275,19 +313,57 @@ void Renderer::draw(ui::View& root, const std::vector<Rect>& rects)
     drawn_ = 0;
     cairo_t* cr = cairo_create(surface_);
     cairo_scale(cr, scale_, scale_);
-    for (const auto& r : rects)
+    Rect area = rects.front();
+    for (const auto& r : rects) {
         cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
+        area = area.unionWith(r);
+    }
     cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    SetColor(cr, clearColor_);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     // The root's own frame origin is where the window is; draw it at the surface's origin.
     const ui::PresentationState& p = root.presentation();
+    coverPath_.clear();
+    cover_ = findCover(root, {-p.frame.origin.x, -p.frame.origin.y}, area);
+    if (!cover_) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        SetColor(cr, clearColor_);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
     cairo_translate(cr, -p.frame.origin.x, -p.frame.origin.y);
     drawView(cr, root);
+    cover_ = nullptr;
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
+}
+
+const ui::View* Renderer::findCover(const ui::View& view, ui::Point origin, const Rect& area)
+{
+    const ui::PresentationState& p = view.presentation();
+    const ui::Layer& layer = view.layer();
+    // Whatever lies in a view drawn as a group, turned, or hidden is not known to cover.
+    if (view.isHidden() || p.alpha < 1 || layer.mask() || !p.transform.isIdentity())
+        return nullptr;
+    const Rect frame{{origin.x + p.frame.origin.x, origin.y + p.frame.origin.y}, p.frame.size};
+    const bool clipsSubviews = layer.masksToBounds();
+    if (!clipsSubviews || (layer.cornerRadius() <= 0 && frame.contains(area))) {
+        coverPath_.push_back(&view);
+        const ui::Point inner{frame.minX() - p.boundsOrigin.x, frame.minY() - p.boundsOrigin.y};
+        const auto& subviews = view.subviews();
+        for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+            if (const ui::View* cover = findCover(**it, inner, area))
+                return cover;
+        coverPath_.pop_back();
+    }
+    // An opaque view promises to paint its bounds; round corners take that back.
+    const bool paintsItsBounds =
+        layer.cornerRadius() <= 0 &&
+        (view.isOpaque() || (p.backgroundColor && p.backgroundColor->alpha >= 1));
+    return paintsItsBounds && frame.contains(area) ? &view : nullptr;
+}
+
+bool Renderer::liesUnderCover(const ui::View& view) const
+{
+    return std::find(coverPath_.begin(), coverPath_.end(), &view) == coverPath_.end();
 }
 
 void Renderer::drawBackdropBlur(cairo_t* cr, ui::View& view, double radius, Color tint)
@@ -341,6 +417,17 @@ void Renderer::drawView(cairo_t* cr, ui::View& view)
     const ui::PresentationState& p = view.presentation();
     if (view.isHidden() || p.alpha <= 0.001)
         return;
+    // Under a view that covers the damage only the views it lies in matter, and of those only
+    // what they draw over their subviews.
+    bool drawsOwnContent = true;
+    if (cover_) {
+        if (&view == cover_)
+            cover_ = nullptr;
+        else if (liesUnderCover(view))
+            return;
+        else
+            drawsOwnContent = false;
+    }
     const ui::Layer& layer = view.layer();
     const double w = p.frame.size.width, h = p.frame.size.height;
     const Rect local{0, 0, w, h};
@@ -372,12 +459,12 @@ void Renderer::drawView(cairo_t* cr, ui::View& view)
     if (group)
         cairo_push_group(cr);
 
-    if (visible) {
+    if (visible && drawsOwnContent) {
         ++drawn_;
         if (!layer.shouldRasterize() || !rasterize_ || !drawRasterized(cr, view))
             drawContent(cr, view);
     } else {
-        drawSubviews(cr, view);
+        drawSubviews(cr, view, visible ? OverSubviews::Draw : OverSubviews::Skip);
     }
 
     if (group) {
@@ -400,7 +487,7 @@ void Renderer::drawView(cairo_t* cr, ui::View& view)
     cairo_restore(cr);
 }
 
-void Renderer::drawSubviews(cairo_t* cr, ui::View& view)
+void Renderer::drawSubviews(cairo_t* cr, ui::View& view, OverSubviews over)
 {
     const ui::PresentationState& p = view.presentation();
     cairo_save(cr);
@@ -411,6 +498,8 @@ void Renderer::drawSubviews(cairo_t* cr, ui::View& view)
     cairo_translate(cr, -p.boundsOrigin.x, -p.boundsOrigin.y);
     for (const auto& sub : view.subviews())
         drawView(cr, *sub);
+    if (over == OverSubviews::Draw)
+        view.drawOverSubviews(cr);
     cairo_restore(cr);
 }
 

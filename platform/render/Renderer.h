@@ -20,10 +20,12 @@ namespace tavlo::render {
 
 class RasterCache;
 
-// Draws a view tree with Cairo into its own premultiplied ARGB32 surface at a scale factor
-// (pixels per point). Only the rectangles the tree reports as damaged are redrawn, so an
-// unchanged frame costs nothing. Views whose layer should rasterize are drawn from the image
-// kept of them while their content is unchanged. Main thread only.
+// Draws a view tree with Cairo into a premultiplied ARGB32 surface at a scale factor (pixels per
+// point): its own, or pixels a window lends it. Only the rectangles the tree reports as damaged
+// are redrawn, so an unchanged frame costs nothing, and what lies under an opaque view that
+// covers the damage is not drawn at all (a playing video redraws only its own pixels). Views
+// whose layer should rasterize are drawn from the image kept of them while their content is
+// unchanged. Main thread only.
 class Renderer {
 public:
     Renderer(ui::Size pointSize, double scale);
@@ -31,11 +33,19 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // A new size or scale redraws everything on the next render.
+    // A new size or scale redraws everything on the next render. A new pixel size goes back to
+    // the renderer's own surface.
     void resize(ui::Size pointSize, double scale);
+    // Draws into 32-bit pixels someone else owns (a window's framebuffer, whose fourth byte the
+    // screen ignores) instead of the renderer's own surface, so that what is drawn is what is
+    // shown, without a copy. They must be `pixelWidth()` x `pixelHeight()` and stay valid until
+    // the next call, a resize or the renderer's end; null goes back to an own surface. Either
+    // way the next render redraws everything. Throws std::invalid_argument on a wrong size.
+    void drawInto(std::uint8_t* pixels, int width, int height, int stride);
+    bool drawsIntoLentPixels() const { return lent_ != nullptr; }
     // Lays out the tree, then redraws what it damaged (everything the first time). Answers the
-    // redrawn rectangles in points, empty when nothing changed.
-    std::vector<ui::Rect> render(ui::View& root);
+    // redrawn rectangles in points, empty when nothing changed; valid until the next render.
+    const std::vector<ui::Rect>& render(ui::View& root);
     // Redraws everything now.
     void renderAll(ui::View& root);
     void setClearColor(ui::Color color) { clearColor_ = color; }
@@ -64,17 +74,29 @@ private:
     // The view's own drawing and its subviews', in its bounds coordinates before the bounds
     // origin applies.
     void drawContent(cairo_t* cr, ui::View& view);
-    // Only the subviews (of a view outside the clip whose subviews may reach into it).
-    void drawSubviews(cairo_t* cr, ui::View& view);
+    // Only the subviews (of a view outside the clip whose subviews may reach into it, or of a
+    // view that the covering view lies in, which also draws what it draws over its subviews).
+    enum class OverSubviews { Skip, Draw };
+    void drawSubviews(cairo_t* cr, ui::View& view, OverSubviews over);
     // Paints the kept image of the view, drawing it first when it is out of date; false when
     // the view cannot be kept as an image here.
     bool drawRasterized(cairo_t* cr, ui::View& view);
+    void replaceSurface(cairo_surface_t* surface, std::uint8_t* lent);
+    // The last view in drawing order that paints every pixel of `area` (surface points)
+    // opaquely, with the views it lies in; null when none does.
+    const ui::View* findCover(const ui::View& view, ui::Point origin, const ui::Rect& area);
+    bool liesUnderCover(const ui::View& view) const;
     void drawBackdropBlur(cairo_t* cr, ui::View& view, double radius, ui::Color tint);
 
     ui::Size size_;
     double scale_;
     cairo_surface_t* surface_ = nullptr;
+    std::uint8_t* lent_ = nullptr;
     bool fullRedraw_ = true;
+    std::vector<ui::Rect> rects_;
+    // While drawing: the covering view not reached yet, and the views it lies in.
+    const ui::View* cover_ = nullptr;
+    std::vector<const ui::View*> coverPath_;
     ui::Color clearColor_ = ui::Color::clear();
     std::size_t drawn_ = 0;
     bool rasterize_ = true;

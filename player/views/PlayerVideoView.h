@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -15,12 +16,14 @@ namespace tavlo::player {
 class PlayerEngine;
 
 // The one surface the application's video is drawn on. It is the frame sink of the engine's
-// frame output: each picture the main thread takes is copied into the view's own buffer and
-// only the view's rectangle is marked for redrawing, so a window whose controls are hidden
-// redraws the video rectangle and nothing else. Several pictures arriving before the next
-// redraw cost one copy each and one drawing. The picture is drawn at the engine's aspect ratio
-// and crop, centred, with black bars. Whichever player view attached it last shows it.
-// Main thread only.
+// frame output: it keeps the newest picture the main thread takes and marks only its own
+// rectangle for redrawing, so a window whose controls are hidden redraws the video rectangle
+// and nothing else. A picture whose owner keeps it alive (the decoder's buffer on show) is drawn
+// straight from the decoder's memory: the renderer's drawing is its one copy on the way to the
+// screen. Other pictures are copied once into the view's own buffer. Several pictures arriving
+// before the next redraw cost one drawing. The picture is drawn at the engine's aspect ratio and
+// crop, centred, with black bars; the view paints every pixel of its bounds, so nothing under it
+// is drawn. Whichever player view attached it last shows it. Main thread only.
 class PlayerVideoView : public ui::View, public IFrameSink {
 public:
     PlayerVideoView();
@@ -34,7 +37,7 @@ public:
     // Drops the picture (playback stopped); the surface shows black.
     void ClearPicture();
 
-    bool HasPicture() const { return surface_ != nullptr; }
+    bool HasPicture() const { return picture_ != nullptr; }
     ui::Size PictureSize() const;
     std::uint64_t FramesPresented() const { return framesPresented_; }
     // Pictures the decoder displayed that never reached this view.
@@ -60,8 +63,23 @@ public:
     bool drawsContent() const override { return true; }
 
 private:
+    // A decoder buffer wrapped once for drawing; the decoder cycles through a few of them.
+    struct SharedPicture {
+        std::shared_ptr<const void> owner;
+        const std::uint8_t* data = nullptr;
+        cairo_surface_t* surface = nullptr;
+    };
+    static constexpr std::size_t kSharedPictures = 4;
+
+    cairo_surface_t* ShareFrame(const VideoFrame& frame);
+    cairo_surface_t* CopyFrame(const VideoFrame& frame);
+    void ForgetSharedPictures();
+
     std::weak_ptr<PlayerEngine> engine_;
-    cairo_surface_t* surface_ = nullptr;
+    // The picture on show: one of `shared_` or `copy_`.
+    cairo_surface_t* picture_ = nullptr;
+    std::vector<SharedPicture> shared_;
+    cairo_surface_t* copy_ = nullptr;
     std::uint64_t framesPresented_ = 0;
     std::uint64_t framesSkipped_ = 0;
     std::uint64_t lastSequence_ = 0;

@@ -6,6 +6,7 @@
 #include "platform/ui/VisualEffectView.h"
 #include "testing/TempDir.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -421,7 +422,8 @@ TEST(Renderer, UnchangedFramesDrawNothingAndChangesRedrawOnlyTheirRects)
     const auto rects = renderer.render(*root);
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0], Rect(10, 10, 20, 20));
-    EXPECT_EQ(renderer.lastDrawnViewCount(), 2u); // the root and a; b lies outside the damage
+    // Only a: it covers the damage, so the root under it is not drawn; b lies outside it.
+    EXPECT_EQ(renderer.lastDrawnViewCount(), 1u);
     EXPECT_TRUE(Near(renderer.pixelAt(15, 15), kBlack));
     EXPECT_TRUE(Near(renderer.pixelAt(155, 15), kBlue));
     a->setFrame({50, 50, 20, 20});
@@ -472,6 +474,109 @@ TEST(Renderer, ABlurInsideARasterizedViewStillBlursTheWindowBehindIt)
     actual.render(*rasterizedRoot);
     EXPECT_TRUE(SamePixels(actual, expected));
     EXPECT_EQ(actual.rasterCache().imageCount(), 0u);
+}
+
+// A view that counts its drawings and paints its bounds in one colour.
+class CountingView : public View {
+public:
+    CountingView(Rect frame, std::uint32_t argb) : View(frame), argb_(argb) {}
+    bool drawsContent() const override { return true; }
+    void drawRect(cairo_t* cr, Rect) override
+    {
+        ++drawings;
+        cairo_set_source_rgb(cr, ((argb_ >> 16) & 0xff) / 255.0, ((argb_ >> 8) & 0xff) / 255.0,
+                             (argb_ & 0xff) / 255.0);
+        cairo_rectangle(cr, 0, 0, bounds().width(), bounds().height());
+        cairo_fill(cr);
+    }
+    int drawings = 0;
+
+private:
+    std::uint32_t argb_;
+};
+
+struct CoverCase {
+    const char* name;
+    std::function<void(View& cover, View& holder)> change;
+    bool underIsDrawn;
+};
+
+// What an opaque view covers is not drawn again when only the cover changes (a playing video);
+// anything that makes the cover not paint every pixel of the damage brings it back.
+TEST(Renderer, WhatAnOpaqueViewCoversIsNotDrawnUnlessTheCoverLetsItThrough)
+{
+    const std::vector<CoverCase> cases = {
+        {"opaque cover", [](View&, View&) {}, false},
+        {"cover not marked opaque", [](View& cover, View&) { cover.setOpaque(false); }, true},
+        {"cover half transparent", [](View& cover, View&) { cover.setAlpha(0.5); }, true},
+        {"holder half transparent", [](View&, View& holder) { holder.setAlpha(0.5); }, true},
+        {"cover turned",
+         [](View& cover, View&) { cover.setTransform(ui::AffineTransform::rotation(0.1)); }, true},
+        {"holder clips with round corners",
+         [](View&, View& holder) {
+             holder.setClipsToBounds(true);
+             holder.layer().setCornerRadius(8);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        auto root = Box({0, 0, 100, 100}, Color::white());
+        auto holder = Box({10, 10, 80, 80}, std::nullopt);
+        auto under = std::make_shared<CountingView>(Rect{0, 0, 80, 80}, 0xff0000ffu);
+        auto cover = std::make_shared<CountingView>(Rect{10, 10, 60, 60}, 0xff00ff00u);
+        cover->setOpaque(true);
+        auto over = Box({30, 30, 10, 10}, Color::rgba(1, 0, 0));
+        root->addSubview(holder);
+        holder->addSubview(under);
+        holder->addSubview(cover);
+        holder->addSubview(over);
+        c.change(*cover, *holder);
+        Renderer renderer({100, 100}, 1);
+        renderer.render(*root);
+        under->drawings = 0;
+        cover->setNeedsDisplay();
+        renderer.render(*root);
+        EXPECT_EQ(under->drawings, c.underIsDrawn ? 1 : 0) << c.name;
+        EXPECT_EQ(cover->drawings, 2) << c.name;
+        // The view over the cover is drawn all the same (see-through with its holder).
+        const Argb overPixel = Split(renderer.pixelAt(45, 45));
+        EXPECT_GT(overPixel.r, 200) << c.name;
+        EXPECT_LT(overPixel.g, 140) << c.name;
+    }
+}
+
+TEST(Renderer, DrawsIntoLentPixelsAndOnlyWhatChanged)
+{
+    constexpr int kStride = 128 * 4; // wider rows than the picture, as a framebuffer may have
+    std::vector<std::uint32_t> pixels(std::size_t(kStride / 4) * 50, 0x12345678u);
+    auto root = Box({0, 0, 100, 50}, Color::white());
+    auto box = Box({10, 10, 20, 20}, Color::rgba(1, 0, 0));
+    root->addSubview(box);
+    Renderer renderer({100, 50}, 1);
+    EXPECT_THROW(renderer.drawInto(reinterpret_cast<std::uint8_t*>(pixels.data()), 99, 50, kStride),
+                 std::invalid_argument);
+    renderer.drawInto(reinterpret_cast<std::uint8_t*>(pixels.data()), 100, 50, kStride);
+    EXPECT_TRUE(renderer.drawsIntoLentPixels());
+    auto at = [&](int x, int y) { return pixels[std::size_t(y) * (kStride / 4) + x]; };
+    EXPECT_EQ(renderer.render(*root).size(), 1u);
+    EXPECT_TRUE(Near(at(15, 15), kRed));
+    EXPECT_TRUE(Near(at(50, 40), kWhite));
+    EXPECT_EQ(at(110, 10), 0x12345678u) << "past the row's width nothing is written";
+
+    // Only the damage is drawn again; the rest of the lent pixels are left as they are.
+    pixels[std::size_t(40) * (kStride / 4) + 50] = 0xff00ff00u;
+    box->setBackgroundColor(Color::rgba(0, 0, 1));
+    renderer.render(*root);
+    EXPECT_TRUE(Near(at(15, 15), kBlue));
+    EXPECT_EQ(at(50, 40), 0xff00ff00u);
+
+    // Back to an own surface: everything is drawn there, the lent pixels stay untouched.
+    renderer.drawInto(nullptr, 0, 0, 0);
+    EXPECT_FALSE(renderer.drawsIntoLentPixels());
+    box->setBackgroundColor(Color::rgba(1, 0, 0));
+    renderer.render(*root);
+    EXPECT_TRUE(Near(renderer.pixelAt(15, 15), kRed));
+    EXPECT_TRUE(Near(at(15, 15), kBlue));
 }
 
 TEST(Renderer, WritesAPngThatReadsBack)

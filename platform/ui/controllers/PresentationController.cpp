@@ -313,20 +313,20 @@ void PresentationController::dismiss(bool animated, Completion completion)
             completion();
         return;
     }
-    auto* presenter = presenting_;
     const bool covers = coversPresenter();
     presented_.beingDismissed_ = true;
     presented_.beginAppearanceTransition(false, animated);
     if (covers)
-        presenter->beginAppearanceTransition(true, animated);
+        presenting_->beginAppearanceTransition(true, animated);
     auto keep = presented_.shared_from_this();
-    auto done = [this, keep, presenter, covers, completion = std::move(completion)](bool) {
+    // The presenter is read when the animation ends: it may have been destroyed meanwhile.
+    auto done = [this, keep, covers, completion = std::move(completion)](bool) {
         uninstall();
         presented_.endAppearanceTransition();
-        if (covers)
-            presenter->endAppearanceTransition();
-        if (presenter->presented_.get() == &presented_)
-            presenter->presented_.reset();
+        if (covers && presenting_)
+            presenting_->endAppearanceTransition();
+        if (presenting_ && presenting_->presented_.get() == &presented_)
+            presenting_->presented_.reset();
         presented_.presenting_ = nullptr;
         presenting_ = nullptr;
         presented_.beingDismissed_ = false;
@@ -349,6 +349,12 @@ void PresentationController::dismiss(bool animated, Completion completion)
                 chrome_->setTransform(AffineTransform::translation(0, height));
         },
         done);
+}
+
+void PresentationController::presenterDestroyed(const ViewController& presenter)
+{
+    if (presenting_ == &presenter)
+        presenting_ = nullptr;
 }
 
 bool PresentationController::dismissByUser()

@@ -66,6 +66,8 @@ public:
     // For ViewController.
     void present(ViewController& presenter, bool animated, Completion completion);
     void dismiss(bool animated, Completion completion);
+    // The presenter is being destroyed: an animation that ends later leaves it alone.
+    void presenterDestroyed(const ViewController& presenter);
 
 private:
     void install();

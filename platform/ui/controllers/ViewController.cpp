@@ -50,8 +50,13 @@ ViewController::~ViewController()
         own->detach();
     for (auto& child : children_)
         child->parent_ = nullptr;
-    if (presented_)
+    // What this controller presents may outlive it (an animation in or out still holds it):
+    // neither it nor its presentation may reach back to this controller then.
+    if (presented_) {
         presented_->presenting_ = nullptr;
+        if (presented_->presentation_)
+            presented_->presentation_->presenterDestroyed(*this);
+    }
 }
 
 View& ViewController::view()

@@ -146,6 +146,36 @@ TEST_F(ViewControllerTest, FullScreenPresentationHidesThePresenter)
     EXPECT_FALSE(b->view().superview());
 }
 
+// The window's root screen can go away while a presentation animates in or out (the window
+// closes, the application quits): when the animation ends, the presented screen finishes its
+// own transition and leaves the destroyed presenter alone.
+TEST_F(ViewControllerTest, APresenterDestroyedWhileThePresentationAnimatesIsLeftAlone)
+{
+    for (const bool presenting : {true, false}) {
+        SCOPED_TRACE(presenting ? "presenting" : "dismissing");
+        auto a = make("a");
+        auto b = make("b");
+        b->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+        host->setRootViewController(a);
+        bool done = false;
+        if (presenting) {
+            a->presentViewController(b, true, [&] { done = true; });
+        } else {
+            a->presentViewController(b, false);
+            b->dismissViewController(true, [&] { done = true; });
+        }
+        host->setRootViewController(nullptr);
+        a.reset();
+        takeLog();
+        advance(1);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(takeLog(), (Log{presenting ? "b.viewDidAppear" : "b.viewDidDisappear"}));
+        EXPECT_EQ(b->presentingViewController(), nullptr);
+        EXPECT_FALSE(b->isBeingPresented());
+        EXPECT_FALSE(b->isBeingDismissed());
+    }
+}
+
 TEST_F(ViewControllerTest, SheetLeavesThePresenterOnScreen)
 {
     auto a = make("a");
