@@ -92,6 +92,9 @@ void LiveChannelTableViewCell::ApplyPalette()
     const auto& palette = ChannelScreenServices::Current().Palette;
     auto selected = std::make_shared<ui::View>();
     if (palette) {
+        // The list's palette background shows through: the cell's own default is the light
+        // system background, under which the palette's light texts could not be read.
+        setBackgroundColor(ui::Color::clear());
         channelTitle_->setTextColor(palette->TextColor);
         nowTime_->setTextColor(palette->TintColor);
         nextTime_->setTextColor(palette->TintColor);

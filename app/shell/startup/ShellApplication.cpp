@@ -23,6 +23,7 @@
 #include "core/data/DatabaseProvider.h"
 #include "core/deviceservices/BackgroundJobManager.h"
 #include "core/deviceservices/LocalNotificationService.h"
+#include "core/viewmodels/content/ContentRows.h"
 #include "core/viewmodels/content/ContentScreenRegistration.h"
 #include "core/viewmodels/screens/AppStartViewModel.h"
 #include "core/viewmodels/screens/GeneralScreenRegistration.h"
@@ -467,7 +468,7 @@ void ShellApplication::StartSession()
         s.log->Warning("a second Tavlo cannot hand addresses over: {}", e.what());
     }
 
-    // The lists' open requests play in the full-screen player.
+    // The lists' open requests play in the full-screen player; films open their detail first.
     std::weak_ptr<di::ServiceProvider> weakProvider = s.provider;
     s.openItems = std::make_unique<OpenItemRouter>(
         s.provider->Resolve<base::Messenger>(), s.provider->Resolve<mvvm::NavigationService>(),
@@ -475,7 +476,11 @@ void ShellApplication::StartSession()
             auto provider = weakProvider.lock();
             return provider ? provider->TryResolve<player::AppPlayerViewModel>() : nullptr;
         },
-        s.loggers->CreateLogger("OpenItems"));
+        s.loggers->CreateLogger("OpenItems"),
+        [weakProvider](const models::ChannelModel& film) -> viewmodels::ContentRows::Row {
+            auto provider = weakProvider.lock();
+            return provider ? viewmodels::ContentRows::RowFor(*provider, film) : nullptr;
+        });
 
     // The landing screen runs the start-up and moves on to the root screen.
     auto navigation = s.provider->Resolve<mvvm::NavigationService>();

@@ -2,7 +2,12 @@
 
 #include "app/shell/player/ImmediatePlaybackService.h"
 #include "app/shell/player/PlaybackAddressConverter.h"
+#include "core/models/ChannelModelFields.h"
+#include "core/viewmodels/content/VodChannelDetailViewModel.h"
+#include "core/viewmodels/items/ITransferRegistry.h"
 #include "core/viewmodels/services/OpenRequestPublisher.h"
+#include "core/viewmodels/stores/IDownloadLookup.h"
+#include "core/viewmodels/stores/ILinkedRecordSource.h"
 #include "platform/async/MainThread.h"
 #include "platform/base/RecordingLoggerFactory.h"
 #include "platform/di/ServiceCollection.h"
@@ -51,6 +56,27 @@ public:
     std::vector<mvvm::ViewModelRequest> shown;
 };
 
+// A film's row needs these; nothing of them is used by the routing.
+class NoTransfers : public viewmodels::ITransferRegistry {
+public:
+    std::shared_ptr<models::TransferReceiver> FindTransfer(std::string) override { return nullptr; }
+};
+class NoDownloads : public viewmodels::IDownloadLookup {
+public:
+    async::Task<std::optional<models::DownloadModel>>
+    GetByKeyAsync(std::string, async::CancellationToken) override
+    {
+        co_return std::nullopt;
+    }
+};
+class NoLinkedRecords : public viewmodels::ILinkedRecordSource {
+public:
+    async::Task<std::any> GetByIdAsync(base::Guid, async::CancellationToken) override
+    {
+        co_return std::any();
+    }
+};
+
 class OpenItemRouterTest : public ::testing::Test {
 protected:
     OpenItemRouterTest()
@@ -60,6 +86,11 @@ protected:
         // One player for the process, as in the application.
         services.AddFactory<player::AppPlayerViewModel>(
             di::Lifetime::Transient, [this](di::ServiceProvider&) { return player; });
+        services.AddFactory<viewmodels::VodChannelDetailViewModel>(
+            di::Lifetime::Transient, [this](di::ServiceProvider&) {
+                return std::make_shared<viewmodels::VodChannelDetailViewModel>(
+                    loggers, navigation, viewmodels::VodChannelDetailViewModel::Services{});
+            });
         provider = services.Build();
         navigation = std::make_shared<mvvm::NavigationService>(*provider);
         player = std::make_shared<player::AppPlayerViewModel>(
@@ -104,6 +135,55 @@ TEST_F(OpenItemRouterTest, AnItemWithAnAddressPlaysInTheFullScreenPlayer)
     EXPECT_EQ(engine->played[0], "file:///demo/clip.mp4");
     ASSERT_TRUE(player->CurrentRequest());
     EXPECT_EQ(player->CurrentRequest()->Address, "file:///demo/clip.mp4");
+}
+
+// A film a list opens shows its detail with the film's row; the detail's own play request plays
+// it; other kinds play at once.
+TEST_F(OpenItemRouterTest, AFilmAListOpensShowsItsDetailAndItsDetailPlaysIt)
+{
+    std::vector<std::string> rowsAskedFor;
+    auto filmRow = [&](const models::ChannelModel& film) {
+        rowsAskedFor.push_back(models::StreamAddress(film).value_or(""));
+        auto row = std::make_shared<viewmodels::ProgressItemViewModel>(
+            nullptr, nullptr, std::make_shared<NoTransfers>(), std::make_shared<NoDownloads>(),
+            std::make_shared<NoLinkedRecords>(), loggers);
+        row->SetModel(std::make_shared<models::ChannelModel>(film));
+        return row;
+    };
+    router = std::make_unique<OpenItemRouter>(
+        messenger, navigation, [this] { return player; }, loggers->CreateLogger("test"), filmRow);
+    models::ChannelModel film;
+    models::StreamAddress(film) = "file:///demo/film.mp4";
+    film.OptionalInteger3 = models::ToInt(models::ContentKind::Film);
+    viewmodels::OpenRequest fromList;
+    fromList.Model = film;
+    fromList.Address = "file:///demo/film.mp4";
+    Open(fromList);
+
+    ASSERT_EQ(presenter->shown.size(), 1u);
+    EXPECT_EQ(presenter->shown[0].ViewModelType,
+              std::type_index(typeid(viewmodels::VodChannelDetailViewModel)));
+    auto detail = std::dynamic_pointer_cast<viewmodels::VodChannelDetailViewModel>(
+        presenter->shown[0].Instance);
+    ASSERT_TRUE(detail && detail->Item() && detail->Item()->Model());
+    EXPECT_EQ(models::StreamAddress(*detail->Item()->Model()), "file:///demo/film.mp4");
+    EXPECT_TRUE(engine->played.empty()) << "a list's film shows its detail before it plays";
+
+    viewmodels::OpenRequest fromDetail = fromList;
+    fromDetail.Purpose = viewmodels::OpenPurpose::Play;
+    Open(fromDetail);
+    ASSERT_EQ(engine->played.size(), 1u);
+    EXPECT_EQ(engine->played[0], "file:///demo/film.mp4");
+
+    // A live channel plays at once.
+    models::ChannelModel channel;
+    models::StreamAddress(channel) = "file:///demo/live.ts";
+    viewmodels::OpenRequest live;
+    live.Model = channel;
+    Open(live);
+    ASSERT_EQ(engine->played.size(), 2u);
+    EXPECT_EQ(engine->played[1], "file:///demo/live.ts");
+    EXPECT_EQ(rowsAskedFor, std::vector<std::string>{"file:///demo/film.mp4"});
 }
 
 TEST_F(OpenItemRouterTest, AnItemWithoutAnAddressIsLeftAlone)

@@ -155,6 +155,26 @@ std::size_t ScreenImage::DistinctColoursIn(ui::Rect area) const
     return colours.size();
 }
 
+std::size_t ScreenImage::ContrastingPixelsIn(ui::Rect area, int difference) const
+{
+    std::map<std::uint32_t, std::size_t> counts;
+    ForEachPixel(area, [&](std::uint32_t pixel) { ++counts[pixel & 0xffffffu]; });
+    if (counts.empty())
+        return 0;
+    const auto background =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    auto sum = [](std::uint32_t pixel) {
+        return int((pixel >> 16) & 0xff) + int((pixel >> 8) & 0xff) + int(pixel & 0xff);
+    };
+    std::size_t contrasting = 0;
+    for (const auto& [colour, count] : counts)
+        if (std::abs(sum(colour) - sum(background)) > difference)
+            contrasting += count;
+    return contrasting;
+}
+
 // AppDriver
 
 AppDriver::AppDriver(AppDriverOptions options)

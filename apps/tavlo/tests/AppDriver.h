@@ -76,6 +76,9 @@ public:
         return PixelsNear(colour, tolerance, area) > 0;
     }
     std::size_t DistinctColoursIn(ui::Rect area = {}) const;
+    // Pixels of `area` that stand out from its most common colour (its background) by more than
+    // `difference` in red + green + blue: the glyphs of a label that can be read.
+    std::size_t ContrastingPixelsIn(ui::Rect area, int difference = 150) const;
 
 private:
     template <typename Visit> void ForEachPixel(ui::Rect area, Visit visit) const;

@@ -10,9 +10,9 @@
 #include "core/data/LocalStore2.h"
 #include "core/data/LocalStore3.h"
 #include "core/data/ProgrammeDataService.h"
+#include "core/data/ProgrammeStore.h"
 #include "core/data/StoreAliases.h"
 #include "core/viewmodels/content/ContentScreenRegistration.h"
-#include "core/data/ProgrammeStore.h"
 #include "core/viewmodels/guide/CustomGuideSettings.h"
 #include "core/viewmodels/guide/GuideSyncSources.h"
 #include "core/viewmodels/guide/LocalGuideFetcher.h"
@@ -27,14 +27,14 @@
 #include "core/viewmodels/screens/SecondChoicePickerViewModel.h"
 #include "core/viewmodels/screens/SettingsCustomEpgViewModel.h"
 #include "core/viewmodels/screens/WhatsNewViewModel.h"
-#include "core/viewmodels/stores/GuideEntryStore.h"
-#include "core/viewmodels/stores/PlaylistFormStore.h"
-#include "core/viewmodels/stores/SyncStatusStore.h"
 #include "core/viewmodels/services/AppVersionTexts.h"
 #include "core/viewmodels/services/DownloadTransfers.h"
 #include "core/viewmodels/services/RecordingFiles.h"
 #include "core/viewmodels/services/RecordingTransfers.h"
+#include "core/viewmodels/stores/GuideEntryStore.h"
 #include "core/viewmodels/stores/GuideStoreServices.h"
+#include "core/viewmodels/stores/PlaylistFormStore.h"
+#include "core/viewmodels/stores/SyncStatusStore.h"
 #include "net/BackgroundDownloadManager.h"
 #include "net/ScheduleBackgroundDownloadManager.h"
 #include "platform/base/Messenger.h"
@@ -156,7 +156,8 @@ void AddViewModels(di::ServiceCollection& services)
     services.AddTransient<AppStartViewModel, AppStartViewModel, base::ILoggerFactory,
                           mvvm::NavigationService, app::BackgroundJobRegistry, IAppStartupService,
                           IAppInfoService, base::Preferences>();
-    AddScreen<WhatsNewViewModel>(services);
+    services.AddTransient<WhatsNewViewModel, WhatsNewViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService, app::TextService>();
 }
 
 } // namespace

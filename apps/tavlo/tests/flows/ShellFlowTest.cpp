@@ -2,11 +2,15 @@
 // its start-up runs, then the sidebar with the demo's entries; the side menu opens over it.
 
 #include "AppDriver.h"
+#include "app/channels/live/LiveChannelsParentViewController.h"
 #include "app/shell/landing/LandingViewController.h"
+#include "app/shell/landing/WhatsNewViewController.h"
 #include "app/shell/root/AppScreens.h"
-#include "app/shell/root/PlaylistOverviewViewController.h"
+#include "app/shell/sections/SectionListViewControllers.h"
 #include "app/shell/sidebar/MenuViewController.h"
 #include "app/shell/sidebar/SidebarViewController.h"
+#include "core/viewmodels/sections/LiveChannelsParentViewModel.h"
+#include "core/viewmodels/sections/SectionListViewModels.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/controllers/NavigationBar.h"
@@ -18,6 +22,9 @@ namespace tavlo {
 namespace {
 
 using Menu = shell::MenuViewController<shell::AppMenuViewModel>;
+using LiveSections = shell::LiveSectionsViewController<viewmodels::KindZeroViewModelF>;
+using LiveChannels =
+    channels::LiveChannelsParentViewController<viewmodels::LiveChannelsParentViewModel>;
 
 // The labels inside `view` that show text and are on screen.
 std::vector<ui::Label*> LabelsIn(const flow::AppDriver& app, const ui::View& view)
@@ -29,13 +36,14 @@ std::vector<ui::Label*> LabelsIn(const flow::AppDriver& app, const ui::View& vie
     return labels;
 }
 
-// Every label is drawn: its rectangle holds the light pixels of its glyphs.
+// Every label is drawn so that it can be read: its rectangle holds glyph pixels that stand out
+// from the background behind them.
 void ExpectLabelsDrawn(const flow::AppDriver& app, const flow::ScreenImage& image,
                        const std::vector<ui::Label*>& labels)
 {
     for (auto* label : labels)
-        EXPECT_GT(image.LightPixelsIn(app.VisibleFrame(*label), 120), 15u)
-            << "\"" << label->text() << "\" is not drawn in " << image.Path();
+        EXPECT_GT(image.ContrastingPixelsIn(app.VisibleFrame(*label)), 15u)
+            << "\"" << label->text() << "\" cannot be read in " << image.Path();
 }
 
 // The menu button: the button on the leading side of the content's navigation bar.
@@ -72,16 +80,42 @@ TEST(ShellFlowTest, StartsOnTheLandingScreenThenShowsTheDemoInTheSidebar)
     auto* sidebar = app.Controller<shell::SidebarViewController>();
     ASSERT_NE(sidebar, nullptr);
     EXPECT_FALSE(sidebar->IsMenuOpen());
-    auto* overview = app.Controller<shell::PlaylistOverviewViewController>();
-    ASSERT_NE(overview, nullptr);
-    EXPECT_EQ(overview->tableView().numberOfRowsInSection(0), 8);
-    // The demo's entries are drawn as rows of text.
-    for (const char* name : {"Tavlo News", "Northern Lights", "Orbit"})
+    // The first content is the live TV sections: the demo's three groups.
+    auto* sections = app.Controller<LiveSections>();
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(sections->Table().numberOfRowsInSection(0), 3);
+    for (const char* name : {"News", "Sport", "Music"})
         EXPECT_NE(app.ViewShowing(name), nullptr) << ::testing::PrintToString(app.TextsOnScreen());
+    // The rows fade in.
+    app.Advance(1.0);
     const auto root = app.Screenshot("sidebar");
-    const auto rows = LabelsIn(app, overview->tableView());
-    EXPECT_GE(rows.size(), 8u);
+    const auto rows = LabelsIn(app, sections->Table());
+    EXPECT_GE(rows.size(), 3u);
     ExpectLabelsDrawn(app, root, rows);
+}
+
+// A click on a live section opens its list of channels.
+TEST(ShellFlowTest, AClickOnALiveSectionOpensItsChannels)
+{
+    flow::AppDriver app;
+    ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
+    ASSERT_TRUE(app.ClickText("News")) << ::testing::PrintToString(app.TextsOnScreen());
+    LiveChannels* channels = nullptr;
+    ASSERT_TRUE(app.WaitUntil([&] {
+        channels = app.Controller<LiveChannels>();
+        return channels && channels->isViewLoaded() && app.IsOnScreen(channels->view()) &&
+               app.ViewShowing("Tavlo News");
+    })) << ::testing::PrintToString(app.TextsOnScreen());
+    app.Advance(1.0);
+    const auto image = app.Screenshot("live-section");
+    std::vector<ui::Label*> shown;
+    for (auto* label : LabelsIn(app, channels->view()))
+        if (label->text() == "Tavlo News")
+            shown.push_back(label);
+    ASSERT_FALSE(shown.empty());
+    ExpectLabelsDrawn(app, image, shown);
+    // The other sections' channels are not in this list.
+    EXPECT_EQ(app.ViewShowing("Tavlo Sport"), nullptr);
 }
 
 TEST(ShellFlowTest, TheMenuButtonOpensTheSideMenuWithItsEntriesDrawn)
@@ -120,6 +154,37 @@ TEST(ShellFlowTest, TheMenuButtonOpensTheSideMenuWithItsEntriesDrawn)
     ASSERT_TRUE(app.WaitUntil([&] { return sidebar->OpenFraction() == 0; }));
     const auto closed = app.Screenshot("menu-closed");
     EXPECT_LT(closed.LightPixelsIn(menuFrame), opened.LightPixelsIn(menuFrame));
+}
+
+// The first start of a version shows what is new over the root screen: its title and message are
+// drawn above the button, which closes it.
+TEST(ShellFlowTest, AFirstStartShowsWhatIsNewWithItsTexts)
+{
+    flow::AppDriverOptions options;
+    options.whatsNew = flow::WhatsNew::Show;
+    flow::AppDriver app(options);
+    ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
+    ASSERT_TRUE(app.WaitUntil([&] {
+        auto* whatsNew = app.Controller<shell::WhatsNewViewController>();
+        return whatsNew && app.IsOnScreen(whatsNew->view());
+    }));
+    app.Advance(1.0);
+    auto* whatsNew = app.Controller<shell::WhatsNewViewController>();
+    const auto texts = LabelsIn(app, whatsNew->view());
+    std::vector<std::string> shown;
+    for (auto* label : texts)
+        shown.push_back(label->text());
+    // A title and a message, and the button's title.
+    ASSERT_GE(texts.size(), 3u) << ::testing::PrintToString(shown);
+    const auto image = app.Screenshot("whats-new");
+    ExpectLabelsDrawn(app, image, texts);
+
+    ASSERT_TRUE(app.ClickText("Continue")) << ::testing::PrintToString(app.TextsOnScreen());
+    ASSERT_TRUE(app.WaitUntil([&] {
+        auto* shownNow = app.Controller<shell::WhatsNewViewController>();
+        return !shownNow || !app.IsOnScreen(shownNow->view());
+    }));
+    EXPECT_NE(app.ViewShowing("News"), nullptr);
 }
 
 } // namespace
