@@ -42,6 +42,7 @@
 #include "platform/di/ServiceCollection.h"
 #include "platform/host/HostWindow.h"
 #include "platform/mvvm/NavigationService.h"
+#include "platform/ui/RunLoop.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/WindowRootHost.h"
 #include "platform/ui/dialogs/DialogService.h"
@@ -67,6 +68,15 @@ constexpr const char* kVersion = "0.1.0";
 constexpr double kImageCacheDays = 30;
 // How long a check of the window waits for the root screen's content.
 constexpr auto kFirstScreenLimit = std::chrono::seconds(30);
+// How long it lets the root screen's animations run before the picture.
+constexpr auto kSettleLimit = std::chrono::seconds(3);
+
+// Whether something moves on the run loop's clock now.
+bool Animating()
+{
+    const auto next = ui::RunLoop::main().secondsUntilNextWork();
+    return next && *next <= 0;
+}
 
 ui::UserInterfaceIdiom ToUiIdiom(device::UserInterfaceIdiom idiom)
 {
@@ -261,7 +271,11 @@ int ShellApplication::Run()
             const auto limit = std::chrono::steady_clock::now() + kFirstScreenLimit;
             while (!s.rootFrameLogged && std::chrono::steady_clock::now() < limit)
                 s.Turn(std::chrono::milliseconds(20));
-            for (int settle = 0; settle < 10; ++settle)
+            // What the root screen started (its rows fade in) finishes before the picture.
+            const auto settled = std::chrono::steady_clock::now() + kSettleLimit;
+            for (int settle = 0;
+                 settle < 10 || (Animating() && std::chrono::steady_clock::now() < settled);
+                 ++settle)
                 s.Turn(std::chrono::milliseconds(10));
             if (!s.rootFrameLogged)
                 s.log->Error(

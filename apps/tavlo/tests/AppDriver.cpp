@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/controllers/NavigationBar.h"
 #include "platform/ui/controllers/TabBar.h"
 #include "platform/ui/controllers/WindowRootHost.h"
 #include "platform/ui/controls/SegmentedControl.h"
@@ -513,6 +514,21 @@ std::vector<std::string> AppDriver::TextsOnScreen() const
 ui::View* AppDriver::ViewWithTag(int tag) const
 {
     return application_->Window().root().viewWithTag(tag);
+}
+
+ui::Button* AppDriver::LeadingBarButton() const
+{
+    ui::Button* leading = nullptr;
+    for (auto* bar : Views<ui::NavigationBar>()) {
+        if (!IsOnScreen(*bar))
+            continue;
+        for (const auto& subview : bar->subviews())
+            if (auto* button = dynamic_cast<ui::Button*>(subview.get());
+                button && IsOnScreen(*button) &&
+                (!leading || button->frameInRoot().minX() < leading->frameInRoot().minX()))
+                leading = button;
+    }
+    return leading;
 }
 
 std::vector<ui::ViewController*> AppDriver::Controllers() const

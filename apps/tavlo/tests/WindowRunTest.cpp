@@ -71,9 +71,10 @@ void ExpectTheDemoOnScreen(const fs::path& home, const fs::path& screenshot,
     const auto content = Inspect(screenshot);
     EXPECT_GE(content.width, 1180);
     EXPECT_GE(content.height, 820);
-    // Eight rows of names in anti-aliased text over the palette's background.
+    // The title, three groups' names and counts and the tab bar in anti-aliased text over the
+    // palette's background.
     EXPECT_GT(content.colours, 50u);
-    EXPECT_GT(content.lightPixels, 2000u);
+    EXPECT_GT(content.lightPixels, 1000u);
     const auto logs = apptest::ReadFolder(home / "state/tavlo/logs");
     EXPECT_NE(logs.find("the demo holds 8 entries"), std::string::npos) << logs;
     EXPECT_NE(logs.find("the demo guide holds"), std::string::npos) << logs;

@@ -17,7 +17,6 @@
 #include "core/viewmodels/sections/ChannelListViewModels.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/controllers/NavigationBar.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "testing/TempDir.h"
 
@@ -82,28 +81,12 @@ public:
 using FilmsGrid = channels::PosterGridViewController<viewmodels::FilmListViewModel>;
 using Menu = shell::MenuViewController<shell::AppMenuViewModel>;
 
-// The menu button: the button on the leading side of the content's navigation bar.
-ui::Button* MenuButton(const flow::AppDriver& app)
-{
-    ui::Button* leading = nullptr;
-    for (auto* bar : app.Views<ui::NavigationBar>()) {
-        if (!app.IsOnScreen(*bar))
-            continue;
-        for (const auto& subview : bar->subviews())
-            if (auto* button = dynamic_cast<ui::Button*>(subview.get());
-                button && app.IsOnScreen(*button) &&
-                (!leading || button->frameInRoot().minX() < leading->frameInRoot().minX()))
-                leading = button;
-    }
-    return leading;
-}
-
 // Opens the side menu and chooses the entry titled `title`.
 void OpenFromMenu(flow::AppDriver& app, const std::string& title)
 {
     auto* sidebar = app.Controller<shell::SidebarViewController>();
     ASSERT_NE(sidebar, nullptr);
-    auto* button = MenuButton(app);
+    auto* button = app.LeadingBarButton();
     ASSERT_NE(button, nullptr) << app.DescribeTree();
     app.Click(*button);
     ASSERT_TRUE(app.WaitUntil([&] { return sidebar->IsMenuOpen(); }));

@@ -13,7 +13,6 @@
 #include "core/viewmodels/sections/SectionListViewModels.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/controllers/NavigationBar.h"
 #include "platform/ui/lists/TableView.h"
 
 #include <gtest/gtest.h>
@@ -44,22 +43,6 @@ void ExpectLabelsDrawn(const flow::AppDriver& app, const flow::ScreenImage& imag
     for (auto* label : labels)
         EXPECT_GT(image.ContrastingPixelsIn(app.VisibleFrame(*label)), 15u)
             << "\"" << label->text() << "\" cannot be read in " << image.Path();
-}
-
-// The menu button: the button on the leading side of the content's navigation bar.
-ui::Button* MenuButton(const flow::AppDriver& app)
-{
-    ui::Button* leading = nullptr;
-    for (auto* bar : app.Views<ui::NavigationBar>()) {
-        if (!app.IsOnScreen(*bar))
-            continue;
-        for (const auto& subview : bar->subviews())
-            if (auto* button = dynamic_cast<ui::Button*>(subview.get());
-                button && app.IsOnScreen(*button) &&
-                (!leading || button->frameInRoot().minX() < leading->frameInRoot().minX()))
-                leading = button;
-    }
-    return leading;
 }
 
 TEST(ShellFlowTest, StartsOnTheLandingScreenThenShowsTheDemoInTheSidebar)
@@ -124,7 +107,7 @@ TEST(ShellFlowTest, TheMenuButtonOpensTheSideMenuWithItsEntriesDrawn)
     ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
     auto* sidebar = app.Controller<shell::SidebarViewController>();
     ASSERT_NE(sidebar, nullptr);
-    auto* button = MenuButton(app);
+    auto* button = app.LeadingBarButton();
     ASSERT_NE(button, nullptr) << app.DescribeTree();
     // The button sits in the bar's leading corner.
     EXPECT_LT(app.VisibleFrame(*button).minX(), 60);
