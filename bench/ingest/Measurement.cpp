@@ -57,8 +57,12 @@ Measurement Collect(pid_t child, int readEnd, bool fromPipe)
     result.Count = report.count;
     if (report.error[0])
         result.Error = report.error;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        result.Error += " (child failed)";
+    // How the child ended, so that a failed run can be told apart: its own exit status, or the
+    // signal that ended it.
+    if (WIFSIGNALED(status))
+        result.Error += " (child failed: signal " + std::to_string(WTERMSIG(status)) + ")";
+    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        result.Error += " (child failed: exit status " + std::to_string(WEXITSTATUS(status)) + ")";
     return result;
 }
 

@@ -57,15 +57,4 @@ std::string DownloadSections::ProgrammeSectionTitleKey(int section)
     }
 }
 
-std::string DownloadSections::FallbackTitle(const std::string& key)
-{
-    if (key == kUnderWayTitleKey)
-        return "Downloading";
-    if (key == kFinishedTitleKey)
-        return "Downloaded";
-    if (key == kEndedTitleKey)
-        return "Stopped or failed";
-    return "Scheduled";
-}
-
 } // namespace tavlo::catalogue

@@ -26,7 +26,6 @@ public:
 
     static std::string FilmSectionTitleKey(int kind);
     static std::string ProgrammeSectionTitleKey(int section);
-    static std::string FallbackTitle(const std::string& key);
 
     template <typename TItem> struct Section {
         int Kind = 0;

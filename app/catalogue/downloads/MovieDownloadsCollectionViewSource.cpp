@@ -120,7 +120,7 @@ MovieDownloadsCollectionViewSource::viewForSupplementaryElement(ui::CollectionVi
                              ? sections_[std::size_t(indexPath.section)].Kind
                              : 0;
         const auto key = DownloadSections::FilmSectionTitleKey(kind);
-        label->setText(style_.Text(key, DownloadSections::FallbackTitle(key)));
+        label->setText(style_.Text(key));
     }
     return header;
 }

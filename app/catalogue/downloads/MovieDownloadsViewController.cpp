@@ -53,10 +53,10 @@ void MovieDownloadsViewController::loadView()
                 });
             });
     }
-    editButton_ =
-        std::make_shared<ui::BarButtonItem>(kEditFallback, ui::BarButtonItemStyle::Plain,
-                                            [this](ui::BarButtonItem&) { ToggleEditing(); });
-    editButton_->setTitle(style_.Text(kEditTitleKey, kEditFallback));
+    editButton_ = std::make_shared<ui::BarButtonItem>(
+        style_.Text(kEditTitleKey), ui::BarButtonItemStyle::Plain,
+        [this](ui::BarButtonItem&) { ToggleEditing(); });
+    editButton_->setTitle(style_.Text(kEditTitleKey));
 
     toolbar_ = std::make_shared<ui::Toolbar>();
     toolbar_->setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -176,8 +176,7 @@ void MovieDownloadsViewController::ShowEditing(bool editing)
     if (source_->IsEditing() != editing)
         source_->SetEditing(editing);
     toolbar_->setHidden(!editing);
-    editButton_->setTitle(editing ? style_.Text(kDoneTitleKey, kDoneFallback)
-                                  : style_.Text(kEditTitleKey, kEditFallback));
+    editButton_->setTitle(editing ? style_.Text(kDoneTitleKey) : style_.Text(kEditTitleKey));
     if (auto* tabs = tabBarController(); tabs && toolbar_->superview())
         tabs->navigationItem().setRightBarButtonItem(editButton_);
 }

@@ -31,8 +31,6 @@ public:
     static constexpr const char* kTabTitleKey = "DownloadsFilmsTab";
     static constexpr const char* kEditTitleKey = "DownloadsEdit";
     static constexpr const char* kDoneTitleKey = "DownloadsDone";
-    static constexpr const char* kEditFallback = "Edit";
-    static constexpr const char* kDoneFallback = "Done";
 
     MovieDownloadsViewController(Bindings bindings, LibraryStyle style);
     ~MovieDownloadsViewController() override;

@@ -76,7 +76,7 @@ std::optional<std::string> ProgrammeDownloadTableViewSource::titleForHeaderInSec
     if (ItemsIn(section).empty())
         return std::nullopt;
     const auto key = DownloadSections::ProgrammeSectionTitleKey(section);
-    return style_.Text(key, DownloadSections::FallbackTitle(key));
+    return style_.Text(key);
 }
 
 void ProgrammeDownloadTableViewSource::didSelectRow(ui::TableView& table, ui::IndexPath indexPath)
@@ -97,7 +97,7 @@ ProgrammeDownloadTableViewSource::trailingSwipeActionsConfiguration(ui::TableVie
     // The item is taken now, so a list change while the action shows cannot redirect it.
     auto command = SwipeCommand;
     auto action = std::make_shared<ui::ContextualAction>(
-        ui::ContextualActionStyle::Destructive, style_.Text(kSwipeTitleKey, "Delete"),
+        ui::ContextualActionStyle::Destructive, style_.Text(kSwipeTitleKey),
         [command, item](ui::ContextualAction&, ui::View&,
                         ui::ContextualAction::CompletionHandler done) {
             command->Execute(std::any(item));

@@ -33,6 +33,11 @@ std::string LibraryStyle::Text(const std::string& key, const std::string& fallba
     return text && !text->empty() ? *text : fallback;
 }
 
+std::string LibraryStyle::Text(const std::string& key) const
+{
+    return OptionalText(key).value_or("");
+}
+
 std::optional<std::string> LibraryStyle::OptionalText(const std::string& key) const
 {
     if (!Texts)

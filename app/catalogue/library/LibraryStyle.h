@@ -34,6 +34,8 @@ struct LibraryStyle {
 
     // The text of `key`, or `fallback` without texts or without that key.
     std::string Text(const std::string& key, const std::string& fallback) const;
+    // The application's text of `key`; empty without texts.
+    std::string Text(const std::string& key) const;
     // The text of `key` only when texts are registered; none otherwise.
     std::optional<std::string> OptionalText(const std::string& key) const;
     // Loads `address` into `view` through the image loader; an empty address or no loader

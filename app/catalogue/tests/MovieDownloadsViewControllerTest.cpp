@@ -2,6 +2,7 @@
 
 #include "app/catalogue/downloads/MovieDownloadCollectionViewCell.h"
 #include "app/catalogue/downloads/MovieDownloadsViewController.h"
+#include "core/app/texts/TextService.h"
 #include "platform/ui/controllers/TabBar.h"
 #include "platform/ui/controllers/TabBarController.h"
 #include "ui/kit/lists/ListStateHelpers.h"
@@ -48,7 +49,10 @@ protected:
         bindings.SubscribeShareRequest = [model](auto handler) {
             return model->ShareRequested.Subscribe(std::move(handler));
         };
-        auto screen = std::make_shared<MovieDownloadsViewController>(bindings, LibraryStyle{});
+        // The application's own texts: the edit button's titles come from them.
+        LibraryStyle style;
+        style.Texts = app::CreateTextService();
+        auto screen = std::make_shared<MovieDownloadsViewController>(bindings, style);
         screen->SetSharePresenter([this](const std::filesystem::path& path, ui::View* anchor) {
             shared.push_back(path);
             anchors.push_back(anchor);

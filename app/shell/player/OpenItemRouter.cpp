@@ -1,5 +1,7 @@
 #include "app/shell/player/OpenItemRouter.h"
 
+#include "core/models/ChannelModelFields.h"
+#include "core/viewmodels/content/VodChannelDetailViewModel.h"
 #include "core/viewmodels/services/OpenRequestPublisher.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/MainThread.h"
@@ -18,12 +20,20 @@ async::Task<void> ShowPlayer(std::shared_ptr<mvvm::NavigationService> navigation
     co_await navigation->NavigateAsync<player::AppPlayerViewModel>(request->Address);
 }
 
+async::Task<void> ShowFilmDetail(std::shared_ptr<mvvm::NavigationService> navigation,
+                                 std::shared_ptr<viewmodels::ProgressItemViewModel> film)
+{
+    co_await navigation->NavigateAsync<viewmodels::VodChannelDetailViewModel>(std::move(film));
+}
+
 } // namespace
 
 OpenItemRouter::OpenItemRouter(std::shared_ptr<base::Messenger> messenger,
                                std::shared_ptr<mvvm::NavigationService> navigation,
-                               PlayerLookup player, std::shared_ptr<base::ILogger> logger)
-    : navigation_(std::move(navigation)), player_(std::move(player)), logger_(std::move(logger))
+                               PlayerLookup player, std::shared_ptr<base::ILogger> logger,
+                               FilmRowLookup filmRow)
+    : navigation_(std::move(navigation)), player_(std::move(player)), filmRow_(std::move(filmRow)),
+      logger_(std::move(logger))
 {
     subscription_ = messenger->Subscribe<viewmodels::OpenItemMessage>(
         [this](const viewmodels::OpenItemMessage& message) { Handle(message); });
@@ -39,19 +49,31 @@ void OpenItemRouter::Handle(const viewmodels::OpenItemMessage& message)
         if (!request->Address)
             request->Address = viewmodels::OpenRequest::AddressOf(&*open.Model);
     }
-    if (!request->Address) {
+    const bool showsDetail = open.Purpose == viewmodels::OpenPurpose::Open && open.Model &&
+                             filmRow_ && models::IsOfKind(*open.Model, models::ContentKind::Film);
+    if (!showsDetail && !request->Address) {
         logger_->Warning("an item without an address cannot be played");
         return;
     }
-    async::MainThread::Instance().Post(
-        [navigation = navigation_, player = player_, logger = logger_, request] {
-            auto shown = player ? player() : nullptr;
-            if (!shown) {
-                logger->Warning("no player is registered to play an item");
+    async::MainThread::Instance().Post([navigation = navigation_, player = player_,
+                                        filmRow = showsDetail ? filmRow_ : FilmRowLookup(),
+                                        logger = logger_, request] {
+        if (filmRow) {
+            if (auto row = filmRow(*request->Record)) {
+                async::FireAndForget(ShowFilmDetail(navigation, std::move(row)), logger);
                 return;
             }
-            async::FireAndForget(ShowPlayer(navigation, std::move(shown), request), logger);
-        });
+            logger->Warning("the film's detail cannot be shown; it plays instead");
+            if (!request->Address)
+                return;
+        }
+        auto shown = player ? player() : nullptr;
+        if (!shown) {
+            logger->Warning("no player is registered to play an item");
+            return;
+        }
+        async::FireAndForget(ShowPlayer(navigation, std::move(shown), request), logger);
+    });
 }
 
 } // namespace tavlo::shell

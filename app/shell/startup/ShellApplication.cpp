@@ -24,6 +24,7 @@
 #include "core/data/DatabaseProvider.h"
 #include "core/deviceservices/BackgroundJobManager.h"
 #include "core/deviceservices/LocalNotificationService.h"
+#include "core/viewmodels/content/ContentRows.h"
 #include "core/viewmodels/content/ContentScreenRegistration.h"
 #include "core/viewmodels/screens/AppStartViewModel.h"
 #include "core/viewmodels/screens/GeneralScreenRegistration.h"
@@ -42,6 +43,7 @@
 #include "platform/di/ServiceCollection.h"
 #include "platform/host/HostWindow.h"
 #include "platform/mvvm/NavigationService.h"
+#include "platform/ui/RunLoop.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/WindowRootHost.h"
 #include "platform/ui/dialogs/DialogService.h"
@@ -66,6 +68,17 @@ constexpr const char* kVersion = "0.1.0";
 constexpr double kImageCacheDays = 30;
 // How long a check of the window waits for the root screen's content.
 constexpr auto kFirstScreenLimit = std::chrono::seconds(30);
+// How long it lets the root screen's animations run before the picture: the rows' fade-in ends
+// well within it, and the what's-new screen of a first start (a second after the start-up)
+// does not come yet.
+constexpr auto kSettleLimit = std::chrono::milliseconds(500);
+
+// Whether something moves on the run loop's clock now.
+bool Animating()
+{
+    const auto next = ui::RunLoop::main().secondsUntilNextWork();
+    return next && *next <= 0;
+}
 
 // The items of the first list (a grid or a table) in the view's tree; 0 without one.
 std::size_t ListedItemCount(const ui::View& view)
@@ -278,11 +291,11 @@ int ShellApplication::Run()
             const auto limit = std::chrono::steady_clock::now() + kFirstScreenLimit;
             while (!s.rootFrameLogged && std::chrono::steady_clock::now() < limit)
                 s.Turn(std::chrono::milliseconds(20));
-            // Once the root screen's frame is presented the screen is complete; more turns would
-            // only widen the window in which the what's-new screen of a first start (shown a
-            // second after the start-up) covers it. Without the root, give the screen a moment.
-            const int settleTurns = s.rootFrameLogged ? 1 : 10;
-            for (int settle = 0; settle < settleTurns; ++settle)
+            // What the root screen started (its rows fade in) finishes before the picture.
+            const auto settled = std::chrono::steady_clock::now() + kSettleLimit;
+            for (int settle = 0;
+                 settle < 10 || (Animating() && std::chrono::steady_clock::now() < settled);
+                 ++settle)
                 s.Turn(std::chrono::milliseconds(10));
             if (!s.rootFrameLogged)
                 s.log->Error(
@@ -495,7 +508,7 @@ void ShellApplication::StartSession()
         s.log->Warning("a second Tavlo cannot hand addresses over: {}", e.what());
     }
 
-    // The lists' open requests play in the full-screen player.
+    // The lists' open requests play in the full-screen player; films open their detail first.
     std::weak_ptr<di::ServiceProvider> weakProvider = s.provider;
     s.openItems = std::make_unique<OpenItemRouter>(
         s.provider->Resolve<base::Messenger>(), s.provider->Resolve<mvvm::NavigationService>(),
@@ -503,7 +516,11 @@ void ShellApplication::StartSession()
             auto provider = weakProvider.lock();
             return provider ? provider->TryResolve<player::AppPlayerViewModel>() : nullptr;
         },
-        s.loggers->CreateLogger("OpenItems"));
+        s.loggers->CreateLogger("OpenItems"),
+        [weakProvider](const models::ChannelModel& film) -> viewmodels::ContentRows::Row {
+            auto provider = weakProvider.lock();
+            return provider ? viewmodels::ContentRows::RowFor(*provider, film) : nullptr;
+        });
 
     // The landing screen runs the start-up and moves on to the root screen.
     auto navigation = s.provider->Resolve<mvvm::NavigationService>();

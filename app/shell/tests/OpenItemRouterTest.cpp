@@ -1,7 +1,14 @@
 #include "app/shell/player/OpenItemRouter.h"
 
 #include "app/shell/player/PlaybackAddressConverter.h"
+#include "core/models/ChannelModelFields.h"
+#include "core/viewmodels/content/VodChannelDetailViewModel.h"
+#include "core/viewmodels/items/ITransferRegistry.h"
+#include "core/viewmodels/items/PictureLookup.h"
 #include "core/viewmodels/services/OpenRequestPublisher.h"
+#include "core/viewmodels/stores/IChannelModelStore.h"
+#include "core/viewmodels/stores/IDownloadLookup.h"
+#include "core/viewmodels/stores/ILinkedRecordSource.h"
 #include "platform/async/MainThread.h"
 #include "platform/base/RecordingLoggerFactory.h"
 #include "platform/di/ServiceCollection.h"
@@ -60,6 +67,44 @@ public:
     std::vector<mvvm::ViewModelRequest> shown;
 };
 
+// A film's row needs these; nothing of them is used by the routing.
+class NoTransfers : public viewmodels::ITransferRegistry {
+public:
+    std::shared_ptr<models::TransferReceiver> FindTransfer(std::string) override { return nullptr; }
+};
+class NoDownloads : public viewmodels::IDownloadLookup {
+public:
+    async::Task<std::optional<models::DownloadModel>>
+    GetByKeyAsync(std::string, async::CancellationToken) override
+    {
+        co_return std::nullopt;
+    }
+};
+class NoPictures : public viewmodels::IPictureLookup {
+public:
+    async::Task<viewmodels::PictureLookupResult>
+    LookupPictureAsync(std::string, async::CancellationToken, std::optional<std::int32_t>,
+                       std::optional<std::int32_t>, std::optional<std::int32_t>) override
+    {
+        co_return viewmodels::PictureLookupResult{};
+    }
+};
+class NoChannelStore : public viewmodels::IChannelModelStore {
+public:
+    async::Task<models::ChannelModel> SaveAsync(models::ChannelModel model,
+                                                async::CancellationToken, bool) override
+    {
+        co_return model;
+    }
+};
+class NoLinkedRecords : public viewmodels::ILinkedRecordSource {
+public:
+    async::Task<std::any> GetByIdAsync(base::Guid, async::CancellationToken) override
+    {
+        co_return std::any();
+    }
+};
+
 class OpenItemRouterTest : public ::testing::Test {
 protected:
     OpenItemRouterTest()
@@ -69,6 +114,11 @@ protected:
         // One player for the process, as in the application.
         services.AddFactory<player::AppPlayerViewModel>(
             di::Lifetime::Transient, [this](di::ServiceProvider&) { return player; });
+        services.AddFactory<viewmodels::VodChannelDetailViewModel>(
+            di::Lifetime::Transient, [this](di::ServiceProvider&) {
+                return std::make_shared<viewmodels::VodChannelDetailViewModel>(
+                    loggers, navigation, viewmodels::VodChannelDetailViewModel::Services{});
+            });
         provider = services.Build();
         navigation = std::make_shared<mvvm::NavigationService>(*provider);
         player = std::make_shared<player::AppPlayerViewModel>(
@@ -82,7 +132,7 @@ protected:
     void Open(viewmodels::OpenRequest request)
     {
         messenger->Publish(viewmodels::OpenItemMessage(this, std::move(request)));
-        for (int turn = 0; turn < 10; ++turn)
+        for (int turn = 0; turn < 100; ++turn)
             async::MainThread::Instance().RunPending();
     }
 
@@ -113,6 +163,50 @@ TEST_F(OpenItemRouterTest, AnItemWithAnAddressPlaysInTheFullScreenPlayer)
     EXPECT_EQ(engine->played[0], "file:///demo/clip.mp4");
     ASSERT_TRUE(player->CurrentRequest());
     EXPECT_EQ(player->CurrentRequest()->Address, "file:///demo/clip.mp4");
+}
+
+// A film a list opens asks for its detail's row and does not play; the detail's own play request
+// plays it; other kinds play at once.
+TEST_F(OpenItemRouterTest, AFilmAListOpensAsksForItsDetailRowAndItsDetailPlaysIt)
+{
+    std::vector<std::string> rowsAskedFor;
+    auto filmRow = [&](const models::ChannelModel& film) {
+        rowsAskedFor.push_back(models::StreamAddress(film).value_or(""));
+        auto row = std::make_shared<viewmodels::ProgressItemViewModel>(
+            std::make_shared<NoPictures>(), std::make_shared<NoChannelStore>(),
+            std::make_shared<NoTransfers>(), std::make_shared<NoDownloads>(),
+            std::make_shared<NoLinkedRecords>(), loggers);
+        row->SetModel(std::make_shared<models::ChannelModel>(film));
+        return row;
+    };
+    router = std::make_unique<OpenItemRouter>(
+        messenger, navigation, [this] { return player; }, loggers->CreateLogger("test"), filmRow);
+    models::ChannelModel film;
+    models::StreamAddress(film) = "file:///demo/film.mp4";
+    film.OptionalInteger3 = models::ToInt(models::ContentKind::Film);
+    viewmodels::OpenRequest fromList;
+    fromList.Model = film;
+    fromList.Address = "file:///demo/film.mp4";
+    // That the list's request shows the detail is checked by the library's flow (the running
+    // application); here the row lookup is asked for the film and nothing plays.
+    Open(fromList);
+    EXPECT_TRUE(engine->played.empty()) << "a list's film shows its detail before it plays";
+
+    viewmodels::OpenRequest fromDetail = fromList;
+    fromDetail.Purpose = viewmodels::OpenPurpose::Play;
+    Open(fromDetail);
+    ASSERT_EQ(engine->played.size(), 1u);
+    EXPECT_EQ(engine->played[0], "file:///demo/film.mp4");
+
+    // A live channel plays at once.
+    models::ChannelModel channel;
+    models::StreamAddress(channel) = "file:///demo/live.ts";
+    viewmodels::OpenRequest live;
+    live.Model = channel;
+    Open(live);
+    ASSERT_EQ(engine->played.size(), 2u);
+    EXPECT_EQ(engine->played[1], "file:///demo/live.ts");
+    EXPECT_EQ(rowsAskedFor, std::vector<std::string>{"file:///demo/film.mp4"});
 }
 
 TEST_F(OpenItemRouterTest, AnItemWithoutAnAddressIsLeftAlone)

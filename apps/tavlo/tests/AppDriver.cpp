@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/controllers/NavigationBar.h"
 #include "platform/ui/controllers/TabBar.h"
 #include "platform/ui/controllers/WindowRootHost.h"
 #include "platform/ui/controls/SegmentedControl.h"
@@ -153,6 +154,26 @@ std::size_t ScreenImage::DistinctColoursIn(ui::Rect area) const
     std::set<std::uint32_t> colours;
     ForEachPixel(area, [&](std::uint32_t pixel) { colours.insert(pixel & 0xffffffu); });
     return colours.size();
+}
+
+std::size_t ScreenImage::ContrastingPixelsIn(ui::Rect area, int difference) const
+{
+    std::map<std::uint32_t, std::size_t> counts;
+    ForEachPixel(area, [&](std::uint32_t pixel) { ++counts[pixel & 0xffffffu]; });
+    if (counts.empty())
+        return 0;
+    const auto background =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    auto sum = [](std::uint32_t pixel) {
+        return int((pixel >> 16) & 0xff) + int((pixel >> 8) & 0xff) + int(pixel & 0xff);
+    };
+    std::size_t contrasting = 0;
+    for (const auto& [colour, count] : counts)
+        if (std::abs(sum(colour) - sum(background)) > difference)
+            contrasting += count;
+    return contrasting;
 }
 
 // AppDriver
@@ -493,6 +514,21 @@ std::vector<std::string> AppDriver::TextsOnScreen() const
 ui::View* AppDriver::ViewWithTag(int tag) const
 {
     return application_->Window().root().viewWithTag(tag);
+}
+
+ui::Button* AppDriver::LeadingBarButton() const
+{
+    ui::Button* leading = nullptr;
+    for (auto* bar : Views<ui::NavigationBar>()) {
+        if (!IsOnScreen(*bar))
+            continue;
+        for (const auto& subview : bar->subviews())
+            if (auto* button = dynamic_cast<ui::Button*>(subview.get());
+                button && IsOnScreen(*button) &&
+                (!leading || button->frameInRoot().minX() < leading->frameInRoot().minX()))
+                leading = button;
+    }
+    return leading;
 }
 
 std::vector<ui::ViewController*> AppDriver::Controllers() const

@@ -19,7 +19,10 @@
 //     work (database, downloads) reports through the main thread's queue, which wakes the loop.
 //     Never sleep and never assert on elapsed real time.
 //   - Find what is on screen: app.ViewShowing("text"), app.Views<T>(), app.Controller<T>(),
-//     app.IsOnScreen(view); check the database through app.Resolve<Service>().
+//     app.IsOnScreen(view), app.LeadingBarButton() (the side menu's button); check the database
+//     through app.Resolve<Service>().
+//   - Network: LoopbackMedia.h serves files and playlists on 127.0.0.1; start the application on
+//     such a playlist with AppDriverOptions::playlist.
 //   - app.Screenshot("step-name") writes <folder>/<Suite>.<Test>-<step>.png (the folder is
 //     $TAVLO_FLOW_SCREENSHOTS, else the driver's temporary folder) and answers a ScreenImage whose
 //     helpers check what was drawn (light pixels in a rectangle, a colour present). Look at the
@@ -48,6 +51,7 @@
 #include <vector>
 
 namespace tavlo::ui {
+class Button;
 class Image;
 class Window;
 } // namespace tavlo::ui
@@ -76,6 +80,9 @@ public:
         return PixelsNear(colour, tolerance, area) > 0;
     }
     std::size_t DistinctColoursIn(ui::Rect area = {}) const;
+    // Pixels of `area` that stand out from its most common colour (its background) by more than
+    // `difference` in red + green + blue: the glyphs of a label that can be read.
+    std::size_t ContrastingPixelsIn(ui::Rect area, int difference = 150) const;
 
 private:
     template <typename Visit> void ForEachPixel(ui::Rect area, Visit visit) const;
@@ -176,6 +183,9 @@ public:
         return found;
     }
     ui::View* ViewWithTag(int tag) const;
+    // The leading button of the navigation bars on screen (the side menu's button on the
+    // content's first screen, else a back button), or null.
+    ui::Button* LeadingBarButton() const;
     // View controllers from the root through children and presentations, in that order.
     std::vector<ui::ViewController*> Controllers() const;
     template <typename T> T* Controller() const

@@ -229,7 +229,16 @@ namespace tavlo::app {
     X(DownloadNotReadyTitle)                                                                       \
     X(LockConfirmationTitle)                                                                       \
     X(LockConfirmationMessage)                                                                     \
-    X(UnlockConfirmationMessage)
+    X(UnlockConfirmationMessage)                                                                   \
+    X(DownloadsFilmsTab)                                                                           \
+    X(DownloadsProgrammesTab)                                                                      \
+    X(DownloadsSectionUnderWay)                                                                    \
+    X(DownloadsSectionFinished)                                                                    \
+    X(DownloadsSectionEnded)                                                                       \
+    X(DownloadsSectionWaiting)                                                                     \
+    X(DownloadsEdit)                                                                               \
+    X(DownloadsDone)                                                                               \
+    X(DownloadsDeleteAction)
 
 // The application's user-visible texts: one static accessor per key, looked up for Culture()
 // through the one resource manager of the embedded tables. A key without a text in the culture,

@@ -204,6 +204,7 @@ async::Task<void> VodChannelDetailViewModel::PlayAsync(async::CancellationToken 
     request.Parameter = item->Tag();
     request.Model = *model;
     request.Address = location;
+    request.Purpose = OpenPurpose::Play;
     auto opener = services_.Opener;
     co_await opener->OpenAsync(std::move(request), std::move(token));
 }

@@ -184,7 +184,8 @@ void AddViewModels(di::ServiceCollection& services)
     services.AddTransient<AppStartViewModel, AppStartViewModel, base::ILoggerFactory,
                           mvvm::NavigationService, app::BackgroundJobRegistry, IAppStartupService,
                           IAppInfoService, base::Preferences>();
-    AddScreen<WhatsNewViewModel>(services);
+    services.AddTransient<WhatsNewViewModel, WhatsNewViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService, app::TextService>();
 }
 
 } // namespace

@@ -3,11 +3,18 @@
 namespace tavlo::viewmodels {
 
 WhatsNewViewModel::WhatsNewViewModel(std::shared_ptr<base::ILoggerFactory> loggerFactory,
-                                     std::shared_ptr<mvvm::NavigationService> navigationService)
+                                     std::shared_ptr<mvvm::NavigationService> navigationService,
+                                     std::shared_ptr<app::TextService> texts)
     : ViewModel(std::move(loggerFactory), std::move(navigationService))
 {
     auto close = [this](async::CancellationToken token) { return CloseAsync(token); };
     continueCommand_ = std::make_shared<mvvm::AsyncCommand<>>(std::move(close));
+    // Nothing else fills the blocks: without these texts the screen showed two empty blocks
+    // over its button.
+    if (texts) {
+        lowerTitle_ = texts->GetText(std::nullopt, std::nullopt, "WhatsNewTitle");
+        lowerBody_ = texts->GetText(std::nullopt, std::nullopt, "WhatsNewMessage");
+    }
 }
 
 async::Task<void> WhatsNewViewModel::CloseAsync(async::CancellationToken token)

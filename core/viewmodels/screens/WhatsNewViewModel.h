@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/texts/TextService.h"
 #include "platform/mvvm/AsyncCommand.h"
 #include "platform/mvvm/NavigationService.h"
 #include "platform/mvvm/ViewModel.h"
@@ -10,11 +11,14 @@
 namespace tavlo::viewmodels {
 
 // The screen that tells what changed in a new version: two blocks of title and body, the upper
-// one optional, and a button that closes it. Main thread only.
+// one optional, and a button that closes it. Given the application's texts, the lower block
+// holds the what's-new title and message and the upper one stays hidden; without them the
+// blocks stay empty until set. Main thread only.
 class WhatsNewViewModel : public mvvm::ViewModel {
 public:
     WhatsNewViewModel(std::shared_ptr<base::ILoggerFactory> loggerFactory,
-                      std::shared_ptr<mvvm::NavigationService> navigationService);
+                      std::shared_ptr<mvvm::NavigationService> navigationService,
+                      std::shared_ptr<app::TextService> texts = nullptr);
 
     const std::string& UpperTitle() const { return upperTitle_; }
     void SetUpperTitle(std::string value)

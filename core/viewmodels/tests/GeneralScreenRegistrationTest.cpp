@@ -80,7 +80,8 @@ protected:
         screen.Build();
     }
 
-    testing::ScreenServices screen;
+    // Texts for the what's-new screen, which shows them (each text is its key).
+    testing::ScreenServices screen{"WhatsNewTitle", "WhatsNewMessage"};
 };
 
 // An interface a screen, a job or a service takes, and the class of this application that the
@@ -158,6 +159,21 @@ TEST_F(GeneralScreenRegistrationTest, EveryScreenAndServiceResolvesOverTheCore)
     EXPECT_NE(screen.Resolve<PlaylistReloadSettingsViewModel>(), nullptr);
     EXPECT_NE(screen.Resolve<StatusInfoViewModel>(), nullptr);
     screen.Resolve<PeriodicSyncService>()->StopTimer();
+}
+
+// Nothing else fills the what's-new screen: registered, it shows the application's what's-new
+// title and message in its lower block, and the upper block stays hidden.
+TEST_F(GeneralScreenRegistrationTest, TheWhatsNewScreenShowsTheWhatsNewTexts)
+{
+    auto texts = screen.Resolve<app::TextService>();
+    const auto title = texts->GetText(std::nullopt, std::nullopt, "WhatsNewTitle");
+    const auto message = texts->GetText(std::nullopt, std::nullopt, "WhatsNewMessage");
+    ASSERT_FALSE(title.empty());
+    ASSERT_FALSE(message.empty());
+    auto whatsNew = screen.Resolve<WhatsNewViewModel>();
+    EXPECT_EQ(whatsNew->LowerTitle(), title);
+    EXPECT_EQ(whatsNew->LowerBody(), message);
+    EXPECT_FALSE(whatsNew->ShowsUpperBlock());
 }
 
 } // namespace

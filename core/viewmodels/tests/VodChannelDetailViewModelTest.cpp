@@ -248,6 +248,8 @@ TEST_F(VodChannelDetailViewModelTest, PlaysTheFinishedDownloadElseTheStream)
     Wait(vm->PlayAsync({}));
     ASSERT_EQ(opener->Requests.size(), 1u);
     EXPECT_EQ(opener->Requests[0].Address, "http://streams.test/movie/harbour.mp4");
+    // The detail plays: the request must not open the detail again.
+    EXPECT_EQ(opener->Requests[0].Purpose, OpenPurpose::Play);
 
     auto stored = StoreDownload(*film->Model(), 2, "/films/harbour.mp4");
     Wait(vm->PlayAsync({}));

@@ -2,14 +2,17 @@
 // its start-up runs, then the sidebar with the demo's live TV groups; the side menu opens over it.
 
 #include "AppDriver.h"
+#include "app/channels/live/LiveChannelsParentViewController.h"
 #include "app/shell/landing/LandingViewController.h"
+#include "app/shell/landing/WhatsNewViewController.h"
 #include "app/shell/root/AppScreens.h"
 #include "app/shell/sections/SectionListViewControllers.h"
 #include "app/shell/sidebar/MenuViewController.h"
 #include "app/shell/sidebar/SidebarViewController.h"
+#include "core/viewmodels/sections/LiveChannelsParentViewModel.h"
+#include "core/viewmodels/sections/SectionListViewModels.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/controllers/NavigationBar.h"
 #include "platform/ui/lists/TableView.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,9 @@ namespace tavlo {
 namespace {
 
 using Menu = shell::MenuViewController<shell::AppMenuViewModel>;
+using LiveSections = shell::LiveSectionsViewController<viewmodels::KindZeroViewModelF>;
+using LiveChannels =
+    channels::LiveChannelsParentViewController<viewmodels::LiveChannelsParentViewModel>;
 
 // The labels inside `view` that show text and are on screen.
 std::vector<ui::Label*> LabelsIn(const flow::AppDriver& app, const ui::View& view)
@@ -29,29 +35,14 @@ std::vector<ui::Label*> LabelsIn(const flow::AppDriver& app, const ui::View& vie
     return labels;
 }
 
-// Every label is drawn: its rectangle holds the light pixels of its glyphs.
+// Every label is drawn so that it can be read: its rectangle holds glyph pixels that stand out
+// from the background behind them.
 void ExpectLabelsDrawn(const flow::AppDriver& app, const flow::ScreenImage& image,
                        const std::vector<ui::Label*>& labels)
 {
     for (auto* label : labels)
-        EXPECT_GT(image.LightPixelsIn(app.VisibleFrame(*label), 120), 15u)
-            << "\"" << label->text() << "\" is not drawn in " << image.Path();
-}
-
-// The menu button: the button on the leading side of the content's navigation bar.
-ui::Button* MenuButton(const flow::AppDriver& app)
-{
-    ui::Button* leading = nullptr;
-    for (auto* bar : app.Views<ui::NavigationBar>()) {
-        if (!app.IsOnScreen(*bar))
-            continue;
-        for (const auto& subview : bar->subviews())
-            if (auto* button = dynamic_cast<ui::Button*>(subview.get());
-                button && app.IsOnScreen(*button) &&
-                (!leading || button->frameInRoot().minX() < leading->frameInRoot().minX()))
-                leading = button;
-    }
-    return leading;
+        EXPECT_GT(image.ContrastingPixelsIn(app.VisibleFrame(*label)), 15u)
+            << "\"" << label->text() << "\" cannot be read in " << image.Path();
 }
 
 TEST(ShellFlowTest, StartsOnTheLandingScreenThenShowsTheDemoInTheSidebar)
@@ -72,9 +63,8 @@ TEST(ShellFlowTest, StartsOnTheLandingScreenThenShowsTheDemoInTheSidebar)
     auto* sidebar = app.Controller<shell::SidebarViewController>();
     ASSERT_NE(sidebar, nullptr);
     EXPECT_FALSE(sidebar->IsMenuOpen());
-    // The first content is the live TV groups of the demo, drawn as rows of text.
-    auto* sections =
-        app.Controller<shell::LiveSectionsViewController<viewmodels::KindZeroViewModelF>>();
+    // The first content is the live TV sections: the demo's three groups.
+    auto* sections = app.Controller<LiveSections>();
     ASSERT_NE(sections, nullptr);
     EXPECT_EQ(sections->Table().numberOfRowsInSection(0), 3);
     for (const char* name : {"News", "Sport", "Music"})
@@ -87,13 +77,37 @@ TEST(ShellFlowTest, StartsOnTheLandingScreenThenShowsTheDemoInTheSidebar)
     ExpectLabelsDrawn(app, root, rows);
 }
 
+// A click on a live section opens its list of channels.
+TEST(ShellFlowTest, AClickOnALiveSectionOpensItsChannels)
+{
+    flow::AppDriver app;
+    ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
+    ASSERT_TRUE(app.ClickText("News")) << ::testing::PrintToString(app.TextsOnScreen());
+    LiveChannels* channels = nullptr;
+    ASSERT_TRUE(app.WaitUntil([&] {
+        channels = app.Controller<LiveChannels>();
+        return channels && channels->isViewLoaded() && app.IsOnScreen(channels->view()) &&
+               app.ViewShowing("Tavlo News");
+    })) << ::testing::PrintToString(app.TextsOnScreen());
+    app.Advance(1.0);
+    const auto image = app.Screenshot("live-section");
+    std::vector<ui::Label*> shown;
+    for (auto* label : LabelsIn(app, channels->view()))
+        if (label->text() == "Tavlo News")
+            shown.push_back(label);
+    ASSERT_FALSE(shown.empty());
+    ExpectLabelsDrawn(app, image, shown);
+    // The other sections' channels are not in this list.
+    EXPECT_EQ(app.ViewShowing("Tavlo Sport"), nullptr);
+}
+
 TEST(ShellFlowTest, TheMenuButtonOpensTheSideMenuWithItsEntriesDrawn)
 {
     flow::AppDriver app;
     ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
     auto* sidebar = app.Controller<shell::SidebarViewController>();
     ASSERT_NE(sidebar, nullptr);
-    auto* button = MenuButton(app);
+    auto* button = app.LeadingBarButton();
     ASSERT_NE(button, nullptr) << app.DescribeTree();
     // The button sits in the bar's leading corner.
     EXPECT_LT(app.VisibleFrame(*button).minX(), 60);
@@ -123,6 +137,37 @@ TEST(ShellFlowTest, TheMenuButtonOpensTheSideMenuWithItsEntriesDrawn)
     ASSERT_TRUE(app.WaitUntil([&] { return sidebar->OpenFraction() == 0; }));
     const auto closed = app.Screenshot("menu-closed");
     EXPECT_LT(closed.LightPixelsIn(menuFrame), opened.LightPixelsIn(menuFrame));
+}
+
+// The first start of a version shows what is new over the root screen: its title and message are
+// drawn above the button, which closes it.
+TEST(ShellFlowTest, AFirstStartShowsWhatIsNewWithItsTexts)
+{
+    flow::AppDriverOptions options;
+    options.whatsNew = flow::WhatsNew::Show;
+    flow::AppDriver app(options);
+    ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
+    ASSERT_TRUE(app.WaitUntil([&] {
+        auto* whatsNew = app.Controller<shell::WhatsNewViewController>();
+        return whatsNew && app.IsOnScreen(whatsNew->view());
+    }));
+    app.Advance(1.0);
+    auto* whatsNew = app.Controller<shell::WhatsNewViewController>();
+    const auto texts = LabelsIn(app, whatsNew->view());
+    std::vector<std::string> shown;
+    for (auto* label : texts)
+        shown.push_back(label->text());
+    // A title and a message, and the button's title.
+    ASSERT_GE(texts.size(), 3u) << ::testing::PrintToString(shown);
+    const auto image = app.Screenshot("whats-new");
+    ExpectLabelsDrawn(app, image, texts);
+
+    ASSERT_TRUE(app.ClickText("Continue")) << ::testing::PrintToString(app.TextsOnScreen());
+    ASSERT_TRUE(app.WaitUntil([&] {
+        auto* shownNow = app.Controller<shell::WhatsNewViewController>();
+        return !shownNow || !app.IsOnScreen(shownNow->view());
+    }));
+    EXPECT_NE(app.ViewShowing("News"), nullptr);
 }
 
 } // namespace
