@@ -1,6 +1,8 @@
 #include "AppDriver.h"
 
 #include "ScreenRegistration.h"
+#include "app/shell/sections/SectionListViewControllers.h"
+#include "core/viewmodels/sections/SectionListViewModels.h"
 #include "core/viewmodels/screens/AppStartServices.h"
 #include "core/viewmodels/screens/AppStartViewModel.h"
 #include "platform/base/Preferences.h"
@@ -277,6 +279,18 @@ void AppDriver::Advance(double seconds)
 bool AppDriver::WaitForRootScreen()
 {
     return WaitUntil([this] { return application_->RootScreenDrawn(); });
+}
+
+bool AppDriver::OpenPlaylist(std::string_view name)
+{
+    if (!WaitUntil([&] { return ViewShowing(name) != nullptr; }) || !ClickText(name))
+        return false;
+    return WaitUntil([this] {
+        using LiveSections = shell::LiveSectionsViewController<viewmodels::KindZeroViewModelF>;
+        auto* sections = Controller<LiveSections>();
+        return sections && sections->isViewLoaded() &&
+               sections->Table().numberOfRowsInSection(0) > 0;
+    });
 }
 
 void AppDriver::Push(SDL_Event event)

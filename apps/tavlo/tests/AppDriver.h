@@ -134,6 +134,9 @@ public:
     // Steps until the landing screen's start-up finished and the root screen (sidebar, side
     // menu, the first content's rows) was drawn.
     bool WaitForRootScreen();
+    // From the playlist tiles (the first screen) a click on the playlist's tile, then steps
+    // until its section lists show at the live TV tab with their rows.
+    bool OpenPlaylist(std::string_view name = "Tavlo Demo");
     const std::shared_ptr<base::ManualClock>& Clock() const { return clock_; }
 
     // Input, as SDL events on the window's queue; each is followed by a few steps.

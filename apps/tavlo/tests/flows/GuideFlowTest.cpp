@@ -61,6 +61,7 @@ TEST(GuideFlowTest, ScrollTheGuidePickAProgrammeAndFindItsReminderInTheCalendar)
 {
     flow::AppDriver app;
     ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
+    ASSERT_TRUE(app.OpenPlaylist()) << ::testing::PrintToString(app.TextsOnScreen());
 
     // The live list of the "News" section.
     ASSERT_TRUE(app.WaitUntil([&] { return app.ViewShowing("News") != nullptr; }))

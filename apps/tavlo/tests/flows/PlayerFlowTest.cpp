@@ -57,6 +57,7 @@ TEST(PlayerFlowTest, ALiveChannelPlaysZapsAndGoesOnInTheMiniPlayer)
 {
     flow::AppDriver app;
     ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
+    ASSERT_TRUE(app.OpenPlaylist()) << ::testing::PrintToString(app.TextsOnScreen());
     auto engine = app.Resolve<player::PlayerEngine>();
     auto video = app.Resolve<player::PlayerVideoView>();
 

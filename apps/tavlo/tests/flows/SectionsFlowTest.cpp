@@ -52,6 +52,7 @@ TEST(SectionsFlowTest, AClickOnALiveGroupOpensItsChannels)
 {
     flow::AppDriver app;
     ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
+    ASSERT_TRUE(app.OpenPlaylist()) << ::testing::PrintToString(app.TextsOnScreen());
     auto* sections = app.Controller<LiveSections>();
     ASSERT_NE(sections, nullptr) << app.DescribeTree();
     EXPECT_EQ(sections->Table().numberOfRowsInSection(0), 3);
@@ -90,6 +91,7 @@ TEST(SectionsFlowTest, ASeriesOpensItsEpisodesAndAClickOnAnEpisodePlaysIt)
 {
     flow::AppDriver app;
     ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
+    ASSERT_TRUE(app.OpenPlaylist()) << ::testing::PrintToString(app.TextsOnScreen());
     // The series tab lists the series groups.
     ASSERT_TRUE(app.ClickText("Series")) << ::testing::PrintToString(app.TextsOnScreen());
     ASSERT_TRUE(app.WaitUntil([&] { return app.ViewShowing("Orbit") != nullptr; }))

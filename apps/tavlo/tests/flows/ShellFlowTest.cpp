@@ -1,5 +1,5 @@
 // The shell as a user meets it: Tavlo starts on the bundled demo, shows the landing screen while
-// its start-up runs, then the sidebar with the demo's live TV groups; the side menu opens over it.
+// its start-up runs, then the sidebar with the playlist tiles; the side menu opens over it.
 
 #include "AppDriver.h"
 #include "app/channels/live/LiveChannelsParentViewController.h"
@@ -63,7 +63,17 @@ TEST(ShellFlowTest, StartsOnTheLandingScreenThenShowsTheDemoInTheSidebar)
     auto* sidebar = app.Controller<shell::SidebarViewController>();
     ASSERT_NE(sidebar, nullptr);
     EXPECT_FALSE(sidebar->IsMenuOpen());
-    // The first content is the live TV sections: the demo's three groups.
+    // The first content is the playlist tiles: the demo's tile, its name drawn.
+    ASSERT_TRUE(app.WaitUntil([&] { return app.ViewShowing("Tavlo Demo") != nullptr; }))
+        << ::testing::PrintToString(app.TextsOnScreen());
+    app.Advance(1.0);
+    const auto tiles = app.Screenshot("tiles");
+    auto* tileName = dynamic_cast<ui::Label*>(app.ViewShowing("Tavlo Demo"));
+    ASSERT_NE(tileName, nullptr);
+    ExpectLabelsDrawn(app, tiles, {tileName});
+
+    // Its tile opens the playlist's section lists at the live TV tab: the demo's three groups.
+    ASSERT_TRUE(app.OpenPlaylist()) << ::testing::PrintToString(app.TextsOnScreen());
     auto* sections = app.Controller<LiveSections>();
     ASSERT_NE(sections, nullptr);
     EXPECT_EQ(sections->Table().numberOfRowsInSection(0), 3);
@@ -82,6 +92,7 @@ TEST(ShellFlowTest, AClickOnALiveSectionOpensItsChannels)
 {
     flow::AppDriver app;
     ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
+    ASSERT_TRUE(app.OpenPlaylist()) << ::testing::PrintToString(app.TextsOnScreen());
     ASSERT_TRUE(app.ClickText("News")) << ::testing::PrintToString(app.TextsOnScreen());
     LiveChannels* channels = nullptr;
     ASSERT_TRUE(app.WaitUntil([&] {
@@ -167,7 +178,7 @@ TEST(ShellFlowTest, AFirstStartShowsWhatIsNewWithItsTexts)
         auto* shownNow = app.Controller<shell::WhatsNewViewController>();
         return !shownNow || !app.IsOnScreen(shownNow->view());
     }));
-    EXPECT_NE(app.ViewShowing("News"), nullptr);
+    EXPECT_NE(app.ViewShowing("Tavlo Demo"), nullptr);
 }
 
 } // namespace
