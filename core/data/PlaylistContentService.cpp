@@ -1,6 +1,7 @@
 #include "core/data/PlaylistContentService.h"
 
 #include "core/data/DataService.h"
+#include "core/data/LogTruncation.h"
 #include "core/data/SqlNames.h"
 #include "core/data/SqliteError.h"
 

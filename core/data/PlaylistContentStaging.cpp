@@ -1,6 +1,7 @@
 #include "core/data/PlaylistContentStaging.h"
 
 #include "core/data/EntrySearchIndex.h"
+#include "core/data/LogTruncation.h"
 #include "core/data/SqlNames.h"
 
 #include <algorithm>
@@ -30,17 +31,6 @@ std::string ItemColumns(std::string_view position)
         list += column.Name == kPosition ? std::string(position) : column.Name;
     }
     return list;
-}
-
-// After a failed write the log may hold the frames of the rolled-back transaction; truncating
-// it gives their space back (a full disk would otherwise stay full).
-void TruncateLogQuietly(Connection& connection)
-{
-    try {
-        connection.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
-    } catch (const std::exception&) {
-        // The failure that led here is the one to report.
-    }
 }
 
 } // namespace
