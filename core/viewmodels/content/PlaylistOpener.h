@@ -37,11 +37,11 @@ public:
     }
 
 private:
-    template <typename T> static constexpr bool TakesPlaylist = requires
-    {
-        typename T::ParameterType;
-    }
-    &&std::is_convertible_v<models::ServiceRecordK, typename T::ParameterType>;
+    // Whether the screen takes a playlist's record as its parameter.
+    template <typename T>
+    static constexpr bool TakesPlaylist = requires {
+        requires std::is_convertible_v<models::ServiceRecordK, typename T::ParameterType>;
+    };
 
     std::shared_ptr<mvvm::NavigationService> navigation_;
 };
