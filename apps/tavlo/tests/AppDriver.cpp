@@ -2,9 +2,9 @@
 
 #include "ScreenRegistration.h"
 #include "app/shell/sections/SectionListViewControllers.h"
-#include "core/viewmodels/sections/SectionListViewModels.h"
 #include "core/viewmodels/screens/AppStartServices.h"
 #include "core/viewmodels/screens/AppStartViewModel.h"
+#include "core/viewmodels/sections/SectionListViewModels.h"
 #include "platform/base/Preferences.h"
 #include "platform/host/HostWindow.h"
 #include "platform/ui/Animator.h"

@@ -40,6 +40,8 @@
 #include "core/data/PlaylistContentService.h"
 #include "core/data/ProgrammeDataService.h"
 #include "core/data/ProgrammeStore.h"
+#include "core/data/LocalStore11.h"
+#include "core/data/LocalStore8.h"
 #include "core/data/StoreAliases.h"
 #include "core/deviceservices/AppInfoService.h"
 #include "core/deviceservices/LocalNotificationService.h"
@@ -55,6 +57,8 @@
 #include "core/viewmodels/content/ContentQuery.h"
 #include "core/viewmodels/content/DeskTicketSender.h"
 #include "core/viewmodels/content/FilmTransfers.h"
+#include "core/viewmodels/content/IMemberListSource.h"
+#include "core/viewmodels/content/PlaylistTileServices.h"
 #include "core/viewmodels/content/ServiceDeskServices.h"
 #include "core/viewmodels/content/SettingsServiceDeskViewModel.h"
 #include "core/viewmodels/guide/CustomGuideSettings.h"
@@ -62,10 +66,13 @@
 #include "core/viewmodels/guide/LocalGuideFetcher.h"
 #include "core/viewmodels/items/ChannelItemViewModel.h"
 #include "core/viewmodels/items/ProgressItemViewModel.h"
+#include "core/viewmodels/lists/ContentServices.h"
 #include "core/viewmodels/lists/EntryServices.h"
 #include "core/viewmodels/screens/AppStartServices.h"
 #include "core/viewmodels/screens/GeneralScreenRegistration.h"
 #include "core/viewmodels/screens/PeriodicSyncService.h"
+#include "core/viewmodels/search/EntrySearch.h"
+#include "core/viewmodels/sections/LiveChannelListViewModel.h"
 #include "core/viewmodels/services/AppVersionTexts.h"
 #include "core/viewmodels/services/ConfirmingGate.h"
 #include "core/viewmodels/services/DownloadTransfers.h"
@@ -161,6 +168,14 @@ std::map<std::string, Check> RealServices()
         {"DownloadStatusUpdater", Resolves<app::DownloadStatusUpdater>()},
         {"DownloadStore", Resolves<data::DownloadStore>()},
         {"EntryStore", Resolves<data::EntryStore>()},
+        {"EntrySearch", Resolves<EntrySearch>()},
+        {"IContentCounter", Resolves<IContentCounter>()},
+        {"IMemberListSource", Resolves<IMemberListSource>()},
+        {"IParentRecordSource", Resolves<IParentRecordSource>()},
+        {"IPlaylistTileServices", Resolves<IPlaylistTileServices>()},
+        {"LiveChannelListViewModel", Resolves<LiveChannelListViewModel>()},
+        {"OwnerRecordStore", Resolves<data::OwnerRecordStore>()},
+        {"PlaylistStore", Resolves<data::PlaylistStore>()},
         {"GuideCatalog", Resolves<app::GuideCatalog>()},
         {"GuideImporter", Resolves<app::GuideImporter>()},
         {"GuideRefresher", Resolves<app::GuideRefresher>()},
@@ -284,6 +299,14 @@ const std::set<std::string> kFromTheWindow{"IDialogService", "IAppStartupService
 const std::set<std::string> kOptional{"IFilmDetailSource", "IDownloadProgressSink",
                                       "IStartService"};
 
+// Services the screens' modules register beside the core (the guide's stores and its action
+// presenter, the guide's view model over them, the screen a playlist tile opens): the core
+// resolves them only when a screen that needs them is built, and the screens' tests check them.
+const std::set<std::string> kFromTheScreens{
+    "EPGGridViewModel",    "IGuideChannelSource",       "IGuideReader",
+    "IPlaylistOpener",     "IProgrammeActionPresenter", "IProgrammeStore",
+    "IRefreshStateReader", "IRefreshStateWriter"};
+
 std::string ReadText(const std::filesystem::path& path)
 {
     std::ifstream file(path);
@@ -400,7 +423,8 @@ TEST_F(RegistrationTableTest, EveryNameTheSourcesResolveIsInTheTable)
     const auto names = NamesTheSourcesResolve();
     ASSERT_GT(names.size(), 100u) << "the scan of the sources found too little to be right";
     for (const auto& [name, where] : names)
-        EXPECT_TRUE(table.contains(name) || kOptional.contains(name))
+        EXPECT_TRUE(table.contains(name) || kOptional.contains(name) ||
+                    kFromTheScreens.contains(name))
             << name << " (resolved in " << where << ") has no row in the table";
     for (const auto& name : kFromTheWindow)
         EXPECT_TRUE(table.contains(name)) << name;

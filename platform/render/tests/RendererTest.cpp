@@ -337,6 +337,10 @@ TEST(Renderer, AnyChangeInsideARasterizedViewDrawsItsImageAgain)
         renderer.render(*scene.root);
         change.apply(scene);
         renderer.render(*scene.root);
+        EXPECT_TRUE(Near(renderer.pixelAt(change.x, change.y), change.argb));
+        // A change that an opaque subview covers is drawn directly, without the image; the whole
+        // window drawn again must then draw the image anew, not paint the old one.
+        renderer.renderAll(*scene.root);
         EXPECT_EQ(renderer.rasterCache().drawnCount(), 2u);
         EXPECT_TRUE(Near(renderer.pixelAt(change.x, change.y), change.argb));
     }

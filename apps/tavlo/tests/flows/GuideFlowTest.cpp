@@ -34,12 +34,14 @@ ui::AlertController* ShownSheet(const flow::AppDriver& app)
 }
 
 // The programme cells on screen whose programme is not on now (those offer a reminder).
-std::vector<channels::EPGGridViewCell*> CellsNotOnNow(const flow::AppDriver& app)
+std::vector<channels::EPGGridViewCell*> CellsStillToCome(const flow::AppDriver& app)
 {
     std::vector<channels::EPGGridViewCell*> cells;
     for (auto* cell : app.Views<channels::EPGGridViewCell>()) {
         const auto& item = cell->Item();
-        if (!item || !item->Programme() || item->Programme()->IsOnNow() || !app.IsOnScreen(*cell))
+        // Still to come: an ended programme offers its recording instead of a reminder.
+        if (!item || !item->Programme() || item->Programme()->IsOnNow() ||
+            item->Programme()->HasEnded() || !app.IsOnScreen(*cell))
             continue;
         // Wholly inside the grid, so a click lands on it.
         const auto visible = app.VisibleFrame(*cell);
@@ -57,9 +59,12 @@ std::string ReadFile(const std::filesystem::path& path)
     return text.str();
 }
 
+// On a phone: the large layout of a tablet offers no reminder in the programme's sheet.
 TEST(GuideFlowTest, ScrollTheGuidePickAProgrammeAndFindItsReminderInTheCalendar)
 {
-    flow::AppDriver app;
+    flow::AppDriverOptions onAPhone;
+    onAPhone.device = device::UserInterfaceIdiom::Phone;
+    flow::AppDriver app(onAPhone);
     ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
     ASSERT_TRUE(app.OpenPlaylist()) << ::testing::PrintToString(app.TextsOnScreen());
 
@@ -128,12 +133,12 @@ TEST(GuideFlowTest, ScrollTheGuidePickAProgrammeAndFindItsReminderInTheCalendar)
             changed += shown.PixelAt({x, y}) != scrolled.PixelAt({x, y}) ? 1 : 0;
     EXPECT_GT(changed, 100u);
 
-    // A programme not on now offers a recording and a reminder.
-    auto cells = CellsNotOnNow(app);
+    // A programme still to come offers a recording and a reminder.
+    auto cells = CellsStillToCome(app);
     if (cells.empty()) {
         app.Wheel(inGrid, 0, -6);
         app.Advance(0.5);
-        cells = CellsNotOnNow(app);
+        cells = CellsStillToCome(app);
     }
     ASSERT_FALSE(cells.empty()) << app.DescribeTree();
     auto* cell = cells.front();

@@ -6,6 +6,7 @@
 #include "app/channels/episodes/TvSerieChannelEpisodesViewController.h"
 #include "app/channels/live/LiveChannelsParentViewController.h"
 #include "app/channels/live/LiveChannelsViewController.h"
+#include "app/channels/player/TavloFullscreenPlayerViewController.h"
 #include "app/channels/posters/PosterGridViewController.h"
 #include "app/channels/posters/VodChannelCollectionViewCell.h"
 #include "app/shell/root/AppScreens.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/lists/TableView.h"
 #include "player/AppPlayerViewModel.h"
-#include "player/views/FullscreenPlayerViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ using LiveParent =
 using LiveList = channels::LiveChannelsViewController<viewmodels::LiveChannelListViewModel>;
 using SeriesGrid = channels::PosterGridViewController<viewmodels::SeriesListViewModel>;
 using Episodes = channels::TvSerieChannelEpisodesViewController<viewmodels::EpisodesViewModel>;
-using Player = player::FullscreenPlayerViewController<player::AppPlayerViewModel>;
+using Player = channels::TavloFullscreenPlayerViewController<player::AppPlayerViewModel>;
 
 // The labels inside `view` that show text and are on screen.
 std::vector<ui::Label*> LabelsIn(const flow::AppDriver& app, const ui::View& view)
