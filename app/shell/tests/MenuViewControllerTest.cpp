@@ -102,8 +102,8 @@ TEST_F(MenuViewControllerTest, ShowsTheDownloadsEntryOnlyWhileDownloadsAreOn)
         std::vector<std::string> titles;
     };
     const Case cases[] = {
-        {true, {"Playlists", "Movies", "Recordings", "Series", "Downloads", "Settings"}},
-        {false, {"Playlists", "Movies", "Recordings", "Series", "Settings"}},
+        {true, {"Playlists", "Movies", "Favourites", "Series", "Downloads", "Settings"}},
+        {false, {"Playlists", "Movies", "Favourites", "Series", "Settings"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.downloads ? "downloads on" : "downloads off");
