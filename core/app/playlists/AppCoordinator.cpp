@@ -23,9 +23,10 @@ namespace {
 
 // The tag of the coordinator's log lines.
 constexpr const char* kTag = "Playlist work";
+// Said of a first add and of a reload alike: either way nothing stored was changed.
 constexpr const char* kDiskFull =
-    "There is not enough disk space to store the playlist; its previous content was kept. Free "
-    "some space and try again.";
+    "There is not enough disk space to store the playlist; nothing stored was changed. Free some "
+    "space and try again.";
 
 bool IsCodePlaylist(const std::string& address)
 {
