@@ -225,12 +225,16 @@ TEST(StartupFlowTest, TheWindowOpensWithTheSizeAndPlaceItWasLeftAt)
     flow::AppDriverOptions options;
     options.home = home.Path();
     {
+        // Each run finishes its start-up before it stops, as a user's would: work of a
+        // start-up cut short must not run on into the next test's session.
         flow::AppDriver first(options);
+        ASSERT_TRUE(first.WaitForRootScreen()) << first.DescribeTree();
         SDL_SetWindowSize(first.SdlWindow(), 1000, 700);
         SDL_SetWindowPosition(first.SdlWindow(), 40, 30);
         first.Steps(5);
     }
     flow::AppDriver again(options);
+    ASSERT_TRUE(again.WaitForRootScreen()) << again.DescribeTree();
     int width = 0, height = 0, x = 0, y = 0;
     SDL_GetWindowSize(again.SdlWindow(), &width, &height);
     SDL_GetWindowPosition(again.SdlWindow(), &x, &y);
