@@ -69,12 +69,16 @@ void LocalDatabase::CreateTables()
 {
     // The whole start-up runs in one exclusive section so no unit of work can come between.
     auto& connection = *connection_;
-    PersistedEntities::CreateAll(connection, *logger_);
-    logger_->Debug("Creating the entry search index when missing");
-    EntrySearchIndex::Create(connection);
+    // The settings (the write-ahead log first) come before the tables, which are made in one
+    // transaction: a new database is then not synced to disk after each of its dozens of
+    // statements (on a busy disk a first start waited about a second for that before its
+    // window showed anything).
     logger_->Debug("Running the start-up statements");
     for (const auto& statement : StartupStatements())
         connection.Scalar(statement);
+    connection.RunInTransaction([&] { PersistedEntities::CreateAll(connection, *logger_); });
+    logger_->Debug("Creating the entry search index when missing");
+    EntrySearchIndex::Create(connection);
     logger_->Debug("The local database is ready");
 }
 

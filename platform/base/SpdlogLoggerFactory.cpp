@@ -73,13 +73,12 @@ private:
     std::shared_ptr<spdlog::logger> logger_;
 };
 
-constexpr const char* kJournalSocket = "/run/systemd/journal/socket";
-
 } // namespace
 
 struct SpdlogLoggerFactory::Impl {
     Options options;
     std::vector<spdlog::sink_ptr> sinks;
+    bool journal = false;
 };
 
 SpdlogLoggerFactory::SpdlogLoggerFactory(Options options) : impl_(std::make_shared<Impl>())
@@ -98,9 +97,11 @@ SpdlogLoggerFactory::SpdlogLoggerFactory(Options options) : impl_(std::make_shar
     }
     // The journal listens on this socket when it runs; without it nothing would arrive.
     std::error_code error;
-    if (options.journalIdentifier && std::filesystem::exists(kJournalSocket, error))
+    if (options.journalIdentifier && std::filesystem::exists(options.journalSocket, error)) {
         impl_->sinks.push_back(
             std::make_shared<spdlog::sinks::systemd_sink_mt>(*options.journalIdentifier));
+        impl_->journal = true;
+    }
 }
 
 SpdlogLoggerFactory::~SpdlogLoggerFactory()
@@ -116,6 +117,11 @@ std::shared_ptr<ILogger> SpdlogLoggerFactory::CreateLogger(std::string_view cate
     logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %n: %v");
     logger->flush_on(spdlog::level::warn);
     return std::make_shared<SpdlogLogger>(std::move(logger));
+}
+
+bool SpdlogLoggerFactory::WritesToJournal() const
+{
+    return impl_->journal;
 }
 
 void SpdlogLoggerFactory::Flush()

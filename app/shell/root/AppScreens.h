@@ -47,7 +47,8 @@ using AppLiveSectionsViewModel = AppSectionsViewModel<0>;
 using AppFilmSectionsViewModel = AppSectionsViewModel<1>;
 using AppSeriesSectionsViewModel = AppSectionsViewModel<2>;
 
-// The screen a playlist chosen on its tile opens: the section lists at the live tab.
+// The screen a playlist chosen on its tile opens: the section lists of that playlist at the
+// live tab (the menu opens the same tabs without a playlist, over every playlist).
 using AppPlaylistScreen = AppLiveSectionsViewModel;
 
 // The screens the side menu opens, in menu order: the playlist tiles, the sections of films,

@@ -2,6 +2,7 @@
 
 #include "app/shell/player/IPlayerService.h"
 #include "app/shell/startup/IActivationListener.h"
+#include "core/app/playlists/AppCoordinator.h"
 #include "core/app/playlists/PlaylistTriggers.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/MainThread.h"
@@ -108,7 +109,20 @@ bool AppDelegate::OpenAddress(std::string_view address)
     if (!playlist)
         return false;
     auto provider = provider_.lock();
-    auto inbox = provider ? provider->TryResolve<app::PlaylistTextInbox>() : nullptr;
+    if (!provider)
+        return true;
+    // The coordinator's import adds a playlist it does not know yet and reloads one it does;
+    // the text inbox only reloads stored playlists, so it takes the address only where no
+    // coordinator runs.
+    if (auto coordinator = provider->TryResolve<app::AppCoordinator>()) {
+        auto import = [](std::shared_ptr<app::AppCoordinator> coordinator,
+                         std::string address) -> async::Task<void> {
+            co_await coordinator->ImportAsync(std::move(address), std::nullopt, {});
+        };
+        async::FireAndForget(import(std::move(coordinator), *playlist), LoggerOf(*provider));
+        return true;
+    }
+    auto inbox = provider->TryResolve<app::PlaylistTextInbox>();
     if (!inbox)
         return true;
     inbox->Submit(*playlist);

@@ -577,6 +577,11 @@ std::shared_ptr<di::ServiceProvider> ShellApplication::Provider() const
     return session_ ? session_->provider : nullptr;
 }
 
+AppDelegate* ShellApplication::Delegate() const
+{
+    return session_ ? session_->appDelegate.get() : nullptr;
+}
+
 bool ShellApplication::StartupFinished() const
 {
     return session_ && session_->startupFinished;

@@ -24,6 +24,8 @@ class WindowRootHost;
 
 namespace tavlo::shell {
 
+class AppDelegate;
+
 // The screens of the modules above the shell, which the shell cannot name: the application adds
 // their services before the container is built and their screens to the registry after.
 struct ScreenModules {
@@ -68,6 +70,8 @@ public:
     host::HostWindow& Window();
     ui::WindowRootHost& RootHost();
     std::shared_ptr<di::ServiceProvider> Provider() const;
+    // The application's events go to it; null once stopped.
+    AppDelegate* Delegate() const;
     // Whether the landing screen's start-up jobs have finished.
     bool StartupFinished() const;
     // Whether the root screen (the sidebar with the side menu and the first content's rows) has

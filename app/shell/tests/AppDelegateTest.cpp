@@ -176,5 +176,24 @@ TEST_F(AppDelegateTest, ARemoteNotificationNobodyHandlesIsNoData)
               AppDelegate::FetchResult::NoData);
 }
 
+TEST(AppDelegateWithoutServices, EveryEventIsSkippedQuietlyWhenNothingIsRegistered)
+{
+    // No logger, no inboxes, no listener: the delegate must not throw for a missing service.
+    auto provider = di::ServiceCollection().Build();
+    auto center =
+        std::make_shared<device::NotificationCenter>(std::make_shared<base::ManualClock>());
+    center->SetApplicationIconBadgeNumber(2);
+    AppDelegate delegate(provider, center, {"tavlo", "tavlo:https://example.org/a.m3u"});
+    using Result = AppDelegate::FetchResult;
+    for (const auto& payload :
+         {nlohmann::json::object(), nlohmann::json{{"tavlo", "text"}},
+          nlohmann::json{{"tavlo", {{"playlist", "https://example.org/c.m3u"}}}}})
+        EXPECT_EQ(delegate.DidReceiveRemoteNotification(payload), Result::NoData) << payload;
+    EXPECT_NO_THROW(delegate.DidBecomeActive());
+    EXPECT_EQ(center->ApplicationIconBadgeNumber(), 0);
+    EXPECT_NO_THROW(delegate.DidEnterBackground());
+    EXPECT_TRUE(delegate.OpenAddress("https://example.org/b.m3u"));
+}
+
 } // namespace
 } // namespace tavlo::shell

@@ -1,7 +1,9 @@
 #include "AppDriver.h"
 
 #include "ScreenRegistration.h"
+#include "app/shell/demo/DemoInstaller.h"
 #include "app/shell/sections/SectionListViewControllers.h"
+#include "app/shell/sidebar/SidebarViewController.h"
 #include "core/viewmodels/screens/AppStartServices.h"
 #include "core/viewmodels/screens/AppStartViewModel.h"
 #include "core/viewmodels/sections/SectionListViewModels.h"
@@ -182,14 +184,14 @@ std::size_t ScreenImage::ContrastingPixelsIn(ui::Rect area, int difference) cons
 
 AppDriver::AppDriver(AppDriverOptions options)
     : options_(std::move(options)), home_("tavlo-flow"),
-      clock_(std::make_shared<base::ManualClock>())
+      homePath_(options_.home.value_or(home_.Path())), clock_(std::make_shared<base::ManualClock>())
 {
     std::map<std::string, std::string> variables;
     for (const auto& [variable, folder] :
          {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CACHE_HOME", "cache"},
           std::pair{"XDG_STATE_HOME", "state"}, std::pair{"XDG_CONFIG_HOME", "config"}}) {
-        fs::create_directories(home_ / folder);
-        variables[variable] = (home_ / folder).string();
+        fs::create_directories(homePath_ / folder);
+        variables[variable] = (homePath_ / folder).string();
     }
     // The real X window under xvfb-run; SDL's off-screen driver without a display.
     if (!HasDisplay())
@@ -205,11 +207,12 @@ AppDriver::AppDriver(AppDriverOptions options)
     shell::LaunchOptions launch;
     launch.device = options_.device;
     launch.playlist = options_.playlist;
+    launch.openedAddress = options_.openedAddress;
     application_ = std::make_unique<shell::ShellApplication>(
         launch, std::vector<std::string>{"tavlo"}, TAVLO_DEMO_DIR, AppScreenModules());
     if (auto status = application_->Start())
         throw std::runtime_error("Tavlo did not start (status " + std::to_string(*status) +
-                                 "); its log is in " + (home_ / "state").string());
+                                 "); its log is in " + (homePath_ / "state").string());
     if (options_.whatsNew == WhatsNew::Skip) {
         // As if this version had started before: the start-up reads this only after its
         // background work, so later than here.
@@ -291,6 +294,37 @@ bool AppDriver::OpenPlaylist(std::string_view name)
         return sections && sections->isViewLoaded() &&
                sections->Table().numberOfRowsInSection(0) > 0;
     });
+}
+
+bool AppDriver::AddPlaylist(const std::string& address, const std::string& name)
+{
+    const auto outcome = Await(shell::DemoInstaller::AddPlaylistAsync(Provider(), address, name));
+    return outcome && outcome->Loaded();
+}
+
+bool AppDriver::OpenFromMenu(std::string_view title)
+{
+    auto* sidebar = Controller<shell::SidebarViewController>();
+    auto* button = LeadingBarButton();
+    if (!sidebar || !button)
+        return false;
+    Click(*button);
+    if (!WaitUntil([&] { return sidebar->IsMenuOpen(); }))
+        return false;
+    // The entries unfold after the menu slid in.
+    Advance(0.5);
+    return ClickText(title) && WaitUntil([&] { return sidebar->OpenFraction() == 0; });
+}
+
+void AppDriver::ChangeFocus(Focus focus)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = application_->Window().windowId();
+    event.window.event =
+        focus == Focus::Gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(event);
+    Steps(2);
 }
 
 void AppDriver::Push(SDL_Event event)
@@ -593,7 +627,7 @@ fs::path AppDriver::ScreenshotFolder() const
 {
     if (auto folder = Environment("TAVLO_FLOW_SCREENSHOTS"); folder && !folder->empty())
         return *folder;
-    return home_ / "screenshots";
+    return homePath_ / "screenshots";
 }
 
 ScreenImage AppDriver::Screenshot(const std::string& name)

@@ -29,6 +29,8 @@
 //     PNGs when writing a flow.
 
 #include "app/shell/startup/ShellApplication.h"
+#include "platform/async/FireAndForget.h"
+#include "platform/async/Task.h"
 #include "platform/base/Clock.h"
 #include "platform/device/DeviceInformation.h"
 #include "platform/di/ServiceProvider.h"
@@ -94,12 +96,20 @@ private:
 // Whether the what's-new screen, which a first start shows over the root screen, may show.
 enum class WhatsNew { Skip, Show };
 
+// Which way the window's keyboard focus changes.
+enum class Focus { Gained, Lost };
+
 struct AppDriverOptions {
     device::UserInterfaceIdiom device = device::UserInterfaceIdiom::Pad;
     // Skipped by default: the flows start on the root screen, as every later start does.
     WhatsNew whatsNew = WhatsNew::Skip;
     // A playlist to add at start in place of the demo.
     std::optional<std::string> playlist;
+    // An address given on the command line, as `tavlo ADDRESS` does.
+    std::optional<std::string> openedAddress;
+    // The folder the application's XDG folders are made in; a fresh temporary one by default. A
+    // later driver on the folder of an earlier one starts where that one stopped.
+    std::optional<std::filesystem::path> home;
     // How many steps WaitUntil takes at most before it gives up.
     std::size_t stepLimit = 4000;
     // How long one step waits (real time) for input or posted work when nothing is due. It only
@@ -118,7 +128,7 @@ public:
     AppDriver& operator=(const AppDriver&) = delete;
 
     // The application's folders: <Home>/data, cache, state, config.
-    const std::filesystem::path& Home() const { return home_.Path(); }
+    const std::filesystem::path& Home() const { return homePath_; }
     shell::ShellApplication& Application() { return *application_; }
     ui::Window& Root();
     SDL_Window* SdlWindow() const;
@@ -137,6 +147,32 @@ public:
     // From the playlist tiles (the first screen) a click on the playlist's tile, then steps
     // until its section lists show at the live TV tab with their rows.
     bool OpenPlaylist(std::string_view name = "Tavlo Demo");
+    // Adds the playlist at `address` as the user's own, through the coordinator; steps until it
+    // is stored. False when it could not be loaded.
+    bool AddPlaylist(const std::string& address, const std::string& name);
+    // Runs `task` on the main thread and steps until it completed; none when it failed or the
+    // step limit ran out first.
+    template <typename T> std::optional<T> Await(async::Task<T> task)
+    {
+        // Shared with the task, which may outlive a wait that gave up.
+        auto result = std::make_shared<std::optional<T>>();
+        auto done = std::make_shared<bool>(false);
+        auto run = [](async::Task<T> task, std::shared_ptr<std::optional<T>> result,
+                      std::shared_ptr<bool> done) -> async::Task<void> {
+            try {
+                *result = co_await std::move(task);
+            } catch (...) {
+            }
+            *done = true;
+        };
+        async::FireAndForget(run(std::move(task), result, done));
+        if (!WaitUntil([&] { return *done; }))
+            return std::nullopt;
+        return std::move(*result);
+    }
+    // Opens the side menu with its button and chooses the entry titled `title`; steps until the
+    // menu has closed. False when a step of it failed.
+    bool OpenFromMenu(std::string_view title);
     const std::shared_ptr<base::ManualClock>& Clock() const { return clock_; }
 
     // Input, as SDL events on the window's queue; each is followed by a few steps.
@@ -153,6 +189,8 @@ public:
     void Wheel(ui::Point point, double lines, double horizontalLines = 0);
     void PressKey(SDL_Keycode key, std::uint16_t modifiers = KMOD_NONE);
     void TypeText(std::string_view text);
+    // The window gains or loses the keyboard focus, as when the user switches windows.
+    void ChangeFocus(Focus focus);
 
     // The view tree. A view is on screen when it and its ancestors are shown (not hidden, not
     // transparent) and part of it lies inside the window and every clipping ancestor.
@@ -220,6 +258,7 @@ private:
 
     AppDriverOptions options_;
     testing::TempDir home_;
+    std::filesystem::path homePath_;
     std::map<std::string, std::optional<std::string>> savedEnvironment_;
     std::shared_ptr<base::ManualClock> clock_;
     std::unique_ptr<shell::ShellApplication> application_;

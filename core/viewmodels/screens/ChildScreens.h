@@ -10,12 +10,20 @@
 namespace tavlo::viewmodels {
 
 // Shows the child screens `TChildren`, in order, each after the one before was shown, without a
-// parameter. A child that cannot be shown ends the sequence with its failure.
+// parameter or each with the same one. A child that cannot be shown ends the sequence with its
+// failure.
 template <typename... TChildren> class ChildScreens {
 public:
     static async::Task<void> ShowInTurnAsync(std::shared_ptr<mvvm::NavigationService> navigation)
     {
         co_await ShowFrom<TChildren...>(std::move(navigation));
+    }
+
+    template <typename TParameter>
+    static async::Task<void> ShowInTurnAsync(std::shared_ptr<mvvm::NavigationService> navigation,
+                                             TParameter parameter)
+    {
+        co_await ShowFrom<TParameter, TChildren...>(std::move(navigation), std::move(parameter));
     }
 
 private:
@@ -25,6 +33,15 @@ private:
         co_await navigation->template NavigateAsync<TFirst>();
         if constexpr (sizeof...(TRest) > 0)
             co_await ShowFrom<TRest...>(std::move(navigation));
+    }
+
+    template <typename TParameter, typename TFirst, typename... TRest>
+    static async::Task<void> ShowFrom(std::shared_ptr<mvvm::NavigationService> navigation,
+                                      TParameter parameter)
+    {
+        co_await navigation->template NavigateAsync<TFirst>(parameter);
+        if constexpr (sizeof...(TRest) > 0)
+            co_await ShowFrom<TParameter, TRest...>(std::move(navigation), std::move(parameter));
     }
 };
 

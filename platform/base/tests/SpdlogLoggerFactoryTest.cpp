@@ -51,5 +51,38 @@ TEST(SpdlogLoggerFactoryTest, NoSinkSeesCredentials)
     }
 }
 
+// The journal gets the lines when it is asked for and listens (its socket is there).
+struct JournalCase {
+    const char* name;
+    bool identifier;
+    bool socketThere;
+    bool expected;
+};
+
+class SpdlogJournalTest : public ::testing::TestWithParam<JournalCase> {};
+
+TEST_P(SpdlogJournalTest, WritesToTheJournalOnlyWhenAskedAndItListens)
+{
+    TempDir dir;
+    SpdlogLoggerFactory::Options options;
+    options.console = false;
+    options.logFolder = dir / "logs";
+    options.journalSocket = dir / "journal.socket";
+    if (GetParam().socketThere)
+        std::ofstream(options.journalSocket) << "";
+    if (GetParam().identifier)
+        options.journalIdentifier = "tavlo-test";
+    SpdlogLoggerFactory factory(options);
+    EXPECT_EQ(factory.WritesToJournal(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journal, SpdlogJournalTest,
+                         ::testing::Values(JournalCase{"AskedAndListening", true, true, true},
+                                           JournalCase{"AskedWithoutJournal", true, false, false},
+                                           JournalCase{"NotAsked", false, true, false}),
+                         [](const ::testing::TestParamInfo<JournalCase>& info) {
+                             return info.param.name;
+                         });
+
 } // namespace
 } // namespace tavlo::base

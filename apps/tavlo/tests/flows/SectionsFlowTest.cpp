@@ -3,6 +3,7 @@
 // and an episode plays in the full-screen player.
 
 #include "AppDriver.h"
+#include "LoopbackMedia.h"
 #include "app/channels/episodes/TvSerieChannelEpisodesViewController.h"
 #include "app/channels/live/LiveChannelsParentViewController.h"
 #include "app/channels/live/LiveChannelsViewController.h"
@@ -17,6 +18,8 @@
 #include "player/AppPlayerViewModel.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tavlo {
 namespace {
@@ -46,6 +49,66 @@ void ExpectLabelsDrawn(const flow::AppDriver& app, const flow::ScreenImage& imag
     for (auto* label : labels)
         EXPECT_GT(image.LightPixelsIn(app.VisibleFrame(*label), 120), 15u)
             << "\"" << label->text() << "\" is not drawn in " << image.Path();
+}
+
+// The names of the rows of the section list `T` shows now, sorted.
+template <typename T> std::vector<std::string> GroupNames(const flow::AppDriver& app)
+{
+    std::vector<std::string> names;
+    auto* sections = app.Controller<T>();
+    if (!sections || !sections->isViewLoaded())
+        return names;
+    for (const auto& item : sections->ViewModel()->Sections())
+        names.push_back(item->Name());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using FilmSections = shell::VodSectionsViewController<viewmodels::KindOneViewModelF>;
+using SeriesSections = shell::TvSerieSectionsViewController<viewmodels::KindTwoViewModelF>;
+
+// A second playlist beside the demo, whose groups are none of the demo's.
+constexpr const char* kSecondPlaylist = "#EXTM3U\n"
+                                        "#EXTINF:-1 group-title=\"Weather\",Weather Now\n"
+                                        "http://127.0.0.1:9/weather.ts\n"
+                                        "#EXTINF:-1 group-title=\"Dramas\",Long Road\n"
+                                        "http://127.0.0.1:9/movie/long-road.mp4\n"
+                                        "#EXTINF:-1 group-title=\"Harbour\",Harbour S01E01\n"
+                                        "http://127.0.0.1:9/series/harbour-1-1.mkv\n";
+
+TEST(SectionsFlowTest, EachPlaylistsTileShowsOnlyItsOwnGroupsAndTheMenuShowsEveryPlaylists)
+{
+    flow::LoopbackMedia media;
+    media.ServeText("/second.m3u", kSecondPlaylist, "audio/x-mpegurl");
+    flow::AppDriver app;
+    ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
+    ASSERT_TRUE(app.AddPlaylist(media.Address("/second.m3u"), "Second"));
+
+    using Names = std::vector<std::string>;
+    // The tiles move into place once the new one came; a click lands where they settled.
+    app.Advance(1.0);
+    ASSERT_TRUE(app.OpenPlaylist("Tavlo Demo")) << ::testing::PrintToString(app.TextsOnScreen());
+    EXPECT_EQ(GroupNames<LiveSections>(app), (Names{"Music", "News", "Sport"}));
+    ASSERT_TRUE(app.ClickText("Series"));
+    ASSERT_TRUE(app.WaitUntil([&] { return !GroupNames<SeriesSections>(app).empty(); }));
+    EXPECT_EQ(GroupNames<SeriesSections>(app), Names{"Orbit"});
+
+    ASSERT_TRUE(app.OpenFromMenu("Playlists")) << ::testing::PrintToString(app.TextsOnScreen());
+    ASSERT_TRUE(app.OpenPlaylist("Second")) << ::testing::PrintToString(app.TextsOnScreen());
+    EXPECT_EQ(GroupNames<LiveSections>(app), Names{"Weather"});
+    app.Advance(1.0);
+    const auto second = app.Screenshot("second-playlist-groups");
+    EXPECT_NE(app.ViewShowing("Weather"), nullptr);
+    EXPECT_EQ(app.ViewShowing("News"), nullptr) << "the demo's group shows in " << second.Path();
+    ASSERT_TRUE(app.ClickText("Series"));
+    ASSERT_TRUE(app.WaitUntil([&] { return !GroupNames<SeriesSections>(app).empty(); }));
+    EXPECT_EQ(GroupNames<SeriesSections>(app), Names{"Harbour"});
+
+    // The menu's films hold the groups of every playlist.
+    ASSERT_TRUE(app.OpenFromMenu("Movies")) << ::testing::PrintToString(app.TextsOnScreen());
+    ASSERT_TRUE(app.WaitUntil([&] { return GroupNames<FilmSections>(app).size() == 2; }))
+        << ::testing::PrintToString(GroupNames<FilmSections>(app));
+    EXPECT_EQ(GroupNames<FilmSections>(app), (Names{"Dramas", "Films"}));
 }
 
 TEST(SectionsFlowTest, AClickOnALiveGroupOpensItsChannels)
