@@ -7,6 +7,7 @@
 #include "app/channels/player/TavloFullscreenPlayerView.h"
 #include "app/channels/player/TavloFullscreenPlayerViewController.h"
 #include "app/channels/player/TavloMiniPlayerView.h"
+#include "app/channels/player/TavloPlayerInfoView.h"
 #include "app/channels/player/TavloZappingAnchorView.h"
 #include "app/channels/player/TavloZappingView.h"
 #include "core/models/ChannelModelFields.h"
@@ -93,6 +94,11 @@ TEST(PlayerFlowTest, ALiveChannelPlaysZapsAndGoesOnInTheMiniPlayer)
     EXPECT_TRUE(playerView.IsZappingVisible());
     app.Advance(0.5);
     ExpectColourBars(app.Screenshot("zapped"), app.VisibleFrame(*video), kSportBars);
+    // The information band tells what is on now on the sport channel, from the demo's guide.
+    auto& band = playerView.InfoView();
+    ASSERT_TRUE(app.WaitUntil([&] { return !band.SubtitleLabel().text().empty(); }, 120));
+    EXPECT_NE(band.DescriptionLabel().text().find("on Tavlo Sport"), std::string::npos)
+        << band.DescriptionLabel().text();
 
     // With the panel open, moving the mouse brings the handle back beside it.
     ASSERT_TRUE(app.WaitUntil([&] { return !app.IsOnScreen(anchor) && !playerView.IsBusy(); }, 400))
