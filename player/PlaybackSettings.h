@@ -2,7 +2,10 @@
 
 #include "platform/base/TimeSpan.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tavlo::base {
 class Preferences;
@@ -10,8 +13,9 @@ class Preferences;
 
 namespace tavlo::player {
 
-// Media options the engine adds to every item it opens. The caching spans are settings so that
-// tests and tools can start playback without the default ten seconds of buffering.
+// Media options the engine adds to every item it opens, and how its second player is made. The
+// caching spans are settings so that tests and tools can start playback without the default ten
+// seconds of buffering.
 class PlaybackSettings {
 public:
     static constexpr const char* kFileCachingKey = "player.file_caching_ms";
@@ -22,6 +26,10 @@ public:
     base::TimeSpan FileCaching = kDefaultCaching;
     base::TimeSpan NetworkCaching = kDefaultCaching;
     bool HardwareDecoding = true;
+    // The second player that plays while casting: its instance's options (the silence loops)
+    // and the silent file it plays (empty: "player/silence.wav" in the cache folder).
+    std::vector<std::string> SecondaryEngineOptions{"--input-repeat=65535"};
+    std::filesystem::path SecondaryMediaPath;
 
     // Reads the three settings, keeping the default for a missing or negative value.
     static PlaybackSettings FromPreferences(const base::Preferences& preferences);

@@ -1,12 +1,14 @@
 #include "player/PlayerEngine.h"
 
 #include "platform/async/MainThread.h"
+#include "platform/base/AppFolders.h"
 #include "platform/base/AsciiText.h"
 #include "platform/base/Logger.h"
 #include "platform/base/PercentEncoding.h"
 #include "platform/base/Redaction.h"
 #include "player/PlaybackRules.h"
 #include "player/RendererItem.h"
+#include "player/SecondaryPlayer.h"
 
 #include <vlc/vlc.h>
 
@@ -175,6 +177,7 @@ PlayerEngine::PlayerEngine(std::shared_ptr<IEngineOptionsProvider> optionsProvid
 PlayerEngine::~PlayerEngine()
 {
     *alive_ = nullptr;
+    secondary_.reset();
     // Detaching waits for a notification being delivered, so none can reach freed hooks.
     UnsubscribeFromPlayerEvents();
     libvlc_media_player_stop(player_);
@@ -358,8 +361,42 @@ std::string PlayerEngine::CropGeometry() const
 
 void PlayerEngine::SetRenderer(std::shared_ptr<RendererItem> item)
 {
+    // Back to local output the silence has nothing left to stand in for; left playing, nothing
+    // could stop it any more.
+    if (!item && secondary_)
+        secondary_->Stop();
     renderer_ = std::move(item);
     libvlc_media_player_set_renderer(player_, renderer_ ? renderer_->Native() : nullptr);
+}
+
+void PlayerEngine::StartSecondaryPlayback()
+{
+    if (!renderer_)
+        return;
+    if (!secondary_) {
+        const auto path = settings_.SecondaryMediaPath.empty()
+                              ? base::AppFolders::Cache() / "player" / "silence.wav"
+                              : settings_.SecondaryMediaPath;
+        try {
+            secondary_ = std::make_unique<SecondaryPlayer>(settings_.SecondaryEngineOptions, path);
+        } catch (const std::exception& error) {
+            base::FallbackLogger("player")->Warning("no second player while casting: {}",
+                                                    error.what());
+            return;
+        }
+    }
+    secondary_->Play();
+}
+
+void PlayerEngine::StopSecondaryPlayback()
+{
+    if (renderer_ && secondary_)
+        secondary_->Stop();
+}
+
+bool PlayerEngine::IsSecondaryPlaybackStarted() const
+{
+    return secondary_ && secondary_->IsStarted();
 }
 
 std::vector<TrackDescription> PlayerEngine::AudioTracks() const

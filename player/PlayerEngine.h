@@ -20,6 +20,7 @@ struct libvlc_media_t;
 namespace tavlo::player {
 
 class RendererItem;
+class SecondaryPlayer;
 
 // The one owner of libVLC: the instance, the media player and the current media item. It plays
 // addresses, pauses, resumes, stops, seeks, lists and selects tracks, cycles the picture between
@@ -65,9 +66,17 @@ public:
     std::string CropGeometry() const;
     int AspectIndex() const { return aspectIndex_; }
 
-    // Casting. Null returns to local output. The caller resumes playback afterwards.
+    // Casting. Null returns to local output (and stops the second player). The caller resumes
+    // playback afterwards.
     void SetRenderer(std::shared_ptr<RendererItem> item);
     std::shared_ptr<RendererItem> CurrentRenderer() const { return renderer_; }
+    // While a renderer is set: the second player (on an instance of its own) plays silence on
+    // this computer, or stops. Without a renderer both do nothing. The second player is made
+    // the first time it plays; when it cannot be made, that is logged and casting goes on.
+    void StartSecondaryPlayback();
+    void StopSecondaryPlayback();
+    // The second player was started and is opening or playing.
+    bool IsSecondaryPlaybackStarted() const;
 
     // Detaches the native handlers, attaches them anew and steps the aspect cycle, so every
     // notification is still re-raised exactly once.
@@ -120,6 +129,7 @@ private:
     std::shared_ptr<IVideoSurface> videoSurface_;
     PlaybackSettings settings_;
     std::shared_ptr<RendererItem> renderer_;
+    std::unique_ptr<SecondaryPlayer> secondary_;
     libvlc_media_t* media_ = nullptr;
     libvlc_instance_t* instance_ = nullptr;
     libvlc_media_player_t* player_ = nullptr;

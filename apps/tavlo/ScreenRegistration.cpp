@@ -79,6 +79,7 @@ void InstallZappingServices(const std::shared_ptr<di::ServiceProvider>& provider
         return container ? container->TryResolve<shell::IPlayerService>() : nullptr;
     };
     services.Messenger = provider->TryResolve<base::Messenger>();
+    services.Programmes = provider->TryResolve<viewmodels::IChannelProgrammeSource>();
     services.MakeItem = [weak]() -> std::shared_ptr<viewmodels::ChannelItemViewModel> {
         auto container = weak.lock();
         return container ? container->TryResolve<viewmodels::ChannelItemViewModel>() : nullptr;

@@ -27,5 +27,15 @@ inline const std::optional<std::string>& ProgrammeTitle(const ProgrammeModel& m)
 {
     return m.Text2;
 }
+// The guide's sub-title of the programme (an episode's own name).
+inline const std::optional<std::string>& ProgrammeSubtitle(const ProgrammeModel& m)
+{
+    return m.Text3;
+}
+// The guide's description of the programme.
+inline const std::optional<std::string>& ProgrammeDescription(const ProgrammeModel& m)
+{
+    return m.Text4;
+}
 
 } // namespace tavlo::models

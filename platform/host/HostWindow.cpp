@@ -90,6 +90,13 @@ bool CanDrawInto(const SDL_Surface& target, const render::Renderer& renderer)
            target.h == renderer.pixelHeight();
 }
 
+// The one event type that wakes the loop, shared by every window.
+Uint32 WakeEvent()
+{
+    static const Uint32 wake = SDL_RegisterEvents(1);
+    return wake;
+}
+
 void ConnectClipboard()
 {
     ui::Pasteboard::general().connect(
@@ -126,7 +133,6 @@ struct HostWindow::Impl {
     {
         if (composed)
             cairo_surface_destroy(composed);
-        async::MainThread::Instance().SetWakeHook(nullptr);
         if (window)
             SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -165,14 +171,7 @@ HostWindow::HostWindow(HostOptions options) : impl_(std::make_unique<Impl>())
     if (!impl_->window)
         throw std::runtime_error(
             fmt::format("HostWindow: cannot open \"{}\": {}", options.title, SDL_GetError()));
-    impl_->wakeEvent = SDL_RegisterEvents(1);
-    // Posted work wakes the event wait; SDL_PushEvent is safe from any thread.
-    const Uint32 wake = impl_->wakeEvent;
-    async::MainThread::Instance().SetWakeHook([wake] {
-        SDL_Event e{};
-        e.type = wake;
-        SDL_PushEvent(&e);
-    });
+    impl_->wakeEvent = WakeEvent();
     const ui::Size size = impl_->pointSize();
     root_ = std::make_shared<ui::Window>(ui::Rect{{0, 0}, size});
     root_->setBackgroundColor(ui::Color::systemBackground());
@@ -181,6 +180,14 @@ HostWindow::HostWindow(HostOptions options) : impl_(std::make_unique<Impl>())
     if (open.empty()) {
         SDL_StartTextInput();
         ConnectClipboard();
+        // Posted work wakes the event wait of whichever window's loop runs; SDL_PushEvent is
+        // safe from any thread. One hook serves every window, so it stays until the last goes.
+        const Uint32 wake = impl_->wakeEvent;
+        async::MainThread::Instance().SetWakeHook([wake] {
+            SDL_Event e{};
+            e.type = wake;
+            SDL_PushEvent(&e);
+        });
     }
     open.push_back(this);
     // The input method's candidate window goes beside the caret of the focused text view.
@@ -195,6 +202,7 @@ HostWindow::~HostWindow()
     if (open.empty()) {
         SDL_StopTextInput();
         ui::Pasteboard::general().connect(nullptr, nullptr);
+        async::MainThread::Instance().SetWakeHook(nullptr);
     }
 }
 
@@ -244,8 +252,9 @@ WakeReason HostWindow::runOnce(std::chrono::milliseconds maxWait)
     if (auto next = loop.secondsUntilNextWork())
         wait = std::min<long long>(wait, *next <= 0 ? kFrameMilliseconds
                                                     : (long long)std::ceil(*next * 1000));
-    if (impl_->fullRedraw || root_->hasDamage() || impl_->videoChanged)
-        wait = 0;
+    for (HostWindow* w : OpenWindows())
+        if (w->impl_->fullRedraw || w->root_->hasDamage() || w->impl_->videoChanged)
+            wait = 0;
     SDL_Event event;
     WakeReason reason = WakeReason::Timeout;
     const int timeout = int(std::clamp<long long>(wait, 0, 1 << 30));
@@ -287,7 +296,19 @@ void HostWindow::handle(const void* raw)
             impl_->fullRedraw = true;
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
             impl_->fullRedraw = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            // With a second window open SDL sends no quit when the first one closes.
+            if (onCloseRequested)
+                onCloseRequested();
+            else
+                quitting_ = true;
         }
+        break;
+    case SDL_DISPLAYEVENT:
+        if ((e.display.event == SDL_DISPLAYEVENT_CONNECTED ||
+             e.display.event == SDL_DISPLAYEVENT_DISCONNECTED) &&
+            onDisplaysChanged)
+            onDisplaysChanged();
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_X1) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -59,6 +60,13 @@ public:
 
     // SDL's identifier of the window.
     std::uint32_t windowId() const;
+
+    // The user asks to close this window. Without a handler the window quits, as closing the
+    // only window does; a second window's owner closes it instead.
+    std::function<void()> onCloseRequested;
+    // A display was connected or disconnected (SDL's hot-plug events reach the window whose
+    // loop runs).
+    std::function<void()> onDisplaysChanged;
 
     // Writes what the window shows now as a PNG; throws std::runtime_error naming the path.
     void writeScreenshot(const std::string& path);

@@ -154,6 +154,20 @@ void DrawShadow(cairo_t* cr, const ui::Layer& layer, const Rect& bounds, double 
 
 } // namespace
 
+struct Renderer::KeptBlur {
+    int x = 0, y = 0, w = 0, h = 0;
+    double radius = 0;
+    std::vector<std::uint8_t> backdrop;
+    cairo_surface_t* blurred = nullptr;
+    std::uint64_t lastUse = 0;
+
+    ~KeptBlur()
+    {
+        if (blurred)
+            cairo_surface_destroy(blurred);
+    }
+};
+
 Renderer::Renderer(ui::Size pointSize, double scale)
     : size_(pointSize), scale_(scale), rasters_(std::make_unique<RasterCache>(kRasterBudgetBytes))
 {
@@ -287,6 +301,10 @@ const std::vector<Rect>& Renderer::render(ui::View& root)
         if (!clipped.isEmpty())
             rects_.push_back(clipped);
     }
+    if (!rects_.empty()) {
+        const ui::PresentationState& p = root.presentation();
+        widenDamageOverBlurs(root, {-p.frame.origin.x, -p.frame.origin.y});
+    }
     // Many small rects cost more in clipping than one that holds them all.
     if (rects_.size() > 16) {
         Rect all;
@@ -366,6 +384,79 @@ bool Renderer::liesUnderCover(const ui::View& view) const
     return std::find(coverPath_.begin(), coverPath_.end(), &view) == coverPath_.end();
 }
 
+void Renderer::widenDamageOverBlurs(const ui::View& view, ui::Point origin)
+{
+    const ui::PresentationState& p = view.presentation();
+    if (view.isHidden() || p.alpha <= 0.001)
+        return;
+    const Rect frame{{origin.x + p.frame.origin.x, origin.y + p.frame.origin.y}, p.frame.size};
+    // A blur reads every pixel under its view. Drawn again in part, it would read the rest from
+    // its own earlier picture, so all of it is drawn over what lies under it now.
+    if (auto* effect = dynamic_cast<const ui::VisualEffectView*>(&view);
+        effect && effect->effect()) {
+        const Rect whole = frame.intersection(Rect{{0, 0}, size_}).integral(scale_);
+        const bool reached = std::any_of(rects_.begin(), rects_.end(),
+                                         [&](const Rect& r) { return r.intersects(whole); });
+        const bool held = std::any_of(rects_.begin(), rects_.end(),
+                                      [&](const Rect& r) { return r.contains(whole); });
+        if (!whole.isEmpty() && reached && !held)
+            rects_.push_back(whole);
+    }
+    const ui::Point inner{frame.minX() - p.boundsOrigin.x, frame.minY() - p.boundsOrigin.y};
+    for (const auto& subview : view.subviews())
+        widenDamageOverBlurs(*subview, inner);
+}
+
+cairo_surface_t* Renderer::blurredBackdrop(int x, int y, int w, int h, double radius)
+{
+    // What lies under the view now, read from the surface.
+    const std::size_t row = std::size_t(w) * 4;
+    backdrop_.resize(row * std::size_t(h));
+    cairo_surface_flush(surface_);
+    const std::uint8_t* src = cairo_image_surface_get_data(surface_);
+    for (int line = 0; line < h; ++line)
+        std::memcpy(backdrop_.data() + std::size_t(line) * row,
+                    src + std::size_t(y + line) * stride() + std::size_t(x) * 4, row);
+    ++blurUses_;
+    for (auto& kept : blurs_)
+        if (kept->x == x && kept->y == y && kept->w == w && kept->h == h &&
+            kept->radius == radius && kept->backdrop == backdrop_) {
+            kept->lastUse = blurUses_;
+            return kept->blurred;
+        }
+
+    // Blurred anew, in place of the one used longest ago once enough are kept.
+    KeptBlur* kept = nullptr;
+    if (blurs_.size() < kKeptBlurs) {
+        kept = blurs_.emplace_back(std::make_unique<KeptBlur>()).get();
+    } else {
+        kept = std::min_element(blurs_.begin(), blurs_.end(), [](const auto& a, const auto& b) {
+                   return a->lastUse < b->lastUse;
+               })->get();
+    }
+    if (!kept->blurred || kept->w != w || kept->h != h) {
+        if (kept->blurred)
+            cairo_surface_destroy(kept->blurred);
+        kept->blurred = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    }
+    kept->x = x;
+    kept->y = y;
+    kept->w = w;
+    kept->h = h;
+    kept->radius = radius;
+    kept->backdrop = backdrop_;
+    kept->lastUse = blurUses_;
+    cairo_surface_flush(kept->blurred);
+    std::uint8_t* dst = cairo_image_surface_get_data(kept->blurred);
+    const int ds = cairo_image_surface_get_stride(kept->blurred);
+    for (int line = 0; line < h; ++line)
+        std::memcpy(dst + std::size_t(line) * ds, backdrop_.data() + std::size_t(line) * row, row);
+    BoxBlur(dst, w, h, ds, radius);
+    cairo_surface_mark_dirty(kept->blurred);
+    ++blursComputed_;
+    return kept->blurred;
+}
+
 void Renderer::drawBackdropBlur(cairo_t* cr, ui::View& view, double radius, Color tint)
 {
     const Rect b{{0, 0}, view.presentation().frame.size};
@@ -387,25 +478,13 @@ void Renderer::drawBackdropBlur(cairo_t* cr, ui::View& view, double radius, Colo
     view.layer().outline(b).addTo(cr);
     cairo_clip(cr);
     if (ix1 > ix0 && iy1 > iy0) {
-        const int w = ix1 - ix0, h = iy1 - iy0;
-        cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        cairo_surface_flush(surface_);
-        const std::uint8_t* src = cairo_image_surface_get_data(surface_);
-        std::uint8_t* dst = cairo_image_surface_get_data(copy);
-        const int ds = cairo_image_surface_get_stride(copy);
-        for (int row = 0; row < h; ++row)
-            std::memcpy(dst + std::size_t(row) * ds,
-                        src + std::size_t(iy0 + row) * stride() + std::size_t(ix0) * 4,
-                        std::size_t(w) * 4);
-        BoxBlur(dst, w, h, ds, radius * scale_);
-        cairo_surface_mark_dirty(copy);
+        cairo_surface_t* blurred = blurredBackdrop(ix0, iy0, ix1 - ix0, iy1 - iy0, radius * scale_);
         cairo_save(cr);
         cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, copy, ix0, iy0);
+        cairo_set_source_surface(cr, blurred, ix0, iy0);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_paint(cr);
         cairo_restore(cr);
-        cairo_surface_destroy(copy);
     }
     SetColor(cr, tint);
     cairo_paint(cr);

@@ -65,6 +65,8 @@ public:
     // Throws std::runtime_error naming the path when it cannot be written.
     void writePng(const std::string& path) const;
     std::size_t lastDrawnViewCount() const { return drawn_; }
+    // How many times a backdrop was blurred; a blur over an unchanged backdrop is kept.
+    std::size_t blursComputed() const { return blursComputed_; }
     const RasterCache& rasterCache() const { return *rasters_; }
     cairo_surface_t* surface() const { return surface_; }
 
@@ -87,6 +89,11 @@ private:
     const ui::View* findCover(const ui::View& view, ui::Point origin, const ui::Rect& area);
     bool liesUnderCover(const ui::View& view) const;
     void drawBackdropBlur(cairo_t* cr, ui::View& view, double radius, ui::Color tint);
+    // The blurred picture of the backdrop at (x, y, w, h) in surface pixels, blurred again only
+    // when the backdrop or the radius changed since it was kept.
+    cairo_surface_t* blurredBackdrop(int x, int y, int w, int h, double radius);
+    // Adds the whole frame of every backdrop blur that the damage reaches to the damage.
+    void widenDamageOverBlurs(const ui::View& view, ui::Point origin);
 
     ui::Size size_;
     double scale_;
@@ -106,6 +113,13 @@ private:
     static constexpr std::size_t kRasterBudgetBytes = std::size_t(64) << 20;
     static constexpr int kLargestRaster = 16384;
     std::unique_ptr<RasterCache> rasters_;
+    // The last few backdrops blurred, each with what it was blurred from.
+    struct KeptBlur;
+    static constexpr std::size_t kKeptBlurs = 4;
+    std::vector<std::unique_ptr<KeptBlur>> blurs_;
+    std::vector<std::uint8_t> backdrop_;
+    std::uint64_t blurUses_ = 0;
+    std::size_t blursComputed_ = 0;
 };
 
 // Draws `root` once into a new image at `scale`.

@@ -1,11 +1,15 @@
 #include "player/PlayerEngine.h"
 
 #include "platform/async/MainThread.h"
+#include "player/RendererItem.h"
+#include "player/SecondaryPlayer.h"
 #include "player/tests/PlayerTestSupport.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <vlc/vlc.h>
+
+#include <fstream>
 
 namespace tavlo::player {
 namespace {
@@ -330,6 +334,76 @@ INSTANTIATE_TEST_SUITE_P(Servers, PlayerEngineStreamTest,
                          ::testing::Values(StreamCase{"with_ranges", true},
                                            StreamCase{"without_ranges", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// While casting, a second player on its own instance plays silence here; only with a renderer
+// set does anything start or stop, and going back to local output stops it.
+TEST(PlayerEngineSecondaryPlayback, PlaysSilenceOnlyWhileARendererIsSet)
+{
+    tavlo::testing::TempDir folder("secondary");
+    auto settings = FastSettings();
+    settings.SecondaryEngineOptions = {"--aout=dummy", "--quiet", "--input-repeat=65535"};
+    settings.SecondaryMediaPath = folder.Path() / "cast" / "silence.wav";
+    PlayerEngine engine(std::make_shared<FixedOptions>(TestEngineOptions()), nullptr, nullptr,
+                        nullptr, settings);
+
+    engine.StartSecondaryPlayback();
+    EXPECT_FALSE(engine.IsSecondaryPlaybackStarted()) << "no renderer: nothing plays";
+    EXPECT_FALSE(std::filesystem::exists(settings.SecondaryMediaPath))
+        << "nothing is made before casting needs it";
+
+    engine.SetRenderer(std::make_shared<RendererItem>("Living Room", "chromecast", true, true));
+    engine.StartSecondaryPlayback();
+    EXPECT_TRUE(std::filesystem::exists(settings.SecondaryMediaPath));
+    ASSERT_TRUE(PumpUntil([&] { return engine.IsSecondaryPlaybackStarted(); }));
+    EXPECT_FALSE(engine.IsPlaying()) << "the engine's own player is left alone";
+    engine.StopSecondaryPlayback();
+    EXPECT_FALSE(engine.IsSecondaryPlaybackStarted());
+
+    // Started again, then casting ends: the silence stops with it.
+    engine.StartSecondaryPlayback();
+    ASSERT_TRUE(PumpUntil([&] { return engine.IsSecondaryPlaybackStarted(); }));
+    engine.SetRenderer(nullptr);
+    EXPECT_FALSE(engine.IsSecondaryPlaybackStarted());
+    engine.StartSecondaryPlayback();
+    EXPECT_FALSE(engine.IsSecondaryPlaybackStarted()) << "without a renderer nothing starts";
+}
+
+TEST(PlayerEngineSecondaryPlayback, ASecondPlayerThatCannotBeMadeLeavesCastingAlone)
+{
+    tavlo::testing::TempDir folder("secondary");
+    auto settings = FastSettings();
+    // A folder where the file should be: the silence cannot be written.
+    settings.SecondaryMediaPath = folder.Path() / "taken";
+    std::filesystem::create_directories(settings.SecondaryMediaPath / "inside");
+    PlayerEngine engine(std::make_shared<FixedOptions>(TestEngineOptions()), nullptr, nullptr,
+                        nullptr, settings);
+    engine.SetRenderer(std::make_shared<RendererItem>("Living Room", "chromecast", true, true));
+    EXPECT_NO_THROW(engine.StartSecondaryPlayback());
+    EXPECT_FALSE(engine.IsSecondaryPlaybackStarted());
+    EXPECT_NO_THROW(engine.StopSecondaryPlayback());
+    EXPECT_NE(engine.CurrentRenderer(), nullptr);
+}
+
+TEST(SecondaryPlayer, WritesSilenceThatLibVlcPlays)
+{
+    tavlo::testing::TempDir folder("silence");
+    const auto path = folder.Path() / "silence.wav";
+    SecondaryPlayer::WriteSilence(path);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 44u + 16000u) << "a header and one second at 8 kHz, 16 bits";
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(bytes.substr(36, 4), "data");
+    EXPECT_EQ(bytes.find_first_not_of('\0', 44), std::string::npos) << "nothing but silence";
+
+    // libVLC plays it.
+    SecondaryPlayer player({"--aout=dummy", "--quiet", "--input-repeat=65535"}, path);
+    player.Play();
+    ASSERT_TRUE(PumpUntil([&] { return player.IsPlaying(); }));
+    player.Stop();
+    EXPECT_FALSE(player.IsStarted());
+}
 
 } // namespace
 } // namespace tavlo::player

@@ -1,10 +1,28 @@
 #include "player/views/ExternalDisplayHandler.h"
 
 #include "player/views/BasePlayerView.h"
+#include "player/views/FullscreenPlayerView.h"
+#include "player/views/MiniPlayerView.h"
 
 #include <stdexcept>
 
 namespace tavlo::player {
+
+namespace {
+
+// The last full-screen player view in drawing order among the shown views under `view`.
+FullscreenPlayerView* TopmostFullscreenPlayer(ui::View& view)
+{
+    if (view.isHidden())
+        return nullptr;
+    FullscreenPlayerView* found = dynamic_cast<FullscreenPlayerView*>(&view);
+    for (const auto& subview : view.subviews())
+        if (auto* inside = TopmostFullscreenPlayer(*subview))
+            found = inside;
+    return found;
+}
+
+} // namespace
 
 ExternalDisplayHandler::ExternalDisplayHandler(PlayerViewLookup findPlayerView)
     : findPlayerView_(std::move(findPlayerView))
@@ -25,6 +43,13 @@ void ExternalDisplayHandler::ScreenDisconnected()
         externalWindow_->setHidden(true);
     externalWindow_.reset();
     MoveVideo();
+}
+
+BasePlayerView* ExternalDisplayHandler::FindPlayerView(ui::View& root)
+{
+    if (auto* fullscreen = TopmostFullscreenPlayer(root))
+        return fullscreen;
+    return dynamic_cast<MiniPlayerView*>(root.viewWithTag(MiniPlayerView::MiniPlayerTag));
 }
 
 void ExternalDisplayHandler::MoveVideo()

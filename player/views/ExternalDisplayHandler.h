@@ -2,6 +2,7 @@
 
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <memory>
 
 namespace tavlo::player {
@@ -29,6 +30,10 @@ public:
     {
         findPlayerView_ = std::move(findPlayerView);
     }
+
+    // The player view shown in the window `root`: the topmost full-screen player view that is
+    // not hidden, else the mini player (the view tagged as one); null when neither is there.
+    static BasePlayerView* FindPlayerView(ui::View& root);
 
 private:
     void MoveVideo();

@@ -165,6 +165,7 @@ void FullscreenPlayerView::CreateViews()
 void FullscreenPlayerView::layoutSubviews()
 {
     BasePlayerView::layoutSubviews();
+    WatchPointer();
     for (ui::View* panel : std::initializer_list<ui::View*>{
              castPanel_.get(), audioTracksPanel_.get(), subtitlesPanel_.get()})
         RoundCorners(*panel, unsigned(ui::CornerMask::All), CornerRadius);
@@ -173,14 +174,24 @@ void FullscreenPlayerView::layoutSubviews()
 void FullscreenPlayerView::didMoveToSuperview()
 {
     BasePlayerView::didMoveToSuperview();
+    WatchPointer();
+}
+
+void FullscreenPlayerView::WatchPointer()
+{
+    auto* window = dynamic_cast<ui::Window*>(root());
+    if (window == watchedWindow_.lock().get())
+        return;
     pointerSubscription_.Reset();
-    if (auto* window = dynamic_cast<ui::Window*>(root())) {
-        std::weak_ptr<View> weak = weak_from_this();
-        pointerSubscription_ = window->pointerMoved.Subscribe([weak](ui::Point) {
-            if (auto self = std::static_pointer_cast<FullscreenPlayerView>(weak.lock()))
-                self->OnPointerMoved();
-        });
-    }
+    watchedWindow_.reset();
+    if (!window)
+        return;
+    watchedWindow_ = window->weak_from_this();
+    std::weak_ptr<View> weak = weak_from_this();
+    pointerSubscription_ = window->pointerMoved.Subscribe([weak](ui::Point) {
+        if (auto self = std::static_pointer_cast<FullscreenPlayerView>(weak.lock()))
+            self->OnPointerMoved();
+    });
 }
 
 void FullscreenPlayerView::OnPlaying()

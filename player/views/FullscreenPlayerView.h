@@ -86,6 +86,9 @@ protected:
 private:
     void TogglePanel(PickerPanelView& panel);
     void ApplyLayout(bool landscape);
+    // Listens to the pointer of the window this view is in now. A screen builds its player view
+    // before the screen is in a window, so this runs again at layout, once the window is known.
+    void WatchPointer();
 
     std::shared_ptr<PlayerActionView> actionView_;
     std::shared_ptr<PlayerInfoActionView> infoActionView_;
@@ -97,6 +100,7 @@ private:
     std::shared_ptr<ui::LayoutConstraint> controlBarHeight_;
     std::shared_ptr<ui::LayoutConstraint> castPanelAlignment_;
     base::Subscription pointerSubscription_;
+    std::weak_ptr<ui::View> watchedWindow_;
     bool landscape_ = false;
 };
 

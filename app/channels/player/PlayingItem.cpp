@@ -1,6 +1,7 @@
 #include "app/channels/player/PlayingItem.h"
 
 #include "core/models/ChannelModelFields.h"
+#include "core/models/ProgrammeModelFields.h"
 
 namespace tavlo::channels {
 
@@ -18,6 +19,12 @@ PlayingItem PlayingItem::From(const models::PlaybackRequest* request)
     item.IsInfoAvailable = true;
     item.IsZappingAvailable = models::IsOfKind(record, models::ContentKind::Live);
     return item;
+}
+
+void PlayingItem::ShowProgramme(const models::ProgrammeModel& programme)
+{
+    Subtitle = models::ProgrammeTitle(programme);
+    Description = models::ProgrammeDescription(programme);
 }
 
 std::optional<std::string> PlayingItem::ValueText(std::optional<std::int32_t> value)

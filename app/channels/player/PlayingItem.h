@@ -3,6 +3,7 @@
 #include "core/models/ChannelModel.h"
 #include "core/models/IdentifiableModel.h"
 #include "core/models/PlaybackRequest.h"
+#include "core/models/ProgrammeModel.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,8 +14,9 @@ namespace tavlo::channels {
 
 // What the full-screen player shows about the item that plays, read from the player's current
 // request: the entry's name as the title, its season and episode numbers as the band's two
-// values, the entry and the list it was opened from for the zapping panel. Information is
-// available for any entry; zapping only for a live channel.
+// values, the entry and the list it was opened from for the zapping panel; for a live channel
+// the programme on now gives the subtitle and the description. Information is available for
+// any entry; zapping only for a live channel.
 struct PlayingItem {
     std::optional<std::string> Title;
     std::optional<std::string> Subtitle;
@@ -28,6 +30,8 @@ struct PlayingItem {
 
     // Nothing plays: every member empty.
     static PlayingItem From(const models::PlaybackRequest* request);
+    // The programme on now: its title as the subtitle, its description as the description.
+    void ShowProgramme(const models::ProgrammeModel& programme);
     // The text a value shows as; none for no value. The same for both rows.
     static std::optional<std::string> ValueText(std::optional<std::int32_t> value);
 };

@@ -3,6 +3,8 @@
 #include "app/channels/player/TavloPlayerInfoView.h"
 #include "app/channels/player/TavloZappingAnchorView.h"
 #include "app/channels/player/TavloZappingView.h"
+#include "core/models/ChannelModelFields.h"
+#include "platform/async/FireAndForget.h"
 #include "platform/mvvm/Command.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/LayoutGuide.h"
@@ -181,6 +183,36 @@ void TavloFullscreenPlayerView::ShowPlayingItem(const PlayingItem& item)
     ShowText(info_->FirstValueLabel(), PlayingItem::ValueText(item.FirstValue));
     ShowText(info_->SecondValueLabel(), PlayingItem::ValueText(item.SecondValue));
     info_->DescriptionLabel().setText(item.Description.value_or(std::string()));
+    LoadProgramme(item);
+}
+
+void TavloFullscreenPlayerView::LoadProgramme(const PlayingItem& item)
+{
+    // A newer item makes every answer still on its way stale.
+    const auto generation = ++programmeGeneration_;
+    if (item.Subtitle || item.Description || !item.Channel || !zapping_.Programmes ||
+        !models::GuideKey(*item.Channel))
+        return;
+    async::FireAndForget(ShowProgrammeAsync(weak_from_this(), item, generation), zapping_.Logger);
+}
+
+async::Task<void> TavloFullscreenPlayerView::ShowProgrammeAsync(std::weak_ptr<ui::View> weak,
+                                                                PlayingItem item,
+                                                                std::uint64_t generation)
+{
+    std::shared_ptr<viewmodels::IChannelProgrammeSource> programmes;
+    if (auto view = std::static_pointer_cast<TavloFullscreenPlayerView>(weak.lock()))
+        programmes = view->zapping_.Programmes;
+    if (!programmes)
+        co_return;
+    const auto programme =
+        co_await programmes->GetCurrentProgrammeAsync(models::GuideKey(*item.Channel), {});
+    auto view = std::static_pointer_cast<TavloFullscreenPlayerView>(weak.lock());
+    if (!view || !programme || generation != view->programmeGeneration_)
+        co_return;
+    item.ShowProgramme(*programme);
+    ShowText(view->info_->SubtitleLabel(), item.Subtitle);
+    view->info_->DescriptionLabel().setText(item.Description.value_or(std::string()));
 }
 
 void TavloFullscreenPlayerView::OnAnchorTapped(ui::GestureRecognizerState state)

@@ -2,11 +2,13 @@
 
 #include "app/channels/player/PlayingItem.h"
 #include "app/channels/player/ZappingServices.h"
+#include "platform/async/Task.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "player/views/FullscreenPlayerView.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace tavlo::channels {
@@ -51,6 +53,8 @@ public:
 
     // Shows what plays: the band's texts, the flags, then the panel's section and channel (in
     // that order, because setting the channel reloads the list with the section it holds).
+    // Without a subtitle and a description of its own, a channel's programme on now gives them
+    // when the guide answers (only the answer for the latest item counts).
     void ShowPlayingItem(const PlayingItem& item);
 
     void ShowZapping();
@@ -85,6 +89,9 @@ private:
     // The anchor shows with the controls only while zapping is on.
     void UpdateAnchorExclusion();
     bool InLandscape() const;
+    void LoadProgramme(const PlayingItem& item);
+    static async::Task<void> ShowProgrammeAsync(std::weak_ptr<ui::View> weak, PlayingItem item,
+                                                std::uint64_t generation);
     void ApplyRestPosition(bool landscape);
 
     ZappingServices zapping_;
@@ -97,6 +104,7 @@ private:
     std::shared_ptr<ui::LayoutConstraint> anchorOffset_;
     std::shared_ptr<ui::LayoutConstraint> zappingWidth_;
     bool zappingVisible_ = false;
+    std::uint64_t programmeGeneration_ = 0;
     double panLastX_ = 0;
 };
 

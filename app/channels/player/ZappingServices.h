@@ -3,6 +3,7 @@
 #include "app/channels/player/IZappingChannelSource.h"
 #include "app/shell/player/IPlayerService.h"
 #include "core/viewmodels/items/ChannelItemViewModel.h"
+#include "core/viewmodels/stores/IChannelProgrammeSource.h"
 #include "platform/base/Logger.h"
 #include "platform/base/Messenger.h"
 
@@ -27,6 +28,9 @@ struct ZappingServices {
     std::function<std::shared_ptr<viewmodels::ChannelItemViewModel>()> MakeItem;
     // Whether the window is in landscape now (wider than tall); portrait when absent.
     std::function<bool()> IsLandscape;
+    // The programme on now of the channel that plays, for the information band; without it
+    // the band shows no subtitle and no description.
+    std::shared_ptr<viewmodels::IChannelProgrammeSource> Programmes;
     std::shared_ptr<base::ILogger> Logger;
 
     static const ZappingServices& Current();

@@ -90,6 +90,40 @@ public:
         co_return std::nullopt;
     }
 };
+// The programme on now per guide key, answered when the test says so.
+class ControlledGuide : public viewmodels::IChannelProgrammeSource {
+public:
+    using Programme = std::optional<models::ProgrammeModel>;
+    struct Query {
+        std::optional<std::string> key;
+        std::shared_ptr<mvvm::ResultCompletionSource<Programme>> answer;
+    };
+
+    async::Task<Programme> GetCurrentProgrammeAsync(std::optional<std::string> key,
+                                                    async::CancellationToken) override
+    {
+        auto answer = std::make_shared<mvvm::ResultCompletionSource<Programme>>();
+        queries.push_back({std::move(key), answer});
+        auto programme = co_await answer->WaitAsync();
+        co_return programme.value_or(Programme());
+    }
+    async::Task<Programme> GetNextProgrammeAsync(std::optional<std::string>,
+                                                 async::CancellationToken) override
+    {
+        co_return std::nullopt;
+    }
+
+    std::deque<Query> queries;
+};
+
+models::ProgrammeModel Programme(const std::string& title, const std::string& description)
+{
+    models::ProgrammeModel programme;
+    programme.Text2 = title;
+    programme.Text4 = description;
+    return programme;
+}
+
 class NoLinks : public viewmodels::ILinkedRecordSource {
 public:
     async::Task<std::any> GetByIdAsync(base::Guid, async::CancellationToken) override
@@ -135,6 +169,7 @@ protected:
                 std::make_shared<NoLinks>());
         };
         services.IsLandscape = [this] { return landscape_; };
+        services.Programmes = guide;
         ZappingServices::Install(std::move(services));
         const ui::Rect frame = landscape ? ui::Rect{0, 0, 844, 390} : ui::Rect{0, 0, 390, 844};
         window = std::make_shared<ui::Window>(frame);
@@ -172,6 +207,7 @@ protected:
 
     player::testing::PlayerParts parts;
     std::shared_ptr<ControlledChannels> channels = std::make_shared<ControlledChannels>();
+    std::shared_ptr<ControlledGuide> guide = std::make_shared<ControlledGuide>();
     std::shared_ptr<RecordingPlayerService> player = std::make_shared<RecordingPlayerService>();
     std::shared_ptr<base::Messenger> messenger = std::make_shared<base::Messenger>();
     base::Guid playlist = base::Guid::NewGuid();
@@ -236,6 +272,27 @@ TEST_F(TavloFullscreenPlayerViewTest, OpeningThePanelHidesTheControls)
     parts.Advance(1.1);
     EXPECT_FALSE(view->AreControlsVisible());
     EXPECT_TRUE(view->IsZappingVisible());
+}
+
+TEST_F(TavloFullscreenPlayerViewTest, MovingTheMouseWithThePanelOpenBringsTheHandleBeside)
+{
+    PlayLiveChannel();
+    view->ShowControls(false);
+    view->ShowZapping();
+    parts.Advance(1.1);
+    ASSERT_TRUE(view->IsZappingVisible());
+    ASSERT_TRUE(view->ZappingAnchorView().isHidden() || view->ZappingAnchorView().alpha() < 1);
+
+    window->sendPointerMoved({300, 400});
+    parts.Advance(0.35);
+    EXPECT_TRUE(view->AreControlsVisible());
+    window->layoutIfNeeded();
+    auto& anchor = view->ZappingAnchorView();
+    EXPECT_FALSE(anchor.isHidden());
+    EXPECT_EQ(anchor.alpha(), 1);
+    EXPECT_EQ(anchor.frame().minX(), view->ZappingView().frame().maxX() + 50)
+        << "beside the open panel, where a click closes it";
+    EXPECT_TRUE(view->IsZappingVisible()) << "the panel stays open";
 }
 
 TEST_F(TavloFullscreenPlayerViewTest, APanDragsThePanelAndReleasingDecidesItsRestingPlace)
@@ -377,6 +434,54 @@ TEST_F(TavloFullscreenPlayerViewTest, TheBandShowsWhatPlays)
     EXPECT_EQ(band.Row().frame().height(), TavloPlayerInfoView::kRowHeight);
     EXPECT_EQ(band.Separator().frame().minY(), 10 + 46 + 8);
     EXPECT_EQ(band.DescriptionLabel().frame().minY(), 10 + 46 + 8 + 2 + 16);
+}
+
+TEST_F(TavloFullscreenPlayerViewTest, TheBandShowsTheProgrammeOnNowOfTheLatestChannel)
+{
+    auto live = [this](const std::string& name, std::optional<std::string> guideKey) {
+        PlayingItem item;
+        item.Title = name;
+        item.IsInfoAvailable = true;
+        item.Channel = std::make_shared<models::ChannelModel>(Channel(name, playlist));
+        models::GuideKey(*item.Channel) = std::move(guideKey);
+        return item;
+    };
+    auto answer = [this](std::size_t query, std::optional<models::ProgrammeModel> programme) {
+        guide->queries.at(query).answer->TrySetResult(std::move(programme));
+        async::MainThread::Instance().RunPending();
+    };
+    auto show = [this](const PlayingItem& item) {
+        view->ShowPlayingItem(item);
+        async::MainThread::Instance().RunPending();
+    };
+    auto& band = view->InfoView();
+
+    show(live("news", "news.tv"));
+    ASSERT_EQ(guide->queries.size(), 1u);
+    EXPECT_EQ(guide->queries[0].key, "news.tv");
+    EXPECT_TRUE(band.SubtitleLabel().isHidden()) << "nothing before the guide answers";
+    answer(0, Programme("Morning Briefing", "The headlines of the night."));
+    EXPECT_EQ(band.SubtitleLabel().text(), "Morning Briefing");
+    EXPECT_FALSE(band.SubtitleLabel().isHidden());
+    EXPECT_EQ(band.DescriptionLabel().text(), "The headlines of the night.");
+
+    // Zapped on before the first answer came: only the latest channel's programme shows.
+    show(live("sport", "sport.tv"));
+    show(live("music", "music.tv"));
+    ASSERT_EQ(guide->queries.size(), 3u);
+    EXPECT_TRUE(band.SubtitleLabel().isHidden()) << "the old channel's programme goes at once";
+    answer(2, Programme("Top Ten", "This week's chart."));
+    answer(1, Programme("Match Day", "Live from the stadium."));
+    EXPECT_EQ(band.SubtitleLabel().text(), "Top Ten");
+    EXPECT_EQ(band.DescriptionLabel().text(), "This week's chart.");
+
+    // Nothing on now, or a channel without a guide key, leaves the two empty.
+    show(live("quiet", "quiet.tv"));
+    answer(3, std::nullopt);
+    EXPECT_TRUE(band.SubtitleLabel().isHidden());
+    EXPECT_EQ(band.DescriptionLabel().text(), "");
+    show(live("unlisted", std::nullopt));
+    EXPECT_EQ(guide->queries.size(), 4u) << "no guide key, no question";
 }
 
 TEST_F(TavloFullscreenPlayerViewTest, OnlyTheLatestLoadFillsTheZappingList)

@@ -17,6 +17,7 @@
 #include "player/PlayerEngineAdapter.h"
 #include "player/PlayerServices.h"
 #include "player/VideoFrameOutput.h"
+#include "player/views/ExternalDisplayHandler.h"
 #include "player/views/PlayerScreens.h"
 #include "player/views/PlayerVideoView.h"
 
@@ -41,6 +42,10 @@ void AddAppPlayer(di::ServiceCollection& services)
     services.AddFactory<PlayerVideoView>(di::Lifetime::LazySingleton, [](di::ServiceProvider&) {
         return std::make_shared<PlayerVideoView>();
     });
+    // The player views put the video on the second screen through it while one is connected.
+    services.AddFactory<ExternalDisplayHandler>(
+        di::Lifetime::LazySingleton,
+        [](di::ServiceProvider&) { return std::make_shared<ExternalDisplayHandler>(); });
     services.AddFactory<PlayerEngine>(di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
         auto video = p.Resolve<PlayerVideoView>();
         auto preferences = p.TryResolve<base::Preferences>();

@@ -13,8 +13,9 @@ class ViewControllerRegistry;
 namespace tavlo::shell {
 
 // The application's one player: the video surface, the libVLC engine drawing into it, the
-// playback service, the address conversion and the full-screen player's view model (one for
-// the process, so the screen that opens an item and the navigation reach the same player).
+// second screen's display handler, the playback service, the address conversion and the full-screen
+// player's view model (one for the process, so the screen that opens an item and the navigation
+// reach the same player).
 void AddAppPlayer(di::ServiceCollection& services);
 
 // The player's screens, built over the services of `provider`.

@@ -22,6 +22,8 @@ struct LaunchOptions {
     std::optional<std::string> openedAddress;
     // Writes the first screen after start-up to this file and stops (a check of the window).
     std::optional<std::filesystem::path> screenshot;
+    // Opens the second window, the external screen the video moves to, at start.
+    bool secondScreen = false;
 
     // `arguments` without the program path. Throws std::invalid_argument naming what is wrong.
     static LaunchOptions Parse(const std::vector<std::string>& arguments);

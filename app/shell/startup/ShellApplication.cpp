@@ -4,6 +4,7 @@
 #include "app/shell/demo/DemoImageFetcher.h"
 #include "app/shell/notifications/UserNotificationCenterDelegate.h"
 #include "app/shell/player/AppPlayerRegistration.h"
+#include "app/shell/player/ExternalDisplayConnector.h"
 #include "app/shell/player/IPlayerService.h"
 #include "app/shell/player/OpenItemRouter.h"
 #include "app/shell/presenters/MiniPlayerHost.h"
@@ -50,6 +51,7 @@
 #include "platform/ui/images/ImageLoader.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/TableView.h"
+#include "player/views/ExternalDisplayHandler.h"
 
 #include <SDL.h>
 
@@ -133,6 +135,7 @@ struct ShellApplication::Session {
     std::unique_ptr<AppDelegate> appDelegate;
     std::unique_ptr<InstanceChannel> instanceChannel;
     std::unique_ptr<OpenItemRouter> openItems;
+    std::unique_ptr<ExternalDisplayConnector> secondScreen;
     bool startupFinished = false;
 
     // The window's focus, watched for the application's activity.
@@ -162,6 +165,7 @@ struct ShellApplication::Session {
         // Screens go before the services they hold, the services before the window.
         instanceChannel.reset();
         openItems.reset();
+        secondScreen.reset();
         if (rootHost)
             rootHost->setRootViewController(nullptr);
         appDelegate.reset();
@@ -533,6 +537,11 @@ void ShellApplication::StartSession()
 
     // The window's focus is the application's activity.
     s.WatchFocus();
+
+    // The second screen, at once when asked for, else when a display is plugged in.
+    s.secondScreen = std::make_unique<ExternalDisplayConnector>(
+        *s.window, s.provider->Resolve<player::ExternalDisplayHandler>(),
+        options_.secondScreen ? SecondScreenStart::Always : SecondScreenStart::OnSecondDisplay);
 }
 
 void ShellApplication::Step(std::chrono::milliseconds maxWait)
@@ -565,6 +574,11 @@ void ShellApplication::Stop()
 host::HostWindow& ShellApplication::Window()
 {
     return *session_->window;
+}
+
+host::HostWindow* ShellApplication::SecondWindow()
+{
+    return session_ && session_->secondScreen ? session_->secondScreen->Window() : nullptr;
 }
 
 ui::WindowRootHost& ShellApplication::RootHost()

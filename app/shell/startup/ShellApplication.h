@@ -68,6 +68,8 @@ public:
 
     // Between Start and Stop: the window, its root host and the container.
     host::HostWindow& Window();
+    // The second screen's window while it is open, else null.
+    host::HostWindow* SecondWindow();
     ui::WindowRootHost& RootHost();
     std::shared_ptr<di::ServiceProvider> Provider() const;
     // The application's events go to it; null once stopped.

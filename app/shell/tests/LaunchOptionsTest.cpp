@@ -23,6 +23,9 @@ TEST(LaunchOptions, ReadsEachOption)
     EXPECT_EQ(options.openedAddress, "tavlo:https://example.org/a.m3u");
     EXPECT_EQ(LaunchOptions::Parse({"--device", "tablet"}).device, device::UserInterfaceIdiom::Pad);
     EXPECT_FALSE(LaunchOptions::Parse({}).device);
+    EXPECT_FALSE(options.secondScreen);
+    EXPECT_TRUE(LaunchOptions::Parse({"--second-screen"}).secondScreen);
+    EXPECT_NE(std::string(LaunchOptions::Usage()).find("--second-screen"), std::string::npos);
 }
 
 TEST(LaunchOptions, RefusesWhatItDoesNotKnow)

@@ -208,6 +208,7 @@ AppDriver::AppDriver(AppDriverOptions options)
     launch.device = options_.device;
     launch.playlist = options_.playlist;
     launch.openedAddress = options_.openedAddress;
+    launch.secondScreen = options_.secondScreen;
     application_ = std::make_unique<shell::ShellApplication>(
         launch, std::vector<std::string>{"tavlo"}, TAVLO_DEMO_DIR, AppScreenModules());
     if (auto status = application_->Start())
@@ -632,14 +633,19 @@ fs::path AppDriver::ScreenshotFolder() const
 
 ScreenImage AppDriver::Screenshot(const std::string& name)
 {
+    return Screenshot(application_->Window(), name);
+}
+
+ScreenImage AppDriver::Screenshot(host::HostWindow& window, const std::string& name)
+{
     // Everything drawn afresh, so the picture is the whole window as it is now.
-    application_->Window().setNeedsFullRedraw();
+    window.setNeedsFullRedraw();
     Step();
     const auto folder = ScreenshotFolder();
     fs::create_directories(folder);
     const auto path = folder / (TestName() + "-" + name + ".png");
-    application_->Window().writeScreenshot(path.string());
-    return ScreenImage(path, application_->Window().scale());
+    window.writeScreenshot(path.string());
+    return ScreenImage(path, window.scale());
 }
 
 } // namespace tavlo::flow

@@ -23,7 +23,8 @@
 //     through app.Resolve<Service>().
 //   - Network: LoopbackMedia.h serves files and playlists on 127.0.0.1; start the application on
 //     such a playlist with AppDriverOptions::playlist.
-//   - app.Screenshot("step-name") writes <folder>/<Suite>.<Test>-<step>.png (the folder is
+//   - app.Screenshot("step-name") (or app.Screenshot(window, "step-name") for another window,
+//     such as the second screen's) writes <folder>/<Suite>.<Test>-<step>.png (the folder is
 //     $TAVLO_FLOW_SCREENSHOTS, else the driver's temporary folder) and answers a ScreenImage whose
 //     helpers check what was drawn (light pixels in a rectangle, a colour present). Look at the
 //     PNGs when writing a flow.
@@ -57,6 +58,10 @@ class Button;
 class Image;
 class Window;
 } // namespace tavlo::ui
+
+namespace tavlo::host {
+class HostWindow;
+}
 
 namespace tavlo::flow {
 
@@ -110,6 +115,8 @@ struct AppDriverOptions {
     // The folder the application's XDG folders are made in; a fresh temporary one by default. A
     // later driver on the folder of an earlier one starts where that one stopped.
     std::optional<std::filesystem::path> home;
+    // Starts with the second screen's window open (the command line's --second-screen).
+    bool secondScreen = false;
     // How many steps WaitUntil takes at most before it gives up.
     std::size_t stepLimit = 4000;
     // How long one step waits (real time) for input or posted work when nothing is due. It only
@@ -246,6 +253,8 @@ public:
 
     // Writes what the window shows now (after a full redraw) as <Suite>.<Test>-<name>.png.
     ScreenImage Screenshot(const std::string& name);
+    // The same of another of the application's windows (the second screen's).
+    ScreenImage Screenshot(host::HostWindow& window, const std::string& name);
     std::filesystem::path ScreenshotFolder() const;
 
     // The rectangle `text` takes on a tab bar or segmented control (where ViewsShowing found it).

@@ -457,6 +457,56 @@ TEST(Renderer, BlursWhatLiesBehindAVisualEffectView)
     EXPECT_GT(far.b, 40);
 }
 
+// Blurring is the costly part of a frosted panel: it is done again only when what lies under
+// the panel changed, and a panel drawn again in part shows what a whole new drawing shows.
+TEST(Renderer, ABackdropIsBlurredAgainOnlyWhenWhatLiesUnderItChanges)
+{
+    auto root = Box({0, 0, 100, 100}, Color::rgba(1, 0, 0));
+    auto under = Box({50, 0, 50, 100}, Color::rgba(0, 0, 1));
+    root->addSubview(under);
+    auto blur = std::make_shared<ui::VisualEffectView>(ui::BlurEffect{ui::BlurStyle::Light});
+    blur->setFrame({0, 0, 100, 50});
+    auto mark = Box({10, 10, 10, 10}, Color::rgba(0, 1, 0));
+    blur->contentView().addSubview(mark);
+    root->addSubview(blur);
+    Renderer renderer({100, 100}, 1);
+    renderer.render(*root);
+    EXPECT_EQ(renderer.blursComputed(), 1u);
+    auto drawnAfresh = [&root](const Renderer& actual) {
+        Renderer expected({100, 100}, 1);
+        expected.render(*root);
+        return SamePixels(actual, expected);
+    };
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        std::size_t blurs;
+    };
+    const std::vector<Step> steps{
+        {"nothing", [] {}, 1},
+        {"a view inside the panel", [&] { mark->setBackgroundColor(Color::rgba(1, 1, 0)); }, 1},
+        {"the panel's content moved",
+         [&] {
+             mark->setFrame({60, 20, 10, 10});
+         },
+         1},
+        {"what lies under the panel", [&] { under->setBackgroundColor(Color::rgba(0, 1, 0)); }, 2},
+        {"a view under the panel moved",
+         [&] {
+             under->setFrame({40, 0, 60, 100});
+         },
+         3},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        renderer.render(*root);
+        EXPECT_EQ(renderer.blursComputed(), step.blurs);
+        EXPECT_TRUE(drawnAfresh(renderer));
+    }
+}
+
 TEST(Renderer, ABlurInsideARasterizedViewStillBlursTheWindowBehindIt)
 {
     auto scene = [](bool rasterize) {

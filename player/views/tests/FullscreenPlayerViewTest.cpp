@@ -6,6 +6,7 @@
 #include "player/RendererItem.h"
 #include "player/views/CastingOverlayingView.h"
 #include "player/views/ExternalDisplayHandler.h"
+#include "player/views/MiniPlayerView.h"
 #include "player/views/PickerPanelView.h"
 #include "player/views/PlayerActionView.h"
 #include "player/views/PlayerControlView.h"
@@ -100,6 +101,31 @@ TEST_F(FullscreenPlayerViewTest, MovingTheMouseShowsTheControlsWhichHideAgainLat
     EXPECT_TRUE(view->AreControlsVisible());
     parts.Advance(1);
     EXPECT_TRUE(view->ControlBar().isHidden());
+}
+
+TEST_F(FullscreenPlayerViewTest, APlayerViewBuiltBeforeItsScreenJoinsTheWindowHearsTheMouse)
+{
+    // A screen builds its player view in its own view, before that view is in a window.
+    auto screen = std::make_shared<ui::View>(window->bounds());
+    auto late = BasePlayerView::Make<FullscreenPlayerView>(parts.Services());
+    late->setFrame(screen->bounds());
+    screen->addSubview(late);
+    view->removeFromSuperview();
+    // Then it moves to another window, and follows that window's pointer only.
+    auto other = std::make_shared<ui::Window>(window->bounds());
+    for (const auto& joined : {window, other}) {
+        const auto& elsewhere = joined == window ? other : window;
+        joined->addSubview(screen);
+        joined->layoutIfNeeded();
+        parts.Advance(3.5);
+        ASSERT_FALSE(late->AreControlsVisible());
+        elsewhere->sendPointerMoved({100, 100});
+        parts.Advance(0.35);
+        EXPECT_FALSE(late->AreControlsVisible()) << "another window's pointer";
+        joined->sendPointerMoved({100, 100});
+        parts.Advance(0.35);
+        EXPECT_TRUE(late->AreControlsVisible());
+    }
 }
 
 TEST_F(FullscreenPlayerViewTest, AnExcludedControlStaysHiddenWhenTheControlsShow)
@@ -215,6 +241,27 @@ TEST_F(FullscreenPlayerViewTest, WithASecondScreenTheVideoMovesThereAndTheOverla
     handler->ScreenDisconnected();
     EXPECT_EQ(handler->ExternalWindow(), nullptr);
     EXPECT_EQ(parts.VideoView->superview(), second.get()) << "back into the view on screen";
+}
+
+TEST_F(FullscreenPlayerViewTest, TheSecondScreenFindsTheShownFullScreenPlayerElseTheMiniPlayer)
+{
+    auto root = std::make_shared<ui::Window>(ui::Rect{0, 0, 1280, 720});
+    EXPECT_EQ(ExternalDisplayHandler::FindPlayerView(*root), nullptr);
+
+    auto mini = BasePlayerView::Make<MiniPlayerView>(parts.Services());
+    mini->setHidden(true);
+    root->addSubview(mini);
+    EXPECT_EQ(ExternalDisplayHandler::FindPlayerView(*root), mini.get())
+        << "the mini player by its tag, shown or not";
+
+    // A full-screen player deeper in the tree (a presented screen) wins while it shows.
+    auto presented = std::make_shared<ui::View>(root->bounds());
+    auto fullscreen = BasePlayerView::Make<FullscreenPlayerView>(parts.Services());
+    presented->addSubview(fullscreen);
+    root->addSubview(presented);
+    EXPECT_EQ(ExternalDisplayHandler::FindPlayerView(*root), fullscreen.get());
+    presented->setHidden(true);
+    EXPECT_EQ(ExternalDisplayHandler::FindPlayerView(*root), mini.get());
 }
 
 TEST_F(FullscreenPlayerViewTest, CastingStateFromAnotherThreadReachesTheViewsOnlyOnTheMainThread)

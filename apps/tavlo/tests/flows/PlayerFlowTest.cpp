@@ -3,9 +3,11 @@
 // channel, and closing the full-screen player keeps the channel playing in the mini player.
 
 #include "AppDriver.h"
+#include "DemoChannelColours.h"
 #include "app/channels/player/TavloFullscreenPlayerView.h"
 #include "app/channels/player/TavloFullscreenPlayerViewController.h"
 #include "app/channels/player/TavloMiniPlayerView.h"
+#include "app/channels/player/TavloPlayerInfoView.h"
 #include "app/channels/player/TavloZappingAnchorView.h"
 #include "app/channels/player/TavloZappingView.h"
 #include "core/models/ChannelModelFields.h"
@@ -20,29 +22,9 @@ namespace tavlo {
 namespace {
 
 using PlayerScreen = channels::TavloFullscreenPlayerViewController<player::AppPlayerViewModel>;
-
-ui::Color Rgb(int red, int green, int blue)
-{
-    return {red / 255.0, green / 255.0, blue / 255.0, 1};
-}
-
-// The demo's channels are colour bars: the news in full red, green, blue and yellow, the sport
-// in darker red, green, blue and magenta.
-const std::vector<ui::Color> kNewsBars{Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255),
-                                       Rgb(255, 255, 0)};
-const std::vector<ui::Color> kSportBars{Rgb(174, 0, 1), Rgb(14, 222, 4), Rgb(0, 0, 182),
-                                        Rgb(175, 0, 185)};
-
-void ExpectColourBars(const flow::ScreenImage& image, ui::Rect area,
-                      const std::vector<ui::Color>& bars)
-{
-    ASSERT_TRUE(image.Loaded());
-    ASSERT_FALSE(area.isEmpty());
-    for (const auto& colour : bars)
-        EXPECT_GT(image.PixelsNear(colour, 40, area), 200u)
-            << "no bar of " << colour.red << "," << colour.green << "," << colour.blue << " in "
-            << image.Path();
-}
+using flow::ExpectColourBars;
+using flow::kNewsBars;
+using flow::kSportBars;
 
 // The name of the entry the player's view model plays now.
 std::string Playing(const player::AppPlayerViewModel& player)
@@ -112,6 +94,19 @@ TEST(PlayerFlowTest, ALiveChannelPlaysZapsAndGoesOnInTheMiniPlayer)
     EXPECT_TRUE(playerView.IsZappingVisible());
     app.Advance(0.5);
     ExpectColourBars(app.Screenshot("zapped"), app.VisibleFrame(*video), kSportBars);
+    // The information band tells what is on now on the sport channel, from the demo's guide.
+    auto& band = playerView.InfoView();
+    ASSERT_TRUE(app.WaitUntil([&] { return !band.SubtitleLabel().text().empty(); }, 120));
+    EXPECT_NE(band.DescriptionLabel().text().find("on Tavlo Sport"), std::string::npos)
+        << band.DescriptionLabel().text();
+
+    // With the panel open, moving the mouse brings the handle back beside it.
+    ASSERT_TRUE(app.WaitUntil([&] { return !app.IsOnScreen(anchor) && !playerView.IsBusy(); }, 400))
+        << "the controls hide a while after the last click";
+    app.MoveMouse({900, 300});
+    ASSERT_TRUE(app.WaitUntil([&] { return app.IsOnScreen(anchor); }, 60))
+        << app.Screenshot("no-handle").Path();
+    EXPECT_NEAR(app.VisibleFrame(anchor).minX(), app.VisibleFrame(panel).maxX() + 50, 1);
 
     // A drag towards the leading edge closes the panel again.
     app.Drag({800, 450}, {300, 450});
