@@ -40,8 +40,10 @@ const TableDef<ChannelEntity>& ChannelEntity::Table()
          Column(kOwnerKey, &E::OwnerKey), Column(kPosition, &E::Position)},
         kKey,
         // Position first in the search's covering index: rows arrive in Position order, so every
-        // index but the key's grows at a few hot pages instead of all over.
-        {"OwnerKey, ContentKind, Position", "Flag, ContentKind, Position",
+        // index but the key's grows at a few hot pages instead of all over. The marked rows'
+        // index holds those rows only: a playlist's import writes hardly any marked rows, so
+        // it costs the import nothing (an index of every row's mark was a sixth of it).
+        {"OwnerKey, ContentKind, Position", "ContentKind, Position WHERE Flag = 1",
          "Position, ContentKind, Name, OwnerKey"},
         {}};
     return table;
