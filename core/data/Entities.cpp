@@ -53,7 +53,8 @@ const TableDef<StagedChannelEntity>& StagedChannelEntity::Table()
 {
     using E = StagedChannelEntity;
     static const TableDef<E> table = [] {
-        TableDef<E> staged{"temp.ChannelsStaging", {}, "", {}, {}};
+        // The key is an INTEGER PRIMARY KEY: the rowid itself, no index of its own.
+        TableDef<E> staged{"temp.ChannelsStaging", {}, "StagedOrder", {}, {}};
         // The stored item's columns, then the staging's own.
         for (const auto& column : ChannelEntity::Table().Columns)
             staged.Columns.push_back(ColumnDef<E>{
@@ -61,9 +62,7 @@ const TableDef<StagedChannelEntity>& StagedChannelEntity::Table()
                 [get = column.Get](const E& row) { return get(row.Item); },
                 [set = column.Set](E& row, const Statement& s, int i) { set(row.Item, s, i); },
                 [bind = column.Bind](const E& row, Statement& s, int i) { bind(row.Item, s, i); }});
-        staged.Columns.push_back(Column("GroupKey", &E::GroupKey));
-        staged.Columns.push_back(Column("GroupOrder", &E::GroupOrder));
-        staged.Columns.push_back(Column("StagingKey", &E::StagingKey));
+        staged.Columns.push_back(Column("StagedOrder", &E::StagedOrder));
         return staged;
     }();
     return table;
