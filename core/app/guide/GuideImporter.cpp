@@ -291,8 +291,8 @@ async::Task<std::int64_t> GuideImporter::ImportFileAsync(std::filesystem::path f
             written += static_cast<std::int64_t>(batch->size());
             auto insert = [rows = std::move(*batch)](data::Connection& connection) {
                 connection.RunInTransaction([&] {
-                    for (const auto& row : rows)
-                        connection.Insert(row);
+                    connection.WriteRows(std::span<const data::ProgrammeEntity>(rows),
+                                         data::Connection::RowWrite::Insert);
                 });
                 return 0;
             };
