@@ -5,13 +5,16 @@
 // many rows into a table without a key index, the bare download into memory and the bare parse.
 // The server runs in a process of its own, so no peak counts its copy of the file. Prints times,
 // peak memory and the ratio of the whole to the sum of the floors; then the whole update of a
-// 1,000,000-entry playlist (time and peak).
+// 1,000,000-entry playlist (time and peak), and the import of a generated programme guide of
+// M MiB (77 by default) from the same server into the programme table (time and peak), against
+// curl downloading it.
 //
-//   tavlo_bench_app [--entries N] [--big-entries N] [--runs N] [--dir D]
+//   tavlo_bench_app [--entries N] [--big-entries N] [--guide-mb M] [--runs N] [--dir D]
 
 #include "bench/ingest/InputGenerator.h"
 #include "bench/ingest/Measurement.h"
 #include "core/app/CoreServiceRegistration.h"
+#include "core/app/guide/GuideImporter.h"
 #include "core/app/playlists/AppCoordinator.h"
 #include "core/ingest/AttributePlaylistParser.h"
 #include "net/HttpClient.h"
@@ -43,6 +46,8 @@ struct Options {
     std::int64_t entries = 200000;
     // 0 leaves the large case out.
     std::int64_t bigEntries = 1000000;
+    // 0 leaves the guide out.
+    std::int64_t guideMiB = 77;
     int runs = 3;
     fs::path dir;
 };
@@ -57,6 +62,8 @@ Options ReadOptions(int argc, char** argv)
             options.entries = std::stoll(value);
         else if (name == "--big-entries")
             options.bigEntries = std::stoll(value);
+        else if (name == "--guide-mb")
+            options.guideMiB = std::stoll(value);
         else if (name == "--runs")
             options.runs = std::stoi(value);
         else if (name == "--dir")
@@ -95,8 +102,8 @@ public:
         if (child_ == 0) {
             close(ports[0]);
             httplib::Server server;
-            server.Get(R"(/(\w+\.m3u))", [folder](const httplib::Request& req,
-                                                  httplib::Response& res) {
+            server.Get(R"(/(\w+\.(m3u|xml)))", [folder](const httplib::Request& req,
+                                                        httplib::Response& res) {
                 const auto path = folder / req.matches[1].str();
                 if (!fs::exists(path)) {
                     res.status = 404;
@@ -419,6 +426,37 @@ int main(int argc, char** argv)
             [&] { return update(server.Address("big.m3u"), Update::Add); }, fresh);
         Print("whole update, large playlist", bigWhole);
         fmt::print("large playlist peak {:.0f} MiB (target under 256)\n", bigWhole.PeakMiB);
+    }
+    if (options.guideMiB > 0) {
+        const fs::path guide = options.dir / "guide.xml";
+        const auto shape = bench::WriteGuide(guide, options.guideMiB * 1024 * 1024);
+        fmt::print("\nguide: {} channels, {} programmes, {:.1f} MiB\n", shape.Channels,
+                   shape.Programmes, double(shape.Bytes) / (1024.0 * 1024.0));
+        const auto guideAddress = server.Address("guide.xml");
+        const auto guideCurl = bench::Best(runs, [&] {
+            return bench::MeasureCommand({"curl", "-s", "-o", "/dev/null", guideAddress});
+        });
+        // Downloaded, read and stored as the guide refresh does it.
+        const auto guideImport = bench::Best(runs, [&] {
+            return bench::MeasureInChild(
+                [&] {
+                    app::GuideSource source;
+                    source.Key = "bench-guide";
+                    source.Name = "Bench";
+                    source.Address = guideAddress;
+                    auto importer = services->Resolve<app::GuideImporter>();
+                    const auto stored = async::SyncWait(importer->ImportAsync(source, {}));
+                    bench::StopClock();
+                    return stored;
+                },
+                fresh);
+        });
+        Print("curl to /dev/null, guide", guideCurl);
+        Print("guide import (GuideImporter)", guideImport);
+        fmt::print("guide import: {} of {} programmes stored, {:.3f} s wall, {:.3f} s cpu (target "
+                   "under 1.5 s), peak {:.0f} MiB (target under 64)\n",
+                   guideImport.Count, shape.Programmes, guideImport.Seconds, guideImport.CpuSeconds,
+                   guideImport.PeakMiB);
     }
     if (std::FILE* load = std::fopen("/proc/loadavg", "r")) {
         char text[128] = {};

@@ -2,6 +2,7 @@
 
 #include "core/data/TableDef.h"
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -77,12 +78,14 @@ public:
         std::lock_guard lock(mutex_);
         Execute(sql);
         for (const auto& index : table.Indexes) {
+            const auto condition = index.find(" WHERE ");
+            const auto columns = index.substr(0, condition);
             std::string name = "IX_" + table.Name + "_" + index;
             for (auto& c : name)
-                if (c == ',' || c == ' ')
+                if (!std::isalnum(static_cast<unsigned char>(c)))
                     c = '_';
-            Execute("CREATE INDEX IF NOT EXISTS " + name + " ON " + table.Name + " (" + index +
-                    ")");
+            Execute("CREATE INDEX IF NOT EXISTS " + name + " ON " + table.Name + " (" + columns +
+                    ")" + (condition == std::string::npos ? "" : index.substr(condition)));
         }
     }
 

@@ -40,8 +40,10 @@ const TableDef<ChannelEntity>& ChannelEntity::Table()
          Column(kOwnerKey, &E::OwnerKey), Column(kPosition, &E::Position)},
         kKey,
         // Position first in the search's covering index: rows arrive in Position order, so every
-        // index but the key's grows at a few hot pages instead of all over.
-        {"OwnerKey, ContentKind, Position", "Flag, ContentKind, Position",
+        // index but the key's grows at a few hot pages instead of all over. The marked rows'
+        // index holds those rows only: a playlist's import writes hardly any marked rows, so
+        // it costs the import nothing (an index of every row's mark was a sixth of it).
+        {"OwnerKey, ContentKind, Position", "ContentKind, Position WHERE Flag = 1",
          "Position, ContentKind, Name, OwnerKey"},
         {}};
     return table;
@@ -51,7 +53,8 @@ const TableDef<StagedChannelEntity>& StagedChannelEntity::Table()
 {
     using E = StagedChannelEntity;
     static const TableDef<E> table = [] {
-        TableDef<E> staged{"temp.ChannelsStaging", {}, "", {}, {}};
+        // The key is an INTEGER PRIMARY KEY: the rowid itself, no index of its own.
+        TableDef<E> staged{"temp.ChannelsStaging", {}, "StagedOrder", {}, {}};
         // The stored item's columns, then the staging's own.
         for (const auto& column : ChannelEntity::Table().Columns)
             staged.Columns.push_back(ColumnDef<E>{
@@ -59,9 +62,7 @@ const TableDef<StagedChannelEntity>& StagedChannelEntity::Table()
                 [get = column.Get](const E& row) { return get(row.Item); },
                 [set = column.Set](E& row, const Statement& s, int i) { set(row.Item, s, i); },
                 [bind = column.Bind](const E& row, Statement& s, int i) { bind(row.Item, s, i); }});
-        staged.Columns.push_back(Column("GroupKey", &E::GroupKey));
-        staged.Columns.push_back(Column("GroupOrder", &E::GroupOrder));
-        staged.Columns.push_back(Column("StagingKey", &E::StagingKey));
+        staged.Columns.push_back(Column("StagedOrder", &E::StagedOrder));
         return staged;
     }();
     return table;

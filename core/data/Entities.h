@@ -52,16 +52,16 @@ struct ChannelEntity : PersistedEntity {
 
 // A playlist item written beside the stored ones while a playlist is read, until the swap
 // moves it into Channels (see PlaylistContentStaging). A temporary table of the connection: it
-// has no key, no index, and is gone with the connection (a killed process leaves none behind).
+// has no index but its key, and is gone with the connection (a killed process leaves none
+// behind).
 struct StagedChannelEntity : PersistedEntity {
     // The columns of the stored item.
     ChannelEntity Item;
-    // The group (an owner record) that holds the item, and the group's place among the
-    // playlist's groups.
-    base::Guid GroupKey;
-    std::int64_t GroupOrder = 0;
-    // The staging the row belongs to.
-    base::Guid StagingKey;
+    // The row's place in the stored order and its rowid: the staging's number, the group's
+    // place among the playlist's groups and the item's place in its group (see
+    // PlaylistContentStaging). Reading the rows in key order reads them in the stored order,
+    // group by group, whatever order they were written in, without sorting them.
+    std::int64_t StagedOrder = 0;
     static const TableDef<StagedChannelEntity>& Table();
 };
 

@@ -49,6 +49,15 @@ const std::vector<std::string>& LocalDatabase::StartupStatements()
     return statements;
 }
 
+const std::vector<std::string>& LocalDatabase::RetiredIndexes()
+{
+    static const std::vector<std::string> indexes = {
+        // Every item's mark: replaced by an index of the marked items only.
+        "IX_Channels_Flag_ContentKind_Position",
+    };
+    return indexes;
+}
+
 LocalDatabase::LocalDatabase(std::shared_ptr<DatabaseOptions> options,
                              std::shared_ptr<base::ILoggerFactory> loggerFactory,
                              base::TimeSpan waitLimit)
@@ -76,7 +85,11 @@ void LocalDatabase::CreateTables()
     logger_->Debug("Running the start-up statements");
     for (const auto& statement : StartupStatements())
         connection.Scalar(statement);
-    connection.RunInTransaction([&] { PersistedEntities::CreateAll(connection, *logger_); });
+    connection.RunInTransaction([&] {
+        for (const auto& index : RetiredIndexes())
+            connection.Execute("DROP INDEX IF EXISTS " + index);
+        PersistedEntities::CreateAll(connection, *logger_);
+    });
     logger_->Debug("Creating the entry search index when missing");
     EntrySearchIndex::Create(connection);
     logger_->Debug("The local database is ready");

@@ -32,6 +32,8 @@ public:
 
     // The start-up statements, in the order they run.
     static const std::vector<std::string>& StartupStatements();
+    // Indexes earlier versions made that no query needs any more, dropped at start-up.
+    static const std::vector<std::string>& RetiredIndexes();
 
 private:
     void CreateTables();

@@ -5,6 +5,8 @@
 #include "core/data/SqlNames.h"
 
 #include <algorithm>
+#include <bitset>
+#include <mutex>
 #include <stdexcept>
 
 namespace tavlo::data {
@@ -33,14 +35,68 @@ std::string ItemColumns(std::string_view position)
     return list;
 }
 
+// A staged row's key: the staging's number, then its group's place, then its place in the
+// group. Two stagings alive at once never share a number, so their rows never share a key.
+constexpr int kItemBits = 31;
+constexpr int kGroupBits = 24;
+constexpr int kStagingBits = 8;
+static_assert(kItemBits + kGroupBits + kStagingBits == 63, "a key is a positive 64-bit rowid");
+constexpr std::int64_t kMostGroups = std::int64_t{1} << kGroupBits;
+constexpr std::int64_t kMostItemsInAGroup = std::int64_t{1} << kItemBits;
+
+// The numbers of the stagings alive in the process.
+class StagingNumbers {
+public:
+    static std::int64_t Take()
+    {
+        std::lock_guard lock(mutex_);
+        for (std::size_t number = 0; number < used_.size(); ++number)
+            if (!used_[number]) {
+                used_[number] = true;
+                return static_cast<std::int64_t>(number);
+            }
+        throw std::length_error("playlist content: too many stagings at once");
+    }
+    static void Give(std::int64_t number)
+    {
+        std::lock_guard lock(mutex_);
+        used_[static_cast<std::size_t>(number)] = false;
+    }
+
+private:
+    static inline std::mutex mutex_;
+    static inline std::bitset<std::size_t{1} << kStagingBits> used_;
+};
+
 } // namespace
 
 PlaylistContentStaging::PlaylistContentStaging(std::shared_ptr<DatabaseProvider> provider,
                                                std::shared_ptr<Mapper> mapper, base::Guid playlist,
                                                KeptKeys keys, Positions positions)
     : provider_(std::move(provider)), mapper_(std::move(mapper)), playlist_(playlist),
-      key_(base::Guid::NewSequential()), keys_(std::move(keys)), positions_(positions)
+      number_(StagingNumbers::Take()), keys_(std::move(keys)), positions_(positions)
 {}
+
+PlaylistContentStaging::~PlaylistContentStaging()
+{
+    // Rows an abandonment could not remove go when the next staging of this number begins.
+    StagingNumbers::Give(number_);
+}
+
+std::int64_t PlaylistContentStaging::GroupStart(std::size_t groupOrder) const
+{
+    return FirstKey() + (static_cast<std::int64_t>(groupOrder) << kItemBits);
+}
+
+std::int64_t PlaylistContentStaging::FirstKey() const
+{
+    return number_ << (kItemBits + kGroupBits);
+}
+
+std::int64_t PlaylistContentStaging::LastKey() const
+{
+    return FirstKey() + ((std::int64_t{1} << (kItemBits + kGroupBits)) - 1);
+}
 
 void PlaylistContentStaging::CreateTable(Connection& connection)
 {
@@ -62,9 +118,18 @@ PlaylistContentStaging::ToRows(std::vector<PlaylistContentGroup>& part)
     for (auto& group : part) {
         const auto groupKey = *group.Group.Id;
         const auto [place, added] = groupOrder_.try_emplace(groupKey, groups_.size());
-        if (added)
+        if (added) {
+            if (static_cast<std::int64_t>(groups_.size()) >= kMostGroups) {
+                groupOrder_.erase(place);
+                throw std::length_error("playlist content: more groups than can be stored");
+            }
             groups_.push_back(mapper_->Map<StoredRecordE>(group.Group));
+            groupItems_.push_back(0);
+        }
         const auto groupOrder = static_cast<std::int64_t>(place->second);
+        auto& itemsSoFar = groupItems_[place->second];
+        if (itemsSoFar + static_cast<std::int64_t>(group.Items.size()) > kMostItemsInAGroup)
+            throw std::length_error("playlist content: more items in a group than can be stored");
         if (!group.Items.empty()) {
             interleaved_ = interleaved_ || groupOrder < lastGroupOrder_;
             lastGroupOrder_ = std::max(lastGroupOrder_, groupOrder);
@@ -75,9 +140,7 @@ PlaylistContentStaging::ToRows(std::vector<PlaylistContentGroup>& part)
             if (row.Item.Text3)
                 if (auto kept = keys_.Take(*row.Item.Text3))
                     row.Item.Id = *kept;
-            row.GroupKey = groupKey;
-            row.GroupOrder = groupOrder;
-            row.StagingKey = key_;
+            row.StagedOrder = GroupStart(place->second) + itemsSoFar++;
             rows.push_back(std::move(row));
         }
         group.Items = {};
@@ -95,14 +158,20 @@ async::Task<void> PlaylistContentStaging::WriteAsync(std::vector<PlaylistContent
     part = {};
     if (rows.empty())
         co_return;
-    auto work = [&rows](Connection& connection) {
+    auto work = [&](Connection& connection) {
         CreateTable(connection);
         connection.RunInTransaction([&] {
+            // Rows a staging of the same number left behind (its abandonment failed).
+            if (!cleared_)
+                connection.Execute("DELETE FROM " + StagedChannelEntity::Table().Name +
+                                       " WHERE StagedOrder BETWEEN ? AND ?",
+                                   {FirstKey(), LastKey()});
             connection.WriteRows(std::span<const StagedChannelEntity>(rows),
                                  Connection::RowWrite::Insert);
         });
     };
     co_await provider_->ExecuteAsync(std::move(work));
+    cleared_ = true;
     itemCount_ += rows.size();
 }
 
@@ -116,8 +185,8 @@ void PlaylistContentStaging::RekeyInStoredOrder(Connection& connection)
     const std::string staged = StagedChannelEntity::Table().Name;
     std::vector<std::pair<std::int64_t, base::Guid>> changes;
     connection.ForEachRow("SELECT rowid, " + std::string(kKey) + ", " + kText3 + " FROM " + staged +
-                              " WHERE StagingKey = ? ORDER BY GroupOrder, rowid",
-                          {key_.ToString()}, [&](const Statement& row) {
+                              " WHERE rowid BETWEEN ? AND ? ORDER BY rowid",
+                          {FirstKey(), LastKey()}, [&](const Statement& row) {
                               const auto current = base::Guid::Parse(row.GetText(1));
                               std::optional<base::Guid> kept;
                               if (!row.IsNull(2))
@@ -148,11 +217,17 @@ async::Task<std::size_t> PlaylistContentStaging::CommitAsync(models::ServiceReco
     finished_ = true;
     const auto record = mapper_->Map<StoredRecordD>(playlist);
     const std::string playlistKey = playlist_.ToString();
-    const std::string stagingKey = key_.ToString();
     const std::string staged = StagedChannelEntity::Table().Name;
-    const std::string positionSource = positions_ == Positions::AsGiven
-                                           ? std::string(kPosition)
-                                           : "row_number() OVER (ORDER BY GroupOrder, rowid) - 1";
+    // A group's rows are a range of keys; its items' positions follow those of the groups
+    // before it, or are the ones they came with.
+    const std::string moveItems =
+        std::string("INSERT INTO ") + kChannels + " (" + ItemColumns(kPosition) + ") SELECT " +
+        ItemColumns(positions_ == Positions::AsGiven ? std::string(kPosition) : "rowid - ?3") +
+        " FROM " + staged + " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid";
+    const std::string writeMemberships = std::string("INSERT INTO ") + kMemberships + " (" +
+                                         kItemId + ", " + kOwnerId + ") SELECT " + kKey +
+                                         ", ?3 FROM " + staged +
+                                         " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid";
     std::size_t carried = 0;
     auto work = [&](Connection& connection) {
         CreateTable(connection);
@@ -163,10 +238,10 @@ async::Task<std::size_t> PlaylistContentStaging::CommitAsync(models::ServiceReco
                 connection.Upsert(record);
                 // The marks as they are now, not as they were when the reading began.
                 carried = static_cast<std::size_t>(connection.Execute(
-                    "UPDATE " + staged + " SET " + kFlag + " = 1 WHERE StagingKey = ? AND " +
+                    "UPDATE " + staged + " SET " + kFlag + " = 1 WHERE rowid BETWEEN ? AND ? AND " +
                         kText3 + " IN (SELECT " + kText3 + " FROM " + kChannels + " WHERE " +
                         kOwnerKey + " = ? AND " + kFlag + " = 1 AND " + kText3 + " IS NOT NULL)",
-                    {stagingKey, playlistKey}));
+                    {FirstKey(), LastKey(), playlistKey}));
                 connection.Execute(EntrySearchIndex::BeforeOwnerDeleted(), {playlistKey});
                 // The groups' memberships in one statement through their index, before the
                 // items' deletion would look each up on its own (half its time).
@@ -184,16 +259,25 @@ async::Task<std::size_t> PlaylistContentStaging::CommitAsync(models::ServiceReco
                 // is written.
                 connection.WriteRows(std::span<const StoredRecordE>(groups_),
                                      Connection::RowWrite::Upsert);
-                connection.ExecuteInserts<ChannelEntity>(
-                    std::string("INSERT INTO ") + kChannels + " (" + ItemColumns(kPosition) +
-                        ") SELECT " + ItemColumns(positionSource) + " FROM " + staged +
-                        " WHERE StagingKey = ? ORDER BY GroupOrder, rowid",
-                    {stagingKey});
-                connection.Execute(std::string("INSERT INTO ") + kMemberships + " (" + kItemId +
-                                       ", " + kOwnerId + ") SELECT " + kKey + ", GroupKey FROM " +
-                                       staged + " WHERE StagingKey = ? ORDER BY GroupOrder, rowid",
-                                   {stagingKey});
-                connection.Execute("DELETE FROM " + staged + " WHERE StagingKey = ?", {stagingKey});
+                std::int64_t position = 0;
+                for (std::size_t group = 0; group < groups_.size(); ++group) {
+                    const auto first = GroupStart(group);
+                    const auto last = first + groupItems_[group] - 1;
+                    if (groupItems_[group] > 0)
+                        connection.ExecuteInserts<ChannelEntity>(
+                            moveItems, positions_ == Positions::AsGiven
+                                           ? SqlArgs{first, last}
+                                           : SqlArgs{first, last, first - position});
+                    position += groupItems_[group];
+                }
+                for (std::size_t group = 0; group < groups_.size(); ++group) {
+                    const auto first = GroupStart(group);
+                    if (groupItems_[group] > 0)
+                        connection.Execute(writeMemberships, {first, first + groupItems_[group] - 1,
+                                                              ToSqlValue(groups_[group].Id)});
+                }
+                connection.Execute("DELETE FROM " + staged + " WHERE rowid BETWEEN ? AND ?",
+                                   {FirstKey(), LastKey()});
             });
         } catch (...) {
             TruncateLogQuietly(connection);
@@ -220,14 +304,13 @@ async::Task<void> PlaylistContentStaging::AbandonAsync()
     finished_ = true;
     if (itemCount_ == 0 || abandoned_)
         co_return;
-    const std::string stagingKey = key_.ToString();
     abandoned_ = true;
-    auto work = [stagingKey](Connection& connection) {
+    auto work = [first = FirstKey(), last = LastKey()](Connection& connection) {
         try {
             CreateTable(connection);
             connection.Execute("DELETE FROM " + StagedChannelEntity::Table().Name +
-                                   " WHERE StagingKey = ?",
-                               {stagingKey});
+                                   " WHERE rowid BETWEEN ? AND ?",
+                               {first, last});
         } catch (const std::exception&) {
             // The rows go with the connection at the latest; the failure that led here is the
             // one to report.

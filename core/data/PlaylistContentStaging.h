@@ -28,7 +28,10 @@ struct PlaylistContentGroup {
 // changed: a failure, a cancellation or a killed process leaves the stored playlist as it was.
 //
 // The items are stored group by group (the groups in the order they came, each group's items in
-// the order they came). New items take the keys of old items with the same stream address (see
+// the order they came). Each staged row's key says where it goes in that order (the staging's
+// number, its group's place, its place in the group), so the swap reads the staged rows in
+// the stored order without sorting them, a group at a time, however the groups came
+// interleaved. New items take the keys of old items with the same stream address (see
 // KeptKeys; the n-th occurrence in the stored order), read once when the staging begins;
 // the marks are carried over at the swap from the old items as they are then. Made by
 // PlaylistContentService::BeginStagingAsync. One caller at a time.
@@ -42,6 +45,7 @@ public:
     PlaylistContentStaging(std::shared_ptr<DatabaseProvider> provider,
                            std::shared_ptr<Mapper> mapper, base::Guid playlist, KeptKeys keys,
                            Positions positions);
+    ~PlaylistContentStaging();
     PlaylistContentStaging(const PlaylistContentStaging&) = delete;
     PlaylistContentStaging& operator=(const PlaylistContentStaging&) = delete;
 
@@ -51,7 +55,8 @@ public:
     // Writes the next part of the content in one short transaction: each group's items in
     // order. A group may come back in later parts with more items; its record is written at the
     // swap, groups in the order they first came. Throws std::invalid_argument when a group or an
-    // item has no key, and the database's error when the write fails.
+    // item has no key, std::length_error past 16,777,216 groups or 2,147,483,648 items in one
+    // group, and the database's error when the write fails.
     async::Task<void> WriteAsync(std::vector<PlaylistContentGroup> part,
                                  async::CancellationToken token);
 
@@ -69,6 +74,10 @@ public:
 
 private:
     std::vector<StagedChannelEntity> ToRows(std::vector<PlaylistContentGroup>& part);
+    // The staged order (key) of a group's first item, and the staging's whole range of keys.
+    std::int64_t GroupStart(std::size_t groupOrder) const;
+    std::int64_t FirstKey() const;
+    std::int64_t LastKey() const;
     // Hands the kept keys out again in the stored order (group by group), when the items came
     // in another order; one transaction of the staged rows only.
     void RekeyInStoredOrder(Connection& connection);
@@ -76,17 +85,21 @@ private:
     std::shared_ptr<DatabaseProvider> provider_;
     std::shared_ptr<Mapper> mapper_;
     base::Guid playlist_;
-    base::Guid key_;
+    // The staging's number among those alive in the process: the first part of its rows' keys.
+    std::int64_t number_;
     KeptKeys keys_;
     Positions positions_;
     // The groups' records in the order they first came, and their places in that order.
     std::vector<StoredRecordE> groups_;
     std::unordered_map<base::Guid, std::size_t> groupOrder_;
+    // The items staged so far in each group, by the group's place.
+    std::vector<std::int64_t> groupItems_;
     std::size_t itemCount_ = 0;
     // The largest group order an item came with so far, and whether an item came after one of a
     // later group (then the keys were handed out in another order than the stored one).
     std::int64_t lastGroupOrder_ = 0;
     bool interleaved_ = false;
+    bool cleared_ = false;
     bool finished_ = false;
     bool abandoned_ = false;
 };

@@ -113,7 +113,9 @@ template <typename E> struct TableDef {
     std::vector<ColumnDef<E>> Columns;
     // Empty for a keyless table; otherwise the first column.
     std::string KeyColumn;
-    // Each entry is one index: a column list such as "OwnerKey, Position".
+    // Each entry is one index: a column list such as "OwnerKey, Position", optionally followed
+    // by " WHERE <condition>" for an index of the rows that meet it only (a partial index, which
+    // costs the other rows' writes nothing).
     std::vector<std::string> Indexes;
     // Table constraints such as "FOREIGN KEY (...) REFERENCES ...".
     std::vector<std::string> Constraints;

@@ -40,7 +40,9 @@ public:
 // at a time.
 class GuideImporter {
 public:
-    static constexpr std::size_t kBatchSize = 500;
+    // Each transaction writes the hot index pages out once: fewer, larger ones write them
+    // fewer times (500-row transactions cost a 77 MiB guide's import a sixth more time).
+    static constexpr std::size_t kBatchSize = 4096;
 
     GuideImporter(std::shared_ptr<net::HttpClient> http,
                   std::shared_ptr<ingest::IProgrammeGuideXmlParser> parser,

@@ -56,6 +56,30 @@ TEST_F(LocalDatabaseTest, ADatabaseWrittenBeforeTheStateTableGetsItWhenOpened)
     ASSERT_TRUE(Db().Find<StoredRecordB>(row.Id));
 }
 
+TEST_F(LocalDatabaseTest, TheMarkIndexOfEveryRowIsReplacedByOneOfTheMarkedRows)
+{
+    // A database of an earlier version, with an index of every item's mark.
+    Db().Execute("DROP INDEX IF EXISTS IX_Channels_ContentKind__Position_WHERE_Flag___1");
+    Db().Execute("CREATE INDEX IX_Channels_Flag_ContentKind_Position ON Channels (Flag, "
+                 "ContentKind, Position)");
+    Open();
+    const std::string indexes = "SELECT group_concat(name, ' ') FROM (SELECT name FROM "
+                                "sqlite_master WHERE type = 'index' AND tbl_name = 'Channels' AND "
+                                "sql LIKE '%Flag%' ORDER BY name)";
+    std::string names;
+    Db().ForEachRow(indexes, {}, [&](const Statement& row) { names = row.GetText(0); });
+    EXPECT_EQ(names, "IX_Channels_ContentKind__Position_WHERE_Flag___1");
+
+    // The marked lists, with the mark bound as the store binds it, read that index.
+    std::string plan;
+    Db().ForEachRow("EXPLAIN QUERY PLAN SELECT * FROM Channels WHERE ContentKind = ? AND Flag = ? "
+                    "ORDER BY Position",
+                    {ToSqlValue(0), ToSqlValue(true)},
+                    [&](const Statement& row) { plan += row.GetText(3) + "\n"; });
+    EXPECT_NE(plan.find("IX_Channels_ContentKind__Position_WHERE_Flag___1"), std::string::npos)
+        << plan;
+}
+
 TEST_F(LocalDatabaseTest, StartupStatementsTakeEffect)
 {
     struct stat info {};

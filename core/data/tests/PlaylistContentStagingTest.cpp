@@ -192,5 +192,62 @@ TEST_F(PlaylistContentStagingTest, ASwapThatFailsHalfWayChangesNothingAndRemoves
     EXPECT_EQ(Stored().size(), 1u);
 }
 
+TEST_F(PlaylistContentStagingTest, TwoStagingsAtOnceKeepTheirRowsApart)
+{
+    const base::Guid other = Key(901);
+    auto first = Wait(service_.BeginStagingAsync(playlist_));
+    auto second = Wait(service_.BeginStagingAsync(other));
+    auto otherItem = [&](int key, std::string name) {
+        auto item = Item(key, 0, std::move(name), "o");
+        item.OwnerKey = other;
+        return item;
+    };
+    auto otherGroup = Group(50, "Other");
+    otherGroup.OwnerId = other;
+    Wait(first->WriteAsync({{Group(20, "Mine"), {Item(21, 0, "Mine One", "m")}}}, {}));
+    Wait(second->WriteAsync(
+        {{otherGroup, {otherItem(51, "Other One"), otherItem(52, "Other Two")}}}, {}));
+    Wait(first->WriteAsync({{Group(20, "Mine"), {Item(22, 1, "Mine Two", "n")}}}, {}));
+
+    Wait(service_.SwapInAsync(*first, Record(), {}));
+    EXPECT_EQ(StagedRows(), 2);
+    auto otherRecord = Record("Other");
+    otherRecord.Id = other;
+    Wait(service_.SwapInAsync(*second, otherRecord, {}));
+
+    const auto mine = Stored();
+    ASSERT_EQ(mine.size(), 2u);
+    EXPECT_EQ(mine[0].Text2, "Mine One");
+    EXPECT_EQ(mine[1].Text2, "Mine Two");
+    const auto others = Wait(items_.GetByOwnerAsync(other));
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(others[0].Text2, "Other One");
+    EXPECT_EQ(Wait(items_.GetRowsForKeyAsync(Key(50))).size(), 2u);
+    EXPECT_EQ(StagedRows(), 0);
+}
+
+TEST_F(PlaylistContentStagingTest, RowsAStagingLeftBehindNeverReachTheNextSwap)
+{
+    StoreOldContent();
+    {
+        // Dropped without being swapped or abandoned, as when its abandonment failed.
+        auto lost = Wait(service_.BeginStagingAsync(playlist_));
+        Wait(lost->WriteAsync(
+            {{Group(20, "Lost"), {Item(21, 0, "Lost One", "l"), Item(22, 1, "Lost Two", "l")}}},
+            {}));
+    }
+    EXPECT_EQ(StagedRows(), 2);
+    auto staging = Wait(service_.BeginStagingAsync(playlist_));
+    Wait(staging->WriteAsync({{Group(30, "Kept"), {Item(31, 0, "Fresh", "f")}}}, {}));
+
+    Wait(service_.SwapInAsync(*staging, Record(), {}));
+
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].Text2, "Fresh");
+    EXPECT_EQ(Found("Lost"), 0u);
+    EXPECT_EQ(StagedRows(), 0);
+}
+
 } // namespace
 } // namespace tavlo::data::testing

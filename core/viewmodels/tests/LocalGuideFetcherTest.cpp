@@ -107,6 +107,10 @@ protected:
             titles.push_back(ProgrammeTitle(programme).value_or(""));
         return titles;
     }
+    std::int64_t CacheSize()
+    {
+        return Resolve<data::DatabaseProvider>()->GetConnection().Scalar("PRAGMA cache_size");
+    }
     std::int64_t StoredProgrammes()
     {
         return Resolve<data::DatabaseProvider>()->GetConnection().Scalar(
@@ -177,6 +181,7 @@ TEST_F(LocalGuideFetcherTest, AGuideThatFailsKeepsItsEarlierProgrammes)
         {"cut-off gzip", 200, whole.substr(0, whole.size() / 2)},
         {"malformed document", 200, Guide({"news.one"}, 12).substr(0, 900) + "<<"},
     };
+    const auto cacheSize = CacheSize();
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.Name);
         server_.Set("/guide.xml", failure.Status, failure.Body);
@@ -184,6 +189,7 @@ TEST_F(LocalGuideFetcherTest, AGuideThatFailsKeepsItsEarlierProgrammes)
         const auto failed = testing::Wait(refresher->RefreshDueAsync({}));
         EXPECT_EQ(failed.size(), 1u);
         EXPECT_EQ(StoredProgrammes(), 10);
+        EXPECT_EQ(CacheSize(), cacheSize);
         EXPECT_EQ(TitlesToday("news.one").size(), 10u);
     }
 
@@ -202,17 +208,21 @@ TEST_F(LocalGuideFetcherTest, AGuideThatFailsKeepsItsEarlierProgrammes)
 TEST_F(LocalGuideFetcherTest, ALargeGuideIsStoredInBatchesUnderItsChannels)
 {
     AddPlaylist();
+    // Channels of 24 programmes: more than two batches.
+    const int bulk = static_cast<int>(2 * app::GuideImporter::kBatchSize / 24) + 1;
     std::vector<std::string> channels;
-    for (int n = 0; n < 60; ++n)
+    for (int n = 0; n < bulk; ++n)
         channels.push_back("bulk." + std::to_string(n));
     channels.push_back("news.one");
     server_.Set("/big.xml.gz", 200, tavlo::testing::GzipText(Guide(channels, 24)));
+    const auto cacheSize = CacheSize();
 
     AddGuideThroughTheForm("/big.xml.gz");
 
-    // 61 channels of 24 programmes: more than two batches.
-    EXPECT_EQ(StoredProgrammes(), 61 * 24);
-    EXPECT_EQ(TitlesToday("bulk.59").size(), 24u);
+    EXPECT_EQ(StoredProgrammes(), (bulk + 1) * 24);
+    EXPECT_EQ(TitlesToday("bulk." + std::to_string(bulk - 1)).size(), 24u);
+    // The import worked with a page cache of its own and gave the connection's back.
+    EXPECT_EQ(CacheSize(), cacheSize);
     EXPECT_EQ(Resolve<data::DatabaseProvider>()->GetConnection().Scalar(
                   "SELECT COUNT(*) FROM Programmes WHERE Text1 LIKE 'pending:%'"),
               0);
