@@ -34,6 +34,8 @@ bool TavloViewPresenter::IsMiniPlayerOnScreen() const
 
 async::Task<bool> TavloViewPresenter::ShowAsync(mvvm::ViewModelRequest request)
 {
+    if (hostGone())
+        co_return false;
     // Only a mini player on screen takes the request: the first play, and expanding the mini
     // player (which hides it first), open the full-screen player.
     if (IsPlayerRequest(request) && IsMiniPlayerOnScreen()) {
@@ -46,6 +48,8 @@ async::Task<bool> TavloViewPresenter::ShowAsync(mvvm::ViewModelRequest request)
 
 async::Task<bool> TavloViewPresenter::CloseAsync(std::shared_ptr<mvvm::ViewModel> viewModel)
 {
+    if (hostGone())
+        co_return false;
     // Leaving the full-screen player goes on in the mini player. Only the screen counts: the
     // mini player closing the same view model must not bring itself back.
     if (viewModel && std::dynamic_pointer_cast<player::AppPlayerViewModel>(viewModel) &&

@@ -34,6 +34,9 @@ public:
     // Places the root and its presentations for the window's size; runs in every layout pass
     // of the window.
     void windowDidLayout();
+    // Expires when this host is destroyed. Work that outlives the window (a navigation resumed
+    // after the application stopped) checks it before touching the host.
+    std::weak_ptr<const void> lifetime() const { return alive_; }
 
 private:
     Window& window_;
@@ -41,6 +44,7 @@ private:
     std::shared_ptr<View> hostView_;
     std::shared_ptr<ViewController> root_;
     TraitCollection traits_;
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 } // namespace tavlo::ui

@@ -26,7 +26,7 @@ ViewController* VisibleChild(ViewController* c)
 } // namespace
 
 ViewPresenter::ViewPresenter(WindowRootHost& host, std::shared_ptr<ViewControllerRegistry> registry)
-    : host_(host), registry_(std::move(registry))
+    : host_(host), hostLifetime_(host.lifetime()), registry_(std::move(registry))
 {}
 
 std::shared_ptr<ViewController>
@@ -41,6 +41,8 @@ ViewPresenter::createViewController(const mvvm::ViewModelRequest& request,
 
 async::Task<bool> ViewPresenter::ShowAsync(mvvm::ViewModelRequest request)
 {
+    if (hostGone())
+        return Answer(false);
     const auto* entry = registry_->find(request.ViewModelType);
     if (!entry)
         return Answer(false);
@@ -78,6 +80,8 @@ async::Task<bool> ViewPresenter::ShowAsync(mvvm::ViewModelRequest request)
 
 async::Task<bool> ViewPresenter::CloseAsync(std::shared_ptr<mvvm::ViewModel> viewModel)
 {
+    if (hostGone())
+        return Answer(false);
     forgetGone();
     auto found = std::find_if(placed_.begin(), placed_.end(),
                               [&](const Placed& p) { return p.viewModel.lock() == viewModel; });

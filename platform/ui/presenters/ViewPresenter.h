@@ -27,6 +27,9 @@ public:
     ViewController* controllerFor(const mvvm::ViewModel& viewModel) const;
     WindowRootHost& host() { return host_; }
     const WindowRootHost& host() const { return host_; }
+    // True once the window this presenter places screens in is gone; requests that arrive after
+    // that (work still on its way when the application stopped) are refused.
+    bool hostGone() const { return hostLifetime_.expired(); }
 
 protected:
     // Builds the screen; null when nothing is registered for the request's type.
@@ -62,6 +65,7 @@ private:
     void forgetGone();
 
     WindowRootHost& host_;
+    std::weak_ptr<const void> hostLifetime_;
     std::shared_ptr<ViewControllerRegistry> registry_;
     std::vector<Placed> placed_;
 };

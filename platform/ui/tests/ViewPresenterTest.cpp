@@ -147,6 +147,19 @@ TEST_F(ViewPresenterTest, PlacesRequestsByKindAndTheViewModelsFollowTheirScreens
     EXPECT_FALSE(close(std::make_shared<DetailViewModel>("stranger", journal)));
 }
 
+// A navigation can resume after the application stopped and its window went away; it must not
+// place anything in the destroyed host.
+TEST_F(ViewPresenterTest, RequestsAfterTheWindowIsGoneAreRefused)
+{
+    auto list = show<ListViewModel>("list");
+    auto detail = show<DetailViewModel>("detail");
+    host.reset();
+    EXPECT_TRUE(presenter->hostGone());
+    auto late = std::make_shared<ListViewModel>("late", journal);
+    EXPECT_FALSE(async::SyncWait(presenter->ShowAsync({typeid(ListViewModel), late, {}, {}})));
+    EXPECT_FALSE(async::SyncWait(presenter->CloseAsync(detail)));
+}
+
 TEST_F(ViewPresenterTest, TabChildrenNeedATabContainerAndUnknownTypesAreRefused)
 {
     show<SettingsViewModel>("settings", false);

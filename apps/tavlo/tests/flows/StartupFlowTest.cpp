@@ -244,5 +244,22 @@ TEST(StartupFlowTest, TheWindowOpensWithTheSizeAndPlaceItWasLeftAt)
     EXPECT_EQ(y, 30);
 }
 
+// A run stopped in the middle of its start-up leaves work on its way (a navigation waiting for
+// the database); it must not reach the next run's window, which the flows' one process opens.
+TEST(StartupFlowTest, AStartUpCutShortDoesNotRunOnIntoTheNextRun)
+{
+    testing::TempDir home("tavlo-flow-cut-short");
+    flow::AppDriverOptions options;
+    options.home = home.Path();
+    {
+        flow::AppDriver first(options);
+        first.Steps(2);
+    }
+    flow::AppDriver again(options);
+    EXPECT_TRUE(again.WaitForRootScreen()) << again.DescribeTree();
+    EXPECT_TRUE(again.WaitUntil([&] { return again.ViewShowing("Tavlo Demo") != nullptr; }))
+        << again.DescribeTree();
+}
+
 } // namespace
 } // namespace tavlo
