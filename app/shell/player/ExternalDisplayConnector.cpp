@@ -1,6 +1,7 @@
 #include "app/shell/player/ExternalDisplayConnector.h"
 
 #include "platform/async/MainThread.h"
+#include "platform/base/Logger.h"
 #include "platform/host/ExternalDisplay.h"
 #include "platform/host/HostWindow.h"
 #include "player/views/ExternalDisplayHandler.h"
@@ -11,13 +12,13 @@ namespace tavlo::shell {
 
 ExternalDisplayConnector::ExternalDisplayConnector(
     host::HostWindow& mainWindow, std::shared_ptr<player::ExternalDisplayHandler> handler,
-    SecondScreenStart start, DisplayCount displayCount)
-    : mainWindow_(mainWindow), handler_(std::move(handler)),
+    std::shared_ptr<base::ILogger> log, SecondScreenStart start, DisplayCount displayCount)
+    : mainWindow_(mainWindow), handler_(std::move(handler)), log_(std::move(log)),
       displayCount_(displayCount ? std::move(displayCount) : &host::ExternalDisplay::displayCount),
       alive_(std::make_shared<ExternalDisplayConnector*>(this))
 {
-    if (!handler_)
-        throw std::invalid_argument("ExternalDisplayConnector needs the display handler");
+    if (!handler_ || !log_)
+        throw std::invalid_argument("ExternalDisplayConnector needs the display handler and a log");
     handler_->SetPlayerViewLookup([&mainWindow] {
         return player::ExternalDisplayHandler::FindPlayerView(mainWindow.root());
     });
@@ -50,7 +51,12 @@ void ExternalDisplayConnector::DisplaysChanged()
 
 void ExternalDisplayConnector::Open(Opened reason)
 {
-    display_ = std::make_unique<host::ExternalDisplay>();
+    try {
+        display_ = std::make_unique<host::ExternalDisplay>();
+    } catch (const std::exception& error) {
+        log_->Warning("The second screen's window could not be opened: {}", error.what());
+        return;
+    }
     opened_ = reason;
     // The window is in the middle of handling the close when it asks: it goes a turn later.
     std::weak_ptr<ExternalDisplayConnector*> weak = alive_;

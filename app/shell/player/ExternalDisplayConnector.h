@@ -3,6 +3,9 @@
 #include <functional>
 #include <memory>
 
+namespace tavlo::base {
+class ILogger;
+}
 namespace tavlo::host {
 class ExternalDisplay;
 class HostWindow;
@@ -25,10 +28,12 @@ enum class SecondScreenStart { OnSecondDisplay, Always };
 class ExternalDisplayConnector {
 public:
     using DisplayCount = std::function<int()>;
-    // `displayCount` answers how many displays there are now (SDL's count unless given).
+    // `displayCount` answers how many displays there are now (SDL's count unless given). A second
+    // window that cannot be opened is reported to `log`; the application goes on without it.
     ExternalDisplayConnector(host::HostWindow& mainWindow,
                              std::shared_ptr<player::ExternalDisplayHandler> handler,
-                             SecondScreenStart start, DisplayCount displayCount = {});
+                             std::shared_ptr<base::ILogger> log, SecondScreenStart start,
+                             DisplayCount displayCount = {});
     ~ExternalDisplayConnector();
     ExternalDisplayConnector(const ExternalDisplayConnector&) = delete;
     ExternalDisplayConnector& operator=(const ExternalDisplayConnector&) = delete;
@@ -46,6 +51,7 @@ private:
 
     host::HostWindow& mainWindow_;
     std::shared_ptr<player::ExternalDisplayHandler> handler_;
+    std::shared_ptr<base::ILogger> log_;
     DisplayCount displayCount_;
     std::unique_ptr<host::ExternalDisplay> display_;
     Opened opened_ = Opened::ByRequest;

@@ -540,7 +540,7 @@ void ShellApplication::StartSession()
 
     // The second screen, at once when asked for, else when a display is plugged in.
     s.secondScreen = std::make_unique<ExternalDisplayConnector>(
-        *s.window, s.provider->Resolve<player::ExternalDisplayHandler>(),
+        *s.window, s.provider->Resolve<player::ExternalDisplayHandler>(), s.log,
         options_.secondScreen ? SecondScreenStart::Always : SecondScreenStart::OnSecondDisplay);
 }
 

@@ -1,6 +1,7 @@
 #include "app/shell/player/ExternalDisplayConnector.h"
 
 #include "platform/async/MainThread.h"
+#include "platform/base/RecordingLoggerFactory.h"
 #include "platform/host/HostWindow.h"
 #include "player/views/ExternalDisplayHandler.h"
 
@@ -27,8 +28,9 @@ protected:
 
     std::unique_ptr<ExternalDisplayConnector> Connect(SecondScreenStart start)
     {
-        return std::make_unique<ExternalDisplayConnector>(*mainWindow, handler, start,
-                                                          [this] { return displays; });
+        return std::make_unique<ExternalDisplayConnector>(
+            *mainWindow, handler, logs.CreateLogger("ExternalDisplayConnector"), start,
+            [this] { return displays; });
     }
 
     // The second window is open and the handler holds its root.
@@ -43,6 +45,7 @@ protected:
     std::shared_ptr<player::ExternalDisplayHandler> handler =
         std::make_shared<player::ExternalDisplayHandler>();
     int displays = 1;
+    base::RecordingLoggerFactory logs;
 };
 
 TEST_F(ExternalDisplayConnectorTest, OpensWhenAskedOrWhenADisplayComesAndClosesWhenItGoes)
