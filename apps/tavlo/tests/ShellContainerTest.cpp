@@ -77,18 +77,16 @@
 #include "player/PlayerEngine.h"
 #include "player/views/ExternalDisplayHandler.h"
 #include "player/views/PlayerVideoView.h"
+#include "testing/ResolvedNames.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
-#include <sstream>
 
 namespace tavlo {
 namespace {
@@ -203,76 +201,6 @@ std::map<std::string, Check> RealServices()
     };
 }
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Splits a template argument list at its top-level commas.
-std::vector<std::string> Arguments(const std::string& list)
-{
-    std::vector<std::string> arguments(1);
-    int depth = 0;
-    for (const char c : list) {
-        if (c == '<')
-            ++depth;
-        if (c == '>')
-            --depth;
-        if (c == ',' && depth == 0)
-            arguments.emplace_back();
-        else if (c != ' ' && c != '\n')
-            arguments.back() += c;
-    }
-    return arguments;
-}
-
-// Every name the shell's, the screens' and the application's sources hand to a constructor
-// through a registration (the arguments after the service and its class) or resolve by hand,
-// without namespaces; template parameters and local aliases of a file are left out.
-std::map<std::string, std::string> NamesTheSourcesResolve()
-{
-    const std::regex registration(
-        R"(\.(AddTransient|AddLazySingleton|AddSingleton|Type)\s*<((?:[^<>]|<[^<>]*>)*)>)");
-    const std::regex resolve(R"(\b(?:Try)?Resolve\s*<\s*((?:[^<>()]|<[^<>]*>)*?)\s*>\s*\()");
-    const std::regex local(R"((?:typename\s*(?:\.\.\.)?\s*|using\s+)(\w+))");
-    const std::regex qualifiers(R"(^(?:[a-z]+::)+)");
-    std::map<std::string, std::string> names;
-    for (const char* folder : {"app", "player", "apps/tavlo"}) {
-        for (const auto& entry :
-             fs::recursive_directory_iterator(fs::path(TAVLO_SOURCE_DIR) / folder)) {
-            const auto path = entry.path().string();
-            const auto extension = entry.path().extension();
-            if (path.find("/tests/") != std::string::npos ||
-                (extension != ".h" && extension != ".cpp"))
-                continue;
-            const auto text = ReadText(entry.path());
-            std::set<std::string> locals;
-            for (std::sregex_iterator m(text.begin(), text.end(), local), end; m != end; ++m)
-                locals.insert((*m)[1]);
-            std::vector<std::string> found;
-            for (std::sregex_iterator m(text.begin(), text.end(), registration), end; m != end;
-                 ++m) {
-                const auto arguments = Arguments((*m)[2]);
-                found.insert(found.end(),
-                             arguments.begin() + std::min<std::size_t>(2, arguments.size()),
-                             arguments.end());
-            }
-            for (std::sregex_iterator m(text.begin(), text.end(), resolve), end; m != end; ++m)
-                found.push_back((*m)[1]);
-            for (auto name : found) {
-                name = std::regex_replace(name, qualifiers, "");
-                if (name.empty() || name.ends_with("...") || locals.contains(name))
-                    continue;
-                names.emplace(name, entry.path().lexically_relative(TAVLO_SOURCE_DIR).string());
-            }
-        }
-    }
-    return names;
-}
-
 // The environment of one application: its folders in a temporary home, off screen.
 class ScopedEnvironment {
 public:
@@ -363,7 +291,7 @@ protected:
 TEST_F(ShellContainerTest, EveryNameTheSourcesResolveIsInTheTable)
 {
     const auto table = RealServices();
-    const auto names = NamesTheSourcesResolve();
+    const auto names = testing::ResolvedNames::In({"app", "player", "apps/tavlo"});
     ASSERT_GT(names.size(), 50u) << "the scan of the sources found too little to be right";
     for (const auto& [name, where] : names)
         EXPECT_TRUE(table.contains(name))
