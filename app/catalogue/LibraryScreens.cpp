@@ -57,6 +57,15 @@ std::shared_ptr<mvvm::ICommand> ExtraCommandOf(TList& list, LibraryFamily family
     return nullptr;
 }
 
+// The command that opens a row: the lists' own, or the content lists' selection.
+template <typename TList> std::shared_ptr<mvvm::ICommand> OpenCommandOf(TList& list)
+{
+    if constexpr (requires { list.OpenCommand(); })
+        return list.OpenCommand();
+    else
+        return list.ItemSelectedCommand();
+}
+
 template <typename TList>
 void RegisterList(ui::ViewControllerRegistry& registry,
                   const std::shared_ptr<di::ServiceProvider>& services, LibraryFamily family,
@@ -67,7 +76,7 @@ void RegisterList(ui::ViewControllerRegistry& registry,
         [services, family, kind](const std::shared_ptr<mvvm::ViewModel>& viewModel)
             -> std::shared_ptr<ui::ViewController> {
             auto list = Expect<TList>(viewModel);
-            LibraryListBindings bindings{list, &list->Items(), list->OpenCommand(),
+            LibraryListBindings bindings{list, &list->Items(), OpenCommandOf(*list),
                                          ExtraCommandOf(*list, family, kind)};
             auto style = LibraryStyle::From(services.get());
             if (kind == LibraryKind::LiveTv)
@@ -185,6 +194,7 @@ void RegisterLibraryScreens(ui::ViewControllerRegistry& registry,
     RegisterTabs<DownloadsTabsViewModel>(registry, services, LibraryTabs::Downloads);
     RegisterTabs<RecentsTabsViewModel>(registry, services, LibraryTabs::Recents);
     RegisterTabs<FavouritesTabsViewModel>(registry, services, LibraryTabs::Favourites);
+    RegisterTabs<NewEntriesTabsViewModel>(registry, services, LibraryTabs::NewEntries);
     RegisterDownloadLists(registry, services);
 
     using namespace viewmodels;
@@ -198,6 +208,12 @@ void RegisterLibraryScreens(ui::ViewControllerRegistry& registry,
     RegisterList<KindOneViewModelD>(registry, services, LibraryFamily::Favourites,
                                     LibraryKind::Films);
     RegisterList<KindTwoViewModelD>(registry, services, LibraryFamily::Favourites,
+                                    LibraryKind::Series);
+    RegisterList<KindZeroViewModelC>(registry, services, LibraryFamily::NewEntries,
+                                     LibraryKind::LiveTv);
+    RegisterList<KindOneViewModelC>(registry, services, LibraryFamily::NewEntries,
+                                    LibraryKind::Films);
+    RegisterList<KindTwoViewModelC>(registry, services, LibraryFamily::NewEntries,
                                     LibraryKind::Series);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/viewmodels/content/ContentHostViewModels.h"
 #include "core/viewmodels/content/DownloadsViewModelE.h"
 #include "core/viewmodels/content/KindOneDownloadsViewModelE.h"
 #include "core/viewmodels/content/MarkedContentViewModel.h"
@@ -30,11 +31,15 @@ using FavouritesTabsViewModel =
     viewmodels::RootHostViewModel<viewmodels::KindZeroViewModelD, viewmodels::KindOneViewModelD,
                                   viewmodels::KindTwoViewModelD>;
 
-// Adds the three tab screens' view models to the container (their children come with the
-// content screens' registration).
+// The entries the latest playlist load brought, one list per kind.
+using NewEntriesTabsViewModel = viewmodels::NewEntriesHostViewModel;
+
+// Adds the three tab screens' view models (the core adds the new entries' host) to the container
+// (their children come with the content screens' registration).
 void AddLibraryHosts(di::ServiceCollection& services);
 
-// Adds the library screens (film detail and poster, downloads, recents, favourites) to the
+// Adds the library screens (film detail and poster, downloads, recents, favourites, new
+// entries) to the
 // registry. `services` is where the screens try to resolve the texts, the image loader, the
 // calendar and the desktop opener; without it they keep their defaults.
 void RegisterLibraryScreens(ui::ViewControllerRegistry& registry,

@@ -24,6 +24,7 @@
 #include "core/viewmodels/sections/SectionListViewModels.h"
 #include "platform/base/Logger.h"
 #include "platform/di/ServiceCollection.h"
+#include "platform/device/calendar/EventStore.h"
 #include "platform/di/ServiceProvider.h"
 #include "platform/mvvm/IDialogService.h"
 #include "platform/mvvm/TextProvider.h"
@@ -44,6 +45,7 @@ void InstallChannelServices(di::ServiceProvider& provider)
     services.Texts = provider.TryResolve<mvvm::TextProvider>();
     services.Images = provider.TryResolve<ui::ImageLoader>();
     services.Dialogs = provider.TryResolve<mvvm::IDialogService>();
+    services.Calendar = provider.TryResolve<device::EventStore>();
     if (auto loggers = provider.TryResolve<base::ILoggerFactory>())
         services.Logger = loggers->CreateLogger("ChannelScreens");
     if (auto palette = provider.TryResolve<shell::PaletteService>()) {

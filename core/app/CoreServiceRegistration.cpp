@@ -144,7 +144,7 @@ void RegisterPlaylistWork(Registrar& r)
     r.Type<LinkRepository, LinkRepository, data::LocalStore10, data::DataServiceCoordinator,
            data::LocalStore3, data::LocalStore8>();
     r.Type<HttpPlaylistSource, HttpPlaylistSource, net::HttpClient, base::ILoggerFactory>();
-    r.Type<ContentRefresher, ContentRefresher, base::Messenger>();
+    r.Type<ContentRefresher, ContentRefresher, base::Messenger, data::LocalStore3>();
     r.Type<PlaylistFeedback, PlaylistFeedback, mvvm::IDialogService, mvvm::TextProvider>();
     r.Type<PlaylistTextInbox, PlaylistTextInbox>();
     r.Type<PlaylistPayloadInbox, PlaylistPayloadInbox, base::ILoggerFactory>();

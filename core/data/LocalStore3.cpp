@@ -69,6 +69,24 @@ async::Task<std::int64_t> LocalStore3::CountByOwnerAsync(base::Guid owner)
     return ScalarAsync(std::move(query));
 }
 
+async::Task<std::vector<LocalStore3::KeyAndKind>> LocalStore3::GetKeysByOwnerAsync(base::Guid owner)
+{
+    const auto sql = fmt::format("SELECT {1}, {2} FROM {0} WHERE {3} = ? ORDER BY {4}", kChannels,
+                                 kKey, kContentKind, kOwnerKey, kPosition);
+    SqlArgs args{ToSqlValue(owner)};
+    std::function<std::vector<KeyAndKind>(Connection&)> work = [sql, args](Connection& connection) {
+        std::vector<KeyAndKind> keys;
+        connection.ForEachRow(sql, args, [&](const Statement& row) {
+            if (auto key = base::Guid::TryParse(row.GetText(0)))
+                keys.push_back({*key, static_cast<Kind>(row.GetInt64(1))});
+        });
+        return keys;
+    };
+    auto provider = provider_;
+    auto keys = co_await provider->RunAsync(std::move(work));
+    co_return keys;
+}
+
 async::Task<std::vector<LocalStore3::Model>> LocalStore3::GetKindZeroAsync()
 {
     return ListWhereAsync({{kContentKind, ToSqlValue(models::ToInt(Kind::Live))}});

@@ -22,6 +22,13 @@ public:
     async::Task<std::vector<Model>> GetByOwnerAsync(base::Guid owner);
     // How many items the owner (a playlist) has, without reading them.
     async::Task<std::int64_t> CountByOwnerAsync(base::Guid owner);
+    // The key and content kind of each of the owner's items, in list order, without reading
+    // the items (a large playlist's keys are compared before and after its load).
+    struct KeyAndKind {
+        base::Guid Key;
+        Kind ContentKind = Kind::Live;
+    };
+    async::Task<std::vector<KeyAndKind>> GetKeysByOwnerAsync(base::Guid owner);
     async::Task<std::vector<Model>> GetKindZeroAsync();
     async::Task<std::vector<Model>> GetKindZeroFilteredAsync();
     // The owner's items of one content kind; the two kind-named reads are this with kind 0 and 1.

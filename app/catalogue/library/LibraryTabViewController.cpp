@@ -23,6 +23,8 @@ const char* LibraryTabViewController::TitleKey(LibraryTabs tabs)
         return kRecentsTitleKey;
     case LibraryTabs::Favourites:
         return kFavouritesTitleKey;
+    case LibraryTabs::NewEntries:
+        return kNewEntriesTitleKey;
     }
     return kDownloadsTitleKey;
 }
@@ -36,6 +38,8 @@ const char* LibraryTabViewController::FallbackTitle(LibraryTabs tabs)
         return "Recents";
     case LibraryTabs::Favourites:
         return "Favourites";
+    case LibraryTabs::NewEntries:
+        return "New";
     }
     return "Downloads";
 }

@@ -8,9 +8,9 @@
 
 namespace tavlo::catalogue {
 
-// Which tab screen of the library: the downloads (films and programmes), the recents or the
-// favourites (live channels, films and series).
-enum class LibraryTabs { Downloads, Recents, Favourites };
+// Which tab screen of the library: the downloads (films and programmes), the recents, the
+// favourites or the entries the latest playlist load brought (live channels, films and series).
+enum class LibraryTabs { Downloads, Recents, Favourites, NewEntries };
 
 // A library screen that shows its lists as tabs under one title. Its tabs are the screens of
 // its view model's children, placed by the presenter (or given directly). Main thread only.
@@ -19,6 +19,7 @@ public:
     static constexpr const char* kDownloadsTitleKey = "DownloadsTitle";
     static constexpr const char* kRecentsTitleKey = "RecentsTitle";
     static constexpr const char* kFavouritesTitleKey = "FavoritesTitle";
+    static constexpr const char* kNewEntriesTitleKey = "NewEntriesTitle";
 
     LibraryTabViewController(LibraryTabs tabs, std::shared_ptr<mvvm::ViewModel> viewModel,
                              LibraryStyle style);

@@ -8,6 +8,10 @@ LibraryExtraCommand LibraryListKinds::ExtraCommand(LibraryFamily family, Library
 {
     // Recent live channels bind the rows' second swipe action; recent films and series, and
     // favourite series, the grid's third command; favourite live channels and films nothing.
+    // The new entries' films and series offer their options sheet on a long press.
+    if (family == LibraryFamily::NewEntries)
+        return kind == LibraryKind::LiveTv ? LibraryExtraCommand::None
+                                           : LibraryExtraCommand::ThirdCommand;
     if (family == LibraryFamily::Recents)
         return kind == LibraryKind::LiveTv ? LibraryExtraCommand::SecondSwipeAction
                                            : LibraryExtraCommand::ThirdCommand;

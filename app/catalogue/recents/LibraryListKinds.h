@@ -7,8 +7,9 @@
 
 namespace tavlo::catalogue {
 
-// The two lists families of the library, with one list per content kind each.
-enum class LibraryFamily { Recents, Favourites };
+// The lists families of the library, with one list per content kind each: the recents, the
+// favourites and the entries the latest playlist load brought.
+enum class LibraryFamily { Recents, Favourites, NewEntries };
 enum class LibraryKind { LiveTv = 0, Films = 1, Series = 2 };
 // The command a list binds besides opening: none, the live rows' second swipe action, or the
 // poster grid's third command (a long press on a poster).

@@ -45,6 +45,9 @@ void LibraryLiveListViewController::loadView()
         *table_, *bindings_.Items, kCellIdentifier,
         [style](ui::TableViewCell& cell, const Item& item, ui::IndexPath) {
             auto& row = static_cast<LibraryLiveChannelCell&>(cell);
+            // Rows lie on the palette's background, where its light text reads.
+            if (style.BackgroundColor)
+                row.setBackgroundColor(*style.BackgroundColor);
             std::string name;
             if (item) {
                 name = item->DisplayTitle().value_or("");
@@ -71,8 +74,10 @@ void LibraryLiveListViewController::loadView()
     table_->estimatedRowHeight = 60;
     Source::Attach(*table_, source_);
     view().addSubview(table_);
-    if (style_.BackgroundColor)
+    if (style_.BackgroundColor) {
         view().setBackgroundColor(*style_.BackgroundColor);
+        table_->setBackgroundColor(*style_.BackgroundColor);
+    }
 }
 
 void LibraryLiveListViewController::viewDidLoad()

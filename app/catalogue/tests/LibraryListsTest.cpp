@@ -43,6 +43,9 @@ TEST_F(LibraryListsTest, EachFamilyAndKindBindsItsOwnCommands)
         {LibraryFamily::Favourites, LibraryKind::LiveTv, LibraryExtraCommand::None},
         {LibraryFamily::Favourites, LibraryKind::Films, LibraryExtraCommand::None},
         {LibraryFamily::Favourites, LibraryKind::Series, LibraryExtraCommand::ThirdCommand},
+        {LibraryFamily::NewEntries, LibraryKind::LiveTv, LibraryExtraCommand::None},
+        {LibraryFamily::NewEntries, LibraryKind::Films, LibraryExtraCommand::ThirdCommand},
+        {LibraryFamily::NewEntries, LibraryKind::Series, LibraryExtraCommand::ThirdCommand},
     };
     items.AddRange({Film("First"), Film("Second")});
     for (const auto& c : cases) {

@@ -34,6 +34,10 @@ TEST(LibraryScreens, EveryLibraryViewModelHasItsScreenAndPlace)
         {typeid(KindZeroViewModelD), Kind::TabChild},
         {typeid(KindOneViewModelD), Kind::TabChild},
         {typeid(KindTwoViewModelD), Kind::TabChild},
+        {typeid(NewEntriesTabsViewModel), Kind::Push},
+        {typeid(KindZeroViewModelC), Kind::TabChild},
+        {typeid(KindOneViewModelC), Kind::TabChild},
+        {typeid(KindTwoViewModelC), Kind::TabChild},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type.name());

@@ -54,6 +54,7 @@ GuideScreenServices GuideScreenServicesFrom(di::ServiceProvider& provider)
         services.Texts = app::CreateTextService();
     services.Dialogs = provider.TryResolve<mvvm::IDialogService>();
     services.Images = provider.TryResolve<ui::ImageLoader>();
+    services.Events = provider.TryResolve<device::EventStore>();
     return services;
 }
 

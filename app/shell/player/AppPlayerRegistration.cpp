@@ -16,6 +16,7 @@
 #include "player/PlayerEngine.h"
 #include "player/PlayerEngineAdapter.h"
 #include "player/PlayerServices.h"
+#include "player/StopOnCloseAppPlayerViewModel.h"
 #include "player/VideoFrameOutput.h"
 #include "player/views/ExternalDisplayHandler.h"
 #include "player/views/PlayerScreens.h"
@@ -33,6 +34,17 @@ public:
         return {"--quiet", "--no-lua", "--no-video-title-show", "--no-xlib"};
     }
 };
+
+// A player view model over the application's engine and playback service.
+template <typename TPlayer> std::shared_ptr<TPlayer> MakePlayerViewModel(di::ServiceProvider& p)
+{
+    using namespace player;
+    return std::make_shared<TPlayer>(
+        std::make_shared<PlayerEngineAdapter>(p.Resolve<PlayerEngine>()),
+        p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+        p.Resolve<IPlaybackService>(), p.Resolve<base::Messenger>(),
+        p.Resolve<IPlaybackAddressConverter>());
+}
 
 } // namespace
 
@@ -96,14 +108,12 @@ void AddAppPlayer(di::ServiceCollection& services)
     services.AddFactory<IPlaybackAddressConverter>(
         di::Lifetime::LazySingleton,
         [](di::ServiceProvider&) { return std::make_shared<PlaybackAddressConverter>(); });
-    services.AddFactory<AppPlayerViewModel>(
-        di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
-            return std::make_shared<AppPlayerViewModel>(
-                std::make_shared<PlayerEngineAdapter>(p.Resolve<PlayerEngine>()),
-                p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
-                p.Resolve<IPlaybackService>(), p.Resolve<base::Messenger>(),
-                p.Resolve<IPlaybackAddressConverter>());
-        });
+    services.AddFactory<AppPlayerViewModel>(di::Lifetime::LazySingleton,
+                                            &MakePlayerViewModel<AppPlayerViewModel>);
+    // The player that stops the engine once its screen is gone for good has a screen of its
+    // own, so the container makes one per screen.
+    services.AddFactory<StopOnCloseAppPlayerViewModel>(
+        di::Lifetime::Transient, &MakePlayerViewModel<StopOnCloseAppPlayerViewModel>);
 }
 
 void RegisterAppPlayerScreens(ui::ViewControllerRegistry& registry,

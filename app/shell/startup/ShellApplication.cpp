@@ -1,34 +1,26 @@
 #include "app/shell/startup/ShellApplication.h"
 
 #include "app/shell/ShellScreens.h"
-#include "app/shell/demo/DemoImageFetcher.h"
 #include "app/shell/notifications/UserNotificationCenterDelegate.h"
 #include "app/shell/player/AppPlayerRegistration.h"
 #include "app/shell/player/ExternalDisplayConnector.h"
-#include "app/shell/player/IPlayerService.h"
 #include "app/shell/player/OpenItemRouter.h"
-#include "app/shell/presenters/MiniPlayerHost.h"
-#include "app/shell/presenters/TavloViewPresenter.h"
 #include "app/shell/root/AppScreens.h"
-#include "app/shell/settingsforms/AppSettingsForms.h"
 #include "app/shell/sidebar/MenuViewController.h"
 #include "app/shell/sidebar/SidebarViewController.h"
 #include "app/shell/startup/AppDelegate.h"
 #include "app/shell/startup/AppServices.h"
 #include "app/shell/startup/InstanceChannel.h"
 #include "app/shell/startup/ProcessAge.h"
+#include "app/shell/startup/ShellContainer.h"
 #include "app/shell/startup/ShellStartupService.h"
 #include "app/shell/startup/StartupFailure.h"
 #include "app/shell/startup/WindowPlacement.h"
 #include "app/shell/style/Palette.h"
-#include "core/app/CoreServiceRegistration.h"
 #include "core/data/DatabaseProvider.h"
 #include "core/deviceservices/BackgroundJobManager.h"
-#include "core/deviceservices/LocalNotificationService.h"
 #include "core/viewmodels/content/ContentRows.h"
-#include "core/viewmodels/content/ContentScreenRegistration.h"
 #include "core/viewmodels/screens/AppStartViewModel.h"
-#include "core/viewmodels/screens/GeneralScreenRegistration.h"
 #include "net/BackgroundDownloadManager.h"
 #include "net/ScheduleBackgroundDownloadManager.h"
 #include "platform/async/FireAndForget.h"
@@ -41,13 +33,11 @@
 #include "platform/base/Redaction.h"
 #include "platform/base/SpdlogLoggerFactory.h"
 #include "platform/device/BackgroundTaskScheduler.h"
-#include "platform/di/ServiceCollection.h"
 #include "platform/host/HostWindow.h"
 #include "platform/mvvm/NavigationService.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/WindowRootHost.h"
-#include "platform/ui/dialogs/DialogService.h"
 #include "platform/ui/images/ImageLoader.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/TableView.h"
@@ -66,8 +56,6 @@ namespace tavlo::shell {
 namespace {
 
 constexpr const char* kVersion = "0.1.0";
-// Cached pictures are kept this long.
-constexpr double kImageCacheDays = 30;
 // How long a check of the window waits for the root screen's content.
 constexpr auto kFirstScreenLimit = std::chrono::seconds(30);
 // How long it lets the root screen's animations run before the picture: the rows' fade-in ends
@@ -395,79 +383,28 @@ void ShellApplication::StartSession()
     // The container with every registration.
     s.palette = std::make_shared<Palette>();
     s.registry = std::make_shared<ui::ViewControllerRegistry>();
-    di::ServiceCollection services;
-    services.AddInstance<base::ILoggerFactory>(s.loggers);
-    services.AddSingleton<base::IClock, base::SystemClock>();
-    services.AddInstance(s.preferences);
-    services.AddInstance(s.deviceInformation);
     auto center = device::NotificationCenter::Current();
-    services.AddInstance(center);
-    services.AddInstance<models::INotificationSink>(
-        std::make_shared<deviceservices::LocalNotificationService>(
-            s.loggers->CreateLogger("LocalNotifications"), center));
-    services.AddInstance<mvvm::IDialogService>(
-        std::make_shared<ui::DialogService>(*s.rootHost, s.window->root()));
-    services.AddInstance<PaletteService>(s.palette);
-    services.AddInstance(s.palette);
-    services.AddInstance(s.registry);
-    app::CoreServiceRegistration::AddCoreServices(services);
-    viewmodels::GeneralScreenRegistration::AddGeneralScreens(services);
-    viewmodels::ContentScreenRegistration::AddContentScreens(services);
-    AddShellViewModels(services);
-    AddAppPlayer(services);
-    if (modules_.AddServices)
-        modules_.AddServices(services);
-    services.AddLazySingleton<mvvm::NavigationService>();
+    ShellContainer::Platform platform;
+    platform.Loggers = s.loggers;
+    platform.Preferences = s.preferences;
+    platform.DeviceInformation = s.deviceInformation;
+    platform.NotificationCenter = center;
+    platform.RootHost = s.rootHost.get();
+    platform.Window = &s.window->root();
+    platform.AppPalette = s.palette;
+    platform.Registry = s.registry;
+    platform.DemoFolder = demoFolder_;
+    platform.Modules = modules_;
     ShellStartupService::Sources sources;
     sources.demoFolder = demoFolder_;
     sources.workFolder = base::AppFolders::Cache() / "demo";
     sources.playlist = options_.playlist;
-    auto providerHolder = std::make_shared<std::weak_ptr<di::ServiceProvider>>();
-    services.AddFactory<viewmodels::IAppStartupService>(
-        di::Lifetime::LazySingleton, [providerHolder, sources, this](di::ServiceProvider&) {
-            session_->startup = std::make_shared<ShellStartupService>(*providerHolder, sources);
-            session_->startup->Finished = [this] { session_->startupFinished = true; };
-            return std::static_pointer_cast<viewmodels::IAppStartupService>(session_->startup);
-        });
-    // The presenter over the window; the mini player joins when the player's views register a
-    // factory for it.
-    auto* rootHost = s.rootHost.get();
-    auto* window = s.window.get();
-    services.AddInstance<WindowShape>(
-        std::make_shared<WindowShape>([window] { return window->root().bounds().size; }));
-    services.AddFactory<mvvm::IViewPresenter>(
-        di::Lifetime::LazySingleton, [rootHost, window](di::ServiceProvider& p) {
-            auto factory = p.TryResolve<MiniPlayerViewFactory>();
-            auto miniPlayer = std::make_shared<MiniPlayerHost>(
-                window->root(), factory ? *factory : MiniPlayerViewFactory());
-            // The player service is looked up when the full-screen player closes, so the engine
-            // starts only once something plays.
-            di::ServiceProvider* provider = &p;
-            return std::make_shared<TavloViewPresenter>(
-                *rootHost, p.Resolve<ui::ViewControllerRegistry>(), p.Resolve<PaletteService>(),
-                std::move(miniPlayer),
-                [provider] { return provider->TryResolve<IPlayerService>(); });
-        });
-    // The image loader also reads the demo's own logos and posters, which are files.
-    auto demoFolder = demoFolder_;
-    services.AddFactory<ui::ImageLoader>(
-        di::Lifetime::LazySingleton, [demoFolder](di::ServiceProvider& p) {
-            ui::ImageLoaderOptions imageOptions;
-            imageOptions.cacheFolder = base::AppFolders::Cache() / "images";
-            imageOptions.clock = p.Resolve<base::IClock>();
-            imageOptions.expiry = base::TimeSpan::FromDays(kImageCacheDays);
-            return std::make_shared<ui::ImageLoader>(
-                imageOptions, std::make_shared<DemoImageFetcher>(demoFolder));
-        });
-    s.provider = services.Build();
-    *providerHolder = s.provider;
-    AppServices::SetProvider(s.provider);
-    // The screens look their texts and palette up in the container when they are made.
-    RegisterShellScreens(*s.registry, s.provider.get());
-    RegisterAppSettingsForms(*s.registry, *s.provider);
-    RegisterAppPlayerScreens(*s.registry, s.provider);
-    if (modules_.RegisterScreens)
-        modules_.RegisterScreens(*s.registry, s.provider);
+    platform.MakeStartup = [sources, this](std::weak_ptr<di::ServiceProvider> provider) {
+        session_->startup = std::make_shared<ShellStartupService>(std::move(provider), sources);
+        session_->startup->Finished = [this] { session_->startupFinished = true; };
+        return std::static_pointer_cast<viewmodels::IAppStartupService>(session_->startup);
+    };
+    s.provider = ShellContainer::Build(platform);
     // Opened now, a damaged or read-only database is a start-up failure like the others.
     s.provider->Resolve<data::DatabaseProvider>();
     s.provider->Resolve<mvvm::IViewPresenter>();

@@ -280,6 +280,8 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord pl
     else if (models::PlaylistMode(playlist) == 0)
         models::PlaylistMode(playlist) = models::kPlaylistModeAdded;
     models::LastLoaded(playlist) = services_.Clock->UtcNow();
+    // What the playlist held before, so that the lists can be told what this load brought.
+    auto before = co_await services_.Refresher->KeysBeforeLoadAsync(*playlist.Id);
     std::optional<std::string> storeError;
     try {
         co_await services_.Playlists->SwapInContentAsync(playlist, *staging, token);
@@ -297,6 +299,7 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord pl
     outcome.State = PlaylistState::Ready;
     co_await SetStateAsync(playlist.Id, PlaylistState::Ready, token);
     co_await services_.Refresher->RefreshAsync(std::nullopt, token);
+    co_await services_.Refresher->PublishNewEntriesAsync(std::move(before), token);
     if (mode == Mode::Reload)
         co_await services_.Links->PurgeLinksToMissingAsync(token);
     models::NotificationMessage message;

@@ -125,6 +125,7 @@ namespace tavlo::app {
     X(SearchTitle)                                                                                 \
     X(RecentsTitle)                                                                                \
     X(FavoritesTitle)                                                                              \
+    X(NewEntriesTitle)                                                                             \
     X(DownloadsTitle)                                                                              \
     X(SettingsTitle)                                                                               \
     X(SupportTitle)                                                                                \

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/viewmodels/content/ContentViewModelC.h"
 #include "core/viewmodels/screens/HostViewModels.h"
 
 namespace tavlo::viewmodels {
@@ -14,5 +15,10 @@ template <typename TFirst, typename TSecond>
 using KindOneHostViewModel = RootHostViewModel<TFirst, TSecond>;
 template <typename TFirst, typename TSecond>
 using KindTwoHostViewModel = RootHostViewModel<TFirst, TSecond>;
+
+// The entries the latest playlist load brought, one list per kind (the lists a refresh message
+// fills).
+using NewEntriesHostViewModel =
+    RootHostViewModel<KindZeroViewModelC, KindOneViewModelC, KindTwoViewModelC>;
 
 } // namespace tavlo::viewmodels

@@ -1,8 +1,10 @@
 #include "core/viewmodels/content/ContentScreenRegistration.h"
 
+#include "core/viewmodels/content/ContentHostViewModels.h"
 #include "core/viewmodels/content/FilmDetailRegistration.h"
 
 #include "core/app/jobs/DownloadServices.h"
+#include "core/app/playlists/ContentRefresher.h"
 #include "core/app/services/SettingsRecordsStore.h"
 #include "core/data/DataServiceCoordinator.h"
 #include "core/data/DownloadDataService.h"
@@ -72,9 +74,10 @@ template <typename TList> void AddMessageList(di::ServiceCollection& services)
         auto channels = p.Resolve<ChannelDataService>();
         auto records = std::make_shared<DataRecordService<ChannelDataService>>(channels);
         ContentViewModelC::Services lists{
-            p.Resolve<data::EntryStore>(),   channels,
-            p.Resolve<app::IStatusSource>(), p.Resolve<IMembershipService>(),
-            p.Resolve<IMemberListSource>(),  p.Resolve<IDownloadLookup>()};
+            p.Resolve<data::EntryStore>(),     channels,
+            p.Resolve<app::IStatusSource>(),   p.Resolve<IMembershipService>(),
+            p.Resolve<IMemberListSource>(),    p.Resolve<IDownloadLookup>(),
+            p.Resolve<app::ContentRefresher>()};
         return std::make_shared<TList>(
             p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
             p.Resolve<IRecordingFolderProvider>(), p.Resolve<IFileSuffixProvider>(),
@@ -237,7 +240,7 @@ void AddPlaylistScreens(di::ServiceCollection& services)
         });
     services.AddTransient<PlaylistsViewModel, PlaylistsViewModel, base::ILoggerFactory,
                           mvvm::NavigationService, IPlaylistTileServices, mvvm::IDialogService,
-                          app::TextService>();
+                          app::TextService, app::ContentRefresher>();
     if (!services.Contains<data::OwnerRecordStore>())
         services.AddLazySingleton<data::OwnerRecordStore, data::OwnerRecordStore,
                                   data::DatabaseProvider, data::Mapper>();
@@ -290,6 +293,7 @@ void ContentScreenRegistration::AddContentScreens(di::ServiceCollection& service
     AddMessageList<KindZeroViewModelC>(services);
     AddMessageList<KindOneViewModelC>(services);
     AddMessageList<KindTwoViewModelC>(services);
+    AddHost<NewEntriesHostViewModel>(services);
     AddMarkedList<KindZeroViewModelD>(services);
     AddMarkedList<KindOneViewModelD>(services);
     AddMarkedList<KindTwoViewModelD>(services);

@@ -45,6 +45,13 @@ ContentViewModelC::ContentViewModelC(
     if (!services_.Entries || !services_.Channels || !services_.Readiness ||
         !services_.Membership || !services_.LockedItems || !services_.Downloads)
         throw std::invalid_argument("ContentViewModelC needs every one of its services");
+    // The entries the latest load brought, when the list opens after they were announced.
+    if (services_.Refresher) {
+        if (auto latest = services_.Refresher->LatestNewEntries(rules_.ContentType)) {
+            keys_ = latest->Keys();
+            scope_ = latest->Scope();
+        }
+    }
     itemOptionsCommand_ =
         std::make_shared<ItemCommand>([this](Row row, async::CancellationToken token) {
             return ShowItemOptionsAsync(std::move(row), std::move(token));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/IStatusSource.h"
+#include "core/app/playlists/ContentRefresher.h"
 #include "core/data/DataService.h"
 #include "core/data/Entities.h"
 #include "core/data/StoreAliases.h"
@@ -50,6 +51,9 @@ public:
         std::shared_ptr<IMembershipService> Membership;
         std::shared_ptr<IMemberListSource> LockedItems;
         std::shared_ptr<IDownloadLookup> Downloads;
+        // Where the latest message of each type is kept: a list made after its message was
+        // sent starts from it. Optional.
+        std::shared_ptr<app::ContentRefresher> Refresher;
     };
 
     ContentViewModelC(Rules rules, std::shared_ptr<base::ILoggerFactory> loggerFactory,

@@ -1,5 +1,6 @@
 #include "core/viewmodels/content/PlaylistsViewModel.h"
 
+#include "core/viewmodels/content/ContentHostViewModels.h"
 #include "core/viewmodels/content/PlaylistReloadSettingsViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistCodeViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistFreeIptvViewModel.h"
@@ -31,10 +32,12 @@ PlaylistsViewModel::PlaylistsViewModel(std::shared_ptr<base::ILoggerFactory> log
                                        std::shared_ptr<mvvm::NavigationService> navigationService,
                                        std::shared_ptr<IPlaylistTileServices> playlists,
                                        std::shared_ptr<mvvm::IDialogService> dialogService,
-                                       std::shared_ptr<app::TextService> textService)
+                                       std::shared_ptr<app::TextService> textService,
+                                       std::shared_ptr<app::ContentRefresher> refresher)
     : ViewModel(std::move(loggerFactory), std::move(navigationService)),
       playlists_(std::move(playlists)), dialogs_(std::move(dialogService)),
-      texts_(std::move(textService)), tiles_(std::make_shared<mvvm::ObservableCollection<Tile>>())
+      texts_(std::move(textService)), refresher_(std::move(refresher)),
+      tiles_(std::make_shared<mvvm::ObservableCollection<Tile>>())
 {
     selectCommand_ = std::make_shared<TileCommand>(
         [this](Tile tile, async::CancellationToken token) -> async::Task<void> {
@@ -60,6 +63,10 @@ PlaylistsViewModel::PlaylistsViewModel(std::shared_ptr<base::ILoggerFactory> log
             };
             add("PlaylistActionEdit", "Edit", editCommand_);
             add("PlaylistActionReload", "Reload", updateCommand_);
+            // The playlist loaded last can show what that load brought.
+            if (refresher_ && refresher_->LatestLoadedPlaylist() == tile->Playlist().Id)
+                sheet.Options.push_back({Text("NewEntriesTitle", "New in the Playlist"),
+                                         [this] { Start(OpenNewEntriesAsync()); }});
             sheet.Options.push_back(
                 {Text("PlaylistActionReloadSettings", "Automatic reload"),
                  [this, tile] { Start(OpenReloadSettingsAsync(tile->Playlist())); }});
@@ -171,6 +178,11 @@ async::Task<void> PlaylistsViewModel::LoadAsync()
 async::Task<void> PlaylistsViewModel::OpenReloadSettingsAsync(models::ServiceRecordK playlist)
 {
     co_await Navigation()->NavigateAsync<PlaylistReloadSettingsViewModel>(std::move(playlist));
+}
+
+async::Task<void> PlaylistsViewModel::OpenNewEntriesAsync()
+{
+    co_await Navigation()->NavigateAsync<NewEntriesHostViewModel>();
 }
 
 template <typename TForm>

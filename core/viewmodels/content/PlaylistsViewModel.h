@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/playlists/ContentRefresher.h"
 #include "core/app/texts/TextService.h"
 #include "core/viewmodels/content/PlaylistTileItem.h"
 #include "core/viewmodels/content/PlaylistTileServices.h"
@@ -27,7 +28,8 @@ public:
                        std::shared_ptr<mvvm::NavigationService> navigationService,
                        std::shared_ptr<IPlaylistTileServices> playlists,
                        std::shared_ptr<mvvm::IDialogService> dialogService,
-                       std::shared_ptr<app::TextService> textService);
+                       std::shared_ptr<app::TextService> textService,
+                       std::shared_ptr<app::ContentRefresher> refresher = nullptr);
     ~PlaylistsViewModel() override;
 
     const std::shared_ptr<mvvm::ObservableCollection<Tile>>& Tiles() const { return tiles_; }
@@ -62,11 +64,14 @@ private:
     // Runs `task` without waiting; a failure is logged, never ends the process.
     void Start(async::Task<void> task);
     async::Task<void> OpenReloadSettingsAsync(models::ServiceRecordK playlist);
+    async::Task<void> OpenNewEntriesAsync();
     template <typename TForm> async::Task<void> AddWithAsync(async::CancellationToken token);
 
     std::shared_ptr<IPlaylistTileServices> playlists_;
     std::shared_ptr<mvvm::IDialogService> dialogs_;
     std::shared_ptr<app::TextService> texts_;
+    // Knows which playlist was loaded last, whose new entries the actions sheet can show.
+    std::shared_ptr<app::ContentRefresher> refresher_;
     std::shared_ptr<mvvm::ObservableCollection<Tile>> tiles_;
     std::shared_ptr<TileCommand> selectCommand_;
     std::shared_ptr<TileCommand> actionsCommand_;

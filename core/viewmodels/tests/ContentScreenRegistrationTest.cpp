@@ -3,6 +3,7 @@
 #include "core/app/playlists/AppCoordinator.h"
 #include "core/app/playlists/PlaylistRepository.h"
 #include "core/models/ChannelModelFields.h"
+#include "core/viewmodels/content/ContentHostViewModels.h"
 #include "core/viewmodels/content/ContentRows.h"
 #include "core/viewmodels/content/ContentScreenRegistration.h"
 #include "core/viewmodels/content/ContentViewModelC.h"
@@ -133,6 +134,7 @@ TEST_F(ContentScreenRegistrationTest, EveryContentScreenResolvesOverTheRealServi
         Screen<KindZeroViewModelC>("KindZeroViewModelC"),
         Screen<KindOneViewModelC>("KindOneViewModelC"),
         Screen<KindTwoViewModelC>("KindTwoViewModelC"),
+        Screen<NewEntriesHostViewModel>("NewEntriesHostViewModel"),
         Screen<KindZeroViewModelF>("KindZeroViewModelF"),
         Screen<KindOneViewModelF>("KindOneViewModelF"),
         Screen<KindTwoViewModelF>("KindTwoViewModelF"),

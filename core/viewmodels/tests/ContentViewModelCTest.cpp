@@ -172,6 +172,12 @@ TEST_F(ContentViewModelCTest, RowsOpenMarkAndUnmark)
     ASSERT_TRUE(parameter);
     EXPECT_EQ(parameter->Title, "Mystery Show");
     EXPECT_EQ(parameter->ParentId, playlist.Id);
+    // The episodes load on their own; the test ends once they are in, so that nothing of theirs
+    // runs after this fixture's container is gone.
+    auto episodes =
+        std::dynamic_pointer_cast<EpisodesViewModel>(presenter->ShowRequests().back().Instance);
+    ASSERT_TRUE(episodes);
+    EXPECT_TRUE(testing::PumpUntil([&] { return episodes->Items().Count() > 0; }));
 }
 
 TEST_F(ContentViewModelCTest, TheOptionsSheetFollowsTheKindAndTheRowsState)

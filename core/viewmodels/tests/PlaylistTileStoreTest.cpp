@@ -6,12 +6,20 @@
 #include "core/data/Entities.h"
 #include "core/data/LocalStore3.h"
 #include "core/models/ChannelModelFields.h"
+#include "core/models/ListRefreshMessage.h"
 #include "core/viewmodels/content/PlaylistsViewModel.h"
+#include "core/viewmodels/screens/AddPlaylistCodeViewModel.h"
+#include "core/viewmodels/screens/AddPlaylistFreeIptvViewModel.h"
+#include "core/viewmodels/screens/AddPlaylistUrlViewModel.h"
+#include "core/viewmodels/screens/AddPlaylistXtreamCodesViewModel.h"
+#include "core/viewmodels/screens/EditPlaylistUrlViewModel.h"
 #include "core/viewmodels/stores/IChannelModelStore.h"
+#include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <typeindex>
 
 namespace tavlo::viewmodels {
 namespace {
@@ -131,6 +139,62 @@ TEST_F(PlaylistTileStoreTest, ChoosingAPlaylistOpensItThroughTheApplicationsOpen
     EXPECT_EQ(opener_->Opened.size(), 1u);
     EXPECT_EQ(app_.screen.dialogs->CallsOf(mvvm::RecordingDialogService::Kind::OptionsSheet).size(),
               1u);
+}
+
+// The tiles from the registration over a stored playlist: the add tile's four ways each open
+// their form, and a playlist's sheet edits it in the edit form and reloads it for real.
+TEST_F(PlaylistTileStoreTest, TheTilesAddByEachWayEditAndReloadOverTheStoredPlaylists)
+{
+    const auto home = AddPlaylist("Home", testing::kHomePlaylist);
+    auto vm = LoadedTiles();
+    const auto tiles = vm->Tiles()->Items();
+    ASSERT_EQ(tiles.size(), 2u);
+    auto dialogs = app_.screen.dialogs;
+    auto& presenter = *app_.screen.presenter;
+    auto shownLast = [&] {
+        testing::RunMainUntilIdle();
+        return presenter.ShowRequests().empty() ? std::type_index(typeid(void))
+                                                : presenter.ShowRequests().back().ViewModelType;
+    };
+    auto sheetTexts = [&] {
+        const auto sheets = dialogs->CallsOf(mvvm::RecordingDialogService::Kind::OptionsSheet);
+        return sheets.empty() ? std::vector<std::string>{} : sheets.back().Texts;
+    };
+
+    Wait(vm->SelectTileCommand()->ExecuteAsync(std::any(tiles[1])));
+    const auto ways = sheetTexts();
+    const std::type_index forms[] = {
+        typeid(AddPlaylistUrlViewModel), typeid(AddPlaylistXtreamCodesViewModel),
+        typeid(AddPlaylistCodeViewModel), typeid(AddPlaylistFreeIptvViewModel)};
+    ASSERT_EQ(ways.size(), std::size(forms) + 1) << "four ways and cancel";
+    for (std::size_t i = 0; i < std::size(forms); ++i) {
+        SCOPED_TRACE(ways[i]);
+        dialogs->ScriptSheetChoice(ways[i]);
+        Wait(vm->SelectTileCommand()->ExecuteAsync(std::any(tiles[1])));
+        EXPECT_EQ(shownLast(), forms[i]);
+    }
+
+    dialogs->ScriptSheetChoice("Edit");
+    Wait(vm->ShowPlaylistActionsCommand()->ExecuteAsync(std::any(tiles[0])));
+    EXPECT_EQ(shownLast(), std::type_index(typeid(EditPlaylistUrlViewModel)));
+
+    // A finished load tells the lists what it brought.
+    std::atomic<int> loads{0};
+    auto subscription = app_.Resolve<base::Messenger>()->Subscribe<models::ListRefreshMessage>(
+        [&](const models::ListRefreshMessage&) { ++loads; });
+    const auto lastLoaded = models::LastLoaded(tiles[0]->Playlist());
+    ASSERT_TRUE(lastLoaded.has_value());
+    app_.clock->Advance(base::TimeSpan::FromMinutes(5));
+    dialogs->ScriptSheetChoice("Reload");
+    Wait(vm->ShowPlaylistActionsCommand()->ExecuteAsync(std::any(tiles[0])));
+    ASSERT_TRUE(tavlo::testing::PumpMainUntil([&] { return loads.load() > 0; }));
+    const auto summaries = Wait(Store()->GetPlaylistsAsync({}));
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0].Playlist.Id, home.Id);
+    EXPECT_EQ(summaries[0].ChannelCount, 5);
+    const auto reloaded = models::LastLoaded(summaries[0].Playlist);
+    ASSERT_TRUE(reloaded.has_value());
+    EXPECT_GT(*reloaded, *lastLoaded) << "the reload ran";
 }
 
 } // namespace

@@ -34,14 +34,14 @@
 #include "core/app/texts/TextService.h"
 #include "core/data/DataServiceCoordinator.h"
 #include "core/data/DownloadDataService.h"
+#include "core/data/LocalStore11.h"
 #include "core/data/LocalStore12.h"
 #include "core/data/LocalStore2.h"
 #include "core/data/LocalStore5.h"
+#include "core/data/LocalStore8.h"
 #include "core/data/PlaylistContentService.h"
 #include "core/data/ProgrammeDataService.h"
 #include "core/data/ProgrammeStore.h"
-#include "core/data/LocalStore11.h"
-#include "core/data/LocalStore8.h"
 #include "core/data/StoreAliases.h"
 #include "core/deviceservices/AppInfoService.h"
 #include "core/deviceservices/LocalNotificationService.h"
@@ -101,15 +101,13 @@
 #include "platform/device/DeviceInformation.h"
 #include "platform/device/NotificationCenter.h"
 #include "platform/mvvm/MainThreadDispatcher.h"
+#include "testing/ResolvedNames.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
-#include <sstream>
 
 namespace tavlo::viewmodels {
 namespace {
@@ -307,77 +305,6 @@ const std::set<std::string> kFromTheScreens{
     "IPlaylistOpener",     "IProgrammeActionPresenter", "IProgrammeStore",
     "IRefreshStateReader", "IRefreshStateWriter"};
 
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Splits a template argument list at its top-level commas.
-std::vector<std::string> Arguments(const std::string& list)
-{
-    std::vector<std::string> arguments(1);
-    int depth = 0;
-    for (const char c : list) {
-        if (c == '<')
-            ++depth;
-        if (c == '>')
-            --depth;
-        if (c == ',' && depth == 0)
-            arguments.emplace_back();
-        else if (c != ' ' && c != '\n')
-            arguments.back() += c;
-    }
-    return arguments;
-}
-
-// Every name the core's and the network layer's sources hand to a constructor through a
-// registration (the arguments after the service and its class) or resolve by hand, without
-// namespaces; template parameters and local aliases of a file are left out.
-std::map<std::string, std::string> NamesTheSourcesResolve()
-{
-    const std::regex registration(
-        R"(\.(AddTransient|AddLazySingleton|AddSingleton|Type)\s*<((?:[^<>]|<[^<>]*>)*)>)");
-    const std::regex resolve(R"(\b(?:Try)?Resolve\s*<\s*((?:[^<>()]|<[^<>]*>)*?)\s*>\s*\()");
-    const std::regex local(R"((?:typename\s*(?:\.\.\.)?\s*|using\s+)(\w+))");
-    const std::regex qualifiers(R"(^(?:[a-z]+::)+)");
-    std::map<std::string, std::string> names;
-    for (const char* folder : {"core", "net"}) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(
-                 std::filesystem::path(TAVLO_SOURCE_DIR) / folder)) {
-            const auto path = entry.path().string();
-            const auto extension = entry.path().extension();
-            if (path.find("/tests/") != std::string::npos ||
-                path.find("/fuzz/") != std::string::npos ||
-                (extension != ".h" && extension != ".cpp"))
-                continue;
-            const auto text = ReadText(entry.path());
-            std::set<std::string> locals;
-            for (std::sregex_iterator m(text.begin(), text.end(), local), end; m != end; ++m)
-                locals.insert((*m)[1]);
-            std::vector<std::string> found;
-            for (std::sregex_iterator m(text.begin(), text.end(), registration), end; m != end;
-                 ++m) {
-                const auto arguments = Arguments((*m)[2]);
-                found.insert(found.end(),
-                             arguments.begin() + std::min<std::size_t>(2, arguments.size()),
-                             arguments.end());
-            }
-            for (std::sregex_iterator m(text.begin(), text.end(), resolve), end; m != end; ++m)
-                found.push_back((*m)[1]);
-            for (auto name : found) {
-                name = std::regex_replace(name, qualifiers, "");
-                if (name.empty() || name.ends_with("...") || locals.contains(name))
-                    continue;
-                names.emplace(name, entry.path().lexically_relative(TAVLO_SOURCE_DIR).string());
-            }
-        }
-    }
-    return names;
-}
-
 // The container as the shell fills it: the platform's services (real loggers, the system clock,
 // the device facts and the notification centre, preferences and the database in a temporary
 // folder), the window's dialogs and presenter, then the core's and the screens' registrations.
@@ -420,7 +347,7 @@ protected:
 TEST_F(RegistrationTableTest, EveryNameTheSourcesResolveIsInTheTable)
 {
     const auto table = RealServices();
-    const auto names = NamesTheSourcesResolve();
+    const auto names = tavlo::testing::ResolvedNames::In({"core", "net"});
     ASSERT_GT(names.size(), 100u) << "the scan of the sources found too little to be right";
     for (const auto& [name, where] : names)
         EXPECT_TRUE(table.contains(name) || kOptional.contains(name) ||

@@ -120,7 +120,9 @@ void NavigationBar::layoutSubviews()
     const double rowY = top;
     auto centerY = [&](View& v) {
         Size s = v.sizeThatFits({b.size.width, kHeight});
-        if (v.frame().size.width > 0 && dynamic_cast<Button*>(&v) == nullptr)
+        // A custom view keeps the size it was given; the bar's own title and buttons fit their
+        // current text (a pushed screen's title is often longer than the one before it).
+        if (v.frame().size.width > 0 && dynamic_cast<Button*>(&v) == nullptr && &v != title_.get())
             s = v.frame().size;
         return Rect{0, rowY + (kHeight - s.height) / 2, s.width, s.height};
     };

@@ -15,4 +15,13 @@ ViewControllerRegistry::find(std::type_index viewModelType) const
     return found == entries_.end() ? nullptr : &found->second;
 }
 
+std::vector<std::type_index> ViewControllerRegistry::viewModelTypes() const
+{
+    std::vector<std::type_index> types;
+    types.reserve(entries_.size());
+    for (const auto& [type, entry] : entries_)
+        types.push_back(type);
+    return types;
+}
+
 } // namespace tavlo::ui

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <typeindex>
+#include <vector>
 
 namespace tavlo::ui {
 
@@ -30,6 +31,8 @@ public:
         registerView(std::type_index(typeid(TViewModel)), std::move(factory), std::move(attribute));
     }
     const Entry* find(std::type_index viewModelType) const;
+    // Every view-model type that has a screen, for checks that each can be made.
+    std::vector<std::type_index> viewModelTypes() const;
 
 private:
     std::map<std::type_index, Entry> entries_;

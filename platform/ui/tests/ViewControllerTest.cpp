@@ -116,6 +116,19 @@ TEST_F(ViewControllerTest, BackButtonShowsThePreviousTitle)
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
+// The bar's title fits each screen's title, also one longer than the title before it.
+TEST_F(ViewControllerTest, APushedScreensLongerTitleIsShownWhole)
+{
+    auto navigation = std::make_shared<NavigationController>(make("Short"));
+    host->setRootViewController(navigation);
+    window->layoutIfNeeded();
+    navigation->pushViewController(make("A much longer title than the first"), false);
+    window->layoutIfNeeded();
+    auto& title = navigation->navigationBar().titleLabel();
+    EXPECT_GE(title.frame().size.width,
+              title.sizeThatFits({navigation->navigationBar().bounds().size.width, 44}).width);
+}
+
 TEST_F(ViewControllerTest, FullScreenPresentationHidesThePresenter)
 {
     auto a = make("a");

@@ -193,5 +193,29 @@ TEST_F(LibraryFlowTest, TheFilmsGridScrollsAndAPosterOpensTheFilmsDetail)
     app->Screenshot("film-detail-favourite");
 }
 
+// The playlist loaded last offers what its load brought: on the first start every entry of the
+// loopback playlist is new, so the live tab lists its channel and the films tab its films.
+TEST_F(LibraryFlowTest, ThePlaylistLoadedLastShowsWhatItsLoadBroughtAsItsNewEntries)
+{
+    Start();
+    auto* tile = app->ViewShowing("library");
+    ASSERT_NE(tile, nullptr) << ::testing::PrintToString(app->TextsOnScreen());
+    const auto frame = app->VisibleFrame(*tile);
+    app->LongPress({frame.midX(), frame.midY()});
+    ASSERT_TRUE(app->WaitUntil([&] { return app->ViewShowing("New in the Playlist"); }))
+        << ::testing::PrintToString(app->TextsOnScreen());
+    ASSERT_TRUE(app->ClickText("New in the Playlist"));
+    ASSERT_TRUE(app->WaitUntil([&] { return app->ViewShowing("Loopback News"); }))
+        << ::testing::PrintToString(app->TextsOnScreen());
+    // The push and the rows' fade-in end before the picture.
+    app->Advance(1.0);
+    app->Screenshot("new-entries-live");
+    ASSERT_TRUE(app->ClickText("Movies")) << ::testing::PrintToString(app->TextsOnScreen());
+    ASSERT_TRUE(app->WaitUntil([&] { return app->ViewShowing(FilmName(1)); }))
+        << ::testing::PrintToString(app->TextsOnScreen());
+    app->Advance(1.0);
+    app->Screenshot("new-entries-films");
+}
+
 } // namespace
 } // namespace tavlo
