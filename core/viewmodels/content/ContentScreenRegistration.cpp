@@ -4,6 +4,7 @@
 
 #include "core/app/jobs/DownloadServices.h"
 #include "core/app/services/SettingsRecordsStore.h"
+#include "core/app/services/StoredDeskSettings.h"
 #include "core/data/DataServiceCoordinator.h"
 #include "core/data/DownloadDataService.h"
 #include "core/data/LocalStore10.h"
@@ -269,6 +270,12 @@ void AddSettingsPages(di::ServiceCollection& services)
 }
 
 } // namespace
+
+bool ContentScreenRegistration::HasServiceDesk(di::ServiceProvider& provider)
+{
+    auto desk = provider.TryResolve<app::StoredDeskSettings>();
+    return desk && desk->IsConfigured();
+}
 
 void ContentScreenRegistration::AddContentScreens(di::ServiceCollection& services)
 {
