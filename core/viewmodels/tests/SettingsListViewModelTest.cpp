@@ -41,7 +41,8 @@ constexpr std::initializer_list<const char*> kTextKeys = {
     "RecentChannelsCountTitle", "RecentItemsCountTitle",  "RecentCountPromptMessage",
     "SocialWebsiteTitle",       "SocialNewsTitle",        "SocialCommunityTitle",
     "SocialWebsiteSubtitle",    "StreamingSettingsTitle", "DownloadSettingsTitle",
-    "RecentsSettingsTitle",     "CustomGuideTitle",       "SocialSettingsTitle"};
+    "RecentsSettingsTitle",     "CustomGuideTitle",       "SocialSettingsTitle",
+    "ServiceDeskTitle"};
 
 class SettingsListViewModelTest : public ::testing::Test {
 protected:
@@ -337,6 +338,10 @@ struct DeskCase {
     const char* secret;
     bool offered;
 };
+void PrintTo(const DeskCase& desk, std::ostream* out)
+{
+    *out << desk.name;
+}
 
 class SettingsRootServiceDeskTest : public SettingsListViewModelTest,
                                     public ::testing::WithParamInterface<DeskCase> {
