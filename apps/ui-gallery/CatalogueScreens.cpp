@@ -29,6 +29,7 @@
 #include "platform/ui/controls/SearchBar.h"
 
 #include <iostream>
+#include <utility>
 
 namespace tavlo::gallery {
 
@@ -323,6 +324,10 @@ void WriteCatalogueScreens(const std::filesystem::path& folder, double scale)
                                  Result("The Long Sprint", "", news, "Drama"),
                                  Result("Sportsmen", "", sport, "Documentaries"),
                                  Result("Sportscar", "", news, "Drama")});
+        const auto mystery = base::Guid::NewGuid(), racing = base::Guid::NewGuid();
+        series.Results->AddRange({Result("Sports Desk S01E01", "", racing, "Sports Desk"),
+                                  Result("Sports Desk S01E02", "", racing, "Sports Desk"),
+                                  Result("Sportswomen S02E05", "", mystery, "Sportswomen")});
         auto liveScreen = std::make_shared<catalogue::LiveSearchViewController>(live, services);
         auto filmScreen = std::make_shared<catalogue::VodSearchViewController>(films, services);
         auto seriesScreen =
@@ -334,17 +339,22 @@ void WriteCatalogueScreens(const std::filesystem::path& folder, double scale)
             search->SearchBar().setText("sport");
             search->ChooserButton().trigger();
         });
-        auto search2 = std::make_shared<catalogue::SearchParentViewController>(
-            model, services,
-            std::vector<std::shared_ptr<ViewController>>{
-                std::make_shared<catalogue::LiveSearchViewController>(live, services),
-                std::make_shared<catalogue::VodSearchViewController>(films, services),
-                std::make_shared<catalogue::TvSerieSearchViewController>(series, services)});
-        Shoot(context, device, "search-films", search2, folder, scale, [&](ControllerScreen&) {
-            search2->SearchBar().setText("sport");
-            search2->SearchBar().setSelectedScopeButtonIndex(1);
-            search2->ShowSearchChild(1);
-        });
+        // The other scopes, each on a search screen of its own.
+        const std::pair<int, const char*> scopes[] = {{1, "search-films"}, {2, "search-series"}};
+        for (const auto& entry : scopes) {
+            const int scope = entry.first;
+            auto scoped = std::make_shared<catalogue::SearchParentViewController>(
+                model, services,
+                std::vector<std::shared_ptr<ViewController>>{
+                    std::make_shared<catalogue::LiveSearchViewController>(live, services),
+                    std::make_shared<catalogue::VodSearchViewController>(films, services),
+                    std::make_shared<catalogue::TvSerieSearchViewController>(series, services)});
+            Shoot(context, device, entry.second, scoped, folder, scale, [&](ControllerScreen&) {
+                scoped->SearchBar().setText("sport");
+                scoped->SearchBar().setSelectedScopeButtonIndex(scope);
+                scoped->ShowSearchChild(scope);
+            });
+        }
 
         // Settings forms.
         auto guide = std::make_shared<viewmodels::SettingsCustomEpgViewModel>(

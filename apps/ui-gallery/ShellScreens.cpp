@@ -132,6 +132,7 @@ struct SettingsPagesShown {
     using Recents = viewmodels::NumberSettingsViewModel;
     using CustomGuide = viewmodels::PlainScreenViewModel;
     using Social = viewmodels::SettingsSocialViewModel;
+    using ServiceDesk = viewmodels::PlainScreenViewModel;
 };
 using GallerySettingsViewModel = viewmodels::SettingsRootViewModel<SettingsPagesShown>;
 
@@ -386,7 +387,7 @@ void WriteShellScreens(const std::filesystem::path& folder, double scale)
         const auto settingsList = [&] {
             auto vm = std::make_shared<GallerySettingsViewModel>(
                 demo.loggers, nullptr, app::CreateTextService(),
-                viewmodels::SettingsPages{true, true, true});
+                viewmodels::SettingsPages{true, true, true, true});
             vm->ViewCreated();
             return std::make_shared<shell::SettingsViewController<GallerySettingsViewModel>>(
                 vm, demo.screenServices);

@@ -21,6 +21,7 @@ template <typename T>
 class CheckmarkTableSource : public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     static constexpr const char* kCellIdentifier = "CheckmarkRow";
+    static constexpr ui::Color kHighlight = ui::Color::white(1, 0.12);
 
     std::function<std::vector<T>()> items;
     std::function<std::string(const T&)> title;
@@ -57,6 +58,9 @@ public:
         cell->textLabel().setText(title(value));
         cell->textLabel().setTextColor(textColor);
         cell->setBackgroundColor(ui::Color::clear());
+        // The row a tap leaves focused stays highlighted; a faint light tint keeps its text and
+        // checkmark readable where the toolkit's light grey would hide the light text.
+        cell->selectedBackgroundView().setBackgroundColor(kHighlight);
         cell->setTintColor(checkColor.value_or(textColor));
         cell->setAccessoryType(isChecked && isChecked(value)
                                    ? ui::TableViewCellAccessoryType::Checkmark

@@ -10,6 +10,7 @@
 #include "core/viewmodels/content/NumberSettingsViewModel.h"
 #include "core/viewmodels/content/PlaylistsViewModel.h"
 #include "core/viewmodels/content/SettingsRootViewModel.h"
+#include "core/viewmodels/content/SettingsServiceDeskViewModel.h"
 #include "core/viewmodels/content/SettingsSocialViewModel.h"
 #include "core/viewmodels/content/SwitchSettingsViewModel.h"
 #include "core/viewmodels/screens/DownloadsTabViewModel.h"
@@ -27,6 +28,7 @@ struct AppSettingsPages {
     using Recents = viewmodels::NumberSettingsViewModel;
     using CustomGuide = viewmodels::SettingsCustomEpgViewModel;
     using Social = viewmodels::SettingsSocialViewModel;
+    using ServiceDesk = viewmodels::SettingsServiceDeskViewModel;
 };
 using AppSettingsViewModel = viewmodels::SettingsRootViewModel<AppSettingsPages>;
 

@@ -23,6 +23,7 @@ struct Pages {
     using Recents = viewmodels::PlainScreenViewModel;
     using CustomGuide = viewmodels::PlainScreenViewModel;
     using Social = viewmodels::PlainScreenViewModel;
+    using ServiceDesk = viewmodels::PlainScreenViewModel;
 };
 using RootViewModel = viewmodels::SettingsRootViewModel<Pages>;
 

@@ -208,6 +208,8 @@ namespace tavlo::app {
     X(ServiceDeskSentTitle)                                                                        \
     X(ServiceDeskFailedMessage)                                                                    \
     X(ServiceDeskFailedTitle)                                                                      \
+    X(ServiceDeskTitle)                                                                            \
+    X(ServiceDeskSettingsSubtitle)                                                                 \
     X(DownloadFolderTitle)                                                                         \
     X(DownloadsSwitchTitle)                                                                        \
     X(DownloadsSwitchSubtitle)                                                                     \

@@ -6,6 +6,7 @@
 #include "core/app/jobs/DownloadServices.h"
 #include "core/app/playlists/ContentRefresher.h"
 #include "core/app/services/SettingsRecordsStore.h"
+#include "core/app/services/StoredDeskSettings.h"
 #include "core/data/DataServiceCoordinator.h"
 #include "core/data/DownloadDataService.h"
 #include "core/data/LocalStore10.h"
@@ -272,6 +273,12 @@ void AddSettingsPages(di::ServiceCollection& services)
 }
 
 } // namespace
+
+bool ContentScreenRegistration::HasServiceDesk(di::ServiceProvider& provider)
+{
+    auto desk = provider.TryResolve<app::StoredDeskSettings>();
+    return desk && desk->IsConfigured();
+}
 
 void ContentScreenRegistration::AddContentScreens(di::ServiceCollection& services)
 {

@@ -24,16 +24,23 @@ public:
     }
 
     // The settings root over the pages `TScreens` names; the optional pages are offered when
-    // their screens are registered in the same container.
+    // their screens are registered in the same container, the support form only while a
+    // service desk is configured (without one, no request could ever be sent). Each opening of
+    // the settings asks again.
     template <typename TScreens> static void AddSettingsRoot(di::ServiceCollection& services)
     {
         using Root = SettingsRootViewModel<TScreens>;
         services.AddFactory<Root>(di::Lifetime::Transient, [](di::ServiceProvider& p) {
-            return std::make_shared<Root>(
-                p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
-                p.Resolve<app::TextService>(), SettingsPages::Registered<TScreens>(p));
+            auto pages = SettingsPages::Registered<TScreens>(p);
+            pages.ServiceDesk = pages.ServiceDesk && HasServiceDesk(p);
+            return std::make_shared<Root>(p.Resolve<base::ILoggerFactory>(),
+                                          p.Resolve<mvvm::NavigationService>(),
+                                          p.Resolve<app::TextService>(), pages);
         });
     }
+
+    // Whether the installation's service desk has an address and an account to send with.
+    static bool HasServiceDesk(di::ServiceProvider& provider);
 };
 
 } // namespace tavlo::viewmodels

@@ -12,11 +12,13 @@
 namespace tavlo::viewmodels {
 
 // Which of the settings pages that may be left out are there: a page is offered when the
-// screens layer registered its screen.
+// screens layer registered its screen. The support form also needs a configured service desk,
+// which the registration checks (see ContentScreenRegistration::AddSettingsRoot).
 struct SettingsPages {
     bool Downloads = false;
     bool Recents = false;
     bool CustomGuide = false;
+    bool ServiceDesk = false;
 
     // Asks `provider` for the screens `TScreens` names.
     template <typename TScreens>
@@ -24,15 +26,17 @@ struct SettingsPages {
     {
         return SettingsPages{provider.CanResolve<typename TScreens::Downloads>(),
                              provider.CanResolve<typename TScreens::Recents>(),
-                             provider.CanResolve<typename TScreens::CustomGuide>()};
+                             provider.CanResolve<typename TScreens::CustomGuide>(),
+                             provider.CanResolve<typename TScreens::ServiceDesk>()};
     }
 };
 
 // The settings page that lists the other settings pages: streaming (always), downloads, recents
-// and the custom programme guide (each when its screen is there) and "follow us" (always), in
-// this order. Each row opens its page. The pages are screens of the screens layer, which names
-// them (`TScreens::Streaming`, `Downloads`, `Recents`, `CustomGuide`, `Social`) when it
-// registers this view model. Main thread only.
+// and the custom programme guide (each when its screen is there), "follow us" (always) and the
+// support form (when there is a service desk to send to), in this order. Each row opens its
+// page. The pages are screens of the screens layer, which names them (`TScreens::Streaming`,
+// `Downloads`, `Recents`, `CustomGuide`, `Social`, `ServiceDesk`) when it registers this view
+// model. Main thread only.
 template <typename TScreens> class SettingsRootViewModel : public SettingsListViewModel {
 public:
     static constexpr std::int32_t kStreamingRow = 13;
@@ -40,6 +44,7 @@ public:
     static constexpr std::int32_t kRecentsRow = 15;
     static constexpr std::int32_t kCustomGuideRow = 12;
     static constexpr std::int32_t kSocialRow = 16;
+    static constexpr std::int32_t kServiceDeskRow = 17;
 
     SettingsRootViewModel(std::shared_ptr<base::ILoggerFactory> loggerFactory,
                           std::shared_ptr<mvvm::NavigationService> navigationService,
@@ -79,6 +84,10 @@ public:
                 "settings-guide"));
         rows.push_back(PageRow<typename TScreens::Social>(
             kSocialRow, "SocialSettingsTitle", "SocialSettingsSubtitle", "settings-social"));
+        if (pages_.ServiceDesk)
+            rows.push_back(PageRow<typename TScreens::ServiceDesk>(
+                kServiceDeskRow, "ServiceDeskTitle", "ServiceDeskSettingsSubtitle",
+                "settings-support"));
         Rows().Clear();
         Rows().AddRange(std::move(rows));
     }

@@ -1,6 +1,7 @@
 #include "RegisteredAppFixture.h"
 
 #include "core/app/jobs/JobServices.h"
+#include "core/app/services/StoredDeskSettings.h"
 #include "core/viewmodels/content/ContentScreenRegistration.h"
 #include "core/viewmodels/content/EmptySettingsViewModel.h"
 #include "core/viewmodels/content/NumberSettingsViewModel.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace tavlo::viewmodels {
 namespace {
@@ -30,6 +32,7 @@ struct AllPages {
     using Recents = PageViewModel<3>;
     using CustomGuide = PageViewModel<4>;
     using Social = PageViewModel<5>;
+    using ServiceDesk = PageViewModel<6>;
 };
 using Root = SettingsRootViewModel<AllPages>;
 
@@ -38,15 +41,20 @@ constexpr std::initializer_list<const char*> kTextKeys = {
     "RecentChannelsCountTitle", "RecentItemsCountTitle",  "RecentCountPromptMessage",
     "SocialWebsiteTitle",       "SocialNewsTitle",        "SocialCommunityTitle",
     "SocialWebsiteSubtitle",    "StreamingSettingsTitle", "DownloadSettingsTitle",
-    "RecentsSettingsTitle",     "CustomGuideTitle",       "SocialSettingsTitle"};
+    "RecentsSettingsTitle",     "CustomGuideTitle",       "SocialSettingsTitle",
+    "ServiceDeskTitle"};
 
 class SettingsListViewModelTest : public ::testing::Test {
 protected:
+    // `after` registers over the application's own registration.
     explicit SettingsListViewModelTest(
-        const std::function<void(di::ServiceCollection&)>& pages = RegisterEveryPage)
+        const std::function<void(di::ServiceCollection&)>& pages = RegisterEveryPage,
+        const std::function<void(di::ServiceCollection&)>& after = {})
         : app_(kTextKeys, pages)
     {
         ContentScreenRegistration::AddSettingsRoot<AllPages>(app_.Services());
+        if (after)
+            after(app_.Services());
         app_.Build();
         records_ = app_.Resolve<app::ISettingsRecords>();
     }
@@ -58,6 +66,7 @@ protected:
         ContentScreenRegistration::AddHost<PageViewModel<3>>(services);
         ContentScreenRegistration::AddHost<PageViewModel<4>>(services);
         ContentScreenRegistration::AddHost<PageViewModel<5>>(services);
+        ContentScreenRegistration::AddHost<PageViewModel<6>>(services);
     }
 
     // Stores the folder record (a folder and the downloads switch).
@@ -319,6 +328,70 @@ TEST_F(SettingsRootWithoutOptionalPagesTest, TheRootLeavesOutPagesThatAreNotTher
     root->ViewCreated();
     EXPECT_EQ(Kinds(*root), (std::vector<std::int32_t>{13, 16}));
 }
+
+// The support form is offered last, and only while the service desk has an address, an
+// account and the account's secret: without them no request could be sent.
+struct DeskCase {
+    const char* name;
+    const char* address;
+    const char* account;
+    const char* secret;
+    bool offered;
+};
+void PrintTo(const DeskCase& desk, std::ostream* out)
+{
+    *out << desk.name;
+}
+
+class SettingsRootServiceDeskTest : public SettingsListViewModelTest,
+                                    public ::testing::WithParamInterface<DeskCase> {
+protected:
+    SettingsRootServiceDeskTest()
+        : SettingsListViewModelTest(RegisterEveryPage, [this](di::ServiceCollection& services) {
+              // The desk's own files, beside the application's in its temporary folder.
+              const auto folder = app_.dir.Path();
+              auto preferences = std::make_shared<base::Preferences>(folder / "desk");
+              const auto& desk = GetParam();
+              if (*desk.address)
+                  preferences->Set(app::StoredDeskSettings::kAddressKey, desk.address);
+              if (*desk.account)
+                  preferences->Set(app::StoredDeskSettings::kAccountKey, desk.account);
+              const auto secret = folder / app::StoredDeskSettings::kSecretFileName;
+              if (*desk.secret)
+                  std::ofstream(secret) << desk.secret;
+              services.AddInstance<app::StoredDeskSettings>(
+                  std::make_shared<app::StoredDeskSettings>(preferences, secret));
+          })
+    {}
+};
+
+TEST_P(SettingsRootServiceDeskTest, OffersTheSupportFormOnlyWithADeskToSendTo)
+{
+    ASSERT_TRUE(Wait(app_.Resolve<mvvm::NavigationService>()->NavigateAsync<Root>()));
+    auto root = app_.screen.presenter->LastShown<Root>();
+    ASSERT_TRUE(root);
+    root->ViewCreated();
+    std::vector<std::int32_t> expected{13, 14, 15, 12, 16};
+    if (GetParam().offered)
+        expected.push_back(Root::kServiceDeskRow);
+    ASSERT_EQ(Kinds(*root), expected);
+    if (!GetParam().offered)
+        return;
+    const auto& row = root->Rows().Items().back();
+    EXPECT_EQ(row->Title(), "ServiceDeskTitle");
+    root->SelectRowCommand()->Execute(std::any(row));
+    RunMainUntilIdle();
+    EXPECT_TRUE(app_.screen.presenter->LastShown<PageViewModel<6>>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desks, SettingsRootServiceDeskTest,
+    ::testing::Values(DeskCase{"NothingConfigured", "", "", "", false},
+                      DeskCase{"NoSecret", "http://127.0.0.1:9", "tavlo", "", false},
+                      DeskCase{"NoAddress", "", "tavlo", "secret", false},
+                      DeskCase{"BlankAddress", "   ", "tavlo", "secret", false},
+                      DeskCase{"Configured", "http://127.0.0.1:9", "tavlo", "secret", true}),
+    [](const ::testing::TestParamInfo<DeskCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tavlo::viewmodels
