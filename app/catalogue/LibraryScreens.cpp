@@ -90,14 +90,17 @@ template <typename THost>
 void RegisterTabs(ui::ViewControllerRegistry& registry,
                   const std::shared_ptr<di::ServiceProvider>& services, LibraryTabs tabs)
 {
-    ui::PresentationAttribute pushed;
-    pushed.kind = ui::PresentationKind::Push;
+    // The menu opens these screens as it opens the other content: in place of the content,
+    // with their own navigation stack (a pushed screen would leave the menu open over it).
+    ui::PresentationAttribute asContent;
+    asContent.kind = ui::PresentationKind::Root;
+    asContent.wrapping = ui::NavigationWrapping::InNavigationController;
     registry.registerView<THost>(
         [services, tabs](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
             return std::make_shared<LibraryTabViewController>(tabs, Expect<THost>(viewModel),
                                                               LibraryStyle::From(services.get()));
         },
-        pushed);
+        asContent);
 }
 
 void RegisterDownloadLists(ui::ViewControllerRegistry& registry,

@@ -58,23 +58,6 @@ template <typename... T> const auto& LastOf(const T&... values)
     return std::get<sizeof...(T) - 1>(std::tie(values...));
 }
 
-// Asks an item that fetches what its row shows (a channel's now and next) to do so as its cell
-// is set up: the application's items load through their own `Load()`, not through the
-// kit's loadable interface. A failing start is logged; the row shows what it has.
-template <typename TItem> void LoadShownItem(const TItem& item)
-{
-    if constexpr (requires { item->Load(); }) {
-        if (!item)
-            return;
-        try {
-            item->Load();
-        } catch (const std::exception& error) {
-            if (const auto& logger = ChannelScreenServices::Current().Logger)
-                logger->Warning("An item of a list did not load: {}", error.what());
-        }
-    }
-}
-
 // Starts an event handler's asynchronous work without waiting for it. A failure is logged with
 // the screens' logger and never ends the process.
 inline void RunDetached(async::Task<void> work)

@@ -107,6 +107,12 @@ MovieDownloadsCollectionViewSource::viewForSupplementaryElement(ui::CollectionVi
         label->setTranslatesAutoresizingMaskIntoConstraints(false);
         label->setFont(ui::Font::systemFont(20, ui::FontWeight::Bold));
         label->setTag(kHeaderLabelTag);
+        // The title stands out from the screen's background: light on a dark palette.
+        if (const auto& background = style_.BackgroundColor) {
+            const double luminance =
+                0.2126 * background->red + 0.7152 * background->green + 0.0722 * background->blue;
+            label->setTextColor(luminance < 0.5 ? ui::Color::white() : ui::Color::black());
+        }
         header->addSubview(label);
         ui::LayoutConstraint::activate({
             label->topAnchor().constraintEqualTo(header->topAnchor()),

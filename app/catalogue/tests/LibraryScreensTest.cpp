@@ -23,9 +23,9 @@ TEST(LibraryScreens, EveryLibraryViewModelHasItsScreenAndPlace)
     const Case cases[] = {
         {typeid(VodChannelDetailViewModel), Kind::Modal},
         {typeid(VodChannelDetailPosterViewModel), Kind::Modal},
-        {typeid(DownloadsTabsViewModel), Kind::Push},
-        {typeid(RecentsTabsViewModel), Kind::Push},
-        {typeid(FavouritesTabsViewModel), Kind::Push},
+        {typeid(DownloadsTabsViewModel), Kind::Root},
+        {typeid(RecentsTabsViewModel), Kind::Root},
+        {typeid(FavouritesTabsViewModel), Kind::Root},
         {typeid(KindOneDownloadsViewModelE), Kind::TabChild},
         {typeid(DownloadsViewModelE), Kind::TabChild},
         {typeid(KindZeroViewModelB), Kind::TabChild},
@@ -46,6 +46,10 @@ TEST(LibraryScreens, EveryLibraryViewModelHasItsScreenAndPlace)
         EXPECT_EQ(entry->attribute.kind, c.kind);
         if (c.kind == Kind::TabChild) {
             EXPECT_TRUE(entry->attribute.tabImage);
+        }
+        // The tab screens replace the content in a navigation stack of their own.
+        if (c.kind == Kind::Root) {
+            EXPECT_EQ(entry->attribute.wrapping, ui::NavigationWrapping::InNavigationController);
         }
     }
     const auto* detail = registry.find(typeid(VodChannelDetailViewModel));

@@ -3,9 +3,12 @@
 #include "app/catalogue/downloads/MovieDownloadCollectionViewCell.h"
 #include "app/catalogue/downloads/MovieDownloadsViewController.h"
 #include "core/app/texts/TextService.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/controllers/TabBar.h"
 #include "platform/ui/controllers/TabBarController.h"
 #include "ui/kit/lists/ListStateHelpers.h"
+
+#include <functional>
 
 namespace tavlo::catalogue {
 namespace {
@@ -36,7 +39,8 @@ private:
 
 class MovieDownloadsViewControllerTest : public testing::LibraryScreenTest {
 protected:
-    std::shared_ptr<MovieDownloadsViewController> MakeScreen()
+    std::shared_ptr<MovieDownloadsViewController>
+    MakeScreen(std::optional<ui::Color> background = std::nullopt)
     {
         MovieDownloadsViewController::Bindings bindings;
         bindings.ViewModel = vm;
@@ -52,6 +56,7 @@ protected:
         // The application's own texts: the edit button's titles come from them.
         LibraryStyle style;
         style.Texts = app::CreateTextService();
+        style.BackgroundColor = background;
         auto screen = std::make_shared<MovieDownloadsViewController>(bindings, style);
         screen->SetSharePresenter([this](const std::filesystem::path& path, ui::View* anchor) {
             shared.push_back(path);
@@ -125,6 +130,36 @@ TEST_F(MovieDownloadsViewControllerTest, GroupsFilmsByDownloadState)
     auto screen = MakeScreen();
     Show(screen);
     EXPECT_EQ(screen->Source().Sections()[0].Items, (std::vector<Item>{first, later}));
+}
+
+// A section's title is readable on the palette's background: light on dark, dark on light.
+TEST_F(MovieDownloadsViewControllerTest, SectionTitlesStandOutFromTheBackground)
+{
+    struct Case {
+        ui::Color background;
+        bool light;
+    };
+    const Case cases[] = {{ui::Color::rgba8(18, 18, 20), true},
+                          {ui::Color::rgba8(242, 242, 247), false}};
+    for (const auto& c : cases) {
+        vm->Items.Clear();
+        vm->Items.Add(Film("Done", 3));
+        auto screen = MakeScreen(c.background);
+        Show(screen);
+        ui::Label* title = nullptr;
+        std::function<void(ui::View&)> find = [&](ui::View& view) {
+            if (auto* label = dynamic_cast<ui::Label*>(&view);
+                label && label->text() == "Downloaded")
+                title = label;
+            for (const auto& child : view.subviews())
+                find(*child);
+        };
+        find(screen->Collection());
+        ASSERT_NE(title, nullptr);
+        const auto colour = title->textColor();
+        const double sum = colour.red + colour.green + colour.blue;
+        EXPECT_EQ(sum > 1.5, c.light) << sum;
+    }
 }
 
 TEST_F(MovieDownloadsViewControllerTest, NoDownloadsShowTheEmptyMessage)

@@ -4,6 +4,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 
+#include <algorithm>
+
 namespace tavlo::channels {
 
 namespace {
@@ -29,6 +31,13 @@ SeasonHeaderView::SeasonHeaderView(const std::string& title)
         label_->trailingAnchor().constraintEqualTo(trailingAnchor(), -kHorizontalInset),
         label_->leadingAnchor().constraintEqualTo(leadingAnchor(), kHorizontalInset),
     });
+}
+
+ui::Size SeasonHeaderView::sizeThatFits(ui::Size size) const
+{
+    const double textWidth = std::max(0.0, size.width - 2 * kHorizontalInset);
+    const auto text = label_->sizeThatFits({textWidth, size.height});
+    return {size.width, text.height + 2 * kVerticalInset};
 }
 
 } // namespace tavlo::channels

@@ -20,6 +20,9 @@ public:
     explicit SeasonHeaderView(const std::string& title);
     ui::Label& TitleLabel() const { return *label_; }
 
+    // The title's height and the insets around it; the table asks this to size the header.
+    ui::Size sizeThatFits(ui::Size size) const override;
+
 private:
     std::shared_ptr<ui::Label> label_;
 };

@@ -9,8 +9,8 @@
 #include "platform/mvvm/ObservableCollection.h"
 #include "platform/mvvm/TextProvider.h"
 #include "platform/ui/lists/TableView.h"
+#include "ui/kit/lists/DisplayedItems.h"
 #include "ui/kit/lists/ListStateHelpers.h"
-#include "ui/kit/lists/LoadableEntity.h"
 #include "ui/kit/lists/SourceItems.h"
 
 #include <cstdint>
@@ -122,8 +122,11 @@ public:
         if (!item)
             return;
         shown_.insert_or_assign(&cell, *item);
-        if (auto loadable = kit::ItemAs<kit::LoadableEntity>(*item))
-            loadable->Load();
+        // One episode failing to load must not stop the list from scrolling.
+        try {
+            kit::StartLoadingShownItem(*item);
+        } catch (...) {
+        }
     }
     void didEndDisplayingCell(ui::TableView&, ui::TableViewCell& cell, ui::IndexPath) override
     {
@@ -132,8 +135,10 @@ public:
             return;
         const auto item = found->second;
         shown_.erase(found);
-        if (auto loadable = kit::ItemAs<kit::LoadableEntity>(item))
-            loadable->StopLoading();
+        try {
+            kit::StopLoadingShownItem(item);
+        } catch (...) {
+        }
     }
 
 private:

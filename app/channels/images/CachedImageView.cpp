@@ -44,7 +44,18 @@ void CachedImageView::SetImageAddress(const std::optional<std::string>& address)
     if (size.width > 0 && size.height > 0)
         options.targetPixelSize = {size.width * kPixelsPerPoint, size.height * kPixelsPerPoint};
     auto self = std::static_pointer_cast<ui::ImageView>(shared_from_this());
-    loader_->setImage(self, *address, std::move(options));
+    std::weak_ptr<ui::View> weak = shared_from_this();
+    const std::string requested = *address;
+    loader_->setImage(
+        self, requested, std::move(options), [weak, requested](ui::ImageLoadOutcome outcome) {
+            auto alive = std::static_pointer_cast<CachedImageView>(weak.lock());
+            // A late answer for an address the view no longer shows is dropped.
+            if (!alive || outcome != ui::ImageLoadOutcome::Loaded || alive->address_ != requested)
+                return;
+            alive->showsImage_ = true;
+            if (alive->arrived_)
+                alive->arrived_();
+        });
 }
 
 void CachedImageView::Cancel()
@@ -52,6 +63,7 @@ void CachedImageView::Cancel()
     if (loader_ && address_)
         loader_->cancelRequest(*this);
     address_.reset();
+    showsImage_ = false;
 }
 
 } // namespace tavlo::channels

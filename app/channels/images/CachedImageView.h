@@ -2,6 +2,7 @@
 
 #include "platform/ui/ImageView.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,9 +25,14 @@ public:
 
     // Shown while loading and when the load fails.
     void SetPlaceholder(std::shared_ptr<ui::Image> placeholder) { placeholder_ = placeholder; }
+    // Runs on the main thread each time the picture of the current address has arrived and is
+    // shown (not for a cancelled or failed load, nor for the placeholder).
+    void SetImageArrivedHandler(std::function<void()> handler) { arrived_ = std::move(handler); }
     // Starts loading `address`; an empty or absent address shows the placeholder only. The same
     // address again changes nothing.
     void SetImageAddress(const std::optional<std::string>& address);
+    // Whether the picture of the current address is shown (not the placeholder).
+    bool ShowsImage() const { return showsImage_; }
     const std::optional<std::string>& ImageAddress() const { return address_; }
     // Stops the running load and forgets the address.
     void Cancel();
@@ -35,6 +41,8 @@ private:
     std::shared_ptr<ui::ImageLoader> loader_;
     std::shared_ptr<ui::Image> placeholder_;
     std::optional<std::string> address_;
+    std::function<void()> arrived_;
+    bool showsImage_ = false;
 };
 
 } // namespace tavlo::channels

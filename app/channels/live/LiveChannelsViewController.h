@@ -62,10 +62,8 @@ public:
                 std::make_shared<Source>(
                     *table_, viewModel->Items(), LiveChannelTableViewCell::kReuseIdentifier,
                     [](ui::TableViewCell& cell, const Item& item, ui::IndexPath) {
-                        if (auto* row = dynamic_cast<LiveChannelTableViewCell*>(&cell)) {
+                        if (auto* row = dynamic_cast<LiveChannelTableViewCell*>(&cell))
                             row->SetItem(item);
-                            LoadShownItem(item);
-                        }
                     },
                     ChannelScreenServices::Current().Texts));
         }

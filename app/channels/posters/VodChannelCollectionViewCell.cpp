@@ -20,6 +20,13 @@ void VodChannelCollectionViewCell::CreateViews()
     poster_ = std::make_shared<CachedImageView>();
     poster_->setTranslatesAutoresizingMaskIntoConstraints(false);
     poster_->setContentMode(ui::ContentMode::ScaleAspectFit);
+    // The drawn empty poster stays until the artwork has arrived, so a slow or failing load
+    // never leaves an empty cell.
+    std::weak_ptr<ui::View> empty = emptyPoster_.View;
+    poster_->SetImageArrivedHandler([empty] {
+        if (auto view = empty.lock())
+            view->setHidden(true);
+    });
     // The poster lies on top of the empty poster.
     contentView().addSubview(emptyPoster_.View);
     contentView().addSubview(poster_);
@@ -49,9 +56,9 @@ void VodChannelCollectionViewCell::Show(const PosterContent& content)
 {
     if (emptyPoster_.SetPosterText)
         emptyPoster_.SetPosterText(content.Title.value_or(std::string()));
-    emptyPoster_.View->setHidden(content.HasImage);
     poster_->setHidden(!content.HasImage);
     poster_->SetImageAddress(content.HasImage ? content.ImageAddress : std::nullopt);
+    emptyPoster_.View->setHidden(poster_->ShowsImage());
 }
 
 void VodChannelCollectionViewCell::prepareForReuse()

@@ -59,8 +59,13 @@ inline LiveRowContent ReadLiveRow(const ChannelItem& item)
     return item.Content();
 }
 
+// A poster; the grid tells it when to load and when to stop, as it tells the application's items.
 struct PosterItem {
     PosterContent Content;
+    int Loads = 0;
+    int Stops = 0;
+    void Load() { ++Loads; }
+    void Stop() { ++Stops; }
 };
 inline PosterContent ReadPoster(const PosterItem& item)
 {

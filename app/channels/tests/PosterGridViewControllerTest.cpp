@@ -1,9 +1,15 @@
 #include "app/channels/posters/PosterGridViewController.h"
 
+#include "app/channels/images/CachedImageView.h"
 #include "app/channels/tests/ChannelTestDoubles.h"
+#include "app/channels/tests/PosterServer.h"
 #include "app/channels/tests/ScreenHost.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/SplitViewController.h"
 #include "platform/ui/controllers/TabBarController.h"
+#include "platform/ui/images/ImageLoader.h"
 #include "platform/ui/text/TextField.h"
+#include "testing/TempDir.h"
 #include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +86,89 @@ TEST_F(PosterGridViewControllerTest, TapAndLongPressRunTheViewModelsCommands)
     EXPECT_EQ(std::any_cast<std::shared_ptr<PosterItem>>(viewModel->open->Executed[0]),
               viewModel->Items()[2]);
     EXPECT_EQ(screen->CollectionSource()->LongPressCommand, viewModel->longPress);
+}
+
+// The posters of a grid come over HTTP through the image loader, only for the cells on screen:
+// every poster shown asks its item to load and shows its picture once it arrived, nothing is
+// fetched for the posters never shown, and the items whose cells went were told to stop.
+TEST_F(PosterGridViewControllerTest, OnlyThePostersOnScreenLoadTheirPicturesOverHttp)
+{
+    testdoubles::PosterServer server;
+    tavlo::testing::TempDir folder;
+    ui::ImageLoaderOptions options;
+    options.cacheFolder = folder / "images";
+    auto services = ScopedChannelServices::Defaults();
+    services.Images = std::make_shared<ui::ImageLoader>(options);
+    ScopedChannelServices withLoader(services);
+
+    std::vector<std::shared_ptr<PosterItem>> items;
+    for (int i = 0; i < 400; ++i) {
+        const auto address = server.Address("/posters/" + std::to_string(i) + ".png");
+        items.push_back(
+            std::make_shared<PosterItem>(PosterItem{{"Film " + std::to_string(i), address, true}}));
+    }
+    viewModel->Items().AddRange(items);
+    auto screen = std::make_shared<Screen>(viewModel);
+    host.emplace(screen, ui::Size{390, 844}, ui::UserInterfaceIdiom::Phone);
+    auto& grid = screen->CollectionView();
+
+    const auto shownPictures = [&] {
+        for (auto* cell : grid.visibleCells()) {
+            auto* poster = dynamic_cast<VodChannelCollectionViewCell*>(cell);
+            if (!poster || !poster->PosterView().ShowsImage() ||
+                !poster->EmptyPosterView().isHidden())
+                return false;
+        }
+        return !grid.visibleCells().empty();
+    };
+    for (double y : {0.0, 30'000.0}) {
+        grid.setContentOffset({0, y});
+        host->Settle();
+        ASSERT_TRUE(tavlo::testing::PumpMainUntil(shownPictures)) << "offset " << y;
+        for (auto indexPath : grid.indexPathsForVisibleItems())
+            EXPECT_GE(items[std::size_t(indexPath.row)]->Loads, 1) << "row " << indexPath.row;
+    }
+
+    // Asked for: the posters that were displayed, a small part of the list, each once.
+    const auto requests = server.PosterRequests();
+    EXPECT_LT(requests.size(), 60u);
+    for (const auto& [path, count] : requests)
+        EXPECT_EQ(count, 1) << path;
+    EXPECT_EQ(requests.count("/posters/200.png"), 0u) << "a poster between the two places";
+    // The first screenful left the screen: its items were told to stop.
+    EXPECT_GE(items[0]->Stops, 1);
+    EXPECT_EQ(items[0]->Loads, 1);
+}
+
+// A tablet shows the grid as the detail beside a list: the grid is made while the split view
+// has only its list, then placed in the narrower detail column. Its columns must fit that column.
+TEST_F(PosterGridViewControllerTest, AGridShownAsASplitViewsDetailFitsTheDetailColumn)
+{
+    std::vector<std::shared_ptr<PosterItem>> items;
+    for (int i = 0; i < 40; ++i)
+        items.push_back(std::make_shared<PosterItem>(
+            PosterItem{{"Film " + std::to_string(i), std::nullopt, false}}));
+    viewModel->Items().AddRange(std::move(items));
+    auto split = std::make_shared<ui::SplitViewController>();
+    split->setViewControllers(
+        {std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>())});
+    host.emplace(split, ui::Size{1180, 820}, ui::UserInterfaceIdiom::Pad);
+
+    auto screen = std::make_shared<Screen>(viewModel);
+    split->showDetailViewController(std::make_shared<ui::NavigationController>(screen));
+    host->Settle();
+    async::MainThread::Instance().RunPending();
+    host->Settle();
+
+    auto& grid = screen->CollectionView();
+    const double width = grid.bounds().size.width;
+    ASSERT_GT(width, 0);
+    ASSERT_LT(width, 1180 - split->primaryColumnWidth() + 1);
+    EXPECT_NEAR(screen->Layout().itemSize.width, screen->Layout().ItemSizeForWidth(width).width,
+                1e-6);
+    ASSERT_FALSE(grid.visibleCells().empty());
+    for (auto* cell : grid.visibleCells())
+        EXPECT_LE(cell->frame().maxX(), width + 0.5) << "a poster cut at the column's side";
 }
 
 struct SearchCase {

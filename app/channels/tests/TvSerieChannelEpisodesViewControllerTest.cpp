@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace tavlo::channels {
 namespace {
 
@@ -99,6 +102,32 @@ TEST_F(TvSerieChannelEpisodesViewControllerTest, HeaderViewAndHeaderTitleShowThe
     ASSERT_NE(season, nullptr);
     EXPECT_EQ(season->TitleLabel().text(), "Season 4");
     EXPECT_EQ(screen->TableSource().titleForHeaderInSection(table, 0), "Season 4");
+}
+
+// The list shows the season's own header view (not the toolkit's plain title header), tall
+// enough for its title, and each season's rows start under it.
+TEST_F(TvSerieChannelEpisodesViewControllerTest, TheListShowsEachSeasonsHeaderViewAboveItsRows)
+{
+    auto screen = Show({{1, "A"}, {1, "B"}, {2, "C"}});
+    auto& table = screen->TableView();
+    table.layoutIfNeeded();
+    std::vector<SeasonHeaderView*> headers;
+    std::function<void(ui::View&)> find = [&](ui::View& view) {
+        if (auto* header = dynamic_cast<SeasonHeaderView*>(&view))
+            headers.push_back(header);
+        for (const auto& child : view.subviews())
+            find(*child);
+    };
+    find(table);
+    ASSERT_EQ(headers.size(), 2u);
+    std::sort(headers.begin(), headers.end(),
+              [](auto* a, auto* b) { return a->frame().minY() < b->frame().minY(); });
+    for (std::size_t season = 0; season < headers.size(); ++season) {
+        const auto* header = headers[season];
+        EXPECT_EQ(header->TitleLabel().text(), "Season " + std::to_string(season + 1));
+        EXPECT_GT(header->frame().height(), header->TitleLabel().sizeThatFits({300, 1000}).height);
+        EXPECT_NEAR(table.rectForRow({int(season), 0}).minY(), header->frame().maxY(), 0.5);
+    }
 }
 
 TEST_F(TvSerieChannelEpisodesViewControllerTest, RowsShowTitleOverNameAndOpenTheirEpisode)

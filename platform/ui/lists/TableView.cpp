@@ -148,18 +148,19 @@ double TableView::headerFooterHeight(int section, HeaderFooterKind kind)
     const double fixed = header ? sectionHeaderHeight : sectionFooterHeight;
     if (fixed != kAutomaticDimension)
         return fixed;
-    auto ds = dataSource_.lock();
-    std::optional<std::string> title;
-    if (ds)
-        title = header ? ds->titleForHeaderInSection(*this, section)
-                       : ds->titleForFooterInSection(*this, section);
-    if (d && !title) {
+    // The delegate's own view wins over the source's title, as it does when the view is made.
+    if (d) {
         if (auto view = header ? d->viewForHeaderInSection(*this, section)
                                : d->viewForFooterInSection(*this, section))
             return view->frame().size.height > 0
                        ? view->frame().size.height
                        : view->sizeThatFits({bounds().size.width, 1e6}).height;
     }
+    auto ds = dataSource_.lock();
+    std::optional<std::string> title;
+    if (ds)
+        title = header ? ds->titleForHeaderInSection(*this, section)
+                       : ds->titleForFooterInSection(*this, section);
     if (!title && style_ == TableViewStyle::Plain)
         return 0;
     TableViewHeaderFooterView measuring;
@@ -483,16 +484,16 @@ std::shared_ptr<TableViewCell> TableView::makeCell(IndexPath p)
 std::shared_ptr<View> TableView::makeHeaderFooter(int section, HeaderFooterKind kind)
 {
     const bool header = kind == HeaderFooterKind::Header;
+    // A section the delegate gives a view of its own shows that view; the source's title is
+    // for the sections without one.
+    if (auto d = delegate_.lock())
+        if (auto view = header ? d->viewForHeaderInSection(*this, section)
+                               : d->viewForFooterInSection(*this, section))
+            return view;
     std::optional<std::string> title;
     if (auto ds = dataSource_.lock())
         title = header ? ds->titleForHeaderInSection(*this, section)
                        : ds->titleForFooterInSection(*this, section);
-    if (!title) {
-        if (auto d = delegate_.lock())
-            if (auto view = header ? d->viewForHeaderInSection(*this, section)
-                                   : d->viewForFooterInSection(*this, section))
-                return view;
-    }
     auto view = std::static_pointer_cast<TableViewHeaderFooterView>(
         headerFooterReuse_.dequeue(kHeaderFooterIdentifier));
     view->configure(style_, kind, rowInset());

@@ -5,6 +5,8 @@
 
 #include "UiTestSupport.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 namespace tavlo::ui {
@@ -30,6 +32,10 @@ public:
     std::optional<std::string> titleForHeaderInSection(TableView&, int s) override
     {
         return titles.count(s) ? std::optional(titles[s]) : std::nullopt;
+    }
+    std::shared_ptr<View> viewForHeaderInSection(TableView&, int s) override
+    {
+        return headerViews.count(s) ? headerViews[s] : nullptr;
     }
     bool canEditRow(TableView&, IndexPath) override { return true; }
     void commitEditingStyle(TableView& table, TableViewCellEditingStyle, IndexPath p) override
@@ -59,6 +65,7 @@ public:
 
     std::vector<std::vector<std::string>> sections;
     std::map<int, std::string> titles;
+    std::map<int, std::shared_ptr<View>> headerViews;
     int virtualRows = 0;
     int cellRequests = 0, displayed = 0, ended = 0;
     std::vector<std::string> log;
@@ -349,6 +356,35 @@ TEST_F(TableViewTest, GroupedSectionsHaveHeadersAndQueriesFindRows)
     EXPECT_EQ(grouped->indexPathForRow({50, second.minY() + 2}), std::nullopt);
     EXPECT_EQ(grouped->cellForRow({1, 0})->layer().cornerRadius(), 10);
     EXPECT_EQ(grouped->numberOfRowsInSection(1), 2);
+}
+
+// A section whose delegate gives a header view shows that view at its height, even when the
+// source also has a title for it; the sections without a view keep the title's header.
+TEST_F(TableViewTest, ASectionsHeaderViewWinsOverItsTitle)
+{
+    rows(2, 0);
+    rows(2, 1);
+    source->titles[0] = "Season 1";
+    source->titles[1] = "Season 2";
+    auto own = std::make_shared<View>();
+    own->setFrame({0, 0, 320, 37});
+    source->headerViews[0] = own;
+    window->layoutIfNeeded();
+
+    EXPECT_TRUE(own->isDescendantOf(table.get()));
+    EXPECT_DOUBLE_EQ(table->rectForRow({0, 0}).minY(), 37);
+    std::vector<std::string> texts;
+    std::function<void(const View&)> collect = [&](const View& view) {
+        if (auto* label = dynamic_cast<const Label*>(&view))
+            texts.push_back(label->text());
+        for (const auto& child : view.subviews())
+            collect(*child);
+    };
+    collect(*table);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Season 2"), 1)
+        << "the second section keeps its title's header";
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Season 1"), 0)
+        << "the title's header must not show beside the view";
 }
 
 TEST_F(TableViewTest, KeysMoveTheFocusScrollAndSelect)

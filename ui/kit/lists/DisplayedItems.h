@@ -9,6 +9,42 @@
 
 namespace tavlo::kit {
 
+// An item that loads what its cell shows through members of its own (the application's view
+// models) instead of through LoadableEntity.
+template <typename T>
+concept SelfLoadingItem = requires(const T& item)
+{
+    item->Load();
+    item->Stop();
+};
+
+// Asks a shown item to load what its cell shows: through LoadableEntity when it implements it,
+// else through its own Load(). Failures propagate to the caller.
+template <typename T> void StartLoadingShownItem(const T& item)
+{
+    if (auto loadable = ItemAs<LoadableEntity>(item)) {
+        loadable->Load();
+        return;
+    }
+    if constexpr (SelfLoadingItem<T>) {
+        if (item)
+            item->Load();
+    }
+}
+
+// Tells an item whose cell has gone (or was reused) to stop loading.
+template <typename T> void StopLoadingShownItem(const T& item)
+{
+    if (auto loadable = ItemAs<LoadableEntity>(item)) {
+        loadable->StopLoading();
+        return;
+    }
+    if constexpr (SelfLoadingItem<T>) {
+        if (item)
+            item->Stop();
+    }
+}
+
 // Which item each displayed cell shows, so that the item told to load is the one told to stop
 // when its cell goes, even when rows were inserted or removed in between and the row has
 // another item by then. Every failure of an item or a look-up is dropped: one item must never
@@ -23,8 +59,7 @@ public:
             if (!item)
                 return;
             shown_.insert_or_assign(cell, *item);
-            if (auto loadable = ItemAs<LoadableEntity>(*item))
-                loadable->Load();
+            StartLoadingShownItem(*item);
         } catch (...) {
         }
     }
@@ -42,8 +77,7 @@ public:
             }
             if (!item)
                 return;
-            if (auto loadable = ItemAs<LoadableEntity>(*item))
-                loadable->StopLoading();
+            StopLoadingShownItem(*item);
         } catch (...) {
         }
     }

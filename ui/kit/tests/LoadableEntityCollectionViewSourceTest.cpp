@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 
 namespace tavlo::kit {
 namespace {
@@ -135,6 +136,62 @@ TEST_F(LoadableEntityCollectionViewSourceTest,
     items.Add(std::make_shared<LoadableRow>("only"));
     window->layoutIfNeeded();
     EXPECT_FALSE(ListStateHelpers::IsShowingEmptyState(*collection));
+}
+
+// An item of the application's kind: it loads through its own Load and Stop, not through
+// LoadableEntity. Load fails for the items told to.
+class SelfLoadingItem {
+public:
+    explicit SelfLoadingItem(bool fails = false) : fails(fails) {}
+    void Load()
+    {
+        if (fails)
+            throw std::runtime_error("no picture");
+        loading = true;
+    }
+    void Stop() { loading = false; }
+    bool fails;
+    bool loading = false;
+};
+
+using LoadableEntityCollectionViewSourceOwnLoadingTest = ui::testing::UiTest;
+
+TEST_F(LoadableEntityCollectionViewSourceOwnLoadingTest,
+       ShownItemsLoadThroughTheirOwnMembersAndReusedCellsStopThem)
+{
+    using Item = std::shared_ptr<SelfLoadingItem>;
+    using SelfSource = LoadableEntityCollectionViewSource<Item>;
+    auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 320, 480});
+    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+    layout->itemSize = {100, 100};
+    auto collection = std::make_shared<ui::CollectionView>(layout);
+    collection->setFrame({0, 0, 320, 480});
+    collection->registerCell<ui::CollectionViewCell>("item");
+    window->addSubview(collection);
+    mvvm::ObservableCollection<Item> items;
+    auto source = SelfSource::Attach(
+        *collection, std::make_shared<SelfSource>(*collection, items, "item", nullptr));
+    for (int i = 0; i < 600; ++i)
+        items.Add(std::make_shared<SelfLoadingItem>(i % 7 == 3));
+    window->layoutIfNeeded();
+
+    for (double y : {0.0, 3'000.0, 12'000.0, 0.0}) {
+        collection->setContentOffset({0, y});
+        window->layoutIfNeeded();
+        std::set<int> visible;
+        for (auto indexPath : collection->indexPathsForVisibleItems())
+            visible.insert(indexPath.row);
+        ASSERT_FALSE(visible.empty());
+        // A failing item stays unloaded and the others around it still load.
+        for (int row : visible)
+            EXPECT_EQ(items[std::size_t(row)]->loading, !items[std::size_t(row)]->fails)
+                << "row " << row << " at offset " << y;
+        // Whatever left the displayed band was told to stop: fewer items load than cells exist.
+        std::size_t loading = 0;
+        for (std::size_t i = 0; i < items.Count(); ++i)
+            loading += items[i]->loading ? 1 : 0;
+        EXPECT_LE(loading, collection->reuseQueue().createdCount()) << "offset " << y;
+    }
 }
 
 } // namespace

@@ -6,18 +6,44 @@
 
 #include "AppDriver.h"
 #include "LoopbackMedia.h"
+#include "app/catalogue/LibraryScreens.h"
 #include "app/catalogue/detail/VodChannelActionsTableViewCell.h"
+#include "app/catalogue/detail/VodChannelCloseTableViewCell.h"
 #include "app/catalogue/detail/VodChannelDetailViewController.h"
+#include "app/catalogue/downloads/MovieDownloadCollectionViewCell.h"
+#include "app/catalogue/downloads/MovieDownloadsViewController.h"
+#include "app/catalogue/library/LibraryPosterCell.h"
+#include "app/catalogue/library/LibraryTabViewController.h"
+#include "app/catalogue/recents/LibraryPosterGridViewController.h"
+#include "app/channels/episodes/SeasonHeaderView.h"
+#include "app/channels/episodes/TvSerieChannelEpisodesViewController.h"
 #include "app/channels/images/CachedImageView.h"
+#include "app/channels/player/TavloFullscreenPlayerViewController.h"
+#include "app/channels/player/TavloMiniPlayerView.h"
 #include "app/channels/posters/PosterGridViewController.h"
 #include "app/channels/posters/VodChannelCollectionViewCell.h"
 #include "app/shell/root/AppScreens.h"
 #include "app/shell/sidebar/MenuViewController.h"
 #include "app/shell/sidebar/SidebarViewController.h"
+#include "core/app/jobs/JobServices.h"
+#include "core/models/ChannelModelFields.h"
+#include "core/models/DownloadModelFields.h"
+#include "core/models/ServiceRecords.h"
+#include "core/viewmodels/content/IDownloadSettings.h"
+#include "core/viewmodels/items/ProgressItemViewModel.h"
 #include "core/viewmodels/sections/ChannelListViewModels.h"
+#include "core/viewmodels/sections/EpisodesViewModel.h"
+#include "core/viewmodels/stores/IDownloadLookup.h"
+#include "platform/async/FireAndForget.h"
+#include "platform/mvvm/NavigationService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/controllers/BarButtonItem.h"
+#include "platform/ui/dialogs/AlertController.h"
+#include "platform/ui/dialogs/ShareSheet.h"
 #include "platform/ui/lists/CollectionView.h"
+#include "player/AppPlayerViewModel.h"
+#include "player/views/PlayerActionView.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +73,7 @@ public:
     LibraryMedia()
     {
         const fs::path demo = TAVLO_SOURCE_DIR "/apps/tavlo/demo";
-        media.ServeFile("/films/northern-lights.mp4", demo / "films/northern-lights.mp4");
+
         media.ServeFile("/posters/orbit.png", demo / "posters/orbit.png");
         std::ostringstream playlist;
         playlist << "#EXTM3U\n";
@@ -59,10 +85,14 @@ public:
             // Each film has a poster address of its own, as in a real catalogue.
             const auto poster = "/posters/film-" + std::to_string(number) + ".png";
             media.ServeFile(poster, demo / "posters/northern-lights.png");
+            // And a stream of its own (the demo's clip under the film's own address): entries
+            // are told apart by their stream, as in a real catalogue.
+            const auto stream = "/films/film-" + std::to_string(number) + ".mp4";
+            media.ServeFile(stream, demo / "films/northern-lights.mp4");
             playlist << "#EXTINF:-1 tvg-name=\"" << FilmName(number) << "\" tvg-logo=\""
                      << media.Address(poster) << "\" group-title=\"Films\"," << FilmName(number)
                      << " (2024)\n"
-                     << media.Address("/films/northern-lights.mp4") << "\n";
+                     << media.Address(stream) << "\n";
         }
         for (int episode = 1; episode <= 3; ++episode) {
             const std::string file = "/series/orbit-s01e0" + std::to_string(episode) + ".mp4";
@@ -79,30 +109,95 @@ public:
 };
 
 using FilmsGrid = channels::PosterGridViewController<viewmodels::FilmListViewModel>;
+using SeriesGrid = channels::PosterGridViewController<viewmodels::SeriesListViewModel>;
+using Episodes = channels::TvSerieChannelEpisodesViewController<viewmodels::EpisodesViewModel>;
 using Menu = shell::MenuViewController<shell::AppMenuViewModel>;
+using PlayerScreen = channels::TavloFullscreenPlayerViewController<player::AppPlayerViewModel>;
 
-// Opens the side menu and chooses the entry titled `title`.
+// The colour of the middle of the loopback films' poster (the demo's "Northern Lights" poster, a
+// blue to green gradient); the drawn empty poster has none of it.
+const ui::Color kPosterTeal{26 / 255.0, 168 / 255.0, 160 / 255.0, 1};
+
+// Opens the side menu and chooses the entry titled `title`. The leading bar button is a back
+// button while a screen is pushed: it is pressed until the menu opens.
 void OpenFromMenu(flow::AppDriver& app, const std::string& title)
 {
     auto* sidebar = app.Controller<shell::SidebarViewController>();
     ASSERT_NE(sidebar, nullptr);
-    auto* button = app.LeadingBarButton();
-    ASSERT_NE(button, nullptr) << app.DescribeTree();
-    app.Click(*button);
-    ASSERT_TRUE(app.WaitUntil([&] { return sidebar->IsMenuOpen(); }));
-    app.Advance(0.5);
+    for (int press = 0; press < 4 && !sidebar->IsMenuOpen(); ++press) {
+        auto* button = app.LeadingBarButton();
+        ASSERT_NE(button, nullptr) << app.DescribeTree();
+        app.Click(*button);
+        app.WaitUntil([&] { return sidebar->IsMenuOpen(); }, 90);
+        app.Advance(0.5);
+    }
+    ASSERT_TRUE(sidebar->IsMenuOpen()) << app.Screenshot("menu-not-open").Path();
     ASSERT_TRUE(app.ClickText(title)) << ::testing::PrintToString(app.TextsOnScreen());
-    ASSERT_TRUE(app.WaitUntil([&] { return sidebar->OpenFraction() == 0; }));
+    ASSERT_TRUE(app.WaitUntil([&] { return sidebar->OpenFraction() == 0; }))
+        << app.Screenshot("menu-not-closed").Path() << " "
+        << ::testing::PrintToString(app.TextsOnScreen());
 }
 
-// The poster cells on screen, top to bottom.
+// The views of type T on screen, in drawing order.
+template <typename T> std::vector<T*> OnScreenViews(const flow::AppDriver& app)
+{
+    std::vector<T*> shown;
+    for (auto* view : app.Views<T>())
+        if (app.IsOnScreen(*view))
+            shown.push_back(view);
+    return shown;
+}
+
 std::vector<channels::VodChannelCollectionViewCell*> PostersOnScreen(const flow::AppDriver& app)
 {
-    std::vector<channels::VodChannelCollectionViewCell*> cells;
-    for (auto* cell : app.Views<channels::VodChannelCollectionViewCell>())
-        if (app.IsOnScreen(*cell))
-            cells.push_back(cell);
-    return cells;
+    return OnScreenViews<channels::VodChannelCollectionViewCell>(app);
+}
+
+// The library poster on screen titled `title`, or null.
+template <typename TCell>
+TCell* LibraryPosterTitled(const flow::AppDriver& app, const std::string& title)
+{
+    for (auto* cell : OnScreenViews<TCell>(app))
+        if (cell->Placeholder->PosterText() == title)
+            return cell;
+    return nullptr;
+}
+
+// Stores the downloads switch on as the downloads settings page does (with `folder` when there
+// is no folder record yet), then sets `*stored`.
+async::Task<void> StoreDownloadsOn(std::shared_ptr<app::ISettingsRecords> records,
+                                   std::string folder, bool* stored)
+{
+    auto record = co_await records->GetRecordAsync(models::kRecordFKindSnapshot, {});
+    if (!record) {
+        record.emplace();
+        record->Kind = models::kRecordFKindSnapshot;
+    }
+    if (!std::holds_alternative<models::ServiceRecordL>(record->Value)) {
+        models::ServiceRecordL entry;
+        entry.Text1 = folder;
+        record->Value = entry;
+    }
+    std::get<models::ServiceRecordL>(record->Value).Text2 = "true";
+    std::vector<models::ServiceRecordF> changed{*record};
+    co_await records->SaveRecordsAsync(std::move(changed), {});
+    *stored = true;
+}
+
+// Reads the stored state of the download under `key` into `*state` (-1 when none is stored).
+async::Task<void> ReadStoredState(std::shared_ptr<viewmodels::IDownloadLookup> downloads,
+                                  std::string key, std::shared_ptr<int> state)
+{
+    auto found = co_await downloads->GetByKeyAsync(key, {});
+    *state = found ? found->State : -1;
+}
+
+// A screen the menu does not offer (the recents; the downloads, whose entry the menu takes only
+// at start), opened as the application's navigation opens a screen.
+template <typename TViewModel>
+async::Task<void> NavigateTo(std::shared_ptr<mvvm::NavigationService> navigation)
+{
+    co_await navigation->NavigateAsync<TViewModel>();
 }
 
 class LibraryFlowTest : public ::testing::Test {
@@ -133,29 +228,173 @@ protected:
         return grid;
     }
 
-    // Every poster cell on screen is drawn: its poster, or the drawn empty poster with the
-    // film's title (the posters of this loopback playlist are not shown yet: see the notes).
+    // Waits until every poster cell on screen shows its picture from the loopback server.
+    bool WaitForPosterPictures()
+    {
+        return app->WaitUntil([&] {
+            const auto cells = PostersOnScreen(*app);
+            return !cells.empty() && std::all_of(cells.begin(), cells.end(), [](auto* cell) {
+                return cell->PosterView().ShowsImage();
+            });
+        });
+    }
+
+    // Every poster cell on screen draws the film's picture: the poster's teal covers a good
+    // part of each cell, and the drawn empty poster under it has gone.
     void ExpectPostersDrawn(const flow::ScreenImage& image) const
     {
-        for (auto* cell : PostersOnScreen(*app))
-            EXPECT_GT(image.ContrastingPixelsIn(app->VisibleFrame(*cell)), 200u)
-                << "an empty poster cell in " << image.Path();
+        for (auto* cell : PostersOnScreen(*app)) {
+            const auto frame = app->VisibleFrame(*cell);
+            // The columns fit the grid's width: no poster is cut at the side.
+            EXPECT_NEAR(frame.width(), cell->bounds().size.width, 1)
+                << "a poster cut at the side at " << frame.minX() << " in " << image.Path();
+            // A cell cut by the screen's edge shows too little of its poster to judge.
+            if (frame.height() < cell->bounds().size.height - 1)
+                continue;
+            EXPECT_TRUE(cell->EmptyPosterView().isHidden());
+            EXPECT_GT(double(image.PixelsNear(kPosterTeal, 45, frame)),
+                      0.15 * frame.width() * frame.height())
+                << "no poster picture in a cell at " << frame.minX() << "," << frame.minY()
+                << " of " << image.Path();
+        }
+    }
+
+    // From the films grid on screen, a click on its first poster; answers the detail shown.
+    catalogue::VodChannelDetailViewController* OpenFirstFilm()
+    {
+        auto posters = PostersOnScreen(*app);
+        EXPECT_FALSE(posters.empty());
+        if (posters.empty())
+            return nullptr;
+        app->Click(*posters.front());
+        catalogue::VodChannelDetailViewController* detail = nullptr;
+        EXPECT_TRUE(app->WaitUntil([&] {
+            detail = app->Controller<catalogue::VodChannelDetailViewController>();
+            return detail && detail->isViewLoaded() && app->IsOnScreen(detail->view()) &&
+                   detail->Source().ActionsCell();
+        })) << app->DescribeTree();
+        app->Advance(1.0);
+        return detail;
+    }
+
+    std::string FilmTitle(const catalogue::VodChannelDetailViewController& detail) const
+    {
+        const auto& item = detail.ViewModel()->Item();
+        return item ? item->DisplayTitle().value_or("") : std::string();
+    }
+
+    // Waits for the full-screen player and checks it plays `address`.
+    void ExpectPlaying(const std::string& address)
+    {
+        std::shared_ptr<player::AppPlayerViewModel> player;
+        ASSERT_TRUE(app->WaitUntil([&] {
+            player = app->Resolve<player::AppPlayerViewModel>();
+            return player && player->CurrentRequest() && app->Controller<PlayerScreen>();
+        })) << app->DescribeTree();
+        ASSERT_TRUE(player->CurrentRequest()->Address);
+        EXPECT_EQ(*player->CurrentRequest()->Address, address);
+    }
+
+    void CloseDetail()
+    {
+        auto* close = app->OnScreen<catalogue::VodChannelCloseTableViewCell>();
+        ASSERT_NE(close, nullptr) << app->DescribeTree();
+        app->Click(*close->CloseButton);
+        ASSERT_TRUE(app->WaitUntil([&] {
+            return !app->Controller<catalogue::VodChannelDetailViewController>();
+        })) << app->DescribeTree();
+        app->Advance(0.5);
+    }
+
+    // The full-screen player's close button: a click on the video shows the controls first.
+    void ClosePlayer()
+    {
+        const auto size = app->Root().bounds().size;
+        app->Click(ui::Point{size.width / 2, size.height / 2});
+        player::PlayerActionView* actions = nullptr;
+        ASSERT_TRUE(app->WaitUntil(
+            [&] {
+                actions = app->OnScreen<player::PlayerActionView>();
+                return actions && app->IsOnScreen(actions->LeftButton());
+            },
+            300))
+            << app->Screenshot("no-close-button").Path();
+        app->Click(actions->LeftButton());
+        ASSERT_TRUE(app->WaitUntil([&] { return app->Controller<PlayerScreen>() == nullptr; }, 300))
+            << app->Screenshot("player-not-closed").Path();
+    }
+
+    // Switches downloads on as the downloads settings page stores it, and waits until the
+    // application follows.
+    void SwitchDownloadsOn()
+    {
+        auto records = app->Resolve<app::ISettingsRecords>();
+        ASSERT_NE(records, nullptr);
+        const auto folder = (app->Home() / "data" / "Films").string();
+        bool stored = false;
+        async::FireAndForget(StoreDownloadsOn(records, folder, &stored));
+        auto downloads = app->Resolve<viewmodels::IDownloadSettings>();
+        ASSERT_NE(downloads, nullptr);
+        ASSERT_TRUE(app->WaitUntil([&] { return stored && downloads->IsEnabled(); }));
+    }
+
+    // The tab screen of the library shown now, at the tab titled `tab`.
+    catalogue::LibraryTabViewController* ShowLibraryTab(catalogue::LibraryTabs tabs,
+                                                        const std::string& tab)
+    {
+        catalogue::LibraryTabViewController* screen = nullptr;
+        EXPECT_TRUE(app->WaitUntil([&] {
+            screen = nullptr;
+            for (auto* controller : app->Controllers())
+                if (auto* typed = dynamic_cast<catalogue::LibraryTabViewController*>(controller);
+                    typed && typed->Tabs() == tabs && typed->isViewLoaded() &&
+                    app->IsOnScreen(typed->view()))
+                    screen = typed;
+            return screen && app->ViewShowing(tab);
+        })) << ::testing::PrintToString(app->TextsOnScreen());
+        if (!screen)
+            return nullptr;
+        app->Advance(0.5);
+        EXPECT_TRUE(app->ClickText(tab)) << ::testing::PrintToString(app->TextsOnScreen());
+        app->Advance(0.5);
+        return screen;
+    }
+
+    // Waits for the library poster titled `title` in the tab shown and checks it is drawn: its
+    // title over the drawn poster, or its picture.
+    template <typename TCell> void ExpectLibraryPoster(const std::string& title, const char* step)
+    {
+        TCell* cell = nullptr;
+        ASSERT_TRUE(app->WaitUntil([&] {
+            cell = LibraryPosterTitled<TCell>(*app, title);
+            return cell != nullptr;
+        })) << title
+            << " is not in " << step << ": " << app->DescribeTree();
+        app->Advance(0.5);
+        const auto image = app->Screenshot(step);
+        const auto frame = app->VisibleFrame(*cell);
+        EXPECT_GT(frame.width() * frame.height(), 80.0 * 120.0) << step;
+        EXPECT_GT(image.ContrastingPixelsIn(frame), 200u) << "an empty poster in " << image.Path();
     }
 
     LibraryMedia library;
     std::unique_ptr<flow::AppDriver> app;
 };
 
-TEST_F(LibraryFlowTest, TheFilmsGridScrollsAndAPosterOpensTheFilmsDetail)
+TEST_F(LibraryFlowTest, AFavouriteFilmThatPlayedIsInTheFavouritesAndTheRecents)
 {
     Start();
     auto* grid = OpenFilms();
     ASSERT_NE(grid, nullptr);
+    // The posters come from the loopback server through the image loader.
+    ASSERT_TRUE(WaitForPosterPictures()) << app->Screenshot("films-grid-placeholders").Path();
+    // The grid slides in and its pictures fade in.
+    app->Advance(1.0);
     const auto first = app->Screenshot("films-grid");
     ASSERT_GE(PostersOnScreen(*app).size(), 8u);
     ExpectPostersDrawn(first);
 
-    // The wheel scrolls the grid down.
+    // The wheel scrolls the grid down; the posters that came on screen load too.
     auto* collection = app->OnScreen<ui::CollectionView>();
     ASSERT_NE(collection, nullptr);
     const auto frame = app->VisibleFrame(*collection);
@@ -163,21 +402,16 @@ TEST_F(LibraryFlowTest, TheFilmsGridScrollsAndAPosterOpensTheFilmsDetail)
     app->Wheel({frame.midX(), frame.midY()}, -10);
     app->Advance(0.5);
     EXPECT_GT(collection->contentOffset().y, before + 100);
-    const auto scrolled = app->Screenshot("films-grid-scrolled");
-    ExpectPostersDrawn(scrolled);
+    ASSERT_TRUE(WaitForPosterPictures());
+    app->Advance(1.0);
+    ExpectPostersDrawn(app->Screenshot("films-grid-scrolled"));
 
     // A tap on a poster opens the film's detail.
-    auto* poster = PostersOnScreen(*app).front();
-    app->Click(*poster);
-    catalogue::VodChannelDetailViewController* detail = nullptr;
-    ASSERT_TRUE(app->WaitUntil([&] {
-        detail = app->Controller<catalogue::VodChannelDetailViewController>();
-        return detail && detail->isViewLoaded() && app->IsOnScreen(detail->view());
-    })) << app->DescribeTree();
-    app->Advance(1.0);
+    auto* detail = OpenFirstFilm();
+    ASSERT_NE(detail, nullptr);
     const auto shown = app->Screenshot("film-detail");
     ASSERT_TRUE(detail->ViewModel()->Item() && detail->ViewModel()->Item()->Model());
-    const auto title = detail->ViewModel()->Item()->DisplayTitle().value_or("");
+    const auto title = FilmTitle(*detail);
     auto* titleLabel = app->ViewShowing(title);
     ASSERT_NE(titleLabel, nullptr)
         << title << " " << ::testing::PrintToString(app->TextsOnScreen());
@@ -187,10 +421,181 @@ TEST_F(LibraryFlowTest, TheFilmsGridScrollsAndAPosterOpensTheFilmsDetail)
     auto actions = detail->Source().ActionsCell();
     ASSERT_TRUE(actions && actions->FavoriteButton);
     EXPECT_FALSE(detail->ViewModel()->IsMarked());
+    const auto heart = app->VisibleFrame(*actions->FavoriteButton);
+    const auto hollow = shown.LightPixelsIn(heart);
     app->Click(*actions->FavoriteButton);
     ASSERT_TRUE(app->WaitUntil([&] { return detail->ViewModel()->IsMarked(); }));
     app->Advance(0.5);
-    app->Screenshot("film-detail-favourite");
+    // The filled heart has more light pixels than its outline.
+    EXPECT_GT(app->Screenshot("film-detail-favourite").LightPixelsIn(heart), hollow);
+
+    // The play button plays the film, which puts it in the recents.
+    app->Click(*actions->FirstActionButton);
+    ExpectPlaying(models::StreamAddress(*detail->ViewModel()->Item()->Model()).value_or("?"));
+    app->Advance(1.0);
+    ClosePlayer();
+    // The film goes on in the mini player; dropped outside the window it stops, so that the
+    // rest of the flow does not share the machine with the video.
+    if (auto* mini = app->OnScreen<channels::TavloMiniPlayerView>()) {
+        const auto frame = app->VisibleFrame(*mini);
+        app->Drag({frame.midX(), frame.midY()},
+                  {frame.midX(), app->Root().bounds().height() + 300});
+        app->WaitUntil([&] { return !app->OnScreen<channels::TavloMiniPlayerView>(); }, 120);
+    }
+    if (app->Controller<catalogue::VodChannelDetailViewController>())
+        CloseDetail();
+
+    // The favourites: the menu's entry, at the films' tab.
+    OpenFromMenu(*app, "Favourites");
+    ASSERT_NE(ShowLibraryTab(catalogue::LibraryTabs::Favourites, "Movies"), nullptr);
+    ExpectLibraryPoster<catalogue::LibraryPosterCell>(title, "favourites");
+
+    // The recents, opened as the application's navigation opens a screen, at the films' tab.
+    auto navigation = app->Resolve<mvvm::NavigationService>();
+    ASSERT_NE(navigation, nullptr);
+    async::FireAndForget(NavigateTo<catalogue::RecentsTabsViewModel>(navigation));
+    ASSERT_NE(ShowLibraryTab(catalogue::LibraryTabs::Recents, "Movies"), nullptr);
+    ExpectLibraryPoster<catalogue::LibraryPosterCell>(title, "recents");
+}
+
+TEST_F(LibraryFlowTest, ADownloadedFilmIsFinishedInTheDownloadsAndSharedThroughTheShareSheet)
+{
+    Start();
+    SwitchDownloadsOn();
+    ASSERT_NE(OpenFilms(), nullptr);
+    auto* detail = OpenFirstFilm();
+    ASSERT_NE(detail, nullptr);
+    const auto title = FilmTitle(*detail);
+    auto actions = detail->Source().ActionsCell();
+    ASSERT_TRUE(actions && actions->DownloadButton);
+    ASSERT_TRUE(app->IsOnScreen(*actions->DownloadButton));
+
+    // The download runs from the loopback server into the downloads folder and finishes.
+    app->Click(*actions->DownloadButton);
+    ASSERT_TRUE(app->WaitUntil([&] { return detail->ViewModel()->DownloadState() == 3; }, 3000))
+        << app->Screenshot("download-not-finished").Path();
+    const auto stream = models::StreamAddress(*detail->ViewModel()->Item()->Model()).value_or("");
+    ASSERT_NE(stream.find("/films/"), std::string::npos) << stream;
+    EXPECT_GE(library.media.RequestsFor(stream.substr(stream.find("/films/"))), 1u);
+    const auto download = detail->ViewModel()->Item()->Item();
+    ASSERT_NE(download, nullptr);
+    ASSERT_TRUE(models::FilePath(*download));
+    const fs::path file = *models::FilePath(*download);
+    const fs::path clip = TAVLO_SOURCE_DIR "/apps/tavlo/demo/films/northern-lights.mp4";
+    ASSERT_TRUE(fs::exists(file)) << file;
+    EXPECT_EQ(fs::file_size(file), fs::file_size(clip));
+    // The finished state reaches the store after the transfer's report; the downloads tab
+    // reads the store.
+    auto lookup = app->Resolve<viewmodels::IDownloadLookup>();
+    ASSERT_NE(lookup, nullptr);
+    const auto key = viewmodels::ProgressItemViewModel::DownloadKeyFor(
+        *detail->ViewModel()->Item()->Model()->Id);
+    auto stored = std::make_shared<int>(-2);
+    ASSERT_TRUE(app->WaitUntil([&] {
+        if (*stored == 3)
+            return true;
+        // One read at a time (-3 while one runs).
+        if (*stored != -3) {
+            *stored = -3;
+            async::FireAndForget(ReadStoredState(lookup, key, stored));
+        }
+        return false;
+    }));
+    app->Advance(0.5);
+    // Once finished, the download area of the detail is gone.
+    ASSERT_TRUE(app->Screenshot("film-detail-downloaded").Loaded());
+    EXPECT_FALSE(app->IsOnScreen(*actions->DownloadButton));
+    CloseDetail();
+
+    // The downloads: the film's poster in the films' tab. The menu
+    // decides at start whether it offers the downloads, so the screen is opened directly.
+    auto navigation = app->Resolve<mvvm::NavigationService>();
+    ASSERT_NE(navigation, nullptr);
+    async::FireAndForget(NavigateTo<catalogue::DownloadsTabsViewModel>(navigation));
+    ASSERT_NE(ShowLibraryTab(catalogue::LibraryTabs::Downloads, "Films"), nullptr);
+    ExpectLibraryPoster<catalogue::MovieDownloadCollectionViewCell>(title, "downloads");
+
+    // Edit, tick the film, share: the desktop's share sheet for the file.
+    auto* downloads = app->Controller<catalogue::MovieDownloadsViewController>();
+    ASSERT_NE(downloads, nullptr);
+    ASSERT_TRUE(app->ClickText("Edit")) << ::testing::PrintToString(app->TextsOnScreen());
+    ASSERT_TRUE(app->WaitUntil([&] { return app->IsOnScreen(downloads->EditToolbar()); }));
+    auto* poster = LibraryPosterTitled<catalogue::MovieDownloadCollectionViewCell>(*app, title);
+    ASSERT_NE(poster, nullptr);
+    EXPECT_TRUE(poster->IsEditing());
+    app->Click(*poster);
+    ASSERT_TRUE(app->WaitUntil([&] {
+        poster = LibraryPosterTitled<catalogue::MovieDownloadCollectionViewCell>(*app, title);
+        return poster && poster->IsTicked();
+    }));
+    app->Advance(0.5);
+    const auto ticked = app->Screenshot("downloads-editing");
+    // The check mark is drawn in the ticked poster's corner, the toolbar over the tab bar.
+    EXPECT_GT(ticked.ContrastingPixelsIn(app->VisibleFrame(*poster->CheckMark)), 30u);
+    EXPECT_GT(ticked.DistinctColoursIn(app->VisibleFrame(downloads->EditToolbar())), 2u);
+
+    auto* share = downloads->ToolbarButtons()[1]->view();
+    ASSERT_NE(share, nullptr);
+    app->Click(*share);
+    ASSERT_TRUE(app->WaitUntil([&] { return app->ViewShowing(ui::ShareSheet::kCopyPath); }))
+        << ::testing::PrintToString(app->TextsOnScreen());
+    app->Advance(0.5);
+    const auto sheet = app->Screenshot("share-sheet");
+    for (const char* action :
+         {ui::ShareSheet::kCopyPath, ui::ShareSheet::kShowInFolder, ui::ShareSheet::kOpen}) {
+        auto* label = app->ViewShowing(action);
+        ASSERT_NE(label, nullptr) << action;
+        EXPECT_GT(sheet.ContrastingPixelsIn(app->VisibleFrame(*label)), 15u) << action;
+    }
+    ASSERT_NE(app->ViewShowing(file.filename().string()), nullptr)
+        << ::testing::PrintToString(app->TextsOnScreen());
+    // An action closes the sheet ("Copy Path": the desktop's clipboard is not checked, as the
+    // off-screen video driver has none).
+    ASSERT_TRUE(app->ClickText(ui::ShareSheet::kCopyPath));
+    ASSERT_TRUE(app->WaitUntil([&] { return !app->ViewShowing(ui::ShareSheet::kCopyPath); }));
+}
+
+TEST_F(LibraryFlowTest, ASeriesOpensItsEpisodesUnderTheirSeasonAndAnEpisodePlays)
+{
+    Start();
+    OpenFromMenu(*app, "Series");
+    app->Advance(1.0);
+    if (!app->Controller<SeriesGrid>()) {
+        ASSERT_TRUE(app->ClickText("Orbit")) << ::testing::PrintToString(app->TextsOnScreen());
+    }
+    ASSERT_TRUE(app->WaitUntil([&] {
+        auto* grid = app->Controller<SeriesGrid>();
+        return grid && grid->ViewModel()->Items().Count() == 1 && !PostersOnScreen(*app).empty();
+    })) << app->DescribeTree();
+    ASSERT_TRUE(WaitForPosterPictures());
+    app->Advance(0.5);
+    app->Screenshot("series-grid");
+    app->Click(*PostersOnScreen(*app).front());
+
+    Episodes* episodes = nullptr;
+    ASSERT_TRUE(app->WaitUntil([&] {
+        episodes = app->Controller<Episodes>();
+        return episodes && episodes->isViewLoaded() &&
+               episodes->TableView().numberOfRowsInSection(0) == 3 &&
+               app->ViewShowing("Orbit S01E02");
+    })) << app->DescribeTree();
+    app->Advance(1.0);
+    const auto list = app->Screenshot("episodes");
+    // The season's header is the list's own header view, its title drawn on the palette.
+    auto* header = app->OnScreen<channels::SeasonHeaderView>();
+    ASSERT_NE(header, nullptr) << app->DescribeTree();
+    EXPECT_EQ(header->TitleLabel().text(), "Season 1");
+    EXPECT_GT(list.ContrastingPixelsIn(app->VisibleFrame(header->TitleLabel()), 60), 15u);
+    for (const char* name : {"Orbit S01E01", "Orbit S01E02", "Orbit S01E03"}) {
+        auto* label = app->ViewShowing(name);
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_GT(list.ContrastingPixelsIn(app->VisibleFrame(*label)), 15u) << name;
+    }
+
+    ASSERT_TRUE(app->ClickText("Orbit S01E02"));
+    ExpectPlaying(library.media.Address("/series/orbit-s01e02.mp4"));
+    app->Advance(1.0);
+    app->Screenshot("episode-playing");
 }
 
 // The playlist loaded last offers what its load brought: on the first start every entry of the
