@@ -86,21 +86,29 @@ void RegisterList(ui::ViewControllerRegistry& registry,
         TabOf(style, LibraryListKinds::TabTitleKey(kind), LibraryListKinds::TabImage(kind)));
 }
 
+// Where a tab screen goes: the menu's screens take the content's place; a screen opened from
+// the content (a tile's "New in the Playlist") is pushed over it, so going back returns there.
+enum class TabsPlacement { InPlaceOfContent, OverContent };
+
 template <typename THost>
 void RegisterTabs(ui::ViewControllerRegistry& registry,
-                  const std::shared_ptr<di::ServiceProvider>& services, LibraryTabs tabs)
+                  const std::shared_ptr<di::ServiceProvider>& services, LibraryTabs tabs,
+                  TabsPlacement placement = TabsPlacement::InPlaceOfContent)
 {
-    // The menu opens these screens as it opens the other content: in place of the content,
-    // with their own navigation stack (a pushed screen would leave the menu open over it).
-    ui::PresentationAttribute asContent;
-    asContent.kind = ui::PresentationKind::Root;
-    asContent.wrapping = ui::NavigationWrapping::InNavigationController;
+    // In place of the content, with their own navigation stack (a pushed screen would leave the
+    // menu open over it).
+    ui::PresentationAttribute attribute;
+    attribute.kind = ui::PresentationKind::Push;
+    if (placement == TabsPlacement::InPlaceOfContent) {
+        attribute.kind = ui::PresentationKind::Root;
+        attribute.wrapping = ui::NavigationWrapping::InNavigationController;
+    }
     registry.registerView<THost>(
         [services, tabs](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
             return std::make_shared<LibraryTabViewController>(tabs, Expect<THost>(viewModel),
                                                               LibraryStyle::From(services.get()));
         },
-        asContent);
+        attribute);
 }
 
 void RegisterDownloadLists(ui::ViewControllerRegistry& registry,
@@ -197,7 +205,8 @@ void RegisterLibraryScreens(ui::ViewControllerRegistry& registry,
     RegisterTabs<DownloadsTabsViewModel>(registry, services, LibraryTabs::Downloads);
     RegisterTabs<RecentsTabsViewModel>(registry, services, LibraryTabs::Recents);
     RegisterTabs<FavouritesTabsViewModel>(registry, services, LibraryTabs::Favourites);
-    RegisterTabs<NewEntriesTabsViewModel>(registry, services, LibraryTabs::NewEntries);
+    RegisterTabs<NewEntriesTabsViewModel>(registry, services, LibraryTabs::NewEntries,
+                                          TabsPlacement::OverContent);
     RegisterDownloadLists(registry, services);
 
     using namespace viewmodels;
