@@ -23,11 +23,10 @@ bool IsExistingFile(const std::optional<std::string>& path)
 }
 
 // Holds the services, not the updater, so an update in flight outlives nothing it needs.
-async::Task<void> Update(std::shared_ptr<base::ILogger> logger,
-                         std::shared_ptr<IDownloadReader> reader,
-                         std::shared_ptr<IDownloadSaver> saver,
-                         std::optional<base::Guid> downloadId, std::int32_t status,
-                         async::CancellationToken token)
+async::Task<void>
+Update(std::shared_ptr<base::ILogger> logger, std::shared_ptr<IDownloadReader> reader,
+       std::shared_ptr<IDownloadSaver> saver, std::shared_ptr<async::AsyncLock> storing,
+       std::optional<base::Guid> downloadId, std::int32_t status, async::CancellationToken token)
 {
     logger->Info("{}: status {} reported for download '{}'", kContext, status,
                  downloadId ? downloadId->ToString() : std::string());
@@ -35,6 +34,10 @@ async::Task<void> Update(std::shared_ptr<base::ILogger> logger,
         logger->Info("{}: the report names no download; nothing to update", kContext);
         co_return;
     }
+    // A transfer reports its statuses quickly one after another; stored side by side, an earlier
+    // one could land last (a finished download would read as still downloading).
+    co_await storing->WaitAsync(token);
+    async::AsyncLock::Releaser held(storing.get());
     auto found = co_await reader->GetAsync(*downloadId, token, true);
     if (!found)
         co_return;
@@ -62,7 +65,7 @@ async::Task<void> DownloadStatusUpdater::UpdateStatusAsync(std::optional<base::G
                                                            std::int32_t status,
                                                            async::CancellationToken token)
 {
-    return Update(logger_, reader_, saver_, downloadId, status, std::move(token));
+    return Update(logger_, reader_, saver_, storing_, downloadId, status, std::move(token));
 }
 
 std::int32_t DownloadStatusUpdater::StateFor(models::DownloadModel& model, std::int32_t status)

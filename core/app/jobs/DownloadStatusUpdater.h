@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/jobs/DownloadServices.h"
+#include "platform/async/AsyncLock.h"
 #include "platform/base/Logger.h"
 
 #include <cstdint>
@@ -11,8 +12,9 @@ namespace tavlo::app {
 
 // Applies the status a transfer reports to the stored download it belongs to: the download's
 // state becomes the status, except that a scheduled download that ended as cancelled (4) with
-// its file on disk is finished (3), and one without a file loses its path. Thread-safe; keeps
-// no state between calls.
+// its file on disk is finished (3), and one without a file loses its path. Reports are stored
+// one after the other in the order they came, so a later status is never overwritten by an
+// earlier one that took longer to store. Thread-safe.
 class DownloadStatusUpdater {
 public:
     DownloadStatusUpdater(std::shared_ptr<base::ILoggerFactory> loggerFactory,
@@ -31,6 +33,8 @@ private:
     std::shared_ptr<base::ILogger> logger_;
     std::shared_ptr<IDownloadReader> reader_;
     std::shared_ptr<IDownloadSaver> saver_;
+    // Held by the update being stored; the next report waits for it.
+    std::shared_ptr<async::AsyncLock> storing_ = std::make_shared<async::AsyncLock>();
 };
 
 } // namespace tavlo::app

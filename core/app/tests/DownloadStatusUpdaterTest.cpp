@@ -4,6 +4,10 @@
 #include "core/data/LocalStore5.h"
 #include "core/data/tests/DataTestFixture.h"
 
+#include "platform/async/RunOn.h"
+#include "platform/async/WhenAll.h"
+
+#include <atomic>
 #include <fstream>
 
 namespace tavlo::app {
@@ -106,6 +110,37 @@ TEST_F(DownloadStatusUpdaterTest, ASaveFailureFailsTheUpdate)
     DownloadStatusUpdater updater(loggers_, downloads_, std::make_shared<FailingSaver>());
     EXPECT_THROW(Wait(updater.UpdateStatusAsync(key, 4, {})), std::runtime_error);
     EXPECT_EQ(Read(key).State, 2);
+}
+
+// Stores through the real saver; the first save waits (a bounded number of trips through the
+// pool) for a second save to begin, so the first report's store takes longer than the next one's.
+class SlowFirstSaver : public IDownloadSaver {
+public:
+    explicit SlowFirstSaver(std::shared_ptr<IDownloadSaver> saver) : saver_(std::move(saver)) {}
+    async::Task<models::DownloadModel> SaveAsync(models::DownloadModel model,
+                                                 async::CancellationToken token, bool flag) override
+    {
+        if (calls_++ == 0)
+            for (int trip = 0; trip < 2000 && calls_ < 2; ++trip)
+                co_await async::RunOnPool([] {});
+        co_return co_await saver_->SaveAsync(std::move(model), token, flag);
+    }
+
+private:
+    std::shared_ptr<IDownloadSaver> saver_;
+    std::atomic<int> calls_{0};
+};
+
+TEST_F(DownloadStatusUpdaterTest, StatusesReportedOneAfterAnotherAreStoredInThatOrder)
+{
+    const auto key = Store(std::nullopt, false, 1);
+    DownloadStatusUpdater updater(loggers_, downloads_,
+                                  std::make_shared<SlowFirstSaver>(downloads_));
+    std::vector<async::Task<void>> reports;
+    reports.push_back(updater.UpdateStatusAsync(key, 2, {}));
+    reports.push_back(updater.UpdateStatusAsync(key, 3, {}));
+    Wait(async::WhenAll(std::move(reports)));
+    EXPECT_EQ(Read(key).State, 3);
 }
 
 } // namespace
