@@ -220,7 +220,8 @@ protected:
         ASSERT_NE(view, nullptr) << "\"" << text << "\" is not on screen: "
                                  << ::testing::PrintToString(app_.TextsOnScreen());
         EXPECT_GT(image.ContrastingPixelsIn(app_.VisibleFrame(*view), 100), 15u)
-            << "\"" << text << "\" is not drawn in " << image.Path();
+            << "\"" << text << "\" is not drawn in " << image.Path() << "\n"
+            << app_.DescribeTree();
     }
     std::optional<std::int32_t> StoredReloadPeriod(const std::string& name)
     {

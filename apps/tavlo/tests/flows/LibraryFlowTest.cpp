@@ -507,13 +507,18 @@ TEST_F(LibraryFlowTest, ADownloadedFilmIsFinishedInTheDownloadsAndSharedThroughT
     EXPECT_FALSE(app->IsOnScreen(*actions->DownloadButton));
     CloseDetail();
 
-    // The downloads: the film's poster in the films' tab. The menu
+    // The downloads: the film's poster in the films' tab, under the finished ones. The menu
     // decides at start whether it offers the downloads, so the screen is opened directly.
     auto navigation = app->Resolve<mvvm::NavigationService>();
     ASSERT_NE(navigation, nullptr);
     async::FireAndForget(NavigateTo<catalogue::DownloadsTabsViewModel>(navigation));
     ASSERT_NE(ShowLibraryTab(catalogue::LibraryTabs::Downloads, "Films"), nullptr);
     ExpectLibraryPoster<catalogue::MovieDownloadCollectionViewCell>(title, "downloads");
+    // Under the finished ones.
+    EXPECT_NE(app->ViewShowing("Downloaded"), nullptr)
+        << ::testing::PrintToString(app->TextsOnScreen());
+    EXPECT_EQ(app->ViewShowing("Downloading"), nullptr)
+        << ::testing::PrintToString(app->TextsOnScreen());
 
     // Edit, tick the film, share: the desktop's share sheet for the file.
     auto* downloads = app->Controller<catalogue::MovieDownloadsViewController>();
