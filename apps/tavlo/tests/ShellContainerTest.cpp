@@ -51,6 +51,7 @@
 #include "core/viewmodels/services/PlaylistReadiness.h"
 #include "core/viewmodels/services/RecordingFiles.h"
 #include "core/viewmodels/services/RecordingTransfers.h"
+#include "core/viewmodels/services/ServicePlaylistCodes.h"
 #include "core/viewmodels/services/StoredDownloadSwitch.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
 #include "core/viewmodels/stores/GuideStoreServices.h"
@@ -137,6 +138,7 @@ std::map<std::string, Check> RealServices()
          Is<net::IBackgroundDownloadManager, net::BackgroundDownloadManager>()},
         {"IBackgroundJobSource", Is<models::IBackgroundJobSource, app::BackgroundJobRegistry>()},
         {"IClock", Is<base::IClock, base::SystemClock>()},
+        {"ICodeService", Is<ICodeService, ServicePlaylistCodes>()},
         {"IDeviceKindService", Is<app::IDeviceKindService, app::DeviceKindSource>()},
         {"IDialogService", Is<mvvm::IDialogService, ui::DialogService>()},
         {"IDownloadLookup", Is<IDownloadLookup, DownloadLookup>()},
