@@ -55,6 +55,7 @@
 #include "core/viewmodels/services/StoredDownloadSwitch.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
 #include "core/viewmodels/stores/GuideStoreServices.h"
+#include "core/viewmodels/stores/StoredChannelProgrammes.h"
 #include "net/BackgroundDownloadManager.h"
 #include "net/ScheduleBackgroundDownloadManager.h"
 #include "platform/base/Clock.h"
@@ -137,6 +138,7 @@ std::map<std::string, Check> RealServices()
         {"IBackgroundDownloadManager",
          Is<net::IBackgroundDownloadManager, net::BackgroundDownloadManager>()},
         {"IBackgroundJobSource", Is<models::IBackgroundJobSource, app::BackgroundJobRegistry>()},
+        {"IChannelProgrammeSource", Is<IChannelProgrammeSource, StoredChannelProgrammes>()},
         {"IClock", Is<base::IClock, base::SystemClock>()},
         {"ICodeService", Is<ICodeService, ServicePlaylistCodes>()},
         {"IDeviceKindService", Is<app::IDeviceKindService, app::DeviceKindSource>()},
