@@ -282,6 +282,17 @@ ApiClient::GetFreePlaylistsAsync(async::CancellationToken token)
     co_return result;
 }
 
+IApiClient::Result<ApiRecordC> ApiClient::SubmitCodeAsync(std::string playlistAddress,
+                                                          std::string code,
+                                                          async::CancellationToken token)
+{
+    logger_->Info("submitting a code for {}", base::RedactAddress(playlistAddress));
+    const ApiCodeRecord body{std::move(playlistAddress), std::move(code)};
+    auto result = co_await SendWithMethodAAsync<ApiCodeRecord, ApiRecordC>(
+        routes_->Route(ApiRoute::PlaylistCodes), body, token);
+    co_return result;
+}
+
 async::Task<OperationResult<std::string>>
 ApiClient::DownloadToFileAsync(std::string address, std::string fileName, std::string what,
                                async::CancellationToken token)

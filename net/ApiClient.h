@@ -76,6 +76,8 @@ public:
                                                std::optional<std::string> description,
                                                std::string address,
                                                async::CancellationToken token) = 0;
+    virtual Result<ApiRecordC> SubmitCodeAsync(std::string playlistAddress, std::string code,
+                                               async::CancellationToken token) = 0;
 };
 
 class ApiClient : public JsonRestService, public IApiClient {
@@ -139,6 +141,10 @@ public:
     // Downloads the item's content, then uploads that file as multipart form data.
     Result<ApiRecordB> UploadFileAsync(std::shared_ptr<ApiItem> item,
                                        std::optional<std::string> description, std::string address,
+                                       async::CancellationToken token) override;
+    // Data's Name is the service's answer to the code. The code is a credential: it goes into
+    // the request's body only, never into a log line.
+    Result<ApiRecordC> SubmitCodeAsync(std::string playlistAddress, std::string code,
                                        async::CancellationToken token) override;
 
     // The computed Signature of a link request.

@@ -53,6 +53,10 @@ void from_json(const nlohmann::json& json, ApiRecordC& record)
     RequireObject(json, "ApiRecordC");
     record.Name = Text(json, "name");
 }
+void to_json(nlohmann::json& json, const ApiCodeRecord& record)
+{
+    json = {{"address", record.Address}, {"code", record.Code}};
+}
 void to_json(nlohmann::json& json, const ApiEmptyRecord&)
 {
     json = nlohmann::json::object();

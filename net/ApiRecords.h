@@ -24,6 +24,12 @@ struct ApiRecordC {
 };
 struct ApiEmptyRecord {};
 
+// A code the user entered for a playlist, sent to the service that serves that playlist.
+struct ApiCodeRecord {
+    std::string Address;
+    std::string Code;
+};
+
 // A link or recording request: Signature is computed from the other fields.
 struct ApiRecordD {
     std::string Channel;
@@ -68,6 +74,7 @@ void from_json(const nlohmann::json& json, ApiRecordB& record);
 void to_json(nlohmann::json& json, const ApiRecordC& record);
 void from_json(const nlohmann::json& json, ApiRecordC& record);
 void to_json(nlohmann::json& json, const ApiEmptyRecord& record);
+void to_json(nlohmann::json& json, const ApiCodeRecord& record);
 void from_json(const nlohmann::json& json, ApiEmptyRecord& record);
 void to_json(nlohmann::json& json, const ApiRecordD& record);
 void from_json(const nlohmann::json& json, ApiRecordD& record);

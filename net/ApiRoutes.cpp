@@ -39,6 +39,8 @@ const char* ApiRoutes::Suffix(ApiRoute route)
         return "/resolve";
     case ApiRoute::Guides:
         return "/guides";
+    case ApiRoute::PlaylistCodes:
+        return "/playlist-codes";
     }
     return "";
 }

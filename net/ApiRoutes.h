@@ -20,6 +20,7 @@ enum class ApiRoute {
     ItemContent,
     Resolve,
     Guides,
+    PlaylistCodes,
 };
 
 // Gives the address of each endpoint.

@@ -104,13 +104,13 @@ protected:
     std::shared_ptr<ApiClient> client;
 };
 
-TEST(ApiRoutesTest, FourteenRoutesThirteenTexts)
+TEST(ApiRoutesTest, FifteenRoutesFourteenTexts)
 {
     ApiRoutes routes("http://service.test/");
     std::set<std::string> texts;
-    for (int r = 0; r <= int(ApiRoute::Guides); ++r)
+    for (int r = 0; r <= int(ApiRoute::PlaylistCodes); ++r)
         texts.insert(routes.Route(ApiRoute(r)));
-    EXPECT_EQ(texts.size(), 13u);
+    EXPECT_EQ(texts.size(), 14u);
     EXPECT_EQ(routes.Route(ApiRoute::Reports), routes.Route(ApiRoute::ReportEvents));
     EXPECT_EQ(routes.Route(ApiRoute::Profile), "http://service.test/api/v1/profile");
 }
@@ -344,6 +344,35 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"http://dead.test/a.ts"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ApiClientTest, APlaylistCodeIsPostedWithItsAddressAndAnsweredWithTheServicesText)
+{
+    struct Case {
+        const char* name;
+        std::string code;
+        std::optional<std::string> text;
+        const char* errorCode;
+        int status;
+    };
+    const Case cases[] = {
+        {"Known", fake::FakeApiServer::kKnownCode, "paired with http://lists.test/a.m3u", "", 200},
+        {"Unknown", "13579", std::nullopt, "unknown_code", 404},
+    };
+    for (const auto& c : cases) {
+        server.ClearRequests();
+        const auto result =
+            SyncWait(client->SubmitCodeAsync("http://lists.test/a.m3u", c.code, {}));
+        EXPECT_EQ(result.StatusCode, c.status) << c.name;
+        EXPECT_EQ(result.Data ? std::optional(result.Data->Name) : std::nullopt, c.text) << c.name;
+        EXPECT_EQ(result.Error ? result.Error->Code : std::string(), c.errorCode) << c.name;
+        const auto requests = server.RequestsTo(Api("/playlist-codes"));
+        ASSERT_EQ(requests.size(), 1u) << c.name;
+        EXPECT_EQ(requests[0].Method, "POST") << c.name;
+        EXPECT_EQ(nlohmann::json::parse(requests[0].Body),
+                  (nlohmann::json{{"address", "http://lists.test/a.m3u"}, {"code", c.code}}))
+            << c.name;
+    }
+}
+
 TEST_F(ApiClientTest, CheckOfAnEmptyAddressNeverCallsTheChecker)
 {
     const auto result = SyncWait(client->CheckAddressAsync("News", "", {}));
@@ -368,6 +397,7 @@ TEST_F(ApiClientTest, LogsCarryNoCredentials)
         client->ResolveAddressAsync("http://alice:hunter2@dead.test/live/alice/hunter2/1.ts", {}));
     SyncWait(
         client->ResolveAddressAsync("http://h.test/get.php?username=alice&password=hunter2", {}));
+    SyncWait(client->SubmitCodeAsync("http://h.test/a.m3u", "hunter2", {}));
     ASSERT_FALSE(loggers->Lines().empty());
     for (const auto& line : loggers->Lines())
         EXPECT_EQ(line.message.find("hunter2"), std::string::npos) << line.message;

@@ -51,6 +51,7 @@
 #include "core/viewmodels/services/PlaylistReadiness.h"
 #include "core/viewmodels/services/RecordingFiles.h"
 #include "core/viewmodels/services/RecordingTransfers.h"
+#include "core/viewmodels/services/ServicePlaylistCodes.h"
 #include "core/viewmodels/services/StoredDownloadSwitch.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
 #include "core/viewmodels/stores/GuideStoreServices.h"
@@ -139,6 +140,7 @@ std::map<std::string, Check> RealServices()
         {"IBackgroundJobSource", Is<models::IBackgroundJobSource, app::BackgroundJobRegistry>()},
         {"IChannelProgrammeSource", Is<IChannelProgrammeSource, StoredChannelProgrammes>()},
         {"IClock", Is<base::IClock, base::SystemClock>()},
+        {"ICodeService", Is<ICodeService, ServicePlaylistCodes>()},
         {"IDeviceKindService", Is<app::IDeviceKindService, app::DeviceKindSource>()},
         {"IDialogService", Is<mvvm::IDialogService, ui::DialogService>()},
         {"IDownloadLookup", Is<IDownloadLookup, DownloadLookup>()},

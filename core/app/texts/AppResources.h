@@ -241,7 +241,18 @@ namespace tavlo::app {
     X(DownloadsSectionWaiting)                                                                     \
     X(DownloadsEdit)                                                                               \
     X(DownloadsDone)                                                                               \
-    X(DownloadsDeleteAction)
+    X(DownloadsDeleteAction)                                                                       \
+    X(SendCodeAction)                                                                              \
+    X(SendCodePromptTitle)                                                                         \
+    X(SendCodePromptMessage)                                                                       \
+    X(SendCodePlaceholder)                                                                         \
+    X(SendCodeTooShort)                                                                            \
+    X(SendCodeNoAddress)                                                                           \
+    X(SendCodeLocalFile)                                                                           \
+    X(SendCodeAlertTitle)                                                                          \
+    X(SendCodeFailed)                                                                              \
+    X(SendCodeAcceptedTitle)                                                                       \
+    X(SendCodeAccepted)
 
 // The application's user-visible texts: one static accessor per key, looked up for Culture()
 // through the one resource manager of the embedded tables. A key without a text in the culture,

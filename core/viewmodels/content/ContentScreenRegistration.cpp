@@ -35,11 +35,13 @@
 #include "core/viewmodels/search/SearchViewModel.h"
 #include "core/viewmodels/sections/ChannelListViewModels.h"
 #include "core/viewmodels/sections/SectionScreenRegistration.h"
+#include "core/viewmodels/services/ConfiguredServiceClient.h"
 #include "core/viewmodels/services/ConfirmingGate.h"
 #include "core/viewmodels/services/InstallationNumber.h"
 #include "core/viewmodels/services/LockedItems.h"
 #include "core/viewmodels/services/OpenRequestPublisher.h"
 #include "core/viewmodels/services/PlaylistReadiness.h"
+#include "core/viewmodels/services/ServicePlaylistCodes.h"
 #include "core/viewmodels/services/StoredDownloadSwitch.h"
 #include "core/viewmodels/services/StoredItemPictures.h"
 #include "core/viewmodels/stores/ChannelModelStore.h"
@@ -239,9 +241,14 @@ void AddPlaylistScreens(di::ServiceCollection& services)
                 p.Resolve<IChannelModelStore>(), p.TryResolve<IPlaylistOpener>(),
                 p.Resolve<base::ILoggerFactory>()});
         });
+    // Playlist codes go to the system's REST service where one is configured.
+    if (!services.Contains<ICodeService>())
+        services.AddFactory<ICodeService>(di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
+            return std::make_shared<ServicePlaylistCodes>(ConfiguredServiceClient::Create(p));
+        });
     services.AddTransient<PlaylistsViewModel, PlaylistsViewModel, base::ILoggerFactory,
                           mvvm::NavigationService, IPlaylistTileServices, mvvm::IDialogService,
-                          app::TextService, app::ContentRefresher>();
+                          app::TextService, app::ContentRefresher, ICodeService>();
     if (!services.Contains<data::OwnerRecordStore>())
         services.AddLazySingleton<data::OwnerRecordStore, data::OwnerRecordStore,
                                   data::DatabaseProvider, data::Mapper>();

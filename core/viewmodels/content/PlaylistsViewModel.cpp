@@ -6,11 +6,14 @@
 #include "core/viewmodels/screens/AddPlaylistFreeIptvViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistUrlViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistXtreamCodesViewModel.h"
+#include "core/viewmodels/screens/AddressCheck.h"
 #include "core/viewmodels/screens/EditPlaylistUrlViewModel.h"
 #include "core/viewmodels/search/SearchViewModel.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/MainThread.h"
+#include "platform/base/AsciiText.h"
 #include "platform/base/Logger.h"
+#include "platform/base/Redaction.h"
 
 namespace tavlo::viewmodels {
 
@@ -26,6 +29,14 @@ bool IsIdle(const PlaylistsViewModel::Tile& tile)
     return IsStored(tile) && tile->IsIdle();
 }
 
+bool CanTakeCode(const PlaylistsViewModel::Tile& tile)
+{
+    return IsStored(tile) && tile->State() == 0;
+}
+
+// The shortest code a provider hands out, in characters.
+constexpr std::size_t kShortestCode = 5;
+
 } // namespace
 
 PlaylistsViewModel::PlaylistsViewModel(std::shared_ptr<base::ILoggerFactory> loggerFactory,
@@ -33,10 +44,11 @@ PlaylistsViewModel::PlaylistsViewModel(std::shared_ptr<base::ILoggerFactory> log
                                        std::shared_ptr<IPlaylistTileServices> playlists,
                                        std::shared_ptr<mvvm::IDialogService> dialogService,
                                        std::shared_ptr<app::TextService> textService,
-                                       std::shared_ptr<app::ContentRefresher> refresher)
+                                       std::shared_ptr<app::ContentRefresher> refresher,
+                                       std::shared_ptr<ICodeService> codes)
     : ViewModel(std::move(loggerFactory), std::move(navigationService)),
       playlists_(std::move(playlists)), dialogs_(std::move(dialogService)),
-      texts_(std::move(textService)), refresher_(std::move(refresher)),
+      texts_(std::move(textService)), refresher_(std::move(refresher)), codes_(std::move(codes)),
       tiles_(std::make_shared<mvvm::ObservableCollection<Tile>>())
 {
     selectCommand_ = std::make_shared<TileCommand>(
@@ -63,6 +75,10 @@ PlaylistsViewModel::PlaylistsViewModel(std::shared_ptr<base::ILoggerFactory> log
             };
             add("PlaylistActionEdit", "Edit", editCommand_);
             add("PlaylistActionReload", "Reload", updateCommand_);
+            if (sendCodeCommand_->CanExecuteTyped(tile))
+                sheet.Options.push_back(
+                    {Text("SendCodeAction"),
+                     [command = sendCodeCommand_, tile] { command->Execute(std::any(tile)); }});
             // The playlist loaded last can show what that load brought.
             if (refresher_ && refresher_->LatestLoadedPlaylist() == tile->Playlist().Id)
                 sheet.Options.push_back({Text("NewEntriesTitle", "New in the Playlist"),
@@ -90,6 +106,11 @@ PlaylistsViewModel::PlaylistsViewModel(std::shared_ptr<base::ILoggerFactory> log
             return playlists_->ReloadAsync(tile->Playlist(), token);
         },
         [](const Tile& tile) { return IsIdle(tile); });
+    sendCodeCommand_ = std::make_shared<TileCommand>(
+        [this](Tile tile, async::CancellationToken token) {
+            return SendCodeAsync(std::move(tile), token);
+        },
+        [this](const Tile& tile) { return codes_ && CanTakeCode(tile); });
     addCommand_ = std::make_shared<mvvm::AsyncCommand<>>([this]() -> async::Task<void> {
         ShowAddSheet();
         co_return;
@@ -108,6 +129,11 @@ std::string PlaylistsViewModel::Text(const char* key, const char* fallback) cons
         return fallback;
     auto text = texts_->TryGetText(std::nullopt, std::nullopt, key);
     return text && !text->empty() ? *text : std::string(fallback);
+}
+
+std::string PlaylistsViewModel::Text(const char* key) const
+{
+    return texts_ ? texts_->GetText(std::nullopt, std::nullopt, key) : std::string(key);
 }
 
 void PlaylistsViewModel::Start(async::Task<void> task)
@@ -240,6 +266,71 @@ async::Task<void> PlaylistsViewModel::EditPlaylistAsync(Tile tile, async::Cancel
         co_return;
     tile->SetPlaylist(*edited);
     co_await playlists_->ReloadAsync(*edited, token);
+}
+
+std::optional<const char*> PlaylistsViewModel::RefuseCode(const std::string& code, const Tile& tile)
+{
+    if (AddressCheck::CharacterCount(code) < kShortestCode)
+        return "SendCodeTooShort";
+    const auto& address = models::PlaylistAddress(tile->Playlist());
+    if (!address || !AddressCheck::IsAbsoluteAddress(*address))
+        return "SendCodeNoAddress";
+    // A playlist read from a file on this computer has no server that could take the code.
+    const auto scheme = address->substr(0, address->find(':'));
+    if (base::EqualsIgnoringAsciiCase(scheme, "file"))
+        return "SendCodeLocalFile";
+    return std::nullopt;
+}
+
+async::Task<void> PlaylistsViewModel::SendCodeAsync(Tile tile, async::CancellationToken token)
+{
+    if (!codes_ || !CanTakeCode(tile))
+        co_return;
+    try {
+        co_await AskAndSubmitCodeAsync(std::move(tile), std::move(token));
+    } catch (const std::exception& failure) {
+        Logger()->Error("The playlist code could not be sent: {}", failure.what());
+    }
+}
+
+async::Task<void> PlaylistsViewModel::AskAndSubmitCodeAsync(Tile tile,
+                                                            async::CancellationToken token)
+{
+    mvvm::PromptConfig prompt;
+    prompt.Title = Text("SendCodePromptTitle");
+    prompt.Message = Text("SendCodePromptMessage");
+    prompt.Placeholder = Text("SendCodePlaceholder");
+    // The code is a credential, entered like a password.
+    prompt.Input = mvvm::InputType::Password;
+    const auto answer = co_await dialogs_->PromptAsync(std::move(prompt));
+    if (!answer.Ok)
+        co_return;
+    if (const auto refused = RefuseCode(answer.Text, tile)) {
+        dialogs_->Alert(Text(*refused), Text("SendCodeAlertTitle"));
+        co_return;
+    }
+    const auto name = models::PlaylistName(tile->Playlist()).value_or(std::string());
+    dialogs_->ShowLoading();
+    models::OperationResult<std::string> result;
+    try {
+        result = co_await codes_->SubmitAsync(*models::PlaylistAddress(tile->Playlist()),
+                                              answer.Text, std::move(token));
+    } catch (...) {
+        dialogs_->HideLoading();
+        throw;
+    }
+    dialogs_->HideLoading();
+    if (!result.Data) {
+        dialogs_->Alert(result.Error && !result.Error->Message.empty() ? result.Error->Message
+                                                                       : Text("SendCodeFailed"),
+                        Text("SendCodeAlertTitle"));
+        co_return;
+    }
+    Logger()->Info("The code {} for playlist {} was accepted: {}", base::kRedacted, name,
+                   *result.Data);
+    co_await dialogs_->AlertAsync(
+        texts_->GetText(std::nullopt, std::nullopt, "SendCodeAccepted", name, *result.Data),
+        Text("SendCodeAcceptedTitle"));
 }
 
 const mvvm::PropertyRegistry& PlaylistsViewModel::Properties() const

@@ -2,6 +2,7 @@
 
 #include "core/app/playlists/ContentRefresher.h"
 #include "core/app/texts/TextService.h"
+#include "core/viewmodels/content/PlaylistCodeServices.h"
 #include "core/viewmodels/content/PlaylistTileItem.h"
 #include "core/viewmodels/content/PlaylistTileServices.h"
 #include "platform/base/Subscription.h"
@@ -16,8 +17,8 @@ namespace tavlo::viewmodels {
 
 // The playlist tiles: one per stored playlist, then the tile that adds one. Selecting a playlist
 // opens it, selecting the add tile offers the ways of adding one; a long press offers the
-// playlist's actions (edit, reload, reload interval, delete). While the screen shows, every
-// change of the stored playlists reloads the tiles; the change may come from any thread, the
+// playlist's actions (edit, reload, send a code, reload interval, delete). While the screen shows,
+// every change of the stored playlists reloads the tiles; the change may come from any thread, the
 // tiles change on the main thread only. Main thread only.
 class PlaylistsViewModel : public mvvm::ViewModel {
 public:
@@ -29,7 +30,8 @@ public:
                        std::shared_ptr<IPlaylistTileServices> playlists,
                        std::shared_ptr<mvvm::IDialogService> dialogService,
                        std::shared_ptr<app::TextService> textService,
-                       std::shared_ptr<app::ContentRefresher> refresher = nullptr);
+                       std::shared_ptr<app::ContentRefresher> refresher = nullptr,
+                       std::shared_ptr<ICodeService> codes = nullptr);
     ~PlaylistsViewModel() override;
 
     const std::shared_ptr<mvvm::ObservableCollection<Tile>>& Tiles() const { return tiles_; }
@@ -41,6 +43,8 @@ public:
     const std::shared_ptr<TileCommand>& DeletePlaylistCommand() const { return deleteCommand_; }
     const std::shared_ptr<TileCommand>& EditPlaylistCommand() const { return editCommand_; }
     const std::shared_ptr<TileCommand>& UpdatePlaylistCommand() const { return updateCommand_; }
+    // Offered for an idle playlist when a code service is at hand.
+    const std::shared_ptr<TileCommand>& SendCodeCommand() const { return sendCodeCommand_; }
     const std::shared_ptr<mvvm::AsyncCommand<>>& AddPlaylistCommand() const { return addCommand_; }
     // Opens the search over the stored playlists.
     const std::shared_ptr<mvvm::AsyncCommand<>>& SearchCommand() const { return searchCommand_; }
@@ -54,11 +58,20 @@ public:
     void ShowAddSheet();
     async::Task<void> DeletePlaylistAsync(Tile tile, async::CancellationToken token);
     async::Task<void> EditPlaylistAsync(Tile tile, async::CancellationToken token);
+    // Asks for the code and sends it with the playlist's address. Every outcome, a failure of
+    // the service or of the request included, ends in a message to the user; nothing is thrown.
+    async::Task<void> SendCodeAsync(Tile tile, async::CancellationToken token);
 
     const mvvm::PropertyRegistry& Properties() const override;
 
 private:
     std::string Text(const char* key, const char* fallback) const;
+    // The table's text of `key`.
+    std::string Text(const char* key) const;
+    // The reason a code cannot be sent for `tile`'s playlist (the key of its message), none when
+    // it can.
+    static std::optional<const char*> RefuseCode(const std::string& code, const Tile& tile);
+    async::Task<void> AskAndSubmitCodeAsync(Tile tile, async::CancellationToken token);
     void Attach();
     void Detach();
     // Runs `task` without waiting; a failure is logged, never ends the process.
@@ -72,12 +85,14 @@ private:
     std::shared_ptr<app::TextService> texts_;
     // Knows which playlist was loaded last, whose new entries the actions sheet can show.
     std::shared_ptr<app::ContentRefresher> refresher_;
+    std::shared_ptr<ICodeService> codes_;
     std::shared_ptr<mvvm::ObservableCollection<Tile>> tiles_;
     std::shared_ptr<TileCommand> selectCommand_;
     std::shared_ptr<TileCommand> actionsCommand_;
     std::shared_ptr<TileCommand> deleteCommand_;
     std::shared_ptr<TileCommand> editCommand_;
     std::shared_ptr<TileCommand> updateCommand_;
+    std::shared_ptr<TileCommand> sendCodeCommand_;
     std::shared_ptr<mvvm::AsyncCommand<>> addCommand_;
     std::shared_ptr<mvvm::AsyncCommand<>> searchCommand_;
     base::Subscription changed_;

@@ -6,7 +6,6 @@
 #include "core/app/jobs/BackgroundJobRegistry.h"
 #include "core/app/playlists/AppCoordinator.h"
 #include "core/app/playlists/PlaylistFeedback.h"
-#include "core/app/services/ServiceClientSupport.h"
 #include "core/data/DatabaseProvider.h"
 #include "core/data/LocalStore2.h"
 #include "core/data/LocalStore3.h"
@@ -30,6 +29,7 @@
 #include "core/viewmodels/screens/SettingsCustomEpgViewModel.h"
 #include "core/viewmodels/screens/WhatsNewViewModel.h"
 #include "core/viewmodels/services/AppVersionTexts.h"
+#include "core/viewmodels/services/ConfiguredServiceClient.h"
 #include "core/viewmodels/services/DownloadTransfers.h"
 #include "core/viewmodels/services/RecordingFiles.h"
 #include "core/viewmodels/services/RecordingTransfers.h"
@@ -141,15 +141,7 @@ void AddServices(di::ServiceCollection& services)
     // The free playlists come from the system's REST service where one is configured.
     if (!services.Contains<IFreeListService>())
         services.AddFactory<IFreeListService>(Lifetime::LazySingleton, [](ServiceProvider& p) {
-            const auto address = p.Resolve<base::Preferences>()->GetOr(
-                app::ServiceClientSupport::kServiceAddressKey, std::string());
-            std::shared_ptr<net::IApiClient> client;
-            if (!base::TrimAsciiSpace(address).empty())
-                client = app::ServiceClientSupport::CreateClient(
-                    std::string(base::TrimAsciiSpace(address)),
-                    p.Resolve<app::ServiceClientSupport>(), p.Resolve<base::ILoggerFactory>(),
-                    p.Resolve<net::DownloadFolderSource>());
-            return std::make_shared<ServiceFreeList>(std::move(client));
+            return std::make_shared<ServiceFreeList>(ConfiguredServiceClient::Create(p));
         });
     // The periodic synchronisation runs over the user's guides unless the shell brings the
     // system's guide service.

@@ -83,6 +83,7 @@
 #include "core/viewmodels/services/RecordingFiles.h"
 #include "core/viewmodels/services/RecordingTransfers.h"
 #include "core/viewmodels/services/ServiceFreeList.h"
+#include "core/viewmodels/services/ServicePlaylistCodes.h"
 #include "core/viewmodels/services/StoredDownloadSwitch.h"
 #include "core/viewmodels/services/StoredItemPictures.h"
 #include "core/viewmodels/stores/ChannelModelStore.h"
@@ -205,6 +206,7 @@ std::map<std::string, Check> RealServices()
         {"IExportFolderSource", Is<app::IExportFolderSource, app::StateFolderExportSource>()},
         {"IFileSuffixProvider", Is<IFileSuffixProvider, RecordingFiles>()},
         {"IFilmTransfers", Is<IFilmTransfers, FilmTransfers>()},
+        {"ICodeService", Is<ICodeService, ServicePlaylistCodes>()},
         {"IFreeListService", Is<IFreeListService, ServiceFreeList>()},
         {"IGateService", Is<IGateService, ConfirmingGate>()},
         {"IGuideChannelCheck", Is<ingest::IGuideChannelCheck, ingest::GuideChannelCheck>()},

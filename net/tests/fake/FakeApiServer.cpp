@@ -168,6 +168,16 @@ void FakeApiServer::Impl::AddApiRoutes()
                        return Error(res, 400, "bad_body", "a recording needs a channel");
                    Json(res, {{"name", "recording of " + body["channel"].get<std::string>()}});
                }));
+    // One code is known: "24680" for any playlist; every other code is unknown.
+    server.Post(api + "/playlist-codes",
+                Wrap([](const httplib::Request& req, httplib::Response& res) {
+                    const auto body = nlohmann::json::parse(req.body, nullptr, false);
+                    if (!body.is_object() || !body.contains("address") || !body.contains("code"))
+                        return Error(res, 400, "bad_body", "a code needs an address and a code");
+                    if (body["code"] != FakeApiServer::kKnownCode)
+                        return Error(res, 404, "unknown_code", "no such code for this playlist");
+                    Json(res, {{"name", "paired with " + body["address"].get<std::string>()}});
+                }));
     server.Get(api + "/free-playlists", Wrap([](const auto&, auto& res) {
                    Json(res,
                         nlohmann::json::array(

@@ -38,6 +38,8 @@ public:
     // Without keep-alive every answer closes its connection, so the server stops at once; with
     // it, connections are reused and stopping waits for idle ones to time out (seconds).
     enum class KeepAlive { Off, On };
+    // The one playlist code the service accepts.
+    static constexpr const char* kKnownCode = "24680";
     explicit FakeApiServer(KeepAlive keepAlive = KeepAlive::Off);
     ~FakeApiServer();
     FakeApiServer(const FakeApiServer&) = delete;
