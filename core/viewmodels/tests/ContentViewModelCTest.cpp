@@ -40,8 +40,8 @@ protected:
         if (!provider)
             BuildProvider();
         auto records = std::make_shared<DataRecordService<ChannelService>>(channels);
-        ContentViewModelC::Services lists{entries_,   channels, readiness,
-                                          membership, locked,   downloadLookup};
+        ContentViewModelC::Services lists{entries_, channels,       readiness, membership,
+                                          locked,   downloadLookup, nullptr};
         auto vm = std::make_shared<TList>(loggers_, navigation, nullptr, nullptr, scheduler,
                                           storedDownloads, storedDownloads, records, opener,
                                           records, dialogs_, texts, messages_, gate, actions,
