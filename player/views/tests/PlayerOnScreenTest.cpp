@@ -130,6 +130,10 @@ TEST_F(PlayerOnScreen, PlaysFullScreenPausesFromTheBarAndKeepsPlayingInTheMiniPl
     Tap(controller->PlayerView()->ControlBar().PlayPauseButton());
     ASSERT_TRUE(RunUntil([&] { return !parts.Engine->IsPlaying(); }));
     ASSERT_TRUE(RunUntil([&] { return !controller->PlayerView()->ControlBar().IsPlaying(); }));
+    // A picture decoded before the pause may still arrive; the paused picture is the one on
+    // screen once those are shown.
+    for (int turn = 0; turn < 10; ++turn)
+        host.runOnce(std::chrono::milliseconds(40));
     // libVLC shows the paused picture again now and then, so a second's worth of those
     // redisplays is what is waited for; the square must not have moved meanwhile.
     const auto paused = BottomBand(*Screenshot(), picture);

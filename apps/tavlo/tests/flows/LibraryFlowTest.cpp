@@ -262,6 +262,8 @@ protected:
     // From the films grid on screen, a click on its first poster; answers the detail shown.
     catalogue::VodChannelDetailViewController* OpenFirstFilm()
     {
+        // The grid slides in as the menu closes: a click during that lands beside the poster.
+        app->Advance(1.0);
         auto posters = PostersOnScreen(*app);
         EXPECT_FALSE(posters.empty());
         if (posters.empty())
