@@ -306,15 +306,30 @@ bool AppDriver::AddPlaylist(const std::string& address, const std::string& name)
 bool AppDriver::OpenFromMenu(std::string_view title)
 {
     auto* sidebar = Controller<shell::SidebarViewController>();
-    auto* button = LeadingBarButton();
-    if (!sidebar || !button)
+    if (!sidebar)
         return false;
-    Click(*button);
-    if (!WaitUntil([&] { return sidebar->IsMenuOpen(); }))
-        return false;
-    // The entries unfold after the menu slid in.
-    Advance(0.5);
-    return ClickText(title) && WaitUntil([&] { return sidebar->OpenFraction() == 0; });
+    // While a screen is pushed the leading bar button goes back: it is pressed until the menu
+    // opens.
+    for (int press = 0; press < 4 && !sidebar->IsMenuOpen(); ++press) {
+        auto* button = LeadingBarButton();
+        if (!button)
+            return false;
+        Click(*button);
+        WaitUntil([&] { return sidebar->IsMenuOpen(); }, 90);
+        // The entries unfold after the menu slid in.
+        Advance(0.5);
+    }
+    return sidebar->IsMenuOpen() && ClickText(title) &&
+           WaitUntil([&] { return sidebar->OpenFraction() == 0; });
+}
+
+std::vector<ui::Label*> AppDriver::LabelsIn(const ui::View& view) const
+{
+    std::vector<ui::Label*> labels;
+    for (auto* label : Views<ui::Label>())
+        if (label->isDescendantOf(&view) && !label->text().empty() && IsOnScreen(*label))
+            labels.push_back(label);
+    return labels;
 }
 
 void AppDriver::ChangeFocus(Focus focus)

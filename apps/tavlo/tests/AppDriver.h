@@ -37,6 +37,7 @@
 #include "platform/di/ServiceProvider.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "testing/TempDir.h"
@@ -180,6 +181,8 @@ public:
     // Opens the side menu with its button and chooses the entry titled `title`; steps until the
     // menu has closed. False when a step of it failed.
     bool OpenFromMenu(std::string_view title);
+    // The labels inside `view` that show text and are on screen.
+    std::vector<ui::Label*> LabelsIn(const ui::View& view) const;
     const std::shared_ptr<base::ManualClock>& Clock() const { return clock_; }
 
     // Input, as SDL events on the window's queue; each is followed by a few steps.

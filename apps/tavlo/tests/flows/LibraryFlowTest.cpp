@@ -118,24 +118,11 @@ using PlayerScreen = channels::TavloFullscreenPlayerViewController<player::AppPl
 // blue to green gradient); the drawn empty poster has none of it.
 const ui::Color kPosterTeal{26 / 255.0, 168 / 255.0, 160 / 255.0, 1};
 
-// Opens the side menu and chooses the entry titled `title`. The leading bar button is a back
-// button while a screen is pushed: it is pressed until the menu opens.
+// Opens the side menu and chooses the entry titled `title`.
 void OpenFromMenu(flow::AppDriver& app, const std::string& title)
 {
-    auto* sidebar = app.Controller<shell::SidebarViewController>();
-    ASSERT_NE(sidebar, nullptr);
-    for (int press = 0; press < 4 && !sidebar->IsMenuOpen(); ++press) {
-        auto* button = app.LeadingBarButton();
-        ASSERT_NE(button, nullptr) << app.DescribeTree();
-        app.Click(*button);
-        app.WaitUntil([&] { return sidebar->IsMenuOpen(); }, 90);
-        app.Advance(0.5);
-    }
-    ASSERT_TRUE(sidebar->IsMenuOpen()) << app.Screenshot("menu-not-open").Path();
-    ASSERT_TRUE(app.ClickText(title)) << ::testing::PrintToString(app.TextsOnScreen());
-    ASSERT_TRUE(app.WaitUntil([&] { return sidebar->OpenFraction() == 0; }))
-        << app.Screenshot("menu-not-closed").Path() << " "
-        << ::testing::PrintToString(app.TextsOnScreen());
+    ASSERT_TRUE(app.OpenFromMenu(title)) << app.Screenshot("menu-" + title).Path() << " "
+                                         << ::testing::PrintToString(app.TextsOnScreen());
 }
 
 // The views of type T on screen, in drawing order.

@@ -32,16 +32,6 @@ using SeriesGrid = channels::PosterGridViewController<viewmodels::SeriesListView
 using Episodes = channels::TvSerieChannelEpisodesViewController<viewmodels::EpisodesViewModel>;
 using Player = channels::TavloFullscreenPlayerViewController<player::AppPlayerViewModel>;
 
-// The labels inside `view` that show text and are on screen.
-std::vector<ui::Label*> LabelsIn(const flow::AppDriver& app, const ui::View& view)
-{
-    std::vector<ui::Label*> labels;
-    for (auto* label : app.Views<ui::Label>())
-        if (label->isDescendantOf(&view) && !label->text().empty() && app.IsOnScreen(*label))
-            labels.push_back(label);
-    return labels;
-}
-
 // Every label is drawn: its rectangle holds the light pixels of its glyphs.
 void ExpectLabelsDrawn(const flow::AppDriver& app, const flow::ScreenImage& image,
                        const std::vector<ui::Label*>& labels)
@@ -122,7 +112,7 @@ TEST(SectionsFlowTest, AClickOnALiveGroupOpensItsChannels)
     // The rows fade in.
     app.Advance(1.0);
     const auto groups = app.Screenshot("live-groups");
-    const auto groupLabels = LabelsIn(app, sections->Table());
+    const auto groupLabels = app.LabelsIn(sections->Table());
     // Three groups, each a name over its count.
     EXPECT_EQ(groupLabels.size(), 6u) << ::testing::PrintToString(app.TextsOnScreen());
     ExpectLabelsDrawn(app, groups, groupLabels);
@@ -143,7 +133,7 @@ TEST(SectionsFlowTest, AClickOnALiveGroupOpensItsChannels)
     EXPECT_NE(app.ViewShowing("Channels"), nullptr);
     EXPECT_NE(app.ViewShowing("TV Guide"), nullptr);
     const auto channels = app.Screenshot("live-channels");
-    const auto rowLabels = LabelsIn(app, list->TableView());
+    const auto rowLabels = app.LabelsIn(list->TableView());
     ASSERT_FALSE(rowLabels.empty());
     ExpectLabelsDrawn(app, channels, rowLabels);
     // The group list is gone from the screen; the channel row stands where it was.
@@ -184,7 +174,7 @@ TEST(SectionsFlowTest, ASeriesOpensItsEpisodesAndAClickOnAnEpisodePlaysIt)
     EXPECT_EQ(episodes->title(), "Orbit");
     EXPECT_NE(app.ViewShowing("Season 1"), nullptr);
     const auto list = app.Screenshot("episodes");
-    ExpectLabelsDrawn(app, list, LabelsIn(app, episodes->TableView()));
+    ExpectLabelsDrawn(app, list, app.LabelsIn(episodes->TableView()));
 
     ASSERT_TRUE(app.ClickText("Orbit S01E02"));
     std::shared_ptr<player::AppPlayerViewModel> player;

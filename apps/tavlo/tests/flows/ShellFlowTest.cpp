@@ -25,16 +25,6 @@ using LiveSections = shell::LiveSectionsViewController<viewmodels::KindZeroViewM
 using LiveChannels =
     channels::LiveChannelsParentViewController<viewmodels::LiveChannelsParentViewModel>;
 
-// The labels inside `view` that show text and are on screen.
-std::vector<ui::Label*> LabelsIn(const flow::AppDriver& app, const ui::View& view)
-{
-    std::vector<ui::Label*> labels;
-    for (auto* label : app.Views<ui::Label>())
-        if (label->isDescendantOf(&view) && !label->text().empty() && app.IsOnScreen(*label))
-            labels.push_back(label);
-    return labels;
-}
-
 // Every label is drawn so that it can be read: its rectangle holds glyph pixels that stand out
 // from the background behind them.
 void ExpectLabelsDrawn(const flow::AppDriver& app, const flow::ScreenImage& image,
@@ -82,7 +72,7 @@ TEST(ShellFlowTest, StartsOnTheLandingScreenThenShowsTheDemoInTheSidebar)
     // The rows fade in.
     app.Advance(1.0);
     const auto root = app.Screenshot("sidebar");
-    const auto rows = LabelsIn(app, sections->Table());
+    const auto rows = app.LabelsIn(sections->Table());
     EXPECT_GE(rows.size(), 3u);
     ExpectLabelsDrawn(app, root, rows);
 }
@@ -103,7 +93,7 @@ TEST(ShellFlowTest, AClickOnALiveSectionOpensItsChannels)
     app.Advance(1.0);
     const auto image = app.Screenshot("live-section");
     std::vector<ui::Label*> shown;
-    for (auto* label : LabelsIn(app, channels->view()))
+    for (auto* label : app.LabelsIn(channels->view()))
         if (label->text() == "Tavlo News")
             shown.push_back(label);
     ASSERT_FALSE(shown.empty());
@@ -129,7 +119,7 @@ TEST(ShellFlowTest, TheMenuButtonOpensTheSideMenuWithItsEntriesDrawn)
     app.Advance(1.0);
     auto* menu = app.Controller<Menu>();
     ASSERT_NE(menu, nullptr);
-    const auto entries = LabelsIn(app, menu->view());
+    const auto entries = app.LabelsIn(menu->view());
     // Downloads stay out of the menu while the downloads switch is off.
     std::vector<std::string> titles;
     for (auto* label : entries)
@@ -164,7 +154,7 @@ TEST(ShellFlowTest, AFirstStartShowsWhatIsNewWithItsTexts)
     }));
     app.Advance(1.0);
     auto* whatsNew = app.Controller<shell::WhatsNewViewController>();
-    const auto texts = LabelsIn(app, whatsNew->view());
+    const auto texts = app.LabelsIn(whatsNew->view());
     std::vector<std::string> shown;
     for (auto* label : texts)
         shown.push_back(label->text());
