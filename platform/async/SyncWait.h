@@ -13,7 +13,8 @@ void SyncWaitErased(Task<void> task);
 
 // Runs `task` on the main-thread loop, driving that loop on the calling thread until the task
 // ends, and returns its result (or rethrows its failure). For tests, tools and start-up code
-// only: never call it from inside the loop.
+// only, on the thread that owns the loop: never from inside the loop, and never from a worker
+// thread (which waits with WaitOnThisThread instead).
 inline void SyncWait(Task<void> task)
 {
     detail::SyncWaitErased(std::move(task));

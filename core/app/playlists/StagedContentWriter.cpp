@@ -1,7 +1,7 @@
 #include "core/app/playlists/StagedContentWriter.h"
 
 #include "core/models/OwnerRecordFields.h"
-#include "platform/async/SyncWait.h"
+#include "platform/async/WaitOnThisThread.h"
 
 namespace tavlo::app {
 
@@ -113,7 +113,7 @@ void StagedContentWriter::WriteParts()
         }
         changed_.notify_all();
         try {
-            async::SyncWait(staging_->WriteAsync(std::move(part), token_));
+            async::WaitOnThisThread(staging_->WriteAsync(std::move(part), token_));
         } catch (...) {
             std::lock_guard lock(mutex_);
             failure_ = std::current_exception();
