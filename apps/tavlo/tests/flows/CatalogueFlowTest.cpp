@@ -16,7 +16,6 @@
 #include "app/catalogue/search/SearchParentViewController.h"
 #include "app/channels/player/TavloFullscreenPlayerViewController.h"
 #include "app/shell/settingsforms/SettingsServiceDeskViewController.h"
-#include "app/shell/sidebar/SidebarViewController.h"
 #include "core/app/playlists/PlaylistRepository.h"
 #include "core/app/services/StoredDeskSettings.h"
 #include "core/ingest/RefreshRule.h"
@@ -389,14 +388,7 @@ TEST_F(CatalogueFlowTest, ATicketTheDeskRefusesKeepsTheFormAndItsText)
         << "desk-token";
 
     // Settings, from the side menu; the support row opens the form.
-    auto* sidebar = app_.Controller<shell::SidebarViewController>();
-    ASSERT_NE(sidebar, nullptr);
-    auto* menuButton = app_.LeadingBarButton();
-    ASSERT_NE(menuButton, nullptr) << app_.DescribeTree();
-    app_.Click(*menuButton);
-    ASSERT_TRUE(app_.WaitUntil([&] { return sidebar->IsMenuOpen(); }));
-    app_.Advance(0.5);
-    ASSERT_TRUE(Tap("Settings")) << ::testing::PrintToString(app_.TextsOnScreen());
+    ASSERT_TRUE(app_.OpenFromMenu("Settings")) << ::testing::PrintToString(app_.TextsOnScreen());
     ASSERT_TRUE(app_.WaitUntil([&] { return app_.ViewShowing("Contact Support") != nullptr; }))
         << ::testing::PrintToString(app_.TextsOnScreen());
     app_.Advance(0.5);
