@@ -1,5 +1,7 @@
 #include "core/ingest/detail/AttributeScanner.h"
 
+#include "core/ingest/detail/ByteSearch.h"
+
 namespace tavlo::ingest::detail {
 
 namespace {
@@ -52,8 +54,8 @@ std::optional<AttributeMatch> FindAttribute(std::string_view section, std::size_
         match.Name = section.substr(i, nameEnd - i);
         const char quote = v < size ? section[v] : '\0';
         if (quote == '"' || quote == '\'') {
-            const auto close = section.find(quote, v + 1);
-            if (close != std::string_view::npos) {
+            const auto close = FindByte(section.data(), v + 1, size, quote);
+            if (close != size) {
                 match.Value = section.substr(v + 1, close - v - 1);
                 match.End = close + 1;
                 return match;

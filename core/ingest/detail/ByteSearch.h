@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace tavlo::ingest::detail {
+
+// Where the first of two bytes is in `text[from, size)`, or `size` when neither is there.
+// Sixteen bytes at a time where the processor allows, and inline: the line loop and the entry
+// line's scans call this for short distances, where a library call costs more than the search.
+inline std::size_t FindEitherByte(const char* text, std::size_t from, std::size_t size, char a,
+                                  char b)
+{
+    std::size_t i = from;
+#ifdef __SSE2__
+    const __m128i first = _mm_set1_epi8(a);
+    const __m128i second = _mm_set1_epi8(b);
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const int mask = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second)));
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; i < size; ++i)
+        if (text[i] == a || text[i] == b)
+            return i;
+    return size;
+}
+
+inline std::size_t FindByte(const char* text, std::size_t from, std::size_t size, char c)
+{
+    return FindEitherByte(text, from, size, c, c);
+}
+
+} // namespace tavlo::ingest::detail
