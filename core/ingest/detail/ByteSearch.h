@@ -37,4 +37,22 @@ inline std::size_t FindByte(const char* text, std::size_t from, std::size_t size
     return FindEitherByte(text, from, size, c, c);
 }
 
+// Where the first byte outside ASCII (high bit set) is in `text[from, size)`, or `size`.
+inline std::size_t FindNonAscii(const char* text, std::size_t from, std::size_t size)
+{
+    std::size_t i = from;
+#ifdef __SSE2__
+    for (; i + 16 <= size; i += 16) {
+        const int mask =
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)));
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    for (; i < size; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return i;
+    return size;
+}
+
 } // namespace tavlo::ingest::detail

@@ -1,7 +1,6 @@
 #include "core/ingest/detail/PlaylistMarkers.h"
 
 #include "core/ingest/detail/Text.h"
-#include "platform/base/AsciiText.h"
 
 #include <string>
 
@@ -19,6 +18,21 @@ std::size_t SpacesAfterHash(std::string_view line)
     return n - 1;
 }
 
+// Compares with a marker (upper case) without regard to case: a letter of the marker matches
+// itself and its lower-case form, any other byte only itself. Setting bit 5 of both sides at
+// the letters alone does exactly that, and runs for every line that starts with '#'.
+bool EqualsMarker(std::string_view text, std::string_view marker)
+{
+    if (text.size() != marker.size())
+        return false;
+    for (std::size_t i = 0; i < marker.size(); ++i) {
+        const char fold = marker[i] >= 'A' && marker[i] <= 'Z' ? 0x20 : 0;
+        if ((text[i] | fold) != (marker[i] | fold))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool StartsWithMarker(std::string_view line, std::string_view marker, MarkerCase markerCase)
@@ -29,7 +43,7 @@ bool StartsWithMarker(std::string_view line, std::string_view marker, MarkerCase
     const auto bare = marker.substr(1);
     if (markerCase == MarkerCase::Sensitive)
         return rest.substr(0, bare.size()) == bare;
-    return base::StartsWithIgnoringAsciiCase(rest, bare);
+    return rest.size() >= bare.size() && EqualsMarker(rest.substr(0, bare.size()), bare);
 }
 
 std::string_view WithoutSpaceAfterHash(std::string_view line, std::string& buffer)
@@ -59,7 +73,7 @@ std::size_t Find(std::string_view text, std::string_view marker, std::size_t fro
         i = text.find('#', i);
         if (i == std::string_view::npos || i + marker.size() > text.size())
             return std::string_view::npos;
-        if (base::EqualsIgnoringAsciiCase(text.substr(i, marker.size()), marker))
+        if (EqualsMarker(text.substr(i, marker.size()), marker))
             return i;
     }
     return std::string_view::npos;
