@@ -9,6 +9,9 @@
 #include "core/ingest/detail/Text.h"
 #include "platform/async/RunOn.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tavlo::ingest {
 
 namespace {
@@ -48,22 +51,36 @@ OptionalText Present(std::string_view value)
     return trimmed;
 }
 
-// Which of the known attributes the name is, regardless of case; the number of names when none.
+// Whether the attribute name is the known (lower-case) one, regardless of case. Names hold
+// letters, digits and `_.:-` only (see FindAttribute), the known ones lower-case letters and
+// '-': setting bit 5 lowers a letter and turns no other name character into a letter or '-',
+// so one OR per byte compares without regard to case, eight bytes at a time.
+bool IsName(std::string_view name, std::string_view known)
+{
+    if (name.size() != known.size())
+        return false;
+    constexpr std::uint64_t kLower = 0x2020202020202020ull;
+    auto load = [](const char* p, std::size_t n) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, n);
+        return word;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8)
+        if ((load(name.data() + i, 8) | kLower) != load(known.data() + i, 8))
+            return false;
+    const auto rest = name.size() - i;
+    return rest == 0 || (load(name.data() + i, rest) | (kLower >> (8 * (8 - rest)))) ==
+                            load(known.data() + i, rest);
+}
+
+// Which of the known attributes the name is; the number of names when none.
 std::size_t KnownAttribute(std::string_view name)
 {
     const auto& names = AttributePlaylistParser::kAttributeNames;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (name.size() != names[i].size())
-            continue;
-        // Names hold letters, digits and `_.:-` only (see FindAttribute), and the known ones
-        // lower-case letters and '-': setting bit 5 lowers a letter and turns no other name
-        // character into a letter or '-', so one OR per byte compares without regard to case.
-        bool same = true;
-        for (std::size_t j = 0; j < name.size() && same; ++j)
-            same = static_cast<char>(name[j] | 0x20) == names[i][j];
-        if (same)
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (IsName(name, names[i]))
             return i;
-    }
     return names.size();
 }
 
@@ -91,40 +108,63 @@ void ReadAttributes(std::string_view section, Attributes& attributes)
     }
 }
 
-// A text of the entry being read, present or absent. Its storage is kept from entry to entry:
-// the line it comes from is gone once the address line is read.
-class PendingText {
+// The entry being read, written straight into its place in the batch. That place holds an
+// entry of an earlier batch, so whether a text is present is kept here until the address line
+// completes the entry.
+class PendingEntry {
 public:
-    void Set(OptionalText value)
+    enum Text { kName, kTag, kDisplayName, kExtra, kTextCount };
+
+    explicit PendingEntry(detail::EntryBatch& batch) : batch_(batch), entry_(&batch.Next()) {}
+
+    void Set(Text text, OptionalText value)
     {
-        present_ = value.has_value();
+        present_[text] = value.has_value();
         if (value)
-            text_.assign(*value);
+            detail::SetText(Field(text), value);
     }
-    void Clear() { present_ = false; }
-    OptionalText Get() const { return present_ ? OptionalText(text_) : std::nullopt; }
-    bool IsPresent() const { return present_; }
-    bool IsAbsentOrEmpty() const { return !present_ || text_.empty(); }
+    OptionalText Get(Text text) const
+    {
+        return present_[text] ? OptionalText(*Field(text)) : std::nullopt;
+    }
+    bool IsPresent(Text text) const { return present_[text]; }
+    bool IsAbsentOrEmpty(Text text) const { return !present_[text] || Field(text)->empty(); }
+    void Clear() { present_ = {}; }
+
+    // Completes the entry with its address and group and hands it to the batch.
+    void Commit(std::string_view url, std::int32_t groupId, std::int32_t index)
+    {
+        if (!present_[kTag])
+            Set(kTag, detail::kDefaultTag);
+        for (std::size_t text = 0; text < kTextCount; ++text)
+            if (!present_[text])
+                Field(static_cast<Text>(text)).reset();
+        detail::SetText(entry_->Url, url);
+        entry_->GroupId = groupId;
+        entry_->Index = index;
+        batch_.Commit();
+        entry_ = &batch_.Next();
+        Clear();
+    }
 
 private:
-    bool present_ = false;
-    std::string text_;
-};
-
-// What the entry lines so far said about the next entry.
-struct PendingEntry {
-    PendingText Name;
-    PendingText Tag;
-    PendingText DisplayName;
-    PendingText Extra;
-
-    void Clear()
+    std::optional<std::string>& Field(Text text) const
     {
-        Name.Clear();
-        Tag.Clear();
-        DisplayName.Clear();
-        Extra.Clear();
+        switch (text) {
+        case kName:
+            return entry_->Name;
+        case kTag:
+            return entry_->Tag;
+        case kDisplayName:
+            return entry_->DisplayName;
+        default:
+            return entry_->Extra;
+        }
     }
+
+    detail::EntryBatch& batch_;
+    ParsedChannel* entry_;
+    std::array<bool, kTextCount> present_{};
 };
 
 // Looks group names up by view, without making a string of each entry's group name.
@@ -193,7 +233,8 @@ void AttributePlaylistParser::Parse(std::istream& stream, PlaylistSink& sink,
 
     detail::PlaylistLines lines(stream, MarkerCase::Insensitive, report);
     detail::EntryBatch batch(sink, kBatchSize);
-    PendingEntry pending;
+    PendingEntry pending(batch);
+    using enum PendingEntry::Text;
     while (const auto line = lines.Next()) {
         if (line->Kind == detail::PlaylistLines::LineKind::Entry) {
             if (line->Fragments != 1) {
@@ -211,13 +252,13 @@ void AttributePlaylistParser::Parse(std::istream& stream, PlaylistSink& sink,
             const auto& values = attributes.values;
 
             if (attributes.found[0])
-                pending.Tag.Set(values[0] ? values[0] : detail::kDefaultTag);
+                pending.Set(kTag, values[0] ? values[0] : detail::kDefaultTag);
             if (attributes.found[1]) {
-                pending.DisplayName.Set(values[1] ? values[1] : title);
-                pending.Name.Set(values[1] ? values[1] : title);
+                pending.Set(kDisplayName, values[1] ? values[1] : title);
+                pending.Set(kName, values[1] ? values[1] : title);
             }
             if (attributes.found[2])
-                pending.Extra.Set(values[2]);
+                pending.Set(kExtra, values[2]);
             if (attributes.found[3]) {
                 // Without a value the entry stays in the current group (or the default one).
                 if (values[3])
@@ -225,36 +266,26 @@ void AttributePlaylistParser::Parse(std::istream& stream, PlaylistSink& sink,
                 else if (!current)
                     select(kDefaultGroupName);
             }
-            if (pending.Name.IsAbsentOrEmpty()) {
-                pending.DisplayName.Set(title);
-                pending.Name.Set(title);
+            if (pending.IsAbsentOrEmpty(kName)) {
+                pending.Set(kDisplayName, title);
+                pending.Set(kName, title);
             }
-            if (pending.Tag.Get() == pending.Name.Get())
-                pending.DisplayName.Set(title);
+            if (pending.Get(kTag) == pending.Get(kName))
+                pending.Set(kDisplayName, title);
             continue;
         }
-        if (pending.Name.IsAbsentOrEmpty()) {
+        if (pending.IsAbsentOrEmpty(kName)) {
             lines.Skip("address line without a named entry line before it");
             pending.Clear();
             continue;
         }
         if (!current)
             select(kDefaultGroupName);
-        auto& entry = batch.Next();
-        entry.GroupId = current->Id;
-        entry.Index = current->NextIndex++;
-        detail::SetText(entry.Url, line->Text);
-        detail::SetText(entry.Name, pending.Name.Get());
-        detail::SetText(entry.DisplayName, pending.DisplayName.Get());
-        detail::SetText(entry.Tag, pending.Tag.IsPresent() ? pending.Tag.Get()
-                                                           : OptionalText(detail::kDefaultTag));
-        detail::SetText(entry.Extra, pending.Extra.Get());
-        batch.Commit();
-        pending.Clear();
+        pending.Commit(line->Text, current->Id, current->NextIndex++);
     }
     batch.Flush();
     lines.Finish();
-    if (pending.Name.IsPresent())
+    if (pending.IsPresent(kName))
         lines.Skip("entry line without an address at the end");
 }
 

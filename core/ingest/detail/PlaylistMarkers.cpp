@@ -2,6 +2,9 @@
 
 #include "core/ingest/detail/Text.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace tavlo::ingest::detail {
@@ -18,16 +21,25 @@ std::size_t SpacesAfterHash(std::string_view line)
     return n - 1;
 }
 
-// Compares with a marker (upper case) without regard to case: a letter of the marker matches
-// itself and its lower-case form, any other byte only itself. Setting bit 5 of both sides at
-// the letters alone does exactly that, and runs for every line that starts with '#'.
+// Compares with a marker (ASCII, letters in upper case) without regard to case: a letter of
+// the marker matches itself and its lower-case form, any other byte only itself. Setting bit 5
+// of both sides at the marker's letters does exactly that, eight bytes at a time: this runs
+// for every line that starts with '#'.
 bool EqualsMarker(std::string_view text, std::string_view marker)
 {
     if (text.size() != marker.size())
         return false;
-    for (std::size_t i = 0; i < marker.size(); ++i) {
-        const char fold = marker[i] >= 'A' && marker[i] <= 'Z' ? 0x20 : 0;
-        if ((text[i] | fold) != (marker[i] | fold))
+    for (std::size_t i = 0; i < marker.size(); i += 8) {
+        const auto n = std::min<std::size_t>(8, marker.size() - i);
+        std::uint64_t t = 0;
+        std::uint64_t m = 0;
+        std::memcpy(&t, text.data() + i, n);
+        std::memcpy(&m, marker.data() + i, n);
+        // 0x20 in each byte of the marker from 'A' to 'Z'; bytes below 0x80 carry into no other.
+        const auto fold =
+            ((m + 0x3F3F3F3F3F3F3F3Full) & ~(m + 0x2525252525252525ull) & 0x8080808080808080ull) >>
+            2;
+        if ((t | fold) != (m | fold))
             return false;
     }
     return true;
