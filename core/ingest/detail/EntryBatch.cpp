@@ -52,8 +52,11 @@ void SetText(std::optional<std::string>& target, std::optional<std::string_view>
     }
     if (!target || (target->capacity() > kKeptCapacity && value->size() <= kKeptCapacity))
         target.emplace(*value);
-    else
-        target->assign(*value);
+    else {
+        // Cheaper than assign, which has to allow for a value inside the target itself.
+        target->clear();
+        target->append(value->data(), value->size());
+    }
 }
 
 } // namespace tavlo::ingest::detail

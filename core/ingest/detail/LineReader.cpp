@@ -64,8 +64,8 @@ std::optional<std::string_view> LineReader::Next()
         any = true;
         const char* start = buffer_.data() + begin_;
         const std::size_t available = end_ - begin_;
-        // One pass for both line ends instead of one search for each.
-        const std::size_t length = FindEitherByte(start, 0, available, '\n', '\r');
+        const auto lineEnd = FindLineEnd(start, available);
+        const std::size_t length = lineEnd.Length;
         if (length == available) {
             // No line end in the buffer: keep what there is and read on.
             if (!overlong && long_.size() + length <= kMaxLineLength)
@@ -92,14 +92,11 @@ std::optional<std::string_view> LineReader::Next()
             overlong = false;
             continue;
         }
-        std::string_view line;
-        if (long_.empty()) {
-            line = std::string_view(start, length);
-        } else {
-            long_.append(start, length);
-            line = long_;
-        }
-        return ToUtf8(line, decodedBuffer_, decoded_);
+        if (long_.empty())
+            return ToUtf8(std::string_view(start, length), decodedBuffer_, decoded_,
+                          lineEnd.FirstNonAscii);
+        long_.append(start, length);
+        return ToUtf8(long_, decodedBuffer_, decoded_);
     }
     if (stream_.bad())
         throw std::ios_base::failure("the playlist stream failed while reading");

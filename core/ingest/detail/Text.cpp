@@ -109,10 +109,12 @@ bool IsValidUtf8(std::string_view text)
     }
 }
 
-std::string_view ToUtf8(std::string_view text, std::string& buffer, bool& decoded)
+std::string_view ToUtf8(std::string_view text, std::string& buffer, bool& decoded,
+                        std::size_t asciiPrefix)
 {
     decoded = false;
-    if (IsValidUtf8(text))
+    // ASCII bytes stand alone in UTF-8: the text is valid when the rest after them is.
+    if (asciiPrefix >= text.size() || IsValidUtf8(text.substr(asciiPrefix)))
         return text;
     decoded = true;
     buffer.clear();
