@@ -29,6 +29,9 @@ bool EqualsMarker(std::string_view text, std::string_view marker)
 {
     if (text.size() != marker.size())
         return false;
+    // Most playlists write markers as they are spelt.
+    if (text == marker)
+        return true;
     for (std::size_t i = 0; i < marker.size(); i += 8) {
         const auto n = std::min<std::size_t>(8, marker.size() - i);
         std::uint64_t t = 0;

@@ -37,13 +37,8 @@ void AppendUtf8(std::string& out, char32_t cp)
 
 } // namespace
 
-std::string_view Trim(std::string_view text)
+std::string_view TrimEnds(std::string_view text)
 {
-    // Most texts have nothing to remove: a look at both ends tells.
-    if (!text.empty() && !IsSpace(static_cast<unsigned char>(text.front())) &&
-        text.front() != '\xC2' && !IsSpace(static_cast<unsigned char>(text.back())) &&
-        text.back() != '\xA0')
-        return text;
     std::size_t begin = 0;
     std::size_t end = text.size();
     for (;;) {
