@@ -51,27 +51,42 @@ OptionalText Present(std::string_view value)
     return trimmed;
 }
 
+// Whether `size` bytes at `name` and `known` match when bit 5 of every byte of the name is set,
+// compared as one word.
+template <typename Word> bool FoldedWordEquals(const char* name, const char* known)
+{
+    Word a;
+    Word b;
+    std::memcpy(&a, name, sizeof a);
+    std::memcpy(&b, known, sizeof b);
+    return (a | static_cast<Word>(0x2020202020202020ull)) == b;
+}
+
 // Whether the attribute name is the known (lower-case) one, regardless of case. Names hold
 // letters, digits and `_.:-` only (see FindAttribute), the known ones lower-case letters and
 // '-': setting bit 5 lowers a letter and turns no other name character into a letter or '-',
-// so one OR per byte compares without regard to case, eight bytes at a time.
+// so one OR per byte compares without regard to case; whole words are compared at once, the
+// last one overlapping the one before.
 bool IsName(std::string_view name, std::string_view known)
 {
-    if (name.size() != known.size())
+    const auto size = name.size();
+    if (size != known.size())
         return false;
-    constexpr std::uint64_t kLower = 0x2020202020202020ull;
-    auto load = [](const char* p, std::size_t n) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, n);
-        return word;
-    };
-    std::size_t i = 0;
-    for (; i + 8 <= name.size(); i += 8)
-        if ((load(name.data() + i, 8) | kLower) != load(known.data() + i, 8))
+    const char* a = name.data();
+    const char* b = known.data();
+    if (size >= 8) {
+        for (std::size_t i = 0; i + 8 < size; i += 8)
+            if (!FoldedWordEquals<std::uint64_t>(a + i, b + i))
+                return false;
+        return FoldedWordEquals<std::uint64_t>(a + size - 8, b + size - 8);
+    }
+    if (size >= 4)
+        return FoldedWordEquals<std::uint32_t>(a, b) &&
+               FoldedWordEquals<std::uint32_t>(a + size - 4, b + size - 4);
+    for (std::size_t i = 0; i < size; ++i)
+        if (static_cast<char>(a[i] | 0x20) != b[i])
             return false;
-    const auto rest = name.size() - i;
-    return rest == 0 || (load(name.data() + i, rest) | (kLower >> (8 * (8 - rest)))) ==
-                            load(known.data() + i, rest);
+    return true;
 }
 
 // Which of the known attributes the name is; the number of names when none.
