@@ -51,8 +51,7 @@ OptionalText Present(std::string_view value)
     return trimmed;
 }
 
-// Whether `size` bytes at `name` and `known` match when bit 5 of every byte of the name is set,
-// compared as one word.
+// Whether the word at `name`, with bit 5 of every byte set, equals the word at `known`.
 template <typename Word> bool FoldedWordEquals(const char* name, const char* known)
 {
     Word a;
@@ -128,32 +127,33 @@ void ReadAttributes(std::string_view section, Attributes& attributes)
 // completes the entry.
 class PendingEntry {
 public:
-    enum Text { kName, kTag, kDisplayName, kExtra, kTextCount };
+    enum class Text { Name, Tag, DisplayName, Extra };
+    static constexpr std::size_t kTextCount = 4;
 
     explicit PendingEntry(detail::EntryBatch& batch) : batch_(batch), entry_(&batch.Next()) {}
 
     void Set(Text text, OptionalText value)
     {
-        present_[text] = value.has_value();
+        present_[Slot(text)] = value.has_value();
         if (value)
             detail::SetText(Field(text), value);
     }
     OptionalText Get(Text text) const
     {
-        return present_[text] ? OptionalText(*Field(text)) : std::nullopt;
+        return present_[Slot(text)] ? OptionalText(*Field(text)) : std::nullopt;
     }
-    bool IsPresent(Text text) const { return present_[text]; }
-    bool IsAbsentOrEmpty(Text text) const { return !present_[text] || Field(text)->empty(); }
+    bool IsPresent(Text text) const { return present_[Slot(text)]; }
+    bool IsAbsentOrEmpty(Text text) const { return !IsPresent(text) || Field(text)->empty(); }
     void Clear() { present_ = {}; }
 
     // Completes the entry with its address and group and hands it to the batch.
     void Commit(std::string_view url, std::int32_t groupId, std::int32_t index)
     {
-        if (!present_[kTag])
-            Set(kTag, detail::kDefaultTag);
-        for (std::size_t text = 0; text < kTextCount; ++text)
-            if (!present_[text])
-                Field(static_cast<Text>(text)).reset();
+        if (!IsPresent(Text::Tag))
+            Set(Text::Tag, detail::kDefaultTag);
+        for (auto text : {Text::Name, Text::Tag, Text::DisplayName, Text::Extra})
+            if (!IsPresent(text))
+                Field(text).reset();
         detail::SetText(entry_->Url, url);
         entry_->GroupId = groupId;
         entry_->Index = index;
@@ -163,18 +163,21 @@ public:
     }
 
 private:
+    static std::size_t Slot(Text text) { return static_cast<std::size_t>(text); }
+
     std::optional<std::string>& Field(Text text) const
     {
         switch (text) {
-        case kName:
+        case Text::Name:
             return entry_->Name;
-        case kTag:
+        case Text::Tag:
             return entry_->Tag;
-        case kDisplayName:
+        case Text::DisplayName:
             return entry_->DisplayName;
-        default:
-            return entry_->Extra;
+        case Text::Extra:
+            break;
         }
+        return entry_->Extra;
     }
 
     detail::EntryBatch& batch_;
@@ -249,7 +252,7 @@ void AttributePlaylistParser::Parse(std::istream& stream, PlaylistSink& sink,
     detail::PlaylistLines lines(stream, MarkerCase::Insensitive, report);
     detail::EntryBatch batch(sink, kBatchSize);
     PendingEntry pending(batch);
-    using enum PendingEntry::Text;
+    using Text = PendingEntry::Text;
     while (const auto line = lines.Next()) {
         if (line->Kind == detail::PlaylistLines::LineKind::Entry) {
             if (line->Fragments != 1) {
@@ -267,13 +270,13 @@ void AttributePlaylistParser::Parse(std::istream& stream, PlaylistSink& sink,
             const auto& values = attributes.values;
 
             if (attributes.found[0])
-                pending.Set(kTag, values[0] ? values[0] : detail::kDefaultTag);
+                pending.Set(Text::Tag, values[0] ? values[0] : detail::kDefaultTag);
             if (attributes.found[1]) {
-                pending.Set(kDisplayName, values[1] ? values[1] : title);
-                pending.Set(kName, values[1] ? values[1] : title);
+                pending.Set(Text::DisplayName, values[1] ? values[1] : title);
+                pending.Set(Text::Name, values[1] ? values[1] : title);
             }
             if (attributes.found[2])
-                pending.Set(kExtra, values[2]);
+                pending.Set(Text::Extra, values[2]);
             if (attributes.found[3]) {
                 // Without a value the entry stays in the current group (or the default one).
                 if (values[3])
@@ -281,15 +284,15 @@ void AttributePlaylistParser::Parse(std::istream& stream, PlaylistSink& sink,
                 else if (!current)
                     select(kDefaultGroupName);
             }
-            if (pending.IsAbsentOrEmpty(kName)) {
-                pending.Set(kDisplayName, title);
-                pending.Set(kName, title);
+            if (pending.IsAbsentOrEmpty(Text::Name)) {
+                pending.Set(Text::DisplayName, title);
+                pending.Set(Text::Name, title);
             }
-            if (pending.Get(kTag) == pending.Get(kName))
-                pending.Set(kDisplayName, title);
+            if (pending.Get(Text::Tag) == pending.Get(Text::Name))
+                pending.Set(Text::DisplayName, title);
             continue;
         }
-        if (pending.IsAbsentOrEmpty(kName)) {
+        if (pending.IsAbsentOrEmpty(Text::Name)) {
             lines.Skip("address line without a named entry line before it");
             pending.Clear();
             continue;
@@ -300,7 +303,7 @@ void AttributePlaylistParser::Parse(std::istream& stream, PlaylistSink& sink,
     }
     batch.Flush();
     lines.Finish();
-    if (pending.IsPresent(kName))
+    if (pending.IsPresent(Text::Name))
         lines.Skip("entry line without an address at the end");
 }
 
