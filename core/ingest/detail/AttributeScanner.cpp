@@ -1,23 +1,54 @@
 #include "core/ingest/detail/AttributeScanner.h"
 
+#include "core/ingest/detail/ByteSearch.h"
+
+#include <array>
+
 namespace tavlo::ingest::detail {
 
 namespace {
 
-// White space as the expression's \s reads it (ASCII only).
+// The classes of a byte the scanner asks about, looked up in one table: the name scan runs
+// over every attribute name of every entry line.
+enum CharacterClass : unsigned char { kSpace = 1, kLetter = 2, kNameCharacter = 4 };
+
+constexpr std::array<unsigned char, 256> MakeClasses()
+{
+    std::array<unsigned char, 256> classes{};
+    // White space as the expression's \s reads it (ASCII only).
+    for (int c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        classes[static_cast<unsigned char>(c)] |= kSpace;
+    for (int c = 0; c < 26; ++c) {
+        classes['A' + c] |= kLetter | kNameCharacter;
+        classes['a' + c] |= kLetter | kNameCharacter;
+    }
+    for (int c = '0'; c <= '9'; ++c)
+        classes[static_cast<unsigned char>(c)] |= kNameCharacter;
+    for (int c : {'_', '.', ':', '-'})
+        classes[static_cast<unsigned char>(c)] |= kNameCharacter;
+    return classes;
+}
+
+constexpr auto kClasses = MakeClasses();
+
+bool Is(char c, CharacterClass characterClass)
+{
+    return (kClasses[static_cast<unsigned char>(c)] & characterClass) != 0;
+}
+
 bool IsSpace(char c)
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    return Is(c, kSpace);
 }
 
 bool IsLetter(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return Is(c, kLetter);
 }
 
 bool IsNameCharacter(char c)
 {
-    return IsLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == ':' || c == '-';
+    return Is(c, kNameCharacter);
 }
 
 std::size_t SkipSpace(std::string_view text, std::size_t i)
@@ -52,8 +83,8 @@ std::optional<AttributeMatch> FindAttribute(std::string_view section, std::size_
         match.Name = section.substr(i, nameEnd - i);
         const char quote = v < size ? section[v] : '\0';
         if (quote == '"' || quote == '\'') {
-            const auto close = section.find(quote, v + 1);
-            if (close != std::string_view::npos) {
+            const auto close = FindByte(section.data(), v + 1, size, quote);
+            if (close != size) {
                 match.Value = section.substr(v + 1, close - v - 1);
                 match.End = close + 1;
                 return match;

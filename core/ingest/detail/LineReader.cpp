@@ -1,41 +1,16 @@
 #include "core/ingest/detail/LineReader.h"
 
+#include "core/ingest/detail/ByteSearch.h"
 #include "core/ingest/detail/Text.h"
 
 #include <cstring>
 #include <istream>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace tavlo::ingest::detail {
 
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
-
-// Where the first CR or LF is, or `size` when there is none: one pass over the text instead of
-// one memchr for each of the two, sixteen bytes at a time where the processor allows.
-std::size_t FindLineEnd(const char* text, std::size_t size)
-{
-    std::size_t i = 0;
-#ifdef __SSE2__
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    for (; i + 16 <= size; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        const int mask =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)));
-        if (mask != 0)
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-    }
-#endif
-    for (; i < size; ++i)
-        if (text[i] == '\n' || text[i] == '\r')
-            return i;
-    return size;
-}
 
 } // namespace
 
@@ -89,7 +64,8 @@ std::optional<std::string_view> LineReader::Next()
         any = true;
         const char* start = buffer_.data() + begin_;
         const std::size_t available = end_ - begin_;
-        const std::size_t length = FindLineEnd(start, available);
+        const auto lineEnd = FindLineEnd(start, available);
+        const std::size_t length = lineEnd.Length;
         if (length == available) {
             // No line end in the buffer: keep what there is and read on.
             if (!overlong && long_.size() + length <= kMaxLineLength)
@@ -116,14 +92,11 @@ std::optional<std::string_view> LineReader::Next()
             overlong = false;
             continue;
         }
-        std::string_view line;
-        if (long_.empty()) {
-            line = std::string_view(start, length);
-        } else {
-            long_.append(start, length);
-            line = long_;
-        }
-        return ToUtf8(line, decodedBuffer_, decoded_);
+        if (long_.empty())
+            return ToUtf8(std::string_view(start, length), decodedBuffer_, decoded_,
+                          lineEnd.FirstNonAscii);
+        long_.append(start, length);
+        return ToUtf8(long_, decodedBuffer_, decoded_);
     }
     if (stream_.bad())
         throw std::ios_base::failure("the playlist stream failed while reading");

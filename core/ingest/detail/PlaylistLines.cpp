@@ -18,8 +18,7 @@ std::optional<PlaylistLines::Line> PlaylistLines::Next()
             continue;
         if (line[0] != '#')
             return Line{LineKind::Address, line, 0};
-        if (StartsWithMarker(line, kHeaderMarker, markerCase_))
-            continue;
+        // The header and the other directives are passed over alike.
         if (!StartsWithMarker(line, kEntryMarker, markerCase_))
             continue;
         const auto split =

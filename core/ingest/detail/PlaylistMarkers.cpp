@@ -1,8 +1,10 @@
 #include "core/ingest/detail/PlaylistMarkers.h"
 
 #include "core/ingest/detail/Text.h"
-#include "platform/base/AsciiText.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace tavlo::ingest::detail {
@@ -19,6 +21,33 @@ std::size_t SpacesAfterHash(std::string_view line)
     return n - 1;
 }
 
+// Compares with a marker (ASCII, letters in upper case) without regard to case: a letter of
+// the marker matches itself and its lower-case form, any other byte only itself. Setting bit 5
+// of both sides at the marker's letters does exactly that, eight bytes at a time: this runs
+// for every line that starts with '#'.
+bool EqualsMarker(std::string_view text, std::string_view marker)
+{
+    if (text.size() != marker.size())
+        return false;
+    // Most playlists write markers as they are spelt.
+    if (text == marker)
+        return true;
+    for (std::size_t i = 0; i < marker.size(); i += 8) {
+        const auto n = std::min<std::size_t>(8, marker.size() - i);
+        std::uint64_t t = 0;
+        std::uint64_t m = 0;
+        std::memcpy(&t, text.data() + i, n);
+        std::memcpy(&m, marker.data() + i, n);
+        // 0x20 in each byte of the marker from 'A' to 'Z'; bytes below 0x80 carry into no other.
+        const auto fold =
+            ((m + 0x3F3F3F3F3F3F3F3Full) & ~(m + 0x2525252525252525ull) & 0x8080808080808080ull) >>
+            2;
+        if ((t | fold) != (m | fold))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool StartsWithMarker(std::string_view line, std::string_view marker, MarkerCase markerCase)
@@ -29,7 +58,7 @@ bool StartsWithMarker(std::string_view line, std::string_view marker, MarkerCase
     const auto bare = marker.substr(1);
     if (markerCase == MarkerCase::Sensitive)
         return rest.substr(0, bare.size()) == bare;
-    return base::StartsWithIgnoringAsciiCase(rest, bare);
+    return rest.size() >= bare.size() && EqualsMarker(rest.substr(0, bare.size()), bare);
 }
 
 std::string_view WithoutSpaceAfterHash(std::string_view line, std::string& buffer)
@@ -59,7 +88,7 @@ std::size_t Find(std::string_view text, std::string_view marker, std::size_t fro
         i = text.find('#', i);
         if (i == std::string_view::npos || i + marker.size() > text.size())
             return std::string_view::npos;
-        if (base::EqualsIgnoringAsciiCase(text.substr(i, marker.size()), marker))
+        if (EqualsMarker(text.substr(i, marker.size()), marker))
             return i;
     }
     return std::string_view::npos;

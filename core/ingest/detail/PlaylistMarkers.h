@@ -5,8 +5,8 @@
 
 namespace tavlo::ingest::detail {
 
-// The extended-M3U header and entry markers, shared by both playlist parsers.
-inline constexpr std::string_view kHeaderMarker = "#EXTM3U";
+// The extended-M3U entry marker, shared by both playlist parsers. Markers are ASCII
+// with their letters in upper case (the case-insensitive comparison relies on it).
 inline constexpr std::string_view kEntryMarker = "#EXTINF:";
 // The tag of an entry whose playlist gives none.
 inline constexpr std::string_view kDefaultTag = "";

@@ -1,5 +1,7 @@
 #include "core/ingest/detail/Text.h"
 
+#include "core/ingest/detail/ByteSearch.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -35,7 +37,7 @@ void AppendUtf8(std::string& out, char32_t cp)
 
 } // namespace
 
-std::string_view Trim(std::string_view text)
+std::string_view TrimEnds(std::string_view text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -61,29 +63,24 @@ std::string_view Trim(std::string_view text)
 bool IsValidUtf8(std::string_view text)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        // Eight ASCII bytes at a time: most of a playlist is ASCII.
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull)
-                break;
-            p += 8;
-        }
-        if (p == end)
-            break;
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    for (;;) {
+        // Most of a playlist is ASCII: jump to the next byte that is not, sixteen at a time.
+        i = FindNonAscii(text.data(), i, size);
+        if (i == size)
+            return true;
+        const unsigned char c = p[i];
+        // Two-byte sequences (Latin letters) first: the common case outside ASCII.
+        if (c >= 0xC2 && c <= 0xDF) {
+            if (size - i < 2 || (p[i + 1] & 0xC0) != 0x80)
+                return false;
+            i += 2;
             continue;
         }
-        int length = 0;
+        std::size_t length = 0;
         char32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
+        if (c >= 0xE0 && c <= 0xEF) {
             length = 3;
             cp = c & 0x0F;
         } else if (c >= 0xF0 && c <= 0xF4) {
@@ -92,26 +89,27 @@ bool IsValidUtf8(std::string_view text)
         } else {
             return false;
         }
-        if (end - p < length)
+        if (size - i < length)
             return false;
-        for (int i = 1; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
                 return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
+            cp = (cp << 6) | (p[i + k] & 0x3F);
         }
         // Overlong forms, surrogates and values past U+10FFFF.
         if ((length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000) || cp > 0x10FFFF ||
             (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
-        p += length;
+        i += length;
     }
-    return true;
 }
 
-std::string_view ToUtf8(std::string_view text, std::string& buffer, bool& decoded)
+std::string_view ToUtf8(std::string_view text, std::string& buffer, bool& decoded,
+                        std::size_t asciiPrefix)
 {
     decoded = false;
-    if (IsValidUtf8(text))
+    // ASCII bytes stand alone in UTF-8: the text is valid when the rest after them is.
+    if (asciiPrefix >= text.size() || IsValidUtf8(text.substr(asciiPrefix)))
         return text;
     decoded = true;
     buffer.clear();

@@ -85,7 +85,69 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"lower-case and spaced markers", "# extm3u\n#extinf:-1 tvg-name=\"a\",b\nhttp://x\n",
              "[0 Channels]\n  http://x|a|a||<none>|0\n"},
         Case{"an entry without an address at the end is not kept",
-             "#EXTINF:-1 group-title=\"G\",A\n", "[0 G]\n"}));
+             "#EXTINF:-1 group-title=\"G\",A\n", "[0 G]\n"},
+        Case{"CRLF, CR-only and mixed line ends",
+             "#EXTM3U\r\n#EXTINF:-1 tvg-name=\"A\",T\r\nhttp://a\r#EXTINF:-1,B\rhttp://b\n\r\n"
+             "#EXTINF:-1,C\r\n\r\nhttp://c",
+             "[0 Channels]\n  http://a|A|A||<none>|0\n  http://b|B|B||<none>|1\n"
+             "  http://c|C|C||<none>|2\n"},
+        Case{"a byte-order mark before the header",
+             "\xEF\xBB\xBF#EXTM3U\n#EXTINF:-1 group-title=\"G\",A\nhttp://a\n",
+             "[0 G]\n  http://a|A|A||<none>|0\n"},
+        Case{"a byte-order mark before the first entry line",
+             "\xEF\xBB\xBF#EXTINF:-1,A\nhttp://a\n", "[0 Channels]\n  http://a|A|A||<none>|0\n"},
+        Case{
+            "bytes that are not UTF-8 are read as Windows-1252, in values and titles",
+            "#EXTINF:-1 tvg-name=\"Caf\xE9 \x80\" group-title=\"T\xEAte\",Caf\xE9\nhttp://a/\xE9\n",
+            "[0 T\xC3\xAAte]\n  http://a/\xC3\xA9|Caf\xC3\xA9 \xE2\x82\xAC|Caf\xC3\xA9 "
+            "\xE2\x82\xAC||<none>|0\n"},
+        Case{"a sequence cut short or overlong is not UTF-8",
+             "#EXTINF:-1 tvg-name=\"\xC3\",\xC0\xAF\nhttp://a\n",
+             "[0 Channels]\n  http://a|\xC3\x83|\xC3\x83||<none>|0\n"},
+        Case{"valid UTF-8 of every length is kept as it is",
+             "#EXTINF:-1 tvg-name=\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\",x\nhttp://a\n",
+             "[0 Channels]\n  http://a|\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80|\xC3\xA9\xE2\x82\xAC"
+             "\xF0\x9F\x98\x80||<none>|0\n"},
+        Case{"tabs and spaces around markers, names, = and values; values trimmed",
+             "  #  EXTINF:-1\ttvg-id =\t\" t1 \"\t tvg-name\t=  \"\xC2\xA0Name\xC2\xA0\"  "
+             "group-title= \" G \" ,  Title  \n\t http://a \t\n",
+             "[0 G]\n  http://a|Name|Name|t1|<none>|0\n"},
+        Case{"name characters other than '-' do not stand for it",
+             "#EXTINF:-1 tvg_name=\"U\" tvg.name=\"D\" tvg:name=\"C\" tvgXname=\"X\" "
+             "TVG-LOGO=\"L\" Group-Title=\"G\",T\nhttp://a\n",
+             "[0 G]\n  http://a|T|T||L|0\n"},
+        Case{
+            "names that only start like a known one, or are part of a longer token",
+            "#EXTINF:-1 tvg-names=\"A\" tvg-i=\"B\" xtvg-name=\"C\" a=tvg-name=\"D\",T\nhttp://a\n",
+            "[0 Channels]\n  http://a|T|T||<none>|0\n"},
+        Case{"the first occurrence of an attribute counts",
+             "#EXTINF:-1 tvg-name=\"First\" TVG-NAME=\"Second\" tvg-logo=\"\" tvg-logo=\"L\",T\n"
+             "http://a\n",
+             "[0 Channels]\n  http://a|First|First||<none>|0\n"},
+        Case{
+            "empty and blank values count as missing",
+            "#EXTINF:-1 tvg-id=\"\" tvg-name=\"  \" tvg-logo='' group-title=\"\",Title\nhttp://a\n",
+            "[0 Channels]\n  http://a|Title|Title||<none>|0\n"},
+        Case{"a tag equal to the title, without a name",
+             "#EXTINF:-1 tvg-id=\"Same\",Same\nhttp://a\n",
+             "[0 Channels]\n  http://a|Same|Same|Same|<none>|0\n"},
+        Case{"quotes of the other kind inside a value; only double quotes hide a comma",
+             "#EXTINF:-1 tvg-name=\"It's\" tvg-logo='say \"hi\"' group-title='a,b',T\nhttp://a\n",
+             "[0 Channels]\n  http://a|It's|It's||say \"hi\"|0\n"},
+        Case{"a quote left open without a comma after it leaves no title",
+             "#EXTINF:-1 tvg-id=\"x\" tvg-name=\"Open to the end\nhttp://a\n",
+             "[0 Channels]\n  http://a|Open to the end|Open to the end|x|<none>|0\n"},
+        Case{"a comma right at the end leaves no title", "#EXTINF:-1 tvg-name=\"N\",\nhttp://a\n",
+             "[0 Channels]\n  http://a|N|N||<none>|0\n"},
+        Case{"values that hold what looks like attributes",
+             "#EXTINF:-1 tvg-name=\"a tvg-logo=x\" tvg-logo=\"group-title=y\",T\nhttp://a\n",
+             "[0 Channels]\n  http://a|a tvg-logo=x|a tvg-logo=x||group-title=y|0\n"},
+        Case{"an address line without any entry line before it is skipped",
+             "http://lonely\n#EXTINF:-1,A\nhttp://a\nhttp://again\n",
+             "[0 Channels]\n  http://a|A|A||<none>|0\n"},
+        Case{"a second entry line without attributes keeps what the first one said",
+             "#EXTINF:-1 tvg-logo=\"L\" tvg-id=\"I\",A\n#EXTINF:-1,B\nhttp://b\n",
+             "[0 Channels]\n  http://b|A|A|I|L|0\n"}));
 
 TEST(AttributePlaylistParserTest, AddressGetsTheDefaultTag)
 {
@@ -151,6 +213,101 @@ TEST(AttributePlaylistParserTest, OverlongLineIsSkippedAndReported)
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].Channels.at(0).Url, "http://a");
     EXPECT_EQ(report.Skipped, 1);
+}
+
+TEST(AttributePlaylistParserTest, AByteThatIsNotUtf8IsDecodedWhereverItStands)
+{
+    // The byte at every place of the first blocks of a line, after lines of every length, and
+    // in a line longer than the reading buffer: ASCII before it must not hide it.
+    std::string text;
+    std::string expected = "[0 Channels]\n";
+    int index = 0;
+    for (std::size_t before : {0u, 1u, 7u, 15u, 16u, 17u, 31u, 32u, 33u, 47u, 70000u}) {
+        for (std::size_t after : {0u, 1u, 15u, 16u, 40u}) {
+            const std::string title = std::string(before, 'x') + "\xE9" + std::string(after, 'y');
+            const std::string decoded =
+                std::string(before, 'x') + "\xC3\xA9" + std::string(after, 'y');
+            const std::string address = "http://a/" + std::to_string(index);
+            text += "#EXTINF:-1," + title + "\r\n" + address + "\r\n";
+            expected += "  " + address + "|" + decoded + "|" + decoded + "||<none>|" +
+                        std::to_string(index++) + "\n";
+        }
+    }
+    std::istringstream stream(text);
+    ParseReport report;
+    EXPECT_EQ(test::Describe(AttributePlaylistParser().Parse(stream, &report)), expected);
+    EXPECT_EQ(report.LinesDecoded, index);
+}
+
+// Takes what a store would from every entry, then leaves the entries in another state than the
+// parser gave them: the parser writes the next batch over these same entries.
+class ScribblingSink : public PlaylistSink {
+public:
+    enum class Leave { Copied, MovedFrom, Scribbled };
+    explicit ScribblingSink(Leave leave) : leave_(leave) {}
+
+    void OnGroup(ParsedGroup group) override { groups_.push_back(std::move(group)); }
+    void OnEntries(std::span<ParsedChannel> entries) override
+    {
+        for (auto& entry : entries) {
+            auto& kept = groups_.at(static_cast<std::size_t>(entry.GroupId)).Channels;
+            if (leave_ == Leave::MovedFrom) {
+                kept.push_back(std::move(entry));
+                continue;
+            }
+            kept.push_back(entry);
+            if (leave_ == Leave::Scribbled) {
+                for (auto* text :
+                     {&entry.Name, &entry.Tag, &entry.Url, &entry.DisplayName, &entry.Extra})
+                    *text = std::string(100, 'z');
+                entry.Index = entry.GroupId = -1;
+            }
+        }
+    }
+    std::vector<ParsedGroup> groups_;
+
+private:
+    Leave leave_;
+};
+
+TEST(AttributePlaylistParserTest, EntriesOfALaterBatchCarryNothingOfAnEarlierOne)
+{
+    // Entries with and without each attribute, over three batches, so that every place of the
+    // batch holds entries of both kinds in turn.
+    std::string text;
+    std::string expected;
+    std::string groupA = "[0 A]\n";
+    std::string groupB = "[1 B]\n";
+    int indexA = 0;
+    int indexB = 0;
+    const int count = static_cast<int>(PlaylistParser::kBatchSize) * 2 + 77;
+    for (int i = 0; i < count; ++i) {
+        const auto n = std::to_string(i);
+        const bool inB = i % 4 == 1;
+        text += "#EXTINF:-1";
+        if (i % 2 == 0)
+            text += " tvg-id=\"id" + n + "\"";
+        if (i % 5 != 0)
+            text += " tvg-name=\"Name " + n + "\"";
+        if (i % 3 == 0)
+            text += " tvg-logo=\"logo" + n + "\"";
+        text += std::string(" group-title=\"") + (inB ? "B" : "A") + "\",Title " + n + "\n";
+        const std::string address = "http://a/" + n + std::string(i % 7 == 0 ? 3000 : 0, 'u');
+        text += address + "\n";
+        const auto name = i % 5 != 0 ? "Name " + n : "Title " + n;
+        auto& group = inB ? groupB : groupA;
+        group += "  " + address + "|" + name + "|" + name + "|" + (i % 2 == 0 ? "id" + n : "") +
+                 "|" + (i % 3 == 0 ? "logo" + n : "<none>") + "|" +
+                 std::to_string(inB ? indexB++ : indexA++) + "\n";
+    }
+    expected = groupA + groupB;
+    for (auto leave : {ScribblingSink::Leave::Copied, ScribblingSink::Leave::MovedFrom,
+                       ScribblingSink::Leave::Scribbled}) {
+        std::istringstream stream(text);
+        ScribblingSink sink(leave);
+        AttributePlaylistParser().Parse(stream, sink);
+        EXPECT_EQ(test::Describe(sink.groups_), expected) << static_cast<int>(leave);
+    }
 }
 
 TEST(AttributePlaylistParserTest, ParseAsync)

@@ -50,6 +50,20 @@ std::string AttributePlaylist(int entries)
     return text;
 }
 
+// The same with what a careless writer leaves: a byte-order mark, CR-only line ends, bytes that
+// are not UTF-8, a long address now and then, and blank lines.
+std::string OddAttributePlaylist(int entries)
+{
+    std::string text = "\xEF\xBB\xBF#EXTM3U\r";
+    for (int i = 0; i < entries; ++i) {
+        const auto n = std::to_string(i);
+        text += "#EXTINF:-1 tvg-id=\"id" + n + "\" tvg-name=\"Caf\xE9 " + n +
+                "\" group-title=\"G\xE9" + std::to_string(i % 5) + "\",T\xEAte " + n + "\r\r";
+        text += "http://host/" + n + std::string(i % 97 == 0 ? 70000 : 0, 'x') + "\r";
+    }
+    return text;
+}
+
 std::string SimplePlaylist(int entries)
 {
     std::string text = "#EXTM3U\n";
@@ -96,6 +110,8 @@ TEST(PlaylistStreamReaderTest, ReadsANonSeekableStreamWithoutLosingWhatDetection
          std::make_shared<AttributePlaylistParser>()},
         {"simple playlist", SimplePlaylist(3000), kSimplePlaylistKind,
          std::make_shared<SimplePlaylistParser>()},
+        {"attribute playlist, odd bytes", OddAttributePlaylist(3000), kAttributePlaylistKind,
+         std::make_shared<AttributePlaylistParser>()},
     };
     for (const auto& c : cases) {
         ASSERT_GT(c.text.size(), 64u * 1024) << c.name;
