@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 
 using namespace tavlo;
 namespace m = tavlo::models;
@@ -178,8 +179,10 @@ Span BareInsert(const std::filesystem::path& path, const std::vector<data::Chann
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // --save-only stops after the saves (for a profile of the write path, which then comes last).
+    const bool saveOnly = argc > 1 && std::string_view(argv[1]) == "--save-only";
     if (std::FILE* load = std::fopen("/proc/loadavg", "r")) {
         char text[128] = {};
         if (std::fgets(text, sizeof text, load))
@@ -271,6 +274,13 @@ int main()
     const Span save = Since(saveStart, saveCpuStart);
     if (saved.size() != models.size())
         throw std::runtime_error("not every channel was saved");
+    if (saveOnly) {
+        std::printf("save %d channel models (500-row transactions): %.3f s wall, %.3f s cpu\n",
+                    kChannels, save.Wall, save.Cpu);
+        std::printf("bare prepared insert, no key index:            %.3f s wall, %.3f s cpu\n",
+                    bare.Wall, bare.Cpu);
+        return 0;
+    }
 
     data::LocalStore3 store(database, mapper);
     database->GetConnection().ForEachRow(

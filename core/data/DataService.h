@@ -9,6 +9,7 @@
 #include "platform/base/Messenger.h"
 
 #include <chrono>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -84,12 +85,13 @@ public:
             (model.Id ? existing : fresh).push_back(std::move(model));
         std::vector<TEntity> result;
         result.reserve(fresh.size() + existing.size());
-        auto inserts = ToEntities(fresh);
-        auto updates = ToEntities(existing);
+        // The models are given up: their texts move into the rows instead of being copied.
+        auto inserts = ToEntities(std::move(fresh));
+        auto updates = ToEntities(std::move(existing));
         if (!inserts.empty())
-            co_await WriteInBatchesAsync(inserts, WriteMode::Insert, token);
+            co_await WriteRowsInBatchesAsync(inserts, WriteMode::Insert, token);
         if (!updates.empty())
-            co_await WriteInBatchesAsync(updates, WriteMode::Upsert, token);
+            co_await WriteRowsInBatchesAsync(updates, WriteMode::Upsert, token);
         result.insert(result.end(), std::make_move_iterator(inserts.begin()),
                       std::make_move_iterator(inserts.end()));
         result.insert(result.end(), std::make_move_iterator(updates.begin()),
@@ -97,7 +99,7 @@ public:
         logger_->Debug("{} saved {} {} rows in {} ms", category_, result.size(),
                        TEntity::Table().Name, ElapsedMs(started));
         co_await PostWriteAsync();
-        co_return mapper->template MapList<TModel>(result);
+        co_return mapper->template MapList<TModel>(std::move(result));
     }
 
     async::Task<std::int64_t> InsertRowAsync(TEntity entity)
@@ -127,8 +129,23 @@ public:
                                           WriteMode mode = WriteMode::Upsert,
                                           async::CancellationToken token = {})
     {
+        co_await WriteRowsInBatchesAsync(entities, mode, token);
+    }
+
+    void OnChanged()
+    {
+        if (Changed.SubscriberCount() > 0)
+            Changed.Raise(this);
+    }
+
+protected:
+    // WriteInBatchesAsync over rows the caller keeps alive until the task completes (no copy of
+    // them is made).
+    async::Task<void> WriteRowsInBatchesAsync(std::span<const TEntity> entities, WriteMode mode,
+                                              async::CancellationToken token)
+    {
         auto provider = provider_;
-        auto work = [&entities, mode, token](Connection& connection) {
+        auto work = [entities, mode, token](Connection& connection) {
             for (std::size_t start = 0; start < entities.size(); start += kWriteBatchSize) {
                 async::ThrowIfCancellationRequested(token);
                 const auto end = std::min(entities.size(), start + kWriteBatchSize);
@@ -144,15 +161,9 @@ public:
         co_await provider->ExecuteAsync(std::move(work));
     }
 
-    void OnChanged()
-    {
-        if (Changed.SubscriberCount() > 0)
-            Changed.Raise(this);
-    }
-
-protected:
     virtual TEntity ToEntity(const TModel& model) const = 0;
-    virtual std::vector<TEntity> ToEntities(const std::vector<TModel>& models) const = 0;
+    // Moves what it can out of the models.
+    virtual std::vector<TEntity> ToEntities(std::vector<TModel>&& models) const = 0;
 
     // After every successful write.
     virtual async::Task<void> PostWriteAsync()
@@ -193,9 +204,9 @@ protected:
     {
         return this->mapper_->template Map<TEntity>(model);
     }
-    std::vector<TEntity> ToEntities(const std::vector<TModel>& models) const override
+    std::vector<TEntity> ToEntities(std::vector<TModel>&& models) const override
     {
-        return this->mapper_->template MapList<TEntity>(models);
+        return this->mapper_->template MapList<TEntity>(std::move(models));
     }
 };
 

@@ -44,6 +44,15 @@ public:
             result.push_back(Map<D>(item));
         return result;
     }
+    // Moves what it can out of each element of a list the caller gives up.
+    template <typename D, typename S> std::vector<D> MapList(std::vector<S>&& source) const
+    {
+        std::vector<D> result;
+        result.reserve(source.size());
+        for (auto& item : source)
+            result.push_back(Map<D>(std::move(item)));
+        return result;
+    }
 
     base::DateTime Now() const { return clock_->UtcNow(); }
     base::Guid NewKey() const { return base::Guid::NewSequential(); }

@@ -145,20 +145,23 @@ StoredRecordA MapTo(type_identity<StoredRecordA>, const m::ServiceRecordA& r, co
     return e;
 }
 
-m::ChannelModel MapTo(type_identity<m::ChannelModel>, const ChannelEntity& e, const Mapper&)
+namespace {
+
+// A row's model: its texts copied from a row the caller keeps, moved from one it gives up.
+template <typename Row> m::ChannelModel ToChannelModel(Row&& e)
 {
     m::ChannelModel r;
     r.Id = e.Id;
     r.Integer1 = static_cast<std::int32_t>(e.Position);
-    r.Text1 = e.Text1;
-    r.Text2 = e.Name;
-    r.Text3 = e.Text3;
-    r.Text4 = e.Text4;
+    r.Text1 = std::forward<Row>(e).Text1;
+    r.Text2 = std::forward<Row>(e).Name;
+    r.Text3 = std::forward<Row>(e).Text3;
+    r.Text4 = std::forward<Row>(e).Text4;
     r.OptionalInteger1 = e.Number1;
     r.OptionalInteger2 = e.Number2;
-    r.Text5 = e.Text5;
-    r.Text6 = e.Text6;
-    r.Text7 = e.Text7;
+    r.Text5 = std::forward<Row>(e).Text5;
+    r.Text6 = std::forward<Row>(e).Text6;
+    r.Text7 = std::forward<Row>(e).Text7;
     r.Flag = e.Flag;
     r.OptionalFlag = e.IsAvailable;
     r.UpdatedAt = e.UpdatedAt;
@@ -166,6 +169,18 @@ m::ChannelModel MapTo(type_identity<m::ChannelModel>, const ChannelEntity& e, co
     // The kind the row was stored with, so lists that split by kind see it.
     r.OptionalInteger3 = e.ContentKind;
     return r;
+}
+
+} // namespace
+
+m::ChannelModel MapTo(type_identity<m::ChannelModel>, const ChannelEntity& e, const Mapper&)
+{
+    return ToChannelModel(e);
+}
+
+m::ChannelModel MapTo(type_identity<m::ChannelModel>, ChannelEntity&& e, const Mapper&)
+{
+    return ToChannelModel(std::move(e));
 }
 
 namespace {

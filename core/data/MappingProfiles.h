@@ -33,6 +33,7 @@ m::ServiceRecordA MapTo(type_identity<m::ServiceRecordA>, const StoredRecordA&, 
 StoredRecordA MapTo(type_identity<StoredRecordA>, const m::ServiceRecordA&, const Mapper&);
 
 m::ChannelModel MapTo(type_identity<m::ChannelModel>, const ChannelEntity&, const Mapper&);
+m::ChannelModel MapTo(type_identity<m::ChannelModel>, ChannelEntity&&, const Mapper&);
 ChannelEntity MapTo(type_identity<ChannelEntity>, const m::ChannelModel&, const Mapper&);
 // The same row, its texts moved out of the model instead of copied.
 ChannelEntity MapTo(type_identity<ChannelEntity>, m::ChannelModel&&, const Mapper&);

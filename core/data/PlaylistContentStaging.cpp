@@ -62,6 +62,11 @@ public:
         std::lock_guard lock(mutex_);
         used_[static_cast<std::size_t>(number)] = false;
     }
+    static bool OnlyOneAlive()
+    {
+        std::lock_guard lock(mutex_);
+        return used_.count() == 1;
+    }
 
 private:
     static inline std::mutex mutex_;
@@ -276,8 +281,14 @@ async::Task<std::size_t> PlaylistContentStaging::CommitAsync(models::ServiceReco
                         connection.Execute(writeMemberships, {first, first + groupItems_[group] - 1,
                                                               ToSqlValue(groups_[group].Id)});
                 }
-                connection.Execute("DELETE FROM " + staged + " WHERE rowid BETWEEN ? AND ?",
-                                   {FirstKey(), LastKey()});
+                // The staged table holds no other staging's rows when this one is the only one
+                // alive (rows left behind by others are of no use either): emptied whole, which
+                // frees its pages instead of deleting row by row.
+                if (StagingNumbers::OnlyOneAlive())
+                    connection.Execute("DELETE FROM " + staged);
+                else
+                    connection.Execute("DELETE FROM " + staged + " WHERE rowid BETWEEN ? AND ?",
+                                       {FirstKey(), LastKey()});
             });
         } catch (...) {
             TruncateLogQuietly(connection);

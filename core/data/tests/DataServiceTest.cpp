@@ -4,6 +4,8 @@
 #include "core/data/SqliteError.h"
 #include "core/data/TableQuery.h"
 
+#include <tuple>
+
 namespace tavlo::data {
 namespace {
 
@@ -76,6 +78,57 @@ TEST_F(DataServiceTest, SaveAllPutsNewModelsFirstAndWritesKeyedOnesEvenWithoutAR
 
     EXPECT_TRUE(Wait(service_.SaveAllAsync({}, {})).empty());
     EXPECT_EQ(Rows(), 4);
+}
+
+// Every member of a channel row as a tuple, so a difference names itself.
+auto Members(const models::ChannelModel& m)
+{
+    return std::tuple(m.Id, m.Integer1, m.Text1, m.Text2, m.Text3, m.Text4, m.OptionalInteger1,
+                      m.OptionalInteger2, m.Text5, m.Text6, m.Text7, m.Flag, m.OptionalFlag,
+                      m.UpdatedAt, m.OwnerKey, m.Text8, m.OptionalInteger3);
+}
+
+// The models' texts move into the rows and back into the answered models: the answer is still
+// the stored state of every member, and the caller's own models are untouched.
+TEST_F(DataServiceTest, SaveAllOfChannelsAnswersTheStoredStateOfEveryMember)
+{
+    DataService<ChannelEntity, models::ChannelModel> channels{database_, options_, mapper_,
+                                                              loggers_, messages_};
+    std::vector<models::ChannelModel> models(3);
+    models[0].Text1 = "Group";
+    models[0].Text2 = "A name long enough to live outside the string's own buffer";
+    models[0].Text3 = "http://example.test/live/1.ts";
+    models[0].Text4 = "guide.1";
+    models[0].Text5 = "http://example.test/logo/1.png";
+    models[0].Text6 = "six";
+    models[0].Text7 = "seven";
+    models[0].Text8 = "not stored";
+    models[0].OptionalInteger1 = 3;
+    models[0].OptionalInteger2 = 4;
+    models[0].OptionalInteger3 = 2;
+    models[0].Flag = true;
+    models[0].OwnerKey = Key(70);
+    models[0].Integer1 = 7;
+    models[1].Id = Key(71);
+    models[1].Text2 = "keyed";
+    models[1].OptionalFlag = false;
+    // models[2] has nothing set but what the mapping gives every model.
+    const auto given = models;
+
+    const auto saved = Wait(channels.SaveAllAsync(models, {}));
+
+    ASSERT_EQ(saved.size(), 3u);
+    for (std::size_t i = 0; i < models.size(); ++i)
+        EXPECT_EQ(Members(models[i]), Members(given[i])) << "model " << i;
+    for (const auto& model : saved) {
+        ASSERT_TRUE(model.Id);
+        const auto row = Db().Find<ChannelEntity>(*model.Id);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(Members(model), Members(mapper_->Map<models::ChannelModel>(*row)));
+    }
+    EXPECT_EQ(saved[0].Text2, given[0].Text2);
+    EXPECT_EQ(saved[0].Text8, std::nullopt);
+    EXPECT_EQ(saved[2].Text2, "keyed");
 }
 
 TEST_F(DataServiceTest, BatchesOf500CommitOrRollBackOnTheirOwn)
