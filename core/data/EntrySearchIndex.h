@@ -27,10 +27,14 @@ public:
     // The statement that indexes the rows a transaction added (see TableDef::AfterInserts).
     static const std::string& AfterInserts();
 
-    // Takes the rows of one owner (its OwnerKey, the one argument) out of the index in one
-    // statement, before they are deleted: the deletion's trigger then finds them gone and does
-    // nothing, where a row at a time would make the index write itself out at every row.
-    static const std::string& BeforeOwnerDeleted();
+    // Takes the rows of one owner (its OwnerKey) out of the index in one statement, before they
+    // are deleted: the deletion's trigger then finds them gone and does nothing, where a row at
+    // a time would make the index write itself out at every row. Every reload adds a segment
+    // (the new rows and the deletion of the old ones), and a search reads through all of them:
+    // a rare text cost thirty times more after a reload that left the index in ten or more. So
+    // an index in more than kMostSegments is merged into one here, the old rows left out.
+    static void TakeOutOwner(Connection& connection, const std::string& ownerKey);
+    static constexpr std::int64_t kMostSegments = 4;
 
     // True when the index can narrow a search for this text.
     static bool CanNarrow(const std::optional<std::string>& text);
