@@ -99,8 +99,8 @@ void EntrySearchIndex::TakeOutOwner(Connection& connection, const std::string& o
     static const std::string takeOut = fmt::format(kBeforeOwnerDeleted, kTable, kChannels);
     static const std::string segments =
         fmt::format("SELECT count(DISTINCT segid) FROM {0}_idx", kTable);
-    connection.Execute(takeOut, {ownerKey});
-    if (connection.Scalar(segments) > kMostSegments)
+    const int takenOut = connection.Execute(takeOut, {ownerKey});
+    if (takenOut > 0 || connection.Scalar(segments) > kMostSegments)
         connection.Execute(fmt::format(kOptimize, kTable));
 }
 

@@ -211,6 +211,15 @@ TEST_F(EntrySearchIndexTest, AnImportWrittenInOneTransactionLeavesTheIndexInOneS
 
 TEST_F(EntrySearchIndexTest, ReloadsOfAPlaylistKeepTheIndexInFewSegments)
 {
+    // Another playlist's rows, which every merge keeps.
+    std::vector<ChannelEntity> others;
+    for (int n = 1; n <= 200; ++n) {
+        auto row = Row(n, "Other Channel " + std::to_string(n));
+        row.OwnerKey = kSection2;
+        others.push_back(std::move(row));
+    }
+    Db().RunInTransaction(
+        [&] { Db().WriteRows<ChannelEntity>(others, Connection::RowWrite::Insert); });
     // Each reload as the playlist's swap makes it: the old rows taken out of the index and
     // deleted, the new ones written, all in one transaction.
     auto reload = [&](int round) {
@@ -230,13 +239,14 @@ TEST_F(EntrySearchIndexTest, ReloadsOfAPlaylistKeepTheIndexInFewSegments)
     for (int round = 1; round <= 10; ++round) {
         SCOPED_TRACE(round);
         reload(round);
-        EXPECT_LE(IndexSegments(), EntrySearchIndex::kMostSegments + 1);
-        for (const char* text : {"channel 12", "round 1 ", "Round 10"})
+        // The other rows and the new ones: no entries of rows deleted.
+        EXPECT_LE(IndexSegments(), 2);
+        for (const char* text : {"channel 12", "round 1 ", "Round 10", "other"})
             EXPECT_EQ(Positions(Wait(
                           store_.SearchAsync(std::string(text), std::nullopt, std::nullopt, {}))),
                       ByScan(std::string(text), std::nullopt, std::nullopt, {}));
     }
-    EXPECT_EQ(IndexedRowsFor("channel"), 300);
+    EXPECT_EQ(IndexedRowsFor("channel"), 500);
     ExpectIndexMatchesRows();
 }
 
