@@ -177,6 +177,43 @@ Span BareInsert(const std::filesystem::path& path, const std::vector<data::Chann
     return spent;
 }
 
+// Common terms (a word of every sixth name), rare terms (one name or a handful) and terms that
+// match nothing; each searched over all kinds and over live entries. Wall and processor time per
+// query.
+std::vector<std::pair<std::string, Span>> MeasureSearches(data::LocalStore3& store,
+                                                          std::size_t& found)
+{
+    struct Terms {
+        const char* what;
+        std::vector<const char*> texts;
+    };
+    const Terms termSets[] = {
+        {"common", {"news", "sport", "Movie", "cinema", "sport 12"}},
+        {"rare", {"Drama 12345", "Kids News 99", "77777", "Local 1999"}},
+        {"no match", {"zzz", "qqqq", "100%", "nothing here"}},
+    };
+    std::vector<std::pair<std::string, Span>> searchTimes;
+    for (const auto& set : termSets) {
+        for (const auto kind :
+             {std::optional<m::ContentKind>(), std::optional(m::ContentKind::Live)}) {
+            const auto start = Clock::now();
+            const double cpuStart = CpuSeconds();
+            int queries = 0;
+            for (int i = 0; i < kSearches; ++i)
+                for (const char* text : set.texts) {
+                    found += async::SyncWait(
+                                 store.SearchAsync(std::string(text), kind, std::nullopt, {}))
+                                 .size();
+                    ++queries;
+                }
+            const auto spent = Since(start, cpuStart);
+            searchTimes.emplace_back(std::string(set.what) + (kind ? ", live only" : ", all kinds"),
+                                     Span{spent.Wall / queries, spent.Cpu / queries});
+        }
+    }
+    return searchTimes;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -265,6 +302,12 @@ int main(int argc, char** argv)
     };
     const auto [firstStaged, firstContent] = stageAndSwap(asContent());
     const auto [reloadStaged, reloadContent] = stageAndSwap(asContent());
+    // Searched as the import leaves the entries, and again below as the save leaves them (one
+    // transaction per 500 rows, so the search index in many small segments).
+    data::LocalStore3 store(database, mapper);
+    std::size_t found = 0;
+
+    const auto contentSearchTimes = MeasureSearches(store, found);
     database->GetConnection().Execute("DELETE FROM Channels");
     database->GetConnection().Execute("DELETE FROM Owners");
 
@@ -282,7 +325,6 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    data::LocalStore3 store(database, mapper);
     database->GetConnection().ForEachRow(
         "EXPLAIN QUERY PLAN " +
             data::LocalStore3::BuildSearchStatement(m::ContentKind::Live, std::nullopt, {}),
@@ -293,35 +335,7 @@ int main(int argc, char** argv)
             data::LocalStore3::BuildIndexedSearchStatement(m::ContentKind::Live, std::nullopt, {}),
         {std::string("[1, 2, 3]"), std::string("%xyz%")},
         [](const data::Statement& row) { std::printf("plan: %s\n", row.GetText(3).c_str()); });
-    // Common terms (a word of every sixth name), rare terms (one name or a handful) and terms
-    // that match nothing; each searched over all kinds and over live entries.
-    struct Terms {
-        const char* what;
-        std::vector<const char*> texts;
-    };
-    const Terms termSets[] = {
-        {"common", {"news", "sport", "Movie", "cinema", "sport 12"}},
-        {"rare", {"Drama 12345", "Kids News 99", "77777", "Local 1999"}},
-        {"no match", {"zzz", "qqqq", "100%", "nothing here"}},
-    };
-    std::vector<std::pair<std::string, double>> searchTimes;
-    std::size_t found = 0;
-    for (const auto& set : termSets) {
-        for (const auto kind :
-             {std::optional<m::ContentKind>(), std::optional(m::ContentKind::Live)}) {
-            const auto start = Clock::now();
-            int queries = 0;
-            for (int i = 0; i < kSearches; ++i)
-                for (const char* text : set.texts) {
-                    found += async::SyncWait(
-                                 store.SearchAsync(std::string(text), kind, std::nullopt, {}))
-                                 .size();
-                    ++queries;
-                }
-            searchTimes.emplace_back(std::string(set.what) + (kind ? ", live only" : ", all kinds"),
-                                     Seconds(start) / queries);
-        }
-    }
+    const auto searchTimes = MeasureSearches(store, found);
 
     // 500 channels with a programme every 30 minutes over three days around now.
     const auto now = clock->UtcNow();
@@ -360,9 +374,12 @@ int main(int argc, char** argv)
     std::printf("its reload (keys kept, old rows removed):      %.3f s wall, %.3f s cpu (staging "
                 "%.3f s cpu), ratio %.2f cpu\n",
                 reloadContent.Wall, reloadContent.Cpu, reloadStaged, reloadContent.Cpu / bare.Cpu);
-    for (const auto& [what, seconds] : searchTimes)
-        std::printf("search over %d entries, %-22s %.3f ms per query (target < 2)\n", kChannels,
-                    (what + ":").c_str(), seconds * 1000);
+    for (const auto& [where, times] :
+         {std::pair("as imported", &contentSearchTimes), std::pair("as saved", &searchTimes)})
+        for (const auto& [what, span] : *times)
+            std::printf("search over %d entries %s, %-22s %.3f ms per query, %.3f ms cpu (target "
+                        "< 2)\n",
+                        kChannels, where, (what + ":").c_str(), span.Wall * 1000, span.Cpu * 1000);
     std::printf(
         "today's programmes of %d channels:            %.1f ms (%zu entries, target < 100)\n",
         kGuideChannels, today * 1000, todays);

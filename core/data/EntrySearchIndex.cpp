@@ -19,6 +19,17 @@ constexpr const char* kRebuild = "INSERT INTO {0}({0}) VALUES ('rebuild')";
 // Every transaction adds a small segment; merging sixteen at a time instead of four writes each
 // posting fewer times (a quarter less time for a large playlist saved in 500-row transactions).
 constexpr const char* kMergeLess = "INSERT INTO {0}({0}, rank) VALUES ('automerge', 16)";
+// A statement that indexes many rows (an import's swap, the filling below) writes its pending
+// terms out as a new segment whenever they reach this size, and a search looks every trigram up
+// in every segment: with FTS5's 1 MiB a 200,000-entry import left ten segments, and a rare
+// text's lookup cost five times what it costs in one. 16 MiB leaves one, at the same write time;
+// the memory is taken only while such a statement runs.
+constexpr int kPendingTermsBytes = 16 * 1024 * 1024;
+constexpr const char* kPendingTermsSize = "INSERT INTO {0}({0}, rank) VALUES ('hashsize', {1})";
+constexpr const char* kPendingTermsSizeSet =
+    "SELECT count(*) FROM {0}_config WHERE k = 'hashsize' AND v = {1}";
+// Merges every segment into one.
+constexpr const char* kOptimize = "INSERT INTO {0}({0}) VALUES ('optimize')";
 // Deletions and renames reach the index through triggers, whatever statement makes them. New
 // rows do not: FTS5 writes its pending terms to disk at every statement that a trigger makes
 // write to it, which for one insert per row costs ten times the insert itself. The connection
@@ -62,7 +73,14 @@ void EntrySearchIndex::Create(Connection& connection)
         if (!exists) {
             connection.Execute(fmt::format(kCreateTable, kTable, kChannels));
             connection.Execute(fmt::format(kMergeLess, kTable));
+            connection.Execute(fmt::format(kPendingTermsSize, kTable, kPendingTermsBytes));
             connection.Execute(fmt::format(kRebuild, kTable));
+        } else if (connection.Scalar(
+                       fmt::format(kPendingTermsSizeSet, kTable, kPendingTermsBytes)) == 0) {
+            // An index made with the small pending size is likely split into many segments by
+            // the imports it has seen: merged once, here, and kept in few from now on.
+            connection.Execute(fmt::format(kPendingTermsSize, kTable, kPendingTermsBytes));
+            connection.Execute(fmt::format(kOptimize, kTable));
         }
         for (const auto* trigger : kTriggers)
             connection.Execute(fmt::format(fmt::runtime(trigger), kTable, kChannels));
@@ -76,10 +94,14 @@ const std::string& EntrySearchIndex::AfterInserts()
     return statement;
 }
 
-const std::string& EntrySearchIndex::BeforeOwnerDeleted()
+void EntrySearchIndex::TakeOutOwner(Connection& connection, const std::string& ownerKey)
 {
-    static const std::string statement = fmt::format(kBeforeOwnerDeleted, kTable, kChannels);
-    return statement;
+    static const std::string takeOut = fmt::format(kBeforeOwnerDeleted, kTable, kChannels);
+    static const std::string segments =
+        fmt::format("SELECT count(DISTINCT segid) FROM {0}_idx", kTable);
+    const int takenOut = connection.Execute(takeOut, {ownerKey});
+    if (takenOut > 0 || connection.Scalar(segments) > kMostSegments)
+        connection.Execute(fmt::format(kOptimize, kTable));
 }
 
 std::optional<std::string> EntrySearchIndex::RareCandidates(Connection& connection,

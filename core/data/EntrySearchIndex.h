@@ -27,10 +27,15 @@ public:
     // The statement that indexes the rows a transaction added (see TableDef::AfterInserts).
     static const std::string& AfterInserts();
 
-    // Takes the rows of one owner (its OwnerKey, the one argument) out of the index in one
-    // statement, before they are deleted: the deletion's trigger then finds them gone and does
-    // nothing, where a row at a time would make the index write itself out at every row.
-    static const std::string& BeforeOwnerDeleted();
+    // Takes the rows of one owner (its OwnerKey) out of the index in one statement, before they
+    // are deleted: the deletion's trigger then finds them gone and does nothing, where a row at
+    // a time would make the index write itself out at every row. The index is then merged into
+    // one segment, the rows taken out left out of it, when it held any of them (a reload) or is
+    // split into more than kMostSegments: otherwise a reload leaves the old rows' entries and
+    // their deletion in the index, and a search reads through both (a rare text cost 15 to 30 ms
+    // instead of under one after a reload of 200,000 entries).
+    static void TakeOutOwner(Connection& connection, const std::string& ownerKey);
+    static constexpr std::int64_t kMostSegments = 4;
 
     // True when the index can narrow a search for this text.
     static bool CanNarrow(const std::optional<std::string>& text);

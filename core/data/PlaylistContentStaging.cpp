@@ -247,7 +247,7 @@ async::Task<std::size_t> PlaylistContentStaging::CommitAsync(models::ServiceReco
                         kText3 + " IN (SELECT " + kText3 + " FROM " + kChannels + " WHERE " +
                         kOwnerKey + " = ? AND " + kFlag + " = 1 AND " + kText3 + " IS NOT NULL)",
                     {FirstKey(), LastKey(), playlistKey}));
-                connection.Execute(EntrySearchIndex::BeforeOwnerDeleted(), {playlistKey});
+                EntrySearchIndex::TakeOutOwner(connection, playlistKey);
                 // The groups' memberships in one statement through their index, before the
                 // items' deletion would look each up on its own (half its time).
                 connection.Execute(std::string("DELETE FROM ") + kMemberships + " WHERE " +

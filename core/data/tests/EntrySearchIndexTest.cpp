@@ -95,6 +95,13 @@ protected:
                            {EntrySearchIndex::ContainsQuery(text)});
     }
 
+    // The b-trees the index is split into: a search looks each trigram up in every one.
+    std::int64_t IndexSegments()
+    {
+        return Db().Scalar(std::string("SELECT count(DISTINCT segid) FROM ") +
+                           EntrySearchIndex::kTable + "_idx");
+    }
+
     // FTS5's own check of the index against the rows it indexes.
     void ExpectIndexMatchesRows()
     {
@@ -185,6 +192,90 @@ TEST_F(EntrySearchIndexTest, StaysInStepWithInsertsRenamesDeletesAndRollbacks)
         Positions(Wait(store_.SearchAsync(std::string("station"), std::nullopt, std::nullopt, {}))),
         (std::vector<std::int64_t>{2, 6}));
     ExpectIndexMatchesRows();
+}
+
+TEST_F(EntrySearchIndexTest, AnImportWrittenInOneTransactionLeavesTheIndexInOneSegment)
+{
+    // As many names as an import of this size writes: with FTS5's default pending size they
+    // were written out as several segments within the one statement that indexes them.
+    std::vector<ChannelEntity> rows;
+    for (int n = 1; n <= 40000; ++n)
+        rows.push_back(Row(n, "Drama News Channel " + std::to_string(n * 7919)));
+    Db().RunInTransaction(
+        [&] { Db().WriteRows<ChannelEntity>(rows, Connection::RowWrite::Insert); });
+
+    EXPECT_EQ(IndexSegments(), 1);
+    EXPECT_EQ(IndexedRowsFor("news channel"), 40000);
+    ExpectIndexMatchesRows();
+}
+
+TEST_F(EntrySearchIndexTest, ReloadsOfAPlaylistKeepTheIndexInFewSegments)
+{
+    // Another playlist's rows, which every merge keeps.
+    std::vector<ChannelEntity> others;
+    for (int n = 1; n <= 200; ++n) {
+        auto row = Row(n, "Other Channel " + std::to_string(n));
+        row.OwnerKey = kSection2;
+        others.push_back(std::move(row));
+    }
+    Db().RunInTransaction(
+        [&] { Db().WriteRows<ChannelEntity>(others, Connection::RowWrite::Insert); });
+    // Each reload as the playlist's swap makes it: the old rows taken out of the index and
+    // deleted, the new ones written, all in one transaction.
+    auto reload = [&](int round) {
+        std::vector<ChannelEntity> rows;
+        for (int n = 1; n <= 300; ++n) {
+            auto row = Row(round * 1000 + n,
+                           "Round " + std::to_string(round) + " Channel " + std::to_string(n));
+            row.OwnerKey = kSection1;
+            rows.push_back(std::move(row));
+        }
+        Db().RunInTransaction([&] {
+            EntrySearchIndex::TakeOutOwner(Db(), kSection1.ToString());
+            Db().Execute("DELETE FROM Channels WHERE OwnerKey = ?", {ToSqlValue(kSection1)});
+            Db().WriteRows<ChannelEntity>(rows, Connection::RowWrite::Insert);
+        });
+    };
+    for (int round = 1; round <= 10; ++round) {
+        SCOPED_TRACE(round);
+        reload(round);
+        // The other rows and the new ones: no entries of rows deleted.
+        EXPECT_LE(IndexSegments(), 2);
+        for (const char* text : {"channel 12", "round 1 ", "Round 10", "other"})
+            EXPECT_EQ(Positions(Wait(
+                          store_.SearchAsync(std::string(text), std::nullopt, std::nullopt, {}))),
+                      ByScan(std::string(text), std::nullopt, std::nullopt, {}));
+    }
+    EXPECT_EQ(IndexedRowsFor("channel"), 500);
+    ExpectIndexMatchesRows();
+}
+
+TEST_F(EntrySearchIndexTest, AnIndexSplitBySmallWritesIsMergedOnceOnOpening)
+{
+    // The index as an older version left it: no pending size of its own, and one segment per
+    // transaction that wrote rows.
+    for (int part = 0; part < 5; ++part)
+        Db().RunInTransaction([&] {
+            for (int n = part * 100 + 1; n <= part * 100 + 100; ++n)
+                Db().Insert(
+                    Row(n, "Part " + std::to_string(part) + " Channel " + std::to_string(n)));
+        });
+    Db().Execute(std::string("DELETE FROM ") + EntrySearchIndex::kTable +
+                 "_config WHERE k = 'hashsize'");
+    ASSERT_EQ(IndexSegments(), 5);
+    const auto before = ByScan(std::string("channel 4"), std::nullopt, std::nullopt, {});
+
+    Open();
+
+    EXPECT_EQ(IndexSegments(), 1);
+    EXPECT_EQ(Positions(Wait(
+                  store_.SearchAsync(std::string("channel 4"), std::nullopt, std::nullopt, {}))),
+              before);
+    ExpectIndexMatchesRows();
+    // Opened again, the merged index is left as it is.
+    Db().Insert(Row(501, "Part 5 Channel 501"));
+    Open();
+    EXPECT_EQ(IndexSegments(), 2);
 }
 
 TEST_F(EntrySearchIndexTest, ADatabaseMadeBeforeTheIndexGetsItOnOpening)
