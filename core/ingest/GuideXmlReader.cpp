@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <istream>
+#include <new>
 #include <vector>
 
 namespace tavlo::ingest {
@@ -143,18 +144,45 @@ struct GuideXmlReader::Impl {
     // The current node's type, depth and name, read once per move: the parsers ask for them
     // several times per node.
     GuideXmlReader::NodeType type = GuideXmlReader::NodeType::None;
-    int depth = 0;
-    std::string_view name;
+    // Of elements and end tags; asked of the reader for other nodes, which seldom need it.
+    int depth = -1;
+    // From the reader's dictionary; null for nodes other than elements and end tags.
+    const xmlChar* name = nullptr;
+    // An attribute value the reader had to put together (one holding entity references).
+    mutable std::string assembled;
 
     void Capture()
     {
-        type = MapType(xmlTextReaderNodeType(reader));
-        depth = xmlTextReaderDepth(reader);
-        name = {};
+        type = TypeOf(xmlTextReaderCurrentNode(reader));
+        name = nullptr;
+        depth = -1;
         if (type == GuideXmlReader::NodeType::Element ||
             type == GuideXmlReader::NodeType::EndElement) {
-            if (const auto* local = xmlTextReaderConstLocalName(reader))
-                name = reinterpret_cast<const char*>(local);
+            name = xmlTextReaderConstLocalName(reader);
+            depth = xmlTextReaderDepth(reader);
+        }
+    }
+
+    // The reader's own node type, mapped, without its cost for text: for a white-space node it
+    // looks up every enclosing element's xml:space attribute, which only tells two kinds of
+    // white space apart that are one kind here.
+    GuideXmlReader::NodeType TypeOf(const xmlNode* node) const
+    {
+        using Node = GuideXmlReader::NodeType;
+        if (!node)
+            return MapType(xmlTextReaderNodeType(reader));
+        switch (node->type) {
+        case XML_TEXT_NODE:
+            return xmlIsBlankNode(const_cast<xmlNode*>(node)) ? Node::Whitespace : Node::Text;
+        case XML_CDATA_SECTION_NODE:
+            return Node::Text;
+        case XML_COMMENT_NODE:
+            return Node::Comment;
+        case XML_ELEMENT_NODE:
+            // Whether it is the element or its end tag is the reader's state.
+            return MapType(xmlTextReaderNodeType(reader));
+        default:
+            return Node::Other;
         }
     }
 
@@ -241,7 +269,7 @@ void GuideXmlReader::Check(int result)
     }
     impl_->atEnd = true;
     impl_->type = NodeType::None;
-    impl_->name = {};
+    impl_->name = nullptr;
     const bool streamFailed = impl_->stream && impl_->stream->Failed();
     if (result < 0 || !impl_->firstError.empty() || streamFailed) {
         std::string message = "guide \"" + impl_->source + "\" is not well-formed";
@@ -291,12 +319,31 @@ GuideXmlReader::NodeType GuideXmlReader::Type() const
 
 std::string_view GuideXmlReader::Name() const
 {
-    return impl_->name;
+    if (!impl_->name)
+        return {};
+    return reinterpret_cast<const char*>(impl_->name);
+}
+
+GuideXmlReader::InternedName GuideXmlReader::Intern(std::string_view name)
+{
+    const std::string text(name);
+    const auto* interned =
+        xmlTextReaderConstString(impl_->reader, reinterpret_cast<const xmlChar*>(text.c_str()));
+    if (!interned)
+        throw std::bad_alloc();
+    return InternedName(interned);
+}
+
+bool GuideXmlReader::NameIs(InternedName name) const
+{
+    return impl_->name && impl_->name == name.address_;
 }
 
 int GuideXmlReader::Depth() const
 {
-    return impl_->depth;
+    if (impl_->depth >= 0)
+        return impl_->depth;
+    return impl_->atEnd ? 0 : xmlTextReaderDepth(impl_->reader);
 }
 
 bool GuideXmlReader::IsEmptyElement() const
@@ -318,6 +365,32 @@ std::optional<std::string> GuideXmlReader::Attribute(const char* name) const
     std::string text(reinterpret_cast<const char*>(value));
     xmlFree(value);
     return text;
+}
+
+std::optional<std::string_view> GuideXmlReader::AttributeView(InternedName name) const
+{
+    if (impl_->type != NodeType::Element)
+        return std::nullopt;
+    const xmlNode* element = xmlTextReaderCurrentNode(impl_->reader);
+    if (!element || element->type != XML_ELEMENT_NODE)
+        return std::nullopt;
+    for (const xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
+        // Names come from the reader's dictionary, as `name` does; an attribute in a namespace
+        // (xml:lang) is another attribute, as for Attribute().
+        if (attribute->name != name.address_ || attribute->ns)
+            continue;
+        const xmlNode* content = attribute->children;
+        if (!content)
+            return std::string_view();
+        if (content->type == XML_TEXT_NODE && !content->next && content->content)
+            return std::string_view(reinterpret_cast<const char*>(content->content));
+        // Parts (entity references): put together as Attribute() does.
+        xmlChar* value = xmlNodeListGetString(element->doc, content, 1);
+        impl_->assembled = value ? reinterpret_cast<const char*>(value) : "";
+        xmlFree(value);
+        return std::string_view(impl_->assembled);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string_view> GuideXmlReader::Value() const
