@@ -141,26 +141,52 @@ struct GuideXmlReader::Impl {
     xmlTextReaderPtr reader = nullptr;
     bool started = false;
     bool atEnd = false;
-    // The current node's type, depth and name, read once per move: the parsers ask for them
-    // several times per node.
+    // The current node's type, read once per move; its depth and name when first asked (the
+    // parsers ask for them several times for some nodes and never for most).
     GuideXmlReader::NodeType type = GuideXmlReader::NodeType::None;
-    // Of elements and end tags; asked of the reader for other nodes, which seldom need it.
-    int depth = -1;
+    mutable int depth = 0;
+    mutable bool depthRead = false;
     // From the reader's dictionary; null for nodes other than elements and end tags.
-    const xmlChar* name = nullptr;
+    mutable const xmlChar* name = nullptr;
+    mutable bool nameRead = false;
     // An attribute value the reader had to put together (one holding entity references).
     mutable std::string assembled;
 
     void Capture()
     {
         type = TypeOf(xmlTextReaderCurrentNode(reader));
-        name = nullptr;
-        depth = -1;
-        if (type == GuideXmlReader::NodeType::Element ||
-            type == GuideXmlReader::NodeType::EndElement) {
-            name = xmlTextReaderConstLocalName(reader);
+        depthRead = false;
+        nameRead = false;
+    }
+
+    int Depth() const
+    {
+        if (!depthRead) {
             depth = xmlTextReaderDepth(reader);
+            depthRead = true;
         }
+        return depth;
+    }
+
+    const xmlChar* Name() const
+    {
+        if (!nameRead) {
+            name = type == GuideXmlReader::NodeType::Element ||
+                           type == GuideXmlReader::NodeType::EndElement
+                       ? xmlTextReaderConstLocalName(reader)
+                       : nullptr;
+            nameRead = true;
+        }
+        return name;
+    }
+
+    // White space as libxml2 tells it (space, tab, line feed, carriage return), read in place.
+    static bool IsBlank(const xmlNode* node)
+    {
+        for (const xmlChar* c = node->content; c && *c; ++c)
+            if (*c != 0x20 && *c != 0x09 && *c != 0x0A && *c != 0x0D)
+                return false;
+        return true;
     }
 
     // The reader's own node type, mapped, without its cost for text: for a white-space node it
@@ -173,7 +199,7 @@ struct GuideXmlReader::Impl {
             return MapType(xmlTextReaderNodeType(reader));
         switch (node->type) {
         case XML_TEXT_NODE:
-            return xmlIsBlankNode(const_cast<xmlNode*>(node)) ? Node::Whitespace : Node::Text;
+            return IsBlank(node) ? Node::Whitespace : Node::Text;
         case XML_CDATA_SECTION_NODE:
             return Node::Text;
         case XML_COMMENT_NODE:
@@ -270,6 +296,7 @@ void GuideXmlReader::Check(int result)
     impl_->atEnd = true;
     impl_->type = NodeType::None;
     impl_->name = nullptr;
+    impl_->nameRead = true;
     const bool streamFailed = impl_->stream && impl_->stream->Failed();
     if (result < 0 || !impl_->firstError.empty() || streamFailed) {
         std::string message = "guide \"" + impl_->source + "\" is not well-formed";
@@ -319,9 +346,10 @@ GuideXmlReader::NodeType GuideXmlReader::Type() const
 
 std::string_view GuideXmlReader::Name() const
 {
-    if (!impl_->name)
+    const auto* name = impl_->Name();
+    if (!name)
         return {};
-    return reinterpret_cast<const char*>(impl_->name);
+    return reinterpret_cast<const char*>(name);
 }
 
 GuideXmlReader::InternedName GuideXmlReader::Intern(std::string_view name)
@@ -336,14 +364,13 @@ GuideXmlReader::InternedName GuideXmlReader::Intern(std::string_view name)
 
 bool GuideXmlReader::NameIs(InternedName name) const
 {
-    return impl_->name && impl_->name == name.address_;
+    const auto* current = impl_->Name();
+    return current && current == name.address_;
 }
 
 int GuideXmlReader::Depth() const
 {
-    if (impl_->depth >= 0)
-        return impl_->depth;
-    return impl_->atEnd ? 0 : xmlTextReaderDepth(impl_->reader);
+    return impl_->Depth();
 }
 
 bool GuideXmlReader::IsEmptyElement() const
