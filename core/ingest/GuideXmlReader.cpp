@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <istream>
+#include <new>
 #include <vector>
 
 namespace tavlo::ingest {
@@ -140,21 +141,74 @@ struct GuideXmlReader::Impl {
     xmlTextReaderPtr reader = nullptr;
     bool started = false;
     bool atEnd = false;
-    // The current node's type, depth and name, read once per move: the parsers ask for them
-    // several times per node.
+    // The current node's type, read once per move; its depth and name when first asked (the
+    // parsers ask for them several times for some nodes and never for most).
     GuideXmlReader::NodeType type = GuideXmlReader::NodeType::None;
-    int depth = 0;
-    std::string_view name;
+    mutable int depth = 0;
+    mutable bool depthRead = false;
+    // From the reader's dictionary; null for nodes other than elements and end tags.
+    mutable const xmlChar* name = nullptr;
+    mutable bool nameRead = false;
+    // An attribute value the reader had to put together (one holding entity references).
+    mutable std::string assembled;
 
     void Capture()
     {
-        type = MapType(xmlTextReaderNodeType(reader));
-        depth = xmlTextReaderDepth(reader);
-        name = {};
-        if (type == GuideXmlReader::NodeType::Element ||
-            type == GuideXmlReader::NodeType::EndElement) {
-            if (const auto* local = xmlTextReaderConstLocalName(reader))
-                name = reinterpret_cast<const char*>(local);
+        type = TypeOf(xmlTextReaderCurrentNode(reader));
+        depthRead = false;
+        nameRead = false;
+    }
+
+    int Depth() const
+    {
+        if (!depthRead) {
+            depth = xmlTextReaderDepth(reader);
+            depthRead = true;
+        }
+        return depth;
+    }
+
+    const xmlChar* Name() const
+    {
+        if (!nameRead) {
+            name = type == GuideXmlReader::NodeType::Element ||
+                           type == GuideXmlReader::NodeType::EndElement
+                       ? xmlTextReaderConstLocalName(reader)
+                       : nullptr;
+            nameRead = true;
+        }
+        return name;
+    }
+
+    // White space as libxml2 tells it (space, tab, line feed, carriage return), read in place.
+    static bool IsBlank(const xmlNode* node)
+    {
+        for (const xmlChar* c = node->content; c && *c; ++c)
+            if (*c != 0x20 && *c != 0x09 && *c != 0x0A && *c != 0x0D)
+                return false;
+        return true;
+    }
+
+    // The reader's own node type, mapped, without its cost for text: for a white-space node it
+    // looks up every enclosing element's xml:space attribute, which only tells two kinds of
+    // white space apart that are one kind here.
+    GuideXmlReader::NodeType TypeOf(const xmlNode* node) const
+    {
+        using Node = GuideXmlReader::NodeType;
+        if (!node)
+            return MapType(xmlTextReaderNodeType(reader));
+        switch (node->type) {
+        case XML_TEXT_NODE:
+            return IsBlank(node) ? Node::Whitespace : Node::Text;
+        case XML_CDATA_SECTION_NODE:
+            return Node::Text;
+        case XML_COMMENT_NODE:
+            return Node::Comment;
+        case XML_ELEMENT_NODE:
+            // Whether it is the element or its end tag is the reader's state.
+            return MapType(xmlTextReaderNodeType(reader));
+        default:
+            return Node::Other;
         }
     }
 
@@ -241,7 +295,8 @@ void GuideXmlReader::Check(int result)
     }
     impl_->atEnd = true;
     impl_->type = NodeType::None;
-    impl_->name = {};
+    impl_->name = nullptr;
+    impl_->nameRead = true;
     const bool streamFailed = impl_->stream && impl_->stream->Failed();
     if (result < 0 || !impl_->firstError.empty() || streamFailed) {
         std::string message = "guide \"" + impl_->source + "\" is not well-formed";
@@ -291,12 +346,31 @@ GuideXmlReader::NodeType GuideXmlReader::Type() const
 
 std::string_view GuideXmlReader::Name() const
 {
-    return impl_->name;
+    const auto* name = impl_->Name();
+    if (!name)
+        return {};
+    return reinterpret_cast<const char*>(name);
+}
+
+GuideXmlReader::InternedName GuideXmlReader::Intern(std::string_view name)
+{
+    const std::string text(name);
+    const auto* interned =
+        xmlTextReaderConstString(impl_->reader, reinterpret_cast<const xmlChar*>(text.c_str()));
+    if (!interned)
+        throw std::bad_alloc();
+    return InternedName(interned);
+}
+
+bool GuideXmlReader::NameIs(InternedName name) const
+{
+    const auto* current = impl_->Name();
+    return current && current == name.address_;
 }
 
 int GuideXmlReader::Depth() const
 {
-    return impl_->depth;
+    return impl_->Depth();
 }
 
 bool GuideXmlReader::IsEmptyElement() const
@@ -318,6 +392,32 @@ std::optional<std::string> GuideXmlReader::Attribute(const char* name) const
     std::string text(reinterpret_cast<const char*>(value));
     xmlFree(value);
     return text;
+}
+
+std::optional<std::string_view> GuideXmlReader::AttributeView(InternedName name) const
+{
+    if (impl_->type != NodeType::Element)
+        return std::nullopt;
+    const xmlNode* element = xmlTextReaderCurrentNode(impl_->reader);
+    if (!element || element->type != XML_ELEMENT_NODE)
+        return std::nullopt;
+    for (const xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
+        // Names come from the reader's dictionary, as `name` does; an attribute in a namespace
+        // (xml:lang) is another attribute, as for Attribute().
+        if (attribute->name != name.address_ || attribute->ns)
+            continue;
+        const xmlNode* content = attribute->children;
+        if (!content)
+            return std::string_view();
+        if (content->type == XML_TEXT_NODE && !content->next && content->content)
+            return std::string_view(reinterpret_cast<const char*>(content->content));
+        // Parts (entity references): put together as Attribute() does.
+        xmlChar* value = xmlNodeListGetString(element->doc, content, 1);
+        impl_->assembled = value ? reinterpret_cast<const char*>(value) : "";
+        xmlFree(value);
+        return std::string_view(impl_->assembled);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string_view> GuideXmlReader::Value() const

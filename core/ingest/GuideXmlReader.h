@@ -26,6 +26,19 @@ class GuideXmlReader {
 public:
     enum class NodeType { None, Element, EndElement, Text, Whitespace, Comment, Other };
 
+    // A name as the reader's own dictionary holds it. Element and attribute names the reader
+    // hands out come from that dictionary, so telling a name is one address comparison instead
+    // of a comparison of texts, for every node of a large guide.
+    class InternedName {
+    public:
+        InternedName() = default;
+
+    private:
+        friend class GuideXmlReader;
+        explicit InternedName(const void* address) : address_(address) {}
+        const void* address_ = nullptr;
+    };
+
     // Throws GuideFormatError naming the file when it cannot be opened.
     static std::unique_ptr<GuideXmlReader> ForFile(const std::filesystem::path& path);
     // Reads from the stream's current position; the stream must outlive the reader.
@@ -49,10 +62,17 @@ public:
     // Local name of the current element or end tag; empty for other nodes. Valid until the
     // reader goes away.
     std::string_view Name() const;
+    // `name` as this reader's dictionary holds it; valid while the reader lives.
+    InternedName Intern(std::string_view name);
+    // Whether the current element or end tag has the local name `name` (interned by this reader).
+    bool NameIs(InternedName name) const;
     int Depth() const;
     bool IsEmptyElement() const;
     bool HasAttributes() const;
     std::optional<std::string> Attribute(const char* name) const;
+    // The same without a copy: the value of the current element's attribute `name` (interned by
+    // this reader) that has no namespace. Valid until the next move or attribute read.
+    std::optional<std::string_view> AttributeView(InternedName name) const;
     // Text of a text, white-space or comment node; nothing for elements. Valid until the next
     // move.
     std::optional<std::string_view> Value() const;

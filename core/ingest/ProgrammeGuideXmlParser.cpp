@@ -24,13 +24,55 @@ base::DateTime ProgrammeGuideXmlParser::ReferenceTime() const
     return clock_->UtcNow().LocalMidnightUtc();
 }
 
-GuideProgramme ProgrammeGuideXmlParser::ReadProgramme(GuideXmlReader& reader) const
+namespace {
+
+using Name = GuideXmlReader::InternedName;
+
+// The names a programme list is read by, as the reader's dictionary holds them: every node's
+// name is then told by address.
+struct ProgrammeNames {
+    explicit ProgrammeNames(GuideXmlReader& reader)
+        : Container(reader.Intern(guide::kContainerElement)),
+          OuterContainer(reader.Intern(guide::kOuterContainerElement)),
+          Channel(reader.Intern(guide::kChannelElement)),
+          Programme(reader.Intern(guide::kProgrammeElement)),
+          Title(reader.Intern(guide::kTitleElement)),
+          SecondaryText(reader.Intern(guide::kSecondaryTextElement)),
+          Detail(reader.Intern(guide::kDetailElement)), Image(reader.Intern(guide::kImageElement)),
+          ChannelReference(reader.Intern(guide::kChannelReferenceAttribute)),
+          Start(reader.Intern(guide::kStartAttribute)), Stop(reader.Intern(guide::kStopAttribute)),
+          TitleAttribute(reader.Intern(guide::kTitleAttribute)),
+          ImageAttribute(reader.Intern(guide::kImageAttribute))
+    {}
+
+    Name Container;
+    Name OuterContainer;
+    Name Channel;
+    Name Programme;
+    Name Title;
+    Name SecondaryText;
+    Name Detail;
+    Name Image;
+    Name ChannelReference;
+    Name Start;
+    Name Stop;
+    Name TitleAttribute;
+    Name ImageAttribute;
+};
+
+base::DateTime DateAttribute(const GuideXmlReader& reader, Name name)
+{
+    const auto text = reader.AttributeView(name);
+    const auto date = text ? ParseGuideDate(*text) : std::nullopt;
+    return date.value_or(base::DateTime::MinValue());
+}
+
+GuideProgramme ReadProgramme(GuideXmlReader& reader, const ProgrammeNames& names)
 {
     GuideProgramme programme;
-    programme.ChannelId = detail::TrimmedAttribute(reader, guide::kChannelReferenceAttribute);
-    const auto missing = base::DateTime::MinValue();
-    programme.Start = ParseGuideDate(reader.Attribute(guide::kStartAttribute)).value_or(missing);
-    programme.Stop = ParseGuideDate(reader.Attribute(guide::kStopAttribute)).value_or(missing);
+    programme.ChannelId = detail::TrimmedAttribute(reader, names.ChannelReference);
+    programme.Start = DateAttribute(reader, names.Start);
+    programme.Stop = DateAttribute(reader, names.Stop);
 
     // Only direct children count: a rating's own <icon> or an extension's <title> deeper down
     // is not the programme's.
@@ -39,20 +81,22 @@ GuideProgramme ProgrammeGuideXmlParser::ReadProgramme(GuideXmlReader& reader) co
     while (sub.Next()) {
         if (reader.Type() != Node::Element || reader.Depth() != childDepth)
             continue;
-        const auto name = reader.Name();
-        if (name == guide::kTitleElement) {
+        if (reader.NameIs(names.Title)) {
             if (reader.HasAttributes())
-                programme.TitleAttribute = detail::TrimmedAttribute(reader, guide::kTitleAttribute);
+                programme.TitleAttribute = detail::TrimmedAttribute(reader, names.TitleAttribute);
             programme.Title = detail::ElementValue(reader, sub);
-        } else if (name == guide::kSecondaryTextElement) {
+        } else if (reader.NameIs(names.SecondaryText)) {
             programme.SecondaryText = detail::ElementValue(reader, sub);
-        } else if (name == guide::kDetailElement) {
+        } else if (reader.NameIs(names.Detail)) {
             programme.DetailText = detail::ElementValue(reader, sub);
-        } else if (name == guide::kImageElement) {
+        } else if (reader.NameIs(names.Image)) {
             // Guides give the image as the src attribute of an empty element; text is the
             // older form.
-            auto source = detail::TrimmedAttribute(reader, guide::kImageAttribute);
+            auto source = detail::TrimmedAttribute(reader, names.ImageAttribute);
             programme.Icon = source ? std::move(source) : detail::ElementValue(reader, sub);
+        } else {
+            // Credits, categories, extensions: nothing in them is read.
+            sub.SkipElement();
         }
     }
     if (programme.Icon &&
@@ -63,10 +107,13 @@ GuideProgramme ProgrammeGuideXmlParser::ReadProgramme(GuideXmlReader& reader) co
     return programme;
 }
 
+} // namespace
+
 void ProgrammeGuideXmlParser::Read(GuideXmlReader& reader, const GuideProgrammeSink& sink,
                                    ParseReport* report) const
 {
     const auto reference = ReferenceTime();
+    const ProgrammeNames names(reader);
     reader.Start();
     std::int64_t number = 0;
     while (!reader.AtEnd()) {
@@ -74,21 +121,20 @@ void ProgrammeGuideXmlParser::Read(GuideXmlReader& reader, const GuideProgrammeS
             reader.Read();
             continue;
         }
-        const auto name = reader.Name();
-        if (guide::IsContainer(name)) {
+        if (reader.NameIs(names.Container) || reader.NameIs(names.OuterContainer)) {
             reader.Read();
             continue;
         }
-        if (name != guide::kProgrammeElement) {
+        if (!reader.NameIs(names.Programme)) {
             // Channels after the first programme, and unknown (x-...) elements, are passed over
             // whole; they do not end the programme list.
-            if (report && name != guide::kChannelElement)
-                report->Skip(reader.Line(), "unknown element <" + std::string(name) + ">");
+            if (report && !reader.NameIs(names.Channel))
+                report->Skip(reader.Line(), "unknown element <" + std::string(reader.Name()) + ">");
             reader.SkipElement();
             continue;
         }
         ++number;
-        auto programme = ReadProgramme(reader);
+        auto programme = ReadProgramme(reader, names);
         if (check_->IsAcceptable(programme, reference))
             sink(std::move(programme));
         else if (report)

@@ -57,8 +57,6 @@ public:
     base::DateTime ReferenceTime() const;
 
 private:
-    GuideProgramme ReadProgramme(GuideXmlReader& reader) const;
-
     std::shared_ptr<IGuideProgrammeCheck> check_;
     std::shared_ptr<base::IClock> clock_;
 };

@@ -15,7 +15,10 @@
 #include <deque>
 #include <fstream>
 #include <optional>
+#include <span>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace tavlo::app {
 
@@ -109,16 +112,14 @@ private:
     int status_ = 0;
 };
 
-data::ProgrammeEntity ToRow(ingest::GuideProgramme&& programme, const std::string& marker,
+data::ProgrammeEntity ToRow(ingest::GuideProgramme&& programme, const std::string& sourceKey,
                             base::DateTime now)
 {
-    // Until the import completes, the row stands under the pending marker instead of its
-    // channel (kept in Text5), so no channel shows a half-imported guide.
     data::ProgrammeEntity row;
     // Keys that grow with time add to the key index at its end, a few pages, not all over it.
     row.Id = base::Guid::NewSequential();
-    row.Text1 = marker;
-    row.Text5 = std::move(programme.ChannelId);
+    row.Text1 = std::move(programme.ChannelId);
+    row.Text5 = sourceKey;
     row.Text2 = std::move(programme.Title);
     row.Text3 = std::move(programme.SecondaryText);
     row.Text4 = std::move(programme.DetailText);
@@ -128,17 +129,30 @@ data::ProgrammeEntity ToRow(ingest::GuideProgramme&& programme, const std::strin
     return row;
 }
 
-// The page cache an import works with, in KiB. It appends rows and reads little back, which a
-// small cache serves as well as the connection's large one; the large one would fill with the
-// guide's pages and hold them in the process's memory (90 MiB at the peak for a 77 MiB guide,
-// 28 MiB with this one, at the same processor time).
-constexpr std::int64_t kImportCacheKiB = 8192;
+// The import writes through a connection of its own, in one transaction: the application's
+// connection goes on reading (the database keeps a write-ahead log) and sees the earlier
+// programmes until the commit, then the new ones, never a part of them. The rows are written
+// in their stored shape, so the commit is all there is to the swap.
+std::vector<std::string> ImportConnectionSettings()
+{
+    return {
+        "PRAGMA synchronous = NORMAL",
+        // Waits for the application's own writes (a playlist being stored) to end.
+        "PRAGMA busy_timeout = 60000",
+        // It appends rows and reads little back, which a small page cache serves as well as a
+        // large one; a large one would fill with the guide's pages and hold them in memory.
+        "PRAGMA cache_size = -8192",
+        // As the application's connection: the log is copied back in large steps.
+        "PRAGMA wal_autocheckpoint = 16384",
+    };
+}
 
 std::string DeleteBySource()
 {
     return std::string("DELETE FROM ") + data::names::kProgrammes + " WHERE Text5 = ?";
 }
 
+// Rows an import of an earlier version left under its pending marker when it was cut off.
 std::string DeletePending()
 {
     return std::string("DELETE FROM ") + data::names::kProgrammes + " WHERE Text1 = ?";
@@ -251,25 +265,17 @@ async::Task<std::int64_t> GuideImporter::ImportFileAsync(std::filesystem::path f
                                                          GuideSource source,
                                                          async::CancellationToken token)
 {
-    const auto marker = PendingMarker(source.Key);
-    auto database = database_;
-    // Rows an earlier import left pending when it was cut off.
-    auto deletePending = [marker](data::Connection& connection) {
-        return connection.Execute(DeletePending(), {data::ToSqlValue(marker)});
-    };
-    co_await database->RunWriteAsync(deletePending);
-
     auto channel = std::make_shared<BatchChannel>();
     auto parser = parser_;
     const auto now = clock_->UtcNow();
-    std::thread reader([channel, parser, file, marker, now] {
+    std::thread reader([channel, parser, file, key = source.Key, now] {
         std::exception_ptr failure;
         try {
             auto xml = ingest::GuideXmlReader::ForFile(file);
             Batch batch;
             batch.reserve(kBatchSize);
             parser->Read(*xml, [&](ingest::GuideProgramme&& programme) {
-                batch.push_back(ToRow(std::move(programme), marker, now));
+                batch.push_back(ToRow(std::move(programme), key, now));
                 if (batch.size() == kBatchSize) {
                     // The writer gave up: reading the rest of the guide would be wasted.
                     if (!channel->Push(std::move(batch)))
@@ -287,68 +293,40 @@ async::Task<std::int64_t> GuideImporter::ImportFileAsync(std::filesystem::path f
         channel->Finish(failure);
     });
 
+    // Batches are written as the reading goes on; the guide replaces the source's earlier
+    // programmes when the transaction commits, and a failure at any point rolls it all back.
+    const auto path = database_->GetConnection().Path();
+    auto store = [channel, path, marker = PendingMarker(source.Key), key = source.Key, token] {
+        auto connection = data::Connection::Open(path);
+        for (const auto& setting : ImportConnectionSettings())
+            connection->Scalar(setting);
+        std::int64_t written = 0;
+        connection->RunInTransaction([&] {
+            connection->Execute(DeletePending(), {data::ToSqlValue(marker)});
+            connection->Execute(DeleteBySource(), {data::ToSqlValue(key)});
+            while (auto batch = channel->Pop()) {
+                async::ThrowIfCancellationRequested(token);
+                connection->WriteRows(std::span<const data::ProgrammeEntity>(*batch),
+                                      data::Connection::RowWrite::Insert);
+                written += static_cast<std::int64_t>(batch->size());
+            }
+        });
+        return written;
+    };
+
     std::exception_ptr failure;
     std::int64_t written = 0;
-    // The connection's own page cache size, given back when the import ends, however it ends.
-    std::optional<std::int64_t> cacheSize;
     try {
-        co_await database->RunWriteAsync([&cacheSize](data::Connection& connection) {
-            cacheSize = connection.Scalar("PRAGMA cache_size");
-            return connection.Scalar("PRAGMA cache_size = -" + std::to_string(kImportCacheKiB));
-        });
-        for (;;) {
-            async::ThrowIfCancellationRequested(token);
-            auto pop = [channel] { return channel->Pop(); };
-            auto batch = co_await async::RunOnPool(std::move(pop));
-            if (!batch)
-                break;
-            written += static_cast<std::int64_t>(batch->size());
-            auto insert = [rows = std::move(*batch)](data::Connection& connection) {
-                connection.RunInTransaction([&] {
-                    connection.WriteRows(std::span<const data::ProgrammeEntity>(rows),
-                                         data::Connection::RowWrite::Insert);
-                });
-                return 0;
-            };
-            co_await database->RunWriteAsync(std::move(insert));
-        }
-        // The whole guide is in: it replaces the source's earlier programmes at once.
-        auto swapIn = [marker, key = source.Key](data::Connection& connection) {
-            connection.RunInTransaction([&] {
-                connection.Execute(DeleteBySource(), {data::ToSqlValue(key)});
-                connection.Execute(std::string("UPDATE ") + data::names::kProgrammes +
-                                       " SET Text1 = Text5, Text5 = ? WHERE Text1 = ?",
-                                   {data::ToSqlValue(key), data::ToSqlValue(marker)});
-            });
-            return 0;
-        };
-        co_await database->RunWriteAsync(std::move(swapIn));
+        written = co_await async::RunOnPool(std::move(store));
     } catch (...) {
         failure = std::current_exception();
     }
     channel->Abandon();
     auto join = [&reader] { reader.join(); };
     co_await async::RunOnPool(std::move(join));
-    if (cacheSize) {
-        try {
-            co_await database->RunWriteAsync([size = *cacheSize](data::Connection& connection) {
-                return connection.Scalar("PRAGMA cache_size = " + std::to_string(size));
-            });
-        } catch (const std::exception& error) {
-            logger_->Warning("The database keeps a small page cache until it is opened again: {}",
-                             error.what());
-        }
-    }
     if (!failure) {
         logger_->Info("Guide {} imported: {} programmes", source.Name, written);
         co_return written;
-    }
-    // The pending rows go; the earlier programmes were never touched.
-    try {
-        co_await database->RunWriteAsync(deletePending);
-    } catch (const std::exception& error) {
-        logger_->Warning("The pending rows of guide {} stay until its next import: {}", source.Name,
-                         error.what());
     }
     try {
         std::rethrow_exception(failure);

@@ -31,17 +31,18 @@ public:
 };
 
 // Brings one XML guide (plain or gzip-compressed) into the programme table. The guide is
-// downloaded to a temporary file and read from it as a stream; its programmes are written in
-// transactions of kBatchSize rows, marked as pending, so at no time is the whole guide held in
-// memory. Only when the whole guide was read do they replace the source's earlier programmes,
-// in one transaction; a guide that fails at any point leaves the earlier ones as they were.
+// downloaded to a temporary file and read from it as a stream on a thread of its own, while its
+// programmes are written in batches of kBatchSize rows, so at no time is the whole guide held in
+// memory. The rows are written through a connection of the import's own in one transaction that
+// also removes the source's earlier programmes: the application's connection reads the earlier
+// programmes until it commits and all the new ones after, and a guide that fails at any point
+// leaves the earlier ones as they were.
 // Programmes keep the guide's channel reference (Text1), title (Text2), secondary text (Text3)
 // and details (Text4); Text5 names the source. Any thread may call it; one source imports once
 // at a time.
 class GuideImporter {
 public:
-    // Each transaction writes the hot index pages out once: fewer, larger ones write them
-    // fewer times (500-row transactions cost a 77 MiB guide's import a sixth more time).
+    // Rows handed from the reading thread to the writing one at a time.
     static constexpr std::size_t kBatchSize = 4096;
 
     GuideImporter(std::shared_ptr<net::HttpClient> http,
@@ -62,7 +63,8 @@ public:
     async::Task<std::int64_t> ImportFileAsync(std::filesystem::path file, GuideSource source,
                                               async::CancellationToken token);
 
-    // The source marker of pending rows (an import in progress or one that was cut off).
+    // The channel reference earlier versions stored a source's rows under while they imported
+    // it; such rows, left by an import that was cut off, go with the source's next import.
     static std::string PendingMarker(const std::string& sourceKey);
 
 private:

@@ -24,4 +24,13 @@ std::optional<std::string> TrimmedAttribute(const GuideXmlReader& reader, const 
     return std::string(Trim(*value));
 }
 
+std::optional<std::string> TrimmedAttribute(const GuideXmlReader& reader,
+                                            GuideXmlReader::InternedName name)
+{
+    const auto value = reader.AttributeView(name);
+    if (!value)
+        return std::nullopt;
+    return std::string(Trim(*value));
+}
+
 } // namespace tavlo::ingest::detail

@@ -21,11 +21,27 @@ public:
             first_ = false;
             return true;
         }
-        if (done_ || !reader_.Read() || reader_.Depth() <= depth_) {
-            done_ = true;
+        if (done_)
             return false;
-        }
-        return true;
+        if (skipped_)
+            skipped_ = false;
+        else if (!reader_.Read())
+            done_ = true;
+        // Only an end tag can close the element: every other node before it lies inside.
+        if (!done_ && reader_.Type() == GuideXmlReader::NodeType::EndElement &&
+            reader_.Depth() <= depth_)
+            done_ = true;
+        return !done_;
+    }
+
+    // Passes over the current element inside (one nobody reads) and everything in it at once;
+    // Next() then answers the node after it.
+    void SkipElement()
+    {
+        if (reader_.SkipElement())
+            skipped_ = true;
+        else
+            done_ = true;
     }
 
 private:
@@ -33,6 +49,7 @@ private:
     int depth_;
     bool done_;
     bool first_ = true;
+    bool skipped_ = false;
 };
 
 // The trimmed text of the node after the current element (its content); nothing when the
@@ -40,5 +57,7 @@ private:
 std::optional<std::string> ElementValue(GuideXmlReader& reader, Subtree& sub);
 
 std::optional<std::string> TrimmedAttribute(const GuideXmlReader& reader, const char* name);
+std::optional<std::string> TrimmedAttribute(const GuideXmlReader& reader,
+                                            GuideXmlReader::InternedName name);
 
 } // namespace tavlo::ingest::detail

@@ -50,6 +50,40 @@ TEST(ProgrammeGuideXmlParserTest, ChannelsAndUnknownElementsBetweenProgrammesAre
     EXPECT_EQ(report.Skipped, 1);
 }
 
+// Attribute values are read as the document gives them, whatever shape they take in the
+// reader: plain text, character and entity references, empty, or in a namespace (another
+// attribute).
+TEST(ProgrammeGuideXmlParserTest, AttributeValuesInEveryShape)
+{
+    struct Case {
+        const char* Name;
+        std::string Programme;
+        std::optional<std::string> ChannelId;
+        std::optional<std::string> TitleAttribute;
+    };
+    const std::vector<Case> cases{
+        {"plain", "channel=\"a.b\"><title lang=\"en\">", "a.b", "en"},
+        {"character references", "channel=\"a&amp;b&#233;\"><title lang=\"&#x65;n\">", "a&b\u00e9",
+         "en"},
+        {"declared entity", "channel=\"&net; one\"><title lang=\"de\">", "Network one", "de"},
+        {"empty and blank", "channel=\"\"><title lang=\"  \">", "", ""},
+        {"namespaced only", "xml:channel=\"x\"><title xml:lang=\"en\">", std::nullopt,
+         std::nullopt},
+        {"single quotes, spaces", "channel=' c '><title  lang = 'fr' >", "c", "fr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        test::TextGuide guide("<!DOCTYPE tv [<!ENTITY net \"Network\">]><tv>"
+                              "<programme start=\"20240101120000\" " +
+                              c.Programme + "T</title></programme></tv>");
+        const auto programmes = test::MakeProgrammeParser()->Parse(guide.Reader());
+        ASSERT_EQ(programmes.size(), 1u);
+        EXPECT_EQ(programmes[0].ChannelId, c.ChannelId);
+        EXPECT_EQ(programmes[0].TitleAttribute, c.TitleAttribute);
+        EXPECT_EQ(programmes[0].Start, DateTime(2024, 1, 1, 12, 0, 0, DateTimeKind::Utc));
+    }
+}
+
 TEST(ProgrammeGuideXmlParserTest, TitleRules)
 {
     const auto programmes = Programmes(

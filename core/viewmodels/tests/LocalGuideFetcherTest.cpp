@@ -9,6 +9,7 @@
 #include "core/app/playlists/PlaylistContent.h"
 #include "core/app/tests/CoordinatorFixture.h"
 #include "core/data/ProgrammeStore.h"
+#include "core/ingest/ProgrammeGuideXmlParser.h"
 #include "core/models/ProgrammeModelFields.h"
 #include "core/viewmodels/guide/CustomGuideSettings.h"
 #include "core/viewmodels/guide/LocalGuideFetcher.h"
@@ -16,10 +17,18 @@
 #include "core/viewmodels/screens/GeneralScreenRegistration.h"
 #include "core/viewmodels/screens/SettingsCustomEpgViewModel.h"
 #include "core/viewmodels/screens/SyncServices.h"
+#include "net/HttpClient.h"
+#include "platform/async/WaitOnThisThread.h"
+#include "platform/base/Logger.h"
 #include "platform/base/Preferences.h"
 #include "testing/GzipText.h"
 
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <thread>
 
 namespace tavlo::viewmodels {
 namespace {
@@ -60,6 +69,18 @@ protected:
     {
         return testing::XmlTvGuide(clock_->UtcNow().LocalMidnightUtc(), channels, count,
                                    base::TimeSpan::FromHours(1));
+    }
+
+    // Channels of 24 programmes each, enough for more than `batches` batches of the importer,
+    // and "news.one" last.
+    static std::vector<std::string> ChannelsForBatches(std::size_t batches)
+    {
+        const auto bulk = batches * app::GuideImporter::kBatchSize / 24 + 1;
+        std::vector<std::string> channels;
+        for (std::size_t n = 0; n < bulk; ++n)
+            channels.push_back("bulk." + std::to_string(n));
+        channels.push_back("news.one");
+        return channels;
     }
 
     // Adds the test playlist through the coordinator; answers its channels' group.
@@ -176,10 +197,13 @@ TEST_F(LocalGuideFetcherTest, AGuideThatFailsKeepsItsEarlierProgrammes)
         std::string Body;
     };
     const std::string whole = tavlo::testing::GzipText(Guide({"news.one"}, 12));
+    // Fails after more than two batches were written.
+    const std::string large = Guide(ChannelsForBatches(3), 24);
     const std::vector<Failure> failures{
         {"server error", 500, "down"},
         {"cut-off gzip", 200, whole.substr(0, whole.size() / 2)},
         {"malformed document", 200, Guide({"news.one"}, 12).substr(0, 900) + "<<"},
+        {"malformed after several batches", 200, large.substr(0, large.size() * 9 / 10) + "<<"},
     };
     const auto cacheSize = CacheSize();
     for (const auto& failure : failures) {
@@ -208,24 +232,119 @@ TEST_F(LocalGuideFetcherTest, AGuideThatFailsKeepsItsEarlierProgrammes)
 TEST_F(LocalGuideFetcherTest, ALargeGuideIsStoredInBatchesUnderItsChannels)
 {
     AddPlaylist();
-    // Channels of 24 programmes: more than two batches.
-    const int bulk = static_cast<int>(2 * app::GuideImporter::kBatchSize / 24) + 1;
-    std::vector<std::string> channels;
-    for (int n = 0; n < bulk; ++n)
-        channels.push_back("bulk." + std::to_string(n));
-    channels.push_back("news.one");
+    // More than two batches.
+    const auto channels = ChannelsForBatches(2);
     server_.Set("/big.xml.gz", 200, tavlo::testing::GzipText(Guide(channels, 24)));
     const auto cacheSize = CacheSize();
 
     AddGuideThroughTheForm("/big.xml.gz");
 
-    EXPECT_EQ(StoredProgrammes(), (bulk + 1) * 24);
-    EXPECT_EQ(TitlesToday("bulk." + std::to_string(bulk - 1)).size(), 24u);
+    EXPECT_EQ(StoredProgrammes(), static_cast<std::int64_t>(channels.size()) * 24);
+    EXPECT_EQ(TitlesToday(channels[channels.size() - 2]).size(), 24u);
     // The import worked with a page cache of its own and gave the connection's back.
     EXPECT_EQ(CacheSize(), cacheSize);
     EXPECT_EQ(Resolve<data::DatabaseProvider>()->GetConnection().Scalar(
                   "SELECT COUNT(*) FROM Programmes WHERE Text1 LIKE 'pending:%'"),
               0);
+}
+
+// Reads with the real parser and, once `pauseAfter` programmes were handed on, waits until the
+// test lets it go on.
+class PausingParser : public ingest::IProgrammeGuideXmlParser {
+public:
+    PausingParser(std::shared_ptr<ingest::IProgrammeGuideXmlParser> inner, std::size_t pauseAfter)
+        : inner_(std::move(inner)), pauseAfter_(pauseAfter)
+    {}
+
+    void Read(ingest::GuideXmlReader& reader, const ingest::GuideProgrammeSink& sink,
+              ingest::ParseReport* report) const override
+    {
+        std::size_t handed = 0;
+        inner_->Read(
+            reader,
+            [&](ingest::GuideProgramme&& programme) {
+                sink(std::move(programme));
+                if (++handed != pauseAfter_)
+                    return;
+                std::unique_lock lock(mutex_);
+                paused_ = true;
+                changed_.notify_all();
+                changed_.wait(lock, [this] { return resumed_; });
+            },
+            report);
+    }
+    std::vector<ingest::GuideProgramme> Parse(ingest::GuideXmlReader& reader,
+                                              ingest::ParseReport* report) const override
+    {
+        return inner_->Parse(reader, report);
+    }
+    async::Task<std::vector<ingest::GuideProgramme>>
+    ParseAsync(std::shared_ptr<std::istream> stream, async::CancellationToken token) const override
+    {
+        return inner_->ParseAsync(std::move(stream), std::move(token));
+    }
+    async::Task<std::vector<ingest::GuideProgramme>>
+    ParseAsync(std::shared_ptr<ingest::GuideXmlReader> reader,
+               async::CancellationToken token) const override
+    {
+        return inner_->ParseAsync(std::move(reader), std::move(token));
+    }
+
+    void WaitUntilPaused() const
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return paused_; });
+    }
+    void Resume() const
+    {
+        std::lock_guard lock(mutex_);
+        resumed_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::shared_ptr<ingest::IProgrammeGuideXmlParser> inner_;
+    std::size_t pauseAfter_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    mutable bool paused_ = false;
+    mutable bool resumed_ = false;
+};
+
+TEST_F(LocalGuideFetcherTest, ReadersSeeTheEarlierProgrammesUntilTheWholeGuideIsIn)
+{
+    AddPlaylist();
+    server_.Set("/guide.xml", 200, Guide({"news.one"}, 10));
+    AddGuideThroughTheForm("/guide.xml");
+    ASSERT_EQ(StoredProgrammes(), 10);
+    const auto source = Resolve<app::GuideCatalog>()->CustomGuides().at(0);
+
+    const auto channels = ChannelsForBatches(5);
+    const auto file = dir_.Path() / "large-guide.xml";
+    std::ofstream(file) << Guide(channels, 24);
+    // Paused once five batches were handed over: with two waiting at most, the writer has
+    // written at least two of them.
+    auto parser = std::make_shared<PausingParser>(Resolve<ingest::IProgrammeGuideXmlParser>(),
+                                                  5 * app::GuideImporter::kBatchSize);
+    auto importer = std::make_shared<app::GuideImporter>(Resolve<net::HttpClient>(), parser,
+                                                         Resolve<data::DatabaseProvider>(), clock_,
+                                                         Resolve<base::ILoggerFactory>());
+    std::int64_t imported = 0;
+    std::thread importing(
+        [&] { imported = async::WaitOnThisThread(importer->ImportFileAsync(file, source, {})); });
+    parser->WaitUntilPaused();
+
+    EXPECT_EQ(StoredProgrammes(), 10);
+    EXPECT_EQ(TitlesToday("news.one").size(), 10u);
+    EXPECT_TRUE(TitlesToday("bulk.0").empty());
+
+    parser->Resume();
+    importing.join();
+    const auto expected = static_cast<std::int64_t>(channels.size()) * 24;
+    EXPECT_EQ(imported, expected);
+    EXPECT_EQ(StoredProgrammes(), expected);
+    EXPECT_EQ(TitlesToday("news.one").size(), 24u);
+    EXPECT_EQ(TitlesToday("bulk.0").size(), 24u);
 }
 
 TEST_F(LocalGuideFetcherTest, AnXtreamCodesPlaylistBringsItsServersGuide)
