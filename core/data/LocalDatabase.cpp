@@ -43,8 +43,10 @@ const std::vector<std::string>& LocalDatabase::StartupStatements()
         // Checkpoint after 64 MiB of log, not 4 MiB: a large playlist save then writes each hot
         // index page to the file a few times instead of hundreds.
         "PRAGMA wal_autocheckpoint = 16384",
-        // Another process (a second instance) holding the file makes a statement wait, not fail.
-        "PRAGMA busy_timeout = 5000",
+        // Another writer makes a statement wait, not fail: a guide import writes through a
+        // connection of its own and holds the write lock for its whole length (seconds for a
+        // large guide), and a second instance may hold the file.
+        "PRAGMA busy_timeout = 60000",
     };
     return statements;
 }
