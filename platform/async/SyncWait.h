@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/async/Task.h"
+#include "platform/async/detail/WaitForValue.h"
 
-#include <optional>
 #include <utility>
 
 namespace tavlo::async {
@@ -22,12 +22,7 @@ inline void SyncWait(Task<void> task)
 
 template <typename T> T SyncWait(Task<T> task)
 {
-    std::optional<T> result;
-    detail::SyncWaitErased([](Task<T> inner, std::optional<T>& out) -> Task<void> {
-        auto value = co_await std::move(inner);
-        out.emplace(std::move(value));
-    }(std::move(task), result));
-    return std::move(*result);
+    return detail::WaitForValue(std::move(task), detail::SyncWaitErased);
 }
 
 } // namespace tavlo::async

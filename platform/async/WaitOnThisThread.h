@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/async/Task.h"
+#include "platform/async/detail/WaitForValue.h"
 
-#include <optional>
 #include <utility>
 
 namespace tavlo::async {
@@ -21,12 +21,7 @@ inline void WaitOnThisThread(Task<void> task)
 
 template <typename T> T WaitOnThisThread(Task<T> task)
 {
-    std::optional<T> result;
-    detail::WaitOnThisThreadErased([](Task<T> inner, std::optional<T>& out) -> Task<void> {
-        auto value = co_await std::move(inner);
-        out.emplace(std::move(value));
-    }(std::move(task), result));
-    return std::move(*result);
+    return detail::WaitForValue(std::move(task), detail::WaitOnThisThreadErased);
 }
 
 } // namespace tavlo::async
