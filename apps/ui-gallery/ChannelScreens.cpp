@@ -10,6 +10,7 @@
 #include "platform/mvvm/ObservableCollection.h"
 #include "platform/mvvm/ResourceManager.h"
 #include "platform/mvvm/TextProvider.h"
+#include "platform/render/PngBytes.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -93,17 +94,9 @@ public:
 
 std::vector<std::uint8_t> ToPng(cairo_surface_t* surface)
 {
-    std::vector<std::uint8_t> out;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
-            bytes->insert(bytes->end(), data, data + length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &out);
+    auto bytes = render::PngBytes(surface);
     cairo_surface_destroy(surface);
-    return out;
+    return bytes;
 }
 
 void Hsv(double hue, double s, double v, double& r, double& g, double& b)

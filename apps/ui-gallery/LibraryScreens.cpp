@@ -15,6 +15,7 @@
 #include "platform/base/Logger.h"
 #include "platform/mvvm/ResourceManager.h"
 #include "platform/mvvm/TextProvider.h"
+#include "platform/render/PngBytes.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/images/ImageLoader.h"
@@ -94,15 +95,7 @@ private:
         cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing, h - 70);
         cairo_show_text(cr, title.c_str());
         cairo_destroy(cr);
-        std::vector<std::uint8_t> bytes;
-        cairo_surface_write_to_png_stream(
-            surface,
-            [](void* closure, const unsigned char* data, unsigned int length) {
-                auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-                out->insert(out->end(), data, data + length);
-                return CAIRO_STATUS_SUCCESS;
-            },
-            &bytes);
+        auto bytes = render::PngBytes(surface);
         cairo_surface_destroy(surface);
         return bytes;
     }

@@ -12,6 +12,7 @@
 #include "platform/mvvm/Command.h"
 #include "platform/mvvm/NotifyObject.h"
 #include "platform/mvvm/ObservableCollection.h"
+#include "platform/render/PngBytes.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -60,17 +61,9 @@ std::vector<std::uint8_t> Png(int index)
     cairo_set_source_rgb(cr, (index % 8) / 8.0, 0.3, 0.6);
     cairo_paint(cr);
     cairo_destroy(cr);
-    std::vector<std::uint8_t> out;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
-            bytes->insert(bytes->end(), data, data + length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &out);
+    auto bytes = render::PngBytes(surface);
     cairo_surface_destroy(surface);
-    return out;
+    return bytes;
 }
 
 // Serves the pictures from memory, so the first sight of each is a "download" without network.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/render/PngBytes.h"
+
 #include <cairo.h>
 #include <httplib.h>
 
@@ -19,16 +21,9 @@ inline std::string PosterPng(int side)
     cairo_set_source_rgb(cr, 0.8, 0.3, 0.2);
     cairo_paint(cr);
     cairo_destroy(cr);
-    std::string out;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &out);
+    const auto bytes = render::PngBytes(surface);
     cairo_surface_destroy(surface);
-    return out;
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // Serves posters on 127.0.0.1: /held.png only once released, /quick.png (16 pixels) at once,
