@@ -71,6 +71,8 @@ public:
     async::Task<void> AbandonAsync();
 
     std::size_t ItemCount() const { return itemCount_; }
+    // The keys the playlist's items had when the staging began, in no particular order.
+    std::vector<base::Guid> StoredKeys() const { return keys_.Keys(); }
 
 private:
     std::vector<StagedChannelEntity> ToRows(std::vector<PlaylistContentGroup>& part);

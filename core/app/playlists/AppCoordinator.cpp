@@ -281,7 +281,8 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord pl
         models::PlaylistMode(playlist) = models::kPlaylistModeAdded;
     models::LastLoaded(playlist) = services_.Clock->UtcNow();
     // What the playlist held before, so that the lists can be told what this load brought.
-    auto before = co_await services_.Refresher->KeysBeforeLoadAsync(*playlist.Id);
+    const auto storedKeys = staging->StoredKeys();
+    ContentRefresher::ContentBefore before{*playlist.Id, {storedKeys.begin(), storedKeys.end()}};
     std::optional<std::string> storeError;
     try {
         co_await services_.Playlists->SwapInContentAsync(playlist, *staging, token);

@@ -43,33 +43,11 @@ async::Task<void> ContentRefresher::RefreshAsync(std::optional<base::Guid> playl
     co_return;
 }
 
-async::Task<ContentRefresher::ContentBefore>
-ContentRefresher::KeysBeforeLoadAsync(base::Guid playlist)
-{
-    ContentBefore before;
-    before.Playlist = playlist;
-    if (!entries_)
-        co_return before;
-    auto entries = entries_;
-    std::vector<data::EntryStore::KeyAndKind> keys;
-    try {
-        keys = co_await entries->GetKeysByOwnerAsync(playlist);
-    } catch (const std::exception&) {
-        // Telling the lists is a courtesy of the load; the load itself goes on.
-        co_return before;
-    }
-    before.Keys.reserve(keys.size());
-    for (const auto& key : keys)
-        before.Keys.insert(key.Key);
-    before.Known = true;
-    co_return before;
-}
-
 async::Task<void> ContentRefresher::PublishNewEntriesAsync(ContentBefore before,
                                                            async::CancellationToken token)
 {
     async::ThrowIfCancellationRequested(token);
-    if (!entries_ || !before.Known)
+    if (!entries_)
         co_return;
     auto entries = entries_;
     std::vector<data::EntryStore::KeyAndKind> keys;

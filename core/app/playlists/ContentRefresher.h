@@ -36,10 +36,9 @@ public:
     // A message names at most this many entries: the lists that show them read each one.
     static constexpr std::size_t kMaxNamedEntries = 500;
 
-    // The keys a playlist's content had before a load; unknown when they could not be read.
+    // The keys a playlist's content had before a load (its staging read them when it began).
     struct ContentBefore {
         base::Guid Playlist;
-        bool Known = false;
         std::unordered_set<base::Guid> Keys;
     };
 
@@ -50,9 +49,6 @@ public:
     async::Task<void> RefreshAsync(std::optional<base::Guid> playlist,
                                    async::CancellationToken token);
 
-    // Reads the keys the playlist has now, before its load. Never throws: what cannot be read
-    // is unknown, and the load then tells the lists nothing.
-    async::Task<ContentBefore> KeysBeforeLoadAsync(base::Guid playlist);
     // After a successful load: one message per content type (live, films, series) with the
     // entries the load brought; an empty one for a type it brought none of. Throws only when
     // cancelled.
