@@ -196,7 +196,11 @@ models::ServiceRecordK NewPlaylist(di::ServiceProvider& services, const std::str
     return async::SyncWait(services.Resolve<app::PlaylistRepository>()->SaveAsync(record, {}));
 }
 
-std::int64_t BareInsert(const fs::path& file, const std::vector<ingest::ParsedGroup>& groups)
+// With the search index, the names are also indexed in a trigram FTS5 index before the commit,
+// in one statement: the least an import whose name search stays in step with its rows can cost.
+enum class SearchIndex { Without, InStep };
+std::int64_t BareInsert(const fs::path& file, const std::vector<ingest::ParsedGroup>& groups,
+                        SearchIndex searchIndex = SearchIndex::Without)
 {
     fs::remove(file);
     sqlite3* db = nullptr;
@@ -234,6 +238,12 @@ std::int64_t BareInsert(const fs::path& file, const std::vector<ingest::ParsedGr
         }
     }
     sqlite3_finalize(insert);
+    if (searchIndex == SearchIndex::InStep)
+        sqlite3_exec(db,
+                     "CREATE VIRTUAL TABLE ItemsSearch USING fts5(Name, content='Items',"
+                     " content_rowid='rowid', tokenize='trigram');"
+                     "INSERT INTO ItemsSearch (rowid, Name) SELECT rowid, Name FROM Items;",
+                     nullptr, nullptr, nullptr);
     sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return count;
@@ -303,6 +313,13 @@ int main(int argc, char** argv)
     const auto insert = bench::Best(runs, [&] {
         return bench::MeasureInChild([&] { return BareInsert(options.dir / "bare.db", parsed); },
                                      [&] { parsed = ParseFile(playlist); });
+    });
+    const auto indexedInsert = bench::Best(runs, [&] {
+        return bench::MeasureInChild(
+            [&] {
+                return BareInsert(options.dir / "bare-indexed.db", parsed, SearchIndex::InStep);
+            },
+            [&] { parsed = ParseFile(playlist); });
     });
 
     std::shared_ptr<di::ServiceProvider> services;
@@ -400,6 +417,7 @@ int main(int argc, char** argv)
     fmt::print("\nFloors\n");
     Print("curl to /dev/null", curl);
     Print("bare insert, no key index", insert);
+    Print("bare insert with a trigram name index", indexedInsert);
     Print("bare download (HttpClient)", download);
     Print("bare parse (AttributePlaylistParser)", parse);
     fmt::print("\nStages of the playlist work\n");
@@ -416,6 +434,11 @@ int main(int argc, char** argv)
                "MiB (target under 200)\n",
                whole.Seconds / floors, whole.Seconds, floors, whole.CpuSeconds / floorsCpu,
                whole.CpuSeconds, floorsCpu, whole.PeakMiB);
+    // Any import that keeps a name search index in step costs at least this.
+    fmt::print("least with the name index in step / (curl + bare insert): {:.2f}x wall, {:.2f}x "
+               "cpu\n",
+               (curl.Seconds + indexedInsert.Seconds) / floors,
+               (curl.CpuSeconds + indexedInsert.CpuSeconds) / floorsCpu);
 
     if (options.bigEntries > 0) {
         const fs::path big = options.dir / "big.m3u";

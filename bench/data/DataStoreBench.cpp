@@ -110,8 +110,12 @@ void Check(int code, sqlite3* db, const char* what)
         throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
-// The same rows through a bare prepared statement into a table without a key index.
-Span BareInsert(const std::filesystem::path& path, const std::vector<data::ChannelEntity>& rows)
+// The same rows through a bare prepared statement into a table without a key index. With the
+// search index, each transaction also indexes its rows' names in a trigram FTS5 index, as any
+// store whose name search stays in step with its rows must: the least such a save can cost.
+enum class SearchIndex { Without, InStep };
+Span BareInsert(const std::filesystem::path& path, const std::vector<data::ChannelEntity>& rows,
+                SearchIndex searchIndex = SearchIndex::Without)
 {
     sqlite3* db = nullptr;
     Check(sqlite3_open(path.c_str(), &db), db, "open");
@@ -122,6 +126,16 @@ Span BareInsert(const std::filesystem::path& path, const std::vector<data::Chann
           "Flag INTEGER, IsAvailable INTEGER, IsHidden INTEGER, UpdatedAt INTEGER, OwnerKey TEXT, "
           "Position INTEGER)"})
         Check(sqlite3_exec(db, pragma, nullptr, nullptr, nullptr), db, pragma);
+    if (searchIndex == SearchIndex::InStep)
+        Check(
+            sqlite3_exec(db,
+                         "CREATE VIRTUAL TABLE BareSearch USING fts5(Name, content='Bare', "
+                         "content_rowid='rowid', tokenize='trigram');"
+                         // The store's own settings of the index.
+                         "INSERT INTO BareSearch (BareSearch, rank) VALUES ('automerge', 16);"
+                         "INSERT INTO BareSearch (BareSearch, rank) VALUES ('hashsize', 16777216)",
+                         nullptr, nullptr, nullptr),
+            db, "create the search index");
     sqlite3_stmt* insert = nullptr;
     Check(
         sqlite3_prepare_v2(db,
@@ -169,6 +183,15 @@ Span BareInsert(const std::filesystem::path& path, const std::vector<data::Chann
             Check(sqlite3_step(insert), db, "insert");
             sqlite3_reset(insert);
         }
+        // The transaction's own rows: an external-content index reads its rowids from the table.
+        if (searchIndex == SearchIndex::InStep)
+            Check(sqlite3_exec(db,
+                               ("INSERT INTO BareSearch (rowid, Name) SELECT rowid, Name FROM Bare "
+                                "WHERE rowid > " +
+                                std::to_string(first))
+                                   .c_str(),
+                               nullptr, nullptr, nullptr),
+                  db, "index");
         Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
     }
     const auto spent = Since(start, cpuStart);
@@ -240,6 +263,9 @@ int main(int argc, char** argv)
     const auto models = MakeChannels(random);
     const Span bare = BareInsert(folder->DatabaseFolder() / "bare.db",
                                  mapper->MapList<data::ChannelEntity>(models));
+    const Span bareIndexed =
+        BareInsert(folder->DatabaseFolder() / "bare-indexed.db",
+                   mapper->MapList<data::ChannelEntity>(models), SearchIndex::InStep);
 
     {
         const auto mapStart = Clock::now();
@@ -368,6 +394,9 @@ int main(int argc, char** argv)
     std::printf(
         "ratio save / bare:                             %.2f wall, %.2f cpu (target <= 2)\n",
         save.Wall / bare.Wall, save.Cpu / bare.Cpu);
+    std::printf("bare insert with a trigram name index in step:  %.3f s wall, %.3f s cpu, ratio "
+                "%.2f cpu to the bare insert (the least any save with such an index costs)\n",
+                bareIndexed.Wall, bareIndexed.Cpu, bareIndexed.Cpu / bare.Cpu);
     std::printf("as a playlist's content (staged, then swapped): %.3f s wall, %.3f s cpu (staging "
                 "%.3f s cpu), ratio %.2f cpu\n",
                 firstContent.Wall, firstContent.Cpu, firstStaged, firstContent.Cpu / bare.Cpu);
