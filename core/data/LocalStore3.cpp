@@ -310,9 +310,14 @@ LocalStore3::SearchAsync(std::optional<std::string> text, std::optional<Kind> ki
     if (EntrySearchIndex::CanNarrow(text))
         indexQuery = EntrySearchIndex::ContainsQuery(*text);
     auto indexedSql = BuildIndexedSearchStatement(kind, key, keys);
-    auto query = [scanSql, indexedSql, indexQuery, pattern](Connection& connection) {
+    // The key's condition reads each scanned row's key from the table, which the position index
+    // does not hold: the candidates' density cannot tell that scan's cost.
+    const bool judgeByDensity = !key;
+    auto query = [scanSql, indexedSql, indexQuery, pattern,
+                  judgeByDensity](Connection& connection) {
         if (indexQuery) {
-            if (auto candidates = EntrySearchIndex::RareCandidates(connection, *indexQuery))
+            if (auto candidates =
+                    EntrySearchIndex::RareCandidates(connection, *indexQuery, judgeByDensity))
                 return connection.Query<ChannelEntity>(indexedSql, {*candidates, pattern});
         }
         return connection.Query<ChannelEntity>(scanSql, {pattern});
