@@ -51,6 +51,9 @@ protected:
         // Every fifth row has no name at all.
         for (std::size_t i = 4; i < rows.size(); i += 5)
             rows[i].Name.reset();
+        // A few rows of kinds outside the three.
+        for (std::size_t i = 10; i < rows.size(); i += 97)
+            rows[i].ContentKind = i % 2 == 0 ? 7 : -1;
         Db().RunInTransaction(
             [&] { Db().WriteRows<ChannelEntity>(rows, Connection::RowWrite::Insert); });
         StoredRecordE owner;
@@ -79,13 +82,28 @@ protected:
         return positions;
     }
 
-    // What a search answered before the index existed: every row read through LIKE.
+    // What a search answered before the index existed: every row read through LIKE, in
+    // position order.
     std::vector<std::int64_t> ByScan(const std::optional<std::string>& text,
                                      std::optional<Kind> kind, std::optional<base::Guid> key,
                                      const Keys& keys)
     {
-        return Positions(Db().Query<ChannelEntity>(
-            LocalStore3::BuildSearchStatement(kind, key, keys), {ContainsPattern(text)}));
+        std::string sql = "SELECT * FROM Channels NOT INDEXED WHERE Name LIKE ? ESCAPE '\\'";
+        if (kind)
+            sql += " AND ContentKind = " + std::to_string(models::ToInt(*kind));
+        if (kind == Kind::Series)
+            sql += " AND Number1 IS NOT NULL AND Number2 IS NOT NULL";
+        if (key)
+            sql += " AND Id IN (SELECT ItemId FROM Memberships WHERE OwnerId = '" +
+                   key->ToString() + "')";
+        std::string groups;
+        for (const auto& group : keys)
+            if (group)
+                groups += (groups.empty() ? "'" : ", '") + group->ToString() + "'";
+        if (!groups.empty())
+            sql += " AND OwnerKey IN (" + groups + ")";
+        return Positions(Db().Query<ChannelEntity>(sql + " ORDER BY Position LIMIT 500",
+                                                   {ContainsPattern(text)}));
     }
 
     std::int64_t IndexedRowsFor(const std::string& text)
@@ -143,6 +161,8 @@ TEST_F(EntrySearchIndexTest, SearchAnswersWhatTheScanAnswers)
         {"zzz", std::nullopt, std::nullopt, {}}, // no match
         {"ne", std::nullopt, std::nullopt, {}},  // too short for the index
         {"", Kind::Live, std::nullopt, {}},
+        {"", std::nullopt, kOwner, {}},
+        {"s", std::nullopt, std::nullopt, {kSection1, kSection2}},
         {std::nullopt, std::nullopt, std::nullopt, {kSection2}},
     };
     std::size_t nonEmpty = 0;
