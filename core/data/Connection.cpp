@@ -57,9 +57,11 @@ std::shared_ptr<Connection> Connection::Open(const std::filesystem::path& path)
         base::OwnerOnlyFiles::CreateFolder(path.parent_path());
     CreateOwnerOnly(path);
     std::shared_ptr<Connection> connection(new Connection(path));
-    const int code = sqlite3_open_v2(
-        path.c_str(), &connection->db_,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    // Every use of the handle is already serialized by the connection's own lock: SQLite's
+    // lock on every call (each column read too) would only add cost.
+    const int code =
+        sqlite3_open_v2(path.c_str(), &connection->db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const std::string message =
             connection->db_ ? sqlite3_errmsg(connection->db_) : sqlite3_errstr(code);

@@ -39,12 +39,14 @@ const TableDef<ChannelEntity>& ChannelEntity::Table()
          Column("IsHidden", &E::IsHidden), Column(kUpdatedAt, &E::UpdatedAt),
          Column(kOwnerKey, &E::OwnerKey), Column(kPosition, &E::Position)},
         kKey,
-        // Position first in the search's covering index: rows arrive in Position order, so every
-        // index but the key's grows at a few hot pages instead of all over. The marked rows'
-        // index holds those rows only: a playlist's import writes hardly any marked rows, so
-        // it costs the import nothing (an index of every row's mark was a sixth of it).
+        // The search's covering index leads with the kind, then Position: a search of one kind
+        // reads that kind's rows only, in position order (one of every kind merges the kinds'
+        // parts). Rows arrive in Position order, so every index but the key's grows at a few
+        // hot pages instead of all over. The marked rows' index holds those rows only: a
+        // playlist's import writes hardly any marked rows, so it costs the import nothing (an
+        // index of every row's mark was a sixth of it).
         {"OwnerKey, ContentKind, Position", "ContentKind, Position WHERE Flag = 1",
-         "Position, ContentKind, Name, OwnerKey"},
+         "ContentKind, Position, Name, OwnerKey"},
         {}};
     return table;
 }

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 namespace tavlo::data {
 
 using namespace names;
@@ -105,18 +107,37 @@ void EntrySearchIndex::TakeOutOwner(Connection& connection, const std::string& o
 }
 
 std::optional<std::string> EntrySearchIndex::RareCandidates(Connection& connection,
-                                                            const std::string& query)
+                                                            const std::string& query,
+                                                            bool judgeByDensity)
 {
+    // Read in two parts, the second from where the first stopped, so a common text is told
+    // from its first page.
     static const std::string candidates =
-        fmt::format("SELECT rowid FROM {0} WHERE {0} MATCH ? LIMIT ?", kTable);
+        fmt::format("SELECT rowid FROM {0} WHERE {0} MATCH ? AND rowid > ? LIMIT ?", kTable);
+    static const std::string firstRow =
+        fmt::format("SELECT ifnull(min(rowid), 0) FROM {0}", kChannels);
     std::string array = "[";
     std::int64_t count = 0;
-    connection.ForEachRow(candidates, {query, kMostCandidatesOfARareText + 1},
-                          [&](const Statement& row) {
-                              if (count++ > 0)
-                                  array += ',';
-                              array += std::to_string(row.GetInt64(0));
-                          });
+    std::int64_t last = std::numeric_limits<std::int64_t>::min();
+    auto read = [&](std::int64_t most) {
+        connection.ForEachRow(candidates, {query, last, most}, [&](const Statement& row) {
+            last = row.GetInt64(0);
+            if (count++ > 0)
+                array += ',';
+            array += std::to_string(last);
+        });
+    };
+    if (judgeByDensity) {
+        read(kPageOfResults);
+        if (count == kPageOfResults &&
+            last - connection.Scalar(firstRow) < kRowsOfAPageOfACommonText)
+            return std::nullopt;
+        if (count < kPageOfResults) {
+            array += ']';
+            return array;
+        }
+    }
+    read(kMostCandidatesOfARareText + 1 - count);
     if (count > kMostCandidatesOfARareText)
         return std::nullopt;
     array += ']';

@@ -43,12 +43,20 @@ public:
     // At most this many candidates make a text rare: fetching and ordering them costs less than
     // reading the position index until the page of results is full.
     static constexpr std::int64_t kMostCandidatesOfARareText = 2000;
+    // A search answers a page of this many rows.
+    static constexpr std::int64_t kPageOfResults = 500;
+    // A page of candidates found within this many rows of the table's start makes a text common:
+    // rows are stored in position order, so a scan in position order fills its page about as
+    // early, for less than reading the rest of the candidates and fetching them would cost.
+    static constexpr std::int64_t kRowsOfAPageOfACommonText = 16000;
 
     // The rows whose names may contain the text the query was made of, as a JSON array of
-    // rowids (the form `json_each` reads); nothing when there are more than
-    // kMostCandidatesOfARareText, and then no more than one past that was read.
+    // rowids (the form `json_each` reads). Nothing when the text is common: more than
+    // kMostCandidatesOfARareText candidates (no more than one past that is read), or, when
+    // `judgeByDensity` (a scan that reads the position index only), a page of them within
+    // kRowsOfAPageOfACommonText rows of the start (then only that page is read).
     static std::optional<std::string> RareCandidates(Connection& connection,
-                                                     const std::string& query);
+                                                     const std::string& query, bool judgeByDensity);
 
     // The FTS5 query matching names that contain the text (case folded), as one quoted phrase.
     static std::string ContainsQuery(std::string_view text);

@@ -56,6 +56,8 @@ const std::vector<std::string>& LocalDatabase::RetiredIndexes()
     static const std::vector<std::string> indexes = {
         // Every item's mark: replaced by an index of the marked items only.
         "IX_Channels_Flag_ContentKind_Position",
+        // The search's index in position order: replaced by one that leads with the kind.
+        "IX_Channels_Position__ContentKind__Name__OwnerKey",
     };
     return indexes;
 }

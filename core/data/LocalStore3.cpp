@@ -23,23 +23,74 @@ std::string ItemsOfKey(const base::Guid& key)
 }
 
 // The search's fixed parts.
-constexpr const char* kSearchOpening = "SELECT * FROM Channels";
-constexpr const char* kKeyCondition =
-    " WHERE {0} IN (SELECT ItemId FROM Memberships WHERE {1} = {2})";
-constexpr const char* kSeparator = " ";
-constexpr const char* kOpeningWord = "WHERE";
-constexpr const char* kJoiningWord = "AND";
-constexpr const char* kGroupCondition = " OwnerKey IN (";
+constexpr const char* kSearchOpening = "SELECT * FROM Channels WHERE ";
+// The candidates are fetched by rowid: the position index would lead the planner to read a whole
+// kind in position order, testing each row against them.
+constexpr const char* kIndexedOpening = "SELECT * FROM Channels NOT INDEXED WHERE ";
+constexpr const char* kKeyCondition = "{0} IN (SELECT ItemId FROM Memberships WHERE {1} = {2})";
+constexpr const char* kJoiningWord = " AND ";
+constexpr const char* kGroupCondition = "OwnerKey IN (";
 constexpr const char* kKeySeparator = "', '";
 constexpr const char* kQuote = "'";
 constexpr const char* kGroupClosing = ")";
-constexpr const char* kTextMatch = " Name LIKE ? ESCAPE '\\'";
+constexpr const char* kTextMatch = "Name LIKE ? ESCAPE '\\'";
 // The candidates the full-text index finds; the LIKE condition after it keeps the exact rules.
-constexpr const char* kIndexMatch = " rowid IN (SELECT value FROM json_each(?)) AND";
-constexpr const char* kKindCondition = " AND {0} = {1}";
-constexpr const char* kKindTwoCondition = " AND Number1 IS NOT NULL AND Number2 IS NOT NULL";
+constexpr const char* kIndexMatch = "rowid IN (SELECT value FROM json_each(?))";
+constexpr const char* kKindCondition = "{0} = {1}";
+constexpr const char* kKindTwoCondition = "Number1 IS NOT NULL AND Number2 IS NOT NULL";
 // Searches answer a screenful of results, not the whole playlist.
 constexpr const char* kSearchClosing = " ORDER BY Position LIMIT 500";
+
+// A scan of every kind: the position index leads with the kind, so each kind is read in
+// position order on its own and the parts are merged, which stops all of them at the page's
+// last row. The parts give the rows' rowids only; CROSS JOIN keeps the merged order as the
+// outer loop while the rows are fetched. Kinds outside the known three get parts of their own.
+constexpr const char* kMergedOpening = "SELECT Channels.* FROM (";
+constexpr const char* kMergedPart =
+    "SELECT rowid AS Found, Position, ContentKind FROM Channels WHERE ";
+constexpr const char* kMergedTextMatch = "Name LIKE ?1 ESCAPE '\\'";
+constexpr const char* kMergedKinds[] = {"ContentKind = 0", "ContentKind = 1", "ContentKind = 2",
+                                        "ContentKind < 0", "ContentKind > 2"};
+constexpr const char* kMergedSeparator = " UNION ALL ";
+constexpr const char* kMergedClosing =
+    " ORDER BY 2, 3 LIMIT 500) CROSS JOIN Channels ON Channels.rowid = Found";
+
+// The key's and the groups' conditions.
+std::vector<std::string> OwnerConditions(const std::optional<base::Guid>& key,
+                                         const std::vector<std::optional<base::Guid>>& keys)
+{
+    std::vector<std::string> conditions;
+    if (key)
+        conditions.push_back(fmt::format(kKeyCondition, kKey, kOwnerId, KeyLiteral(*key)));
+    std::vector<base::Guid> kept;
+    for (const auto& entry : keys)
+        if (entry)
+            kept.push_back(*entry);
+    if (!kept.empty()) {
+        std::string group = kGroupCondition;
+        group += kQuote;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (i > 0)
+                group += kKeySeparator;
+            group += kept[i].ToString();
+        }
+        group += kQuote;
+        group += kGroupClosing;
+        conditions.push_back(std::move(group));
+    }
+    return conditions;
+}
+
+std::string Joined(const std::vector<std::string>& conditions)
+{
+    std::string text;
+    for (const auto& condition : conditions) {
+        if (!text.empty())
+            text += kJoiningWord;
+        text += condition;
+    }
+    return text;
+}
 
 } // namespace
 
@@ -258,42 +309,29 @@ std::string LocalStore3::BuildStatement(std::optional<Kind> kind, std::optional<
                                         const std::vector<std::optional<base::Guid>>& keys,
                                         SearchForm form)
 {
-    std::string sql = kSearchOpening;
-    bool hasCondition = false;
-    if (key) {
-        sql += fmt::format(kKeyCondition, kKey, kOwnerId, KeyLiteral(*key));
-        hasCondition = true;
-    }
-    std::vector<base::Guid> kept;
-    for (const auto& entry : keys)
-        if (entry)
-            kept.push_back(*entry);
-    if (!kept.empty()) {
-        sql += kSeparator;
-        sql += hasCondition ? kJoiningWord : kOpeningWord;
-        sql += kGroupCondition;
-        sql += kQuote;
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            if (i > 0)
-                sql += kKeySeparator;
-            sql += kept[i].ToString();
+    auto conditions = OwnerConditions(key, keys);
+    if (form == SearchForm::Scan && !kind) {
+        std::string sql = kMergedOpening;
+        for (const auto* kindCondition : kMergedKinds) {
+            if (kindCondition != kMergedKinds[0])
+                sql += kMergedSeparator;
+            auto part = conditions;
+            part.emplace_back(kindCondition);
+            part.emplace_back(kMergedTextMatch);
+            sql += kMergedPart + Joined(part);
         }
-        sql += kQuote;
-        sql += kGroupClosing;
-        hasCondition = true;
+        return sql + kMergedClosing;
     }
-    sql += kSeparator;
-    sql += hasCondition ? kJoiningWord : kOpeningWord;
     if (form == SearchForm::Indexed)
-        sql += kIndexMatch;
-    sql += kTextMatch;
+        conditions.emplace_back(kIndexMatch);
+    conditions.emplace_back(kTextMatch);
     if (kind) {
-        sql += fmt::format(kKindCondition, kContentKind, models::ToInt(*kind));
+        conditions.push_back(fmt::format(kKindCondition, kContentKind, models::ToInt(*kind)));
         if (*kind == Kind::Series)
-            sql += kKindTwoCondition;
+            conditions.emplace_back(kKindTwoCondition);
     }
-    sql += kSearchClosing;
-    return sql;
+    return (form == SearchForm::Indexed ? kIndexedOpening : kSearchOpening) + Joined(conditions) +
+           kSearchClosing;
 }
 
 async::Task<std::vector<LocalStore3::Model>>
@@ -302,17 +340,23 @@ LocalStore3::SearchAsync(std::optional<std::string> text, std::optional<Kind> ki
 {
     // A text the full-text index can narrow, and that is rare enough, is answered from the
     // index's candidates. A common text is answered faster by reading the covering index in
-    // position order, which stops at the 500th match; so is a text too short for the index
-    // (or none, which matches every row). Both forms answer the same rows.
+    // position order (each kind's rows on their own), which stops at the 500th match; so is a
+    // text too short for the index (or none, which matches every row). Both forms answer the
+    // same rows.
     const auto pattern = ContainsPattern(text);
     auto scanSql = BuildSearchStatement(kind, key, keys);
     std::optional<std::string> indexQuery;
     if (EntrySearchIndex::CanNarrow(text))
         indexQuery = EntrySearchIndex::ContainsQuery(*text);
     auto indexedSql = BuildIndexedSearchStatement(kind, key, keys);
-    auto query = [scanSql, indexedSql, indexQuery, pattern](Connection& connection) {
+    // The key's condition reads each scanned row's key from the table, which the position index
+    // does not hold: the candidates' density cannot tell that scan's cost.
+    const bool judgeByDensity = !key;
+    auto query = [scanSql, indexedSql, indexQuery, pattern,
+                  judgeByDensity](Connection& connection) {
         if (indexQuery) {
-            if (auto candidates = EntrySearchIndex::RareCandidates(connection, *indexQuery))
+            if (auto candidates =
+                    EntrySearchIndex::RareCandidates(connection, *indexQuery, judgeByDensity))
                 return connection.Query<ChannelEntity>(indexedSql, {*candidates, pattern});
         }
         return connection.Query<ChannelEntity>(scanSql, {pattern});

@@ -197,9 +197,14 @@ double Statement::GetDouble(int index) const
 
 std::string Statement::GetText(int index) const
 {
+    return std::string(GetTextView(index));
+}
+
+std::string_view Statement::GetTextView(int index) const
+{
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
     const int size = sqlite3_column_bytes(stmt_, index);
-    return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+    return text ? std::string_view(text, static_cast<std::size_t>(size)) : std::string_view();
 }
 
 } // namespace tavlo::data

@@ -47,6 +47,8 @@ public:
     std::int64_t GetInt64(int index) const;
     double GetDouble(int index) const;
     std::string GetText(int index) const;
+    // The column's text without a copy: valid until the next step, reset or read of that column.
+    std::string_view GetTextView(int index) const;
 
     const std::string& Sql() const { return sql_; }
 

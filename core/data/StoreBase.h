@@ -52,7 +52,8 @@ protected:
         auto mapper = mapper_;
         std::function<std::vector<TEntity>(Connection&)> work = std::move(query);
         auto rows = co_await provider->RunAsync(std::move(work));
-        co_return mapper->template MapList<TModel>(rows);
+        // The rows are not needed after: their texts move into the models.
+        co_return mapper->template MapList<TModel>(std::move(rows));
     }
     // Runs a query of one row (or none) as one unit of work and maps it.
     template <typename F> async::Task<std::optional<TModel>> FirstAsync(F query)

@@ -48,7 +48,7 @@ template <> struct SqlTraits<base::Guid> {
     // Throws std::invalid_argument naming the text when a stored key is no GUID.
     static base::Guid Read(const Statement& s, int i)
     {
-        return s.IsNull(i) ? base::Guid() : base::Guid::Parse(s.GetText(i));
+        return s.IsNull(i) ? base::Guid() : base::Guid::Parse(s.GetTextView(i));
     }
     static void Bind(Statement& s, int i, const base::Guid& value)
     {

@@ -56,22 +56,21 @@ std::optional<Guid> Guid::TryParse(std::string_view text)
         text = text.substr(1, 36);
     if (text.size() != 36)
         return std::nullopt;
+    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+        return std::nullopt;
+    // Where each byte's two digits begin, the dashes skipped.
+    static constexpr std::size_t kByteOffsets[] = {0,  2,  4,  6,  9,  11, 14, 16,
+                                                   19, 21, 24, 26, 28, 30, 32, 34};
     Bytes bytes{};
-    std::size_t byte = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (text[i] != '-')
-                return std::nullopt;
-            ++i;
-            continue;
-        }
-        const int high = HexDigitValue(text[i]);
-        const int low = HexDigitValue(text[i + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        bytes[byte++] = static_cast<std::uint8_t>(high * 16 + low);
-        i += 2;
+    int invalid = 0;
+    for (std::size_t byte = 0; byte < bytes.size(); ++byte) {
+        const int high = HexDigitValue(text[kByteOffsets[byte]]);
+        const int low = HexDigitValue(text[kByteOffsets[byte] + 1]);
+        invalid |= high | low;
+        bytes[byte] = static_cast<std::uint8_t>(high * 16 + low);
     }
+    if (invalid < 0)
+        return std::nullopt;
     return Guid(bytes);
 }
 

@@ -51,6 +51,9 @@ protected:
         // Every fifth row has no name at all.
         for (std::size_t i = 4; i < rows.size(); i += 5)
             rows[i].Name.reset();
+        // A few rows of kinds outside the three.
+        for (std::size_t i = 10; i < rows.size(); i += 97)
+            rows[i].ContentKind = i % 2 == 0 ? 7 : -1;
         Db().RunInTransaction(
             [&] { Db().WriteRows<ChannelEntity>(rows, Connection::RowWrite::Insert); });
         StoredRecordE owner;
@@ -79,13 +82,28 @@ protected:
         return positions;
     }
 
-    // What a search answered before the index existed: every row read through LIKE.
+    // What a search answered before the index existed: every row read through LIKE, in
+    // position order.
     std::vector<std::int64_t> ByScan(const std::optional<std::string>& text,
                                      std::optional<Kind> kind, std::optional<base::Guid> key,
                                      const Keys& keys)
     {
-        return Positions(Db().Query<ChannelEntity>(
-            LocalStore3::BuildSearchStatement(kind, key, keys), {ContainsPattern(text)}));
+        std::string sql = "SELECT * FROM Channels NOT INDEXED WHERE Name LIKE ? ESCAPE '\\'";
+        if (kind)
+            sql += " AND ContentKind = " + std::to_string(models::ToInt(*kind));
+        if (kind == Kind::Series)
+            sql += " AND Number1 IS NOT NULL AND Number2 IS NOT NULL";
+        if (key)
+            sql += " AND Id IN (SELECT ItemId FROM Memberships WHERE OwnerId = '" +
+                   key->ToString() + "')";
+        std::string groups;
+        for (const auto& group : keys)
+            if (group)
+                groups += (groups.empty() ? "'" : ", '") + group->ToString() + "'";
+        if (!groups.empty())
+            sql += " AND OwnerKey IN (" + groups + ")";
+        return Positions(Db().Query<ChannelEntity>(sql + " ORDER BY Position LIMIT 500",
+                                                   {ContainsPattern(text)}));
     }
 
     std::int64_t IndexedRowsFor(const std::string& text)
@@ -127,6 +145,9 @@ TEST_F(EntrySearchIndexTest, SearchAnswersWhatTheScanAnswers)
         {"news", std::nullopt, std::nullopt, {}}, // common, every spelling
         {"NEWS", Kind::Live, std::nullopt, {}},   // common, one kind
         {"sport 1", std::nullopt, std::nullopt, {kSection1}},
+        {"sport", std::nullopt, std::nullopt, {}}, // a page of candidates early: scanned
+        {"sport", Kind::Film, std::nullopt, {kSection2}},
+        {"drama", std::nullopt, kOwner, {}}, // the same density with a key: from candidates
         {"Drama News 12", std::nullopt, std::nullopt, {}}, // rare
         {"über", std::nullopt, std::nullopt, {}},          // LIKE folds ASCII only
         {"ÜBER", std::nullopt, std::nullopt, {}},
@@ -140,6 +161,8 @@ TEST_F(EntrySearchIndexTest, SearchAnswersWhatTheScanAnswers)
         {"zzz", std::nullopt, std::nullopt, {}}, // no match
         {"ne", std::nullopt, std::nullopt, {}},  // too short for the index
         {"", Kind::Live, std::nullopt, {}},
+        {"", std::nullopt, kOwner, {}},
+        {"s", std::nullopt, std::nullopt, {kSection1, kSection2}},
         {std::nullopt, std::nullopt, std::nullopt, {kSection2}},
     };
     std::size_t nonEmpty = 0;
@@ -152,6 +175,45 @@ TEST_F(EntrySearchIndexTest, SearchAnswersWhatTheScanAnswers)
     // Every case finds rows but "zzz" and "ünïcødé" (LIKE does not fold 'Ü', the index does).
     EXPECT_EQ(nonEmpty, std::size(cases) - 2);
     ExpectIndexMatchesRows();
+}
+
+TEST_F(EntrySearchIndexTest, APageOfCandidatesNearTheStartMakesATextCommon)
+{
+    const auto page = EntrySearchIndex::kPageOfResults;
+    const auto near = EntrySearchIndex::kRowsOfAPageOfACommonText;
+    struct Case {
+        const char* what;
+        std::int64_t matches;
+        // Every how many rows a name matches.
+        std::int64_t spacing;
+        bool judgeByDensity;
+        bool common;
+    };
+    const Case cases[] = {
+        {"a page within the rows near the start", page + 100, 2, true, true},
+        {"the same when the scan's cost cannot be judged", page + 100, 2, false, false},
+        {"less than a page, however dense", page - 1, 1, true, false},
+        {"a page that ends beyond them", page + 100, near / page + 1, true, false},
+        {"more than a rare text has", EntrySearchIndex::kMostCandidatesOfARareText + 1, 1, false,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Db().Execute("DELETE FROM Channels");
+        std::vector<ChannelEntity> rows;
+        for (std::int64_t n = 1; n <= c.matches * c.spacing; ++n)
+            rows.push_back(Row(static_cast<int>(n), n % c.spacing == 0 ? "Wanted One" : "Other"));
+        Db().RunInTransaction(
+            [&] { Db().WriteRows<ChannelEntity>(rows, Connection::RowWrite::Insert); });
+
+        const auto candidates = EntrySearchIndex::RareCandidates(
+            Db(), EntrySearchIndex::ContainsQuery("wanted"), c.judgeByDensity);
+
+        EXPECT_EQ(!candidates, c.common);
+        if (candidates) {
+            EXPECT_EQ(Db().Scalar("SELECT count(*) FROM json_each(?)", {*candidates}), c.matches);
+        }
+    }
 }
 
 TEST_F(EntrySearchIndexTest, StaysInStepWithInsertsRenamesDeletesAndRollbacks)

@@ -1,6 +1,7 @@
 #include "DataTestFixture.h"
 
 #include "core/data/Entities.h"
+#include "core/data/LocalStore3.h"
 #include "core/data/TableQuery.h"
 #include "platform/async/RunOn.h"
 #include "platform/async/WhenAll.h"
@@ -78,6 +79,32 @@ TEST_F(LocalDatabaseTest, TheMarkIndexOfEveryRowIsReplacedByOneOfTheMarkedRows)
                     [&](const Statement& row) { plan += row.GetText(3) + "\n"; });
     EXPECT_NE(plan.find("IX_Channels_ContentKind__Position_WHERE_Flag___1"), std::string::npos)
         << plan;
+}
+
+TEST_F(LocalDatabaseTest, TheSearchIndexInPositionOrderIsReplacedByOneLedByTheKind)
+{
+    // A database of an earlier version, with the search's index in position order.
+    Db().Execute("DROP INDEX IX_Channels_ContentKind__Position__Name__OwnerKey");
+    Db().Execute("CREATE INDEX IX_Channels_Position__ContentKind__Name__OwnerKey ON Channels "
+                 "(Position, ContentKind, Name, OwnerKey)");
+    Open();
+    const std::string indexes = "SELECT group_concat(name, ' ') FROM (SELECT name FROM "
+                                "sqlite_master WHERE type = 'index' AND tbl_name = 'Channels' AND "
+                                "sql LIKE '%Name%' ORDER BY name)";
+    std::string names;
+    Db().ForEachRow(indexes, {}, [&](const Statement& row) { names = row.GetText(0); });
+    EXPECT_EQ(names, "IX_Channels_ContentKind__Position__Name__OwnerKey");
+
+    // A search of one kind reads that kind's rows in position order, with no sorting.
+    std::string plan;
+    Db().ForEachRow("EXPLAIN QUERY PLAN " + LocalStore3::BuildSearchStatement(
+                                                models::ContentKind::Film, std::nullopt, {}),
+                    {std::string("%x%")},
+                    [&](const Statement& row) { plan += row.GetText(3) + "\n"; });
+    EXPECT_NE(plan.find("IX_Channels_ContentKind__Position__Name__OwnerKey (ContentKind=?)"),
+              std::string::npos)
+        << plan;
+    EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
 }
 
 TEST_F(LocalDatabaseTest, StartupStatementsTakeEffect)

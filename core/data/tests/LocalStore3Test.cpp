@@ -93,34 +93,44 @@ TEST_F(LocalStore3Test, SearchStatementConditionsAreJoinedInOrder)
         Keys keys;
         std::string expected;
     };
-    const std::string open = "SELECT * FROM Channels";
+    const std::string open = "SELECT * FROM Channels WHERE ";
     const std::string keyCondition =
-        " WHERE Id IN (SELECT ItemId FROM Memberships WHERE OwnerId = '" + key.ToString() + "')";
+        "Id IN (SELECT ItemId FROM Memberships WHERE OwnerId = '" + key.ToString() + "')";
     const std::string group =
         "OwnerKey IN ('" + kSection1.ToString() + "', '" + kSection2.ToString() + "')";
     const std::string match = "Name LIKE ? ESCAPE '\\'";
     const std::string close = " ORDER BY Position LIMIT 500";
+    // Every kind: a part per kind in position order, merged, then the rows fetched.
+    auto merged = [](const std::string& conditions) {
+        std::string sql = "SELECT Channels.* FROM (";
+        for (const char* kind : {"= 0", "= 1", "= 2", "< 0", "> 2"}) {
+            if (sql.back() != '(')
+                sql += " UNION ALL ";
+            sql += "SELECT rowid AS Found, Position, ContentKind FROM Channels WHERE " +
+                   conditions + "ContentKind " + kind + " AND Name LIKE ?1 ESCAPE '\\'";
+        }
+        return sql + " ORDER BY 2, 3 LIMIT 500) CROSS JOIN Channels ON Channels.rowid = Found";
+    };
     const Case cases[] = {
-        {std::nullopt, std::nullopt, {}, open + " WHERE " + match + close},
-        {std::nullopt,
-         std::nullopt,
-         {std::nullopt, std::nullopt},
-         open + " WHERE " + match + close},
-        {std::nullopt, key, {}, open + keyCondition + " AND " + match + close},
-        {std::nullopt,
-         std::nullopt,
-         {kSection1, std::nullopt, kSection2},
-         open + " WHERE " + group + " AND " + match + close},
+        {std::nullopt, std::nullopt, {}, merged("")},
+        {std::nullopt, std::nullopt, {std::nullopt, std::nullopt}, merged("")},
+        {std::nullopt, key, {}, merged(keyCondition + " AND ")},
+        {std::nullopt, std::nullopt, {kSection1, std::nullopt, kSection2}, merged(group + " AND ")},
         {std::nullopt,
          key,
          {kSection1, kSection2},
-         open + keyCondition + " AND " + group + " AND " + match + close},
-        {Kind::Live, std::nullopt, {}, open + " WHERE " + match + " AND ContentKind = 0" + close},
+         merged(keyCondition + " AND " + group + " AND ")},
+        {Kind::Live, std::nullopt, {}, open + match + " AND ContentKind = 0" + close},
+        {Kind::Film,
+         key,
+         {kSection1},
+         open + keyCondition + " AND OwnerKey IN ('" + kSection1.ToString() + "') AND " + match +
+             " AND ContentKind = 1" + close},
         {Kind::Series,
          std::nullopt,
          {},
-         open + " WHERE " + match +
-             " AND ContentKind = 2 AND Number1 IS NOT NULL AND Number2 IS NOT NULL" + close},
+         open + match + " AND ContentKind = 2 AND Number1 IS NOT NULL AND Number2 IS NOT NULL" +
+             close},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);

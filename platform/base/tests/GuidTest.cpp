@@ -40,7 +40,8 @@ TEST(GuidTest, ParseAcceptsBracesAndUpperCaseAndRefusesJunk)
     EXPECT_EQ(guid.ToString(), "0f8fad5b-d9cb-469f-a165-70867728950e");
     for (const char* bad :
          {"", "0f8fad5b-d9cb-469f-a165-70867728950", "0f8fad5b_d9cb-469f-a165-70867728950e",
-          "zf8fad5b-d9cb-469f-a165-70867728950e"}) {
+          "zf8fad5b-d9cb-469f-a165-70867728950e", "0f8fad5b-d9cb-469f-a165-70867728950g",
+          "0f8fad5bd-9cb-469f-a165-70867728950e", "0f8fad5b-d9cb-469f-a165-7086772895\xc3\xa9"}) {
         EXPECT_FALSE(Guid::TryParse(bad).has_value()) << bad;
     }
     try {
