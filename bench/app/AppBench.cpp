@@ -16,7 +16,6 @@
 #include "core/app/CoreServiceRegistration.h"
 #include "core/app/guide/GuideImporter.h"
 #include "core/app/playlists/AppCoordinator.h"
-#include "core/data/DatabaseProvider.h"
 #include "core/ingest/AttributePlaylistParser.h"
 #include "net/HttpClient.h"
 #include "platform/async/SyncWait.h"
@@ -247,16 +246,6 @@ std::vector<ingest::ParsedGroup> ParseFile(const fs::path& file)
     return ingest::AttributePlaylistParser().Parse(stream);
 }
 
-// A guide import copies its log back into the database after it answers. That is waited for
-// here, after the clock, so that every run starts from a settled database file; a checkpoint
-// already running makes this one answer busy until it ends.
-void SettleLog(di::ServiceProvider& services)
-{
-    auto& connection = services.Resolve<data::DatabaseProvider>()->GetConnection();
-    while (connection.Scalar("PRAGMA wal_checkpoint(TRUNCATE)") != 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
-
 void Print(const char* name, const Measurement& m)
 {
     if (!m.Error.empty()) {
@@ -458,7 +447,6 @@ int main(int argc, char** argv)
                     auto importer = services->Resolve<app::GuideImporter>();
                     const auto stored = async::SyncWait(importer->ImportAsync(source, {}));
                     bench::StopClock();
-                    SettleLog(*services);
                     return stored;
                 },
                 fresh);

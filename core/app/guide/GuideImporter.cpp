@@ -7,9 +7,7 @@
 #include "core/ingest/GuideXmlReader.h"
 #include "core/ingest/ProgrammeGuideXmlParser.h"
 #include "net/HttpClient.h"
-#include "platform/async/FireAndForget.h"
 #include "platform/async/RunOn.h"
-#include "platform/async/TaskPool.h"
 #include "platform/async/WhenAll.h"
 #include "platform/base/Guid.h"
 #include "platform/base/Redaction.h"
@@ -189,9 +187,8 @@ std::vector<std::string> ImportConnectionSettings()
         // It appends rows and reads little back, which a small page cache serves as well as a
         // large one; a large one would fill with the guide's pages and hold them in memory.
         "PRAGMA cache_size = -8192",
-        // Not inside the commit: the log the import wrote is copied back after the swap, off
-        // the import's path (CopyLogBackAsync).
-        "PRAGMA wal_autocheckpoint = 0",
+        // As the application's connection: the log is copied back in large steps.
+        "PRAGMA wal_autocheckpoint = 16384",
     };
 }
 
@@ -240,17 +237,11 @@ std::jthread StartReading(std::function<std::unique_ptr<GuideInput>()> open,
     });
 }
 
-struct StoredGuide {
-    std::int64_t Written = 0;
-    // Still open: the log its commit wrote is copied back into the database through it.
-    std::shared_ptr<data::Connection> Connection;
-};
-
 // Writes the batches as the reading goes on; the guide replaces the source's earlier programmes
-// when the transaction commits, and a failure at any point rolls it all back. However it ends,
-// the reader is let go.
-StoredGuide StoreBatches(BatchChannel& channel, const std::filesystem::path& database,
-                         const std::string& key, const async::CancellationToken& token)
+// when the transaction commits, and a failure at any point rolls it all back. Answers the rows
+// written. However it ends, the reader is let go.
+std::int64_t StoreBatches(BatchChannel& channel, const std::filesystem::path& database,
+                          const std::string& key, const async::CancellationToken& token)
 {
     struct Abandon {
         BatchChannel& Channel;
@@ -270,21 +261,12 @@ StoredGuide StoreBatches(BatchChannel& channel, const std::filesystem::path& dat
             written += static_cast<std::int64_t>(batch->size());
         }
     });
-    return StoredGuide{written, std::move(connection)};
+    return written;
 }
 
-async::Task<void> StoringOnPool(std::function<StoredGuide()> store, StoredGuide& stored)
+async::Task<void> StoringOnPool(std::function<std::int64_t()> store, std::int64_t& written)
 {
-    stored = co_await async::RunOnPool(std::move(store));
-}
-
-// Copies the log the import's commit wrote (as large as the guide) back into the database, after
-// the swap, so that nobody waits for it: a passive checkpoint holds back neither readers nor
-// writers. Without it the application's connection would do it at its next write.
-async::Task<void> CopyLogBackAsync(std::shared_ptr<data::Connection> connection)
-{
-    auto copy = [connection] { connection->Scalar("PRAGMA wal_checkpoint(PASSIVE)"); };
-    co_await async::RunOnPool(std::move(copy));
+    written = co_await async::RunOnPool(std::move(store));
 }
 
 async::Task<void> Catching(async::Task<void> task, std::exception_ptr& failure)
@@ -357,14 +339,14 @@ async::Task<std::int64_t> GuideImporter::StoreAsync(InputOpener open,
     std::jthread reader =
         StartReading(std::move(open), channel, parser_, source.Key, clock_->UtcNow());
     const auto path = database_->GetConnection().Path();
-    StoredGuide stored;
+    std::int64_t written = 0;
     auto store = [channel, path, key = source.Key, token] {
         return StoreBatches(*channel, path, key, token);
     };
     std::exception_ptr feedFailure;
     std::exception_ptr storeFailure;
     std::vector<async::Task<void>> work;
-    work.push_back(Catching(StoringOnPool(std::move(store), stored), storeFailure));
+    work.push_back(Catching(StoringOnPool(std::move(store), written), storeFailure));
     if (feed)
         work.push_back(Catching(std::move(*feed), feedFailure));
     co_await async::WhenAll(std::move(work));
@@ -373,12 +355,9 @@ async::Task<std::int64_t> GuideImporter::StoreAsync(InputOpener open,
     // A download that failed explains a reading that failed with it.
     if (feedFailure)
         std::rethrow_exception(feedFailure);
-    if (stored.Connection)
-        async::FireAndForget(async::TaskPool::Instance().GetExecutor(),
-                             CopyLogBackAsync(std::move(stored.Connection)), logger_);
     if (!storeFailure) {
-        logger_->Info("Guide {} imported: {} programmes", source.Name, stored.Written);
-        co_return stored.Written;
+        logger_->Info("Guide {} imported: {} programmes", source.Name, written);
+        co_return written;
     }
     try {
         std::rethrow_exception(storeFailure);
