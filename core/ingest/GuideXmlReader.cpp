@@ -140,24 +140,12 @@ struct GuideXmlReader::Impl {
     std::unique_ptr<StreamSource> stream;
     xmlTextReaderPtr reader = nullptr;
     bool started = false;
-    bool atEnd = false;
-    // The current node's type, read once per move; its depth and name when first asked (the
-    // parsers ask for them several times for some nodes and never for most).
-    GuideXmlReader::NodeType type = GuideXmlReader::NodeType::None;
+    // The current node's depth, read when first asked (the parsers ask for it several times for
+    // some nodes and never for most).
     mutable int depth = 0;
     mutable bool depthRead = false;
-    // From the reader's dictionary; null for nodes other than elements and end tags.
-    mutable const xmlChar* name = nullptr;
-    mutable bool nameRead = false;
     // An attribute value the reader had to put together (one holding entity references).
     mutable std::string assembled;
-
-    void Capture()
-    {
-        type = TypeOf(xmlTextReaderCurrentNode(reader));
-        depthRead = false;
-        nameRead = false;
-    }
 
     int Depth() const
     {
@@ -166,18 +154,6 @@ struct GuideXmlReader::Impl {
             depthRead = true;
         }
         return depth;
-    }
-
-    const xmlChar* Name() const
-    {
-        if (!nameRead) {
-            name = type == GuideXmlReader::NodeType::Element ||
-                           type == GuideXmlReader::NodeType::EndElement
-                       ? xmlTextReaderConstLocalName(reader)
-                       : nullptr;
-            nameRead = true;
-        }
-        return name;
     }
 
     // White space as libxml2 tells it (space, tab, line feed, carriage return), read in place.
@@ -290,13 +266,17 @@ GuideXmlReader::~GuideXmlReader() = default;
 void GuideXmlReader::Check(int result)
 {
     if (result == 1) {
-        impl_->Capture();
+        const xmlNode* node = xmlTextReaderCurrentNode(impl_->reader);
+        type_ = impl_->TypeOf(node);
+        // An element's local name, the one the reader would answer, from its dictionary.
+        name_ = node && (type_ == NodeType::Element || type_ == NodeType::EndElement) ? node->name
+                                                                                      : nullptr;
+        impl_->depthRead = false;
         return;
     }
-    impl_->atEnd = true;
-    impl_->type = NodeType::None;
-    impl_->name = nullptr;
-    impl_->nameRead = true;
+    atEnd_ = true;
+    type_ = NodeType::None;
+    name_ = nullptr;
     const bool streamFailed = impl_->stream && impl_->stream->Failed();
     if (result < 0 || !impl_->firstError.empty() || streamFailed) {
         std::string message = "guide \"" + impl_->source + "\" is not well-formed";
@@ -312,44 +292,33 @@ void GuideXmlReader::Check(int result)
 
 bool GuideXmlReader::Read()
 {
-    if (impl_->atEnd)
+    if (atEnd_)
         return false;
     impl_->started = true;
     Check(xmlTextReaderRead(impl_->reader));
-    return !impl_->atEnd;
+    return !atEnd_;
 }
 
 bool GuideXmlReader::Start()
 {
     if (impl_->started)
-        return !impl_->atEnd;
+        return !atEnd_;
     return Read();
 }
 
 bool GuideXmlReader::SkipElement()
 {
-    if (impl_->atEnd)
+    if (atEnd_)
         return false;
     Check(xmlTextReaderNext(impl_->reader));
-    return !impl_->atEnd;
-}
-
-bool GuideXmlReader::AtEnd() const
-{
-    return impl_->atEnd;
-}
-
-GuideXmlReader::NodeType GuideXmlReader::Type() const
-{
-    return impl_->type;
+    return !atEnd_;
 }
 
 std::string_view GuideXmlReader::Name() const
 {
-    const auto* name = impl_->Name();
-    if (!name)
+    if (!name_)
         return {};
-    return reinterpret_cast<const char*>(name);
+    return static_cast<const char*>(name_);
 }
 
 GuideXmlReader::InternedName GuideXmlReader::Intern(std::string_view name)
@@ -360,12 +329,6 @@ GuideXmlReader::InternedName GuideXmlReader::Intern(std::string_view name)
     if (!interned)
         throw std::bad_alloc();
     return InternedName(interned);
-}
-
-bool GuideXmlReader::NameIs(InternedName name) const
-{
-    const auto* current = impl_->Name();
-    return current && current == name.address_;
 }
 
 int GuideXmlReader::Depth() const
@@ -396,7 +359,7 @@ std::optional<std::string> GuideXmlReader::Attribute(const char* name) const
 
 std::optional<std::string_view> GuideXmlReader::AttributeView(InternedName name) const
 {
-    if (impl_->type != NodeType::Element)
+    if (type_ != NodeType::Element)
         return std::nullopt;
     const xmlNode* element = xmlTextReaderCurrentNode(impl_->reader);
     if (!element || element->type != XML_ELEMENT_NODE)

@@ -57,15 +57,15 @@ public:
     // Moves past the current element and everything inside it.
     bool SkipElement();
 
-    bool AtEnd() const;
-    NodeType Type() const;
+    bool AtEnd() const { return atEnd_; }
+    NodeType Type() const { return type_; }
     // Local name of the current element or end tag; empty for other nodes. Valid until the
     // reader goes away.
     std::string_view Name() const;
     // `name` as this reader's dictionary holds it; valid while the reader lives.
     InternedName Intern(std::string_view name);
     // Whether the current element or end tag has the local name `name` (interned by this reader).
-    bool NameIs(InternedName name) const;
+    bool NameIs(InternedName name) const { return name_ && name_ == name.address_; }
     int Depth() const;
     bool IsEmptyElement() const;
     bool HasAttributes() const;
@@ -85,6 +85,11 @@ private:
     void Check(int result);
 
     std::unique_ptr<Impl> impl_;
+    // The current node as the parsers ask for it for every node, answered without a call: its
+    // type and, for an element or end tag, its name from the reader's dictionary.
+    NodeType type_ = NodeType::None;
+    const void* name_ = nullptr;
+    bool atEnd_ = false;
 };
 
 } // namespace tavlo::ingest

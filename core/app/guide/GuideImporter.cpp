@@ -1,5 +1,6 @@
 #include "core/app/guide/GuideImporter.h"
 
+#include "core/app/playlists/PlaylistBytePipe.h"
 #include "core/data/DatabaseProvider.h"
 #include "core/data/Entities.h"
 #include "core/data/SqlNames.h"
@@ -7,13 +8,14 @@
 #include "core/ingest/ProgrammeGuideXmlParser.h"
 #include "net/HttpClient.h"
 #include "platform/async/RunOn.h"
+#include "platform/async/WhenAll.h"
 #include "platform/base/Guid.h"
 #include "platform/base/Redaction.h"
 
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
-#include <fstream>
+#include <istream>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -84,32 +86,75 @@ private:
 // Ends the reading of a guide whose writer has stopped.
 struct ImportAbandoned {};
 
-// Writes the body of a guide to a file; any status but success fails the download.
-class GuideFileSink : public net::IHttpBodySink {
+// A guide has no size limit of its own: it is read as it arrives and never held whole.
+constexpr std::uint64_t kNoByteLimit = std::numeric_limits<std::uint64_t>::max();
+
+// Hands the body of a guide to the pipe as it arrives; any status but success drops the body.
+class GuidePipeSink : public net::IHttpBodySink {
 public:
-    explicit GuideFileSink(const std::filesystem::path& path)
-        : file_(path, std::ios::binary | std::ios::trunc)
-    {
-        if (!file_)
-            throw GuideImportError("cannot write the temporary guide file");
-    }
+    explicit GuidePipeSink(std::shared_ptr<PlaylistBytePipe> pipe) : pipe_(std::move(pipe)) {}
     bool OnResponseStart(const net::HttpResponseMessage& head) override
     {
         status_ = head.StatusCode;
         return head.IsSuccessStatusCode();
     }
-    void OnData(std::string_view bytes) override
-    {
-        file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!file_)
-            throw GuideImportError("cannot write the temporary guide file");
-    }
+    void OnData(std::string_view bytes) override { pipe_->Write(bytes); }
     int Status() const { return status_; }
-    void Close() { file_.close(); }
 
 private:
-    std::ofstream file_;
+    std::shared_ptr<PlaylistBytePipe> pipe_;
     int status_ = 0;
+};
+
+} // namespace
+
+// The guide the reading thread reads, opened on that thread.
+class GuideInput {
+public:
+    virtual ~GuideInput() = default;
+    virtual ingest::GuideXmlReader& Reader() = 0;
+    // After the last node: throws when the guide's bytes did not all arrive, so that a download
+    // cut off where a document happens to end stores nothing.
+    virtual void CheckComplete() const {}
+};
+
+namespace {
+
+class FileInput final : public GuideInput {
+public:
+    explicit FileInput(const std::filesystem::path& path)
+        : reader_(ingest::GuideXmlReader::ForFile(path))
+    {}
+    ingest::GuideXmlReader& Reader() override { return *reader_; }
+
+private:
+    std::unique_ptr<ingest::GuideXmlReader> reader_;
+};
+
+// The bytes of a download as they arrive.
+class DownloadInput final : public GuideInput {
+public:
+    DownloadInput(std::shared_ptr<PlaylistBytePipe> pipe, std::string name)
+        : stop_{std::move(pipe)}, stream_(stop_.Pipe.get()),
+          reader_(ingest::GuideXmlReader::ForStream(stream_, std::move(name)))
+    {}
+    ingest::GuideXmlReader& Reader() override { return *reader_; }
+    void CheckComplete() const override
+    {
+        if (const auto error = stop_.Pipe->Error())
+            throw GuideImportError("the guide could not be downloaded: " + *error);
+    }
+
+private:
+    // Once the reading ends, however it ends (also when the reader could not be made), a
+    // transfer still handing over bytes stops.
+    struct StopReading {
+        std::shared_ptr<PlaylistBytePipe> Pipe;
+        ~StopReading() { Pipe->StopReading(); }
+    };
+    StopReading stop_;
+    std::istream stream_;
+    std::unique_ptr<ingest::GuideXmlReader> reader_;
 };
 
 data::ProgrammeEntity ToRow(ingest::GuideProgramme&& programme, const std::string& sourceKey,
@@ -158,15 +203,80 @@ std::string DeletePending()
     return std::string("DELETE FROM ") + data::names::kProgrammes + " WHERE Text1 = ?";
 }
 
-// Removes the file when the import is done with it, whichever way it ends.
-struct TemporaryFile {
-    std::filesystem::path Path;
-    ~TemporaryFile()
-    {
-        std::error_code error;
-        std::filesystem::remove(Path, error);
+// Reads the guide on a thread of its own and hands its programmes to `channel` in batches; the
+// reading's failure ends the channel.
+std::jthread StartReading(std::function<std::unique_ptr<GuideInput>()> open,
+                          std::shared_ptr<BatchChannel> channel,
+                          std::shared_ptr<ingest::IProgrammeGuideXmlParser> parser, std::string key,
+                          base::DateTime now)
+{
+    return std::jthread([open = std::move(open), channel, parser, key = std::move(key), now] {
+        std::exception_ptr failure;
+        try {
+            const auto input = open();
+            Batch batch;
+            batch.reserve(GuideImporter::kBatchSize);
+            parser->Read(input->Reader(), [&](ingest::GuideProgramme&& programme) {
+                batch.push_back(ToRow(std::move(programme), key, now));
+                if (batch.size() == GuideImporter::kBatchSize) {
+                    // The writer gave up: reading the rest of the guide would be wasted.
+                    if (!channel->Push(std::move(batch)))
+                        throw ImportAbandoned();
+                    batch = Batch();
+                    batch.reserve(GuideImporter::kBatchSize);
+                }
+            });
+            input->CheckComplete();
+            if (!batch.empty())
+                channel->Push(std::move(batch));
+        } catch (const ImportAbandoned&) {
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        channel->Finish(failure);
+    });
+}
+
+// Writes the batches as the reading goes on; the guide replaces the source's earlier programmes
+// when the transaction commits, and a failure at any point rolls it all back. Answers the rows
+// written. However it ends, the reader is let go.
+std::int64_t StoreBatches(BatchChannel& channel, const std::filesystem::path& database,
+                          const std::string& key, const async::CancellationToken& token)
+{
+    struct Abandon {
+        BatchChannel& Channel;
+        ~Abandon() { Channel.Abandon(); }
+    } abandon{channel};
+    auto connection = data::Connection::Open(database);
+    for (const auto& setting : ImportConnectionSettings())
+        connection->Scalar(setting);
+    std::int64_t written = 0;
+    connection->RunInTransaction([&] {
+        connection->Execute(DeletePending(), {data::ToSqlValue(GuideImporter::PendingMarker(key))});
+        connection->Execute(DeleteBySource(), {data::ToSqlValue(key)});
+        while (auto batch = channel.Pop()) {
+            async::ThrowIfCancellationRequested(token);
+            connection->WriteRows(std::span<const data::ProgrammeEntity>(*batch),
+                                  data::Connection::RowWrite::Insert);
+            written += static_cast<std::int64_t>(batch->size());
+        }
+    });
+    return written;
+}
+
+async::Task<void> StoringOnPool(std::function<std::int64_t()> store, std::int64_t& written)
+{
+    written = co_await async::RunOnPool(std::move(store));
+}
+
+async::Task<void> Catching(async::Task<void> task, std::exception_ptr& failure)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
     }
-};
+}
 
 } // namespace
 
@@ -184,55 +294,116 @@ std::string GuideImporter::PendingMarker(const std::string& sourceKey)
     return "pending:" + sourceKey;
 }
 
-async::Task<std::filesystem::path> GuideImporter::DownloadAsync(std::string address,
-                                                                async::CancellationToken token)
+async::Task<void> GuideImporter::DownloadIntoAsync(std::string address,
+                                                   std::shared_ptr<PlaylistBytePipe> pipe,
+                                                   async::CancellationToken token)
 {
-    auto path = std::filesystem::temp_directory_path() /
-                ("tavlo-guide-" + base::Guid::NewGuid().ToString() + ".xml");
-    auto sink = std::make_shared<GuideFileSink>(path);
+    auto sink = std::make_shared<GuidePipeSink>(pipe);
     net::HttpRequestMessage request;
     request.Address = std::move(address);
     auto http = http_;
+    std::exception_ptr failure;
+    bool readerStopped = false;
     try {
         co_await http->SendStreamingAsync(std::move(request), sink, token);
+    } catch (const PlaylistBytePipe::ReaderStopped&) {
+        // The reader ended first, at the end of its document or failing: its outcome counts.
+        readerStopped = true;
     } catch (const async::OperationCanceledError&) {
-        std::error_code error;
-        std::filesystem::remove(path, error);
-        throw;
+        failure = std::current_exception();
     } catch (const std::exception& error) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-        throw GuideImportError(std::string("the guide could not be downloaded: ") + error.what());
+        failure = std::make_exception_ptr(
+            GuideImportError(std::string("the guide could not be downloaded: ") + error.what()));
+    } catch (...) {
+        failure = std::current_exception();
     }
-    sink->Close();
-    if (sink->Status() < 200 || sink->Status() > 299) {
-        std::error_code error;
-        std::filesystem::remove(path, error);
-        throw GuideImportError("the guide server answered " + std::to_string(sink->Status()));
+    if (readerStopped)
+        co_return;
+    if (!failure && (sink->Status() < 200 || sink->Status() > 299))
+        failure = std::make_exception_ptr(
+            GuideImportError("the guide server answered " + std::to_string(sink->Status())));
+    if (!failure) {
+        pipe->Finish();
+        co_return;
     }
-    co_return path;
+    pipe->Fail("the download stopped");
+    std::rethrow_exception(failure);
+}
+
+async::Task<std::int64_t> GuideImporter::StoreAsync(InputOpener open,
+                                                    std::optional<async::Task<void>> feed,
+                                                    GuideSource source,
+                                                    async::CancellationToken token)
+{
+    auto channel = std::make_shared<BatchChannel>();
+    std::jthread reader =
+        StartReading(std::move(open), channel, parser_, source.Key, clock_->UtcNow());
+    const auto path = database_->GetConnection().Path();
+    std::int64_t written = 0;
+    auto store = [channel, path, key = source.Key, token] {
+        return StoreBatches(*channel, path, key, token);
+    };
+    std::exception_ptr feedFailure;
+    std::exception_ptr storeFailure;
+    std::vector<async::Task<void>> work;
+    work.push_back(Catching(StoringOnPool(std::move(store), written), storeFailure));
+    if (feed)
+        work.push_back(Catching(std::move(*feed), feedFailure));
+    co_await async::WhenAll(std::move(work));
+    auto join = [&reader] { reader.join(); };
+    co_await async::RunOnPool(std::move(join));
+    // A download that failed explains a reading that failed with it.
+    if (feedFailure)
+        std::rethrow_exception(feedFailure);
+    if (!storeFailure) {
+        logger_->Info("Guide {} imported: {} programmes", source.Name, written);
+        co_return written;
+    }
+    try {
+        std::rethrow_exception(storeFailure);
+    } catch (const ingest::GuideFormatError& error) {
+        throw GuideImportError(std::string("the guide could not be read: ") +
+                               base::RedactText(error.what()));
+    }
 }
 
 async::Task<std::int64_t> GuideImporter::CheckAsync(std::string address,
                                                     async::CancellationToken token)
 {
-    // Named first: GCC 12 mishandles temporaries and lambdas inside a co_await expression.
-    auto downloaded = co_await DownloadAsync(std::move(address), token);
-    TemporaryFile file{downloaded};
-    auto parser = parser_;
-    const auto path = file.Path;
-    auto count = [parser, path] {
-        auto reader = ingest::GuideXmlReader::ForFile(path);
-        std::int64_t programmes = 0;
-        parser->Read(*reader, [&programmes](ingest::GuideProgramme&&) { ++programmes; });
-        return programmes;
-    };
+    auto pipe = std::make_shared<PlaylistBytePipe>(kNoByteLimit);
+    std::int64_t programmes = 0;
+    std::exception_ptr readFailure;
+    std::jthread reader([&programmes, &readFailure, pipe, parser = parser_,
+                         name = base::RedactAddress(address)] {
+        try {
+            DownloadInput input(pipe, name);
+            parser->Read(input.Reader(), [&programmes](ingest::GuideProgramme&&) { ++programmes; });
+            input.CheckComplete();
+        } catch (...) {
+            readFailure = std::current_exception();
+        }
+    });
+    std::exception_ptr downloadFailure;
     try {
-        const auto programmes = co_await async::RunOnPool(std::move(count));
-        co_return programmes;
-    } catch (const ingest::GuideFormatError& error) {
-        throw GuideImportError(std::string("the guide could not be read: ") + error.what());
+        // Named first: GCC 12 mishandles temporaries and lambdas inside a co_await expression.
+        auto download = DownloadIntoAsync(std::move(address), pipe, token);
+        co_await std::move(download);
+    } catch (...) {
+        downloadFailure = std::current_exception();
     }
+    // The pipe is finished or failed by now, so the reader ends.
+    auto join = [&reader] { reader.join(); };
+    co_await async::RunOnPool(std::move(join));
+    if (downloadFailure)
+        std::rethrow_exception(downloadFailure);
+    if (readFailure) {
+        try {
+            std::rethrow_exception(readFailure);
+        } catch (const ingest::GuideFormatError& error) {
+            throw GuideImportError(std::string("the guide could not be read: ") + error.what());
+        }
+    }
+    co_return programmes;
 }
 
 async::Task<std::int64_t> GuideImporter::ImportAsync(GuideSource source,
@@ -246,9 +417,13 @@ async::Task<std::int64_t> GuideImporter::ImportAsync(GuideSource source,
     std::exception_ptr failure;
     std::int64_t count = 0;
     try {
-        auto downloaded = co_await DownloadAsync(source.Address, token);
-        TemporaryFile file{downloaded};
-        count = co_await ImportFileAsync(file.Path, source, token);
+        // The guide is read and stored as it downloads.
+        auto pipe = std::make_shared<PlaylistBytePipe>(kNoByteLimit);
+        InputOpener open = [pipe, name = base::RedactAddress(source.Address)] {
+            return std::make_unique<DownloadInput>(pipe, name);
+        };
+        auto download = DownloadIntoAsync(source.Address, pipe, token);
+        count = co_await StoreAsync(std::move(open), std::move(download), source, token);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -265,75 +440,9 @@ async::Task<std::int64_t> GuideImporter::ImportFileAsync(std::filesystem::path f
                                                          GuideSource source,
                                                          async::CancellationToken token)
 {
-    auto channel = std::make_shared<BatchChannel>();
-    auto parser = parser_;
-    const auto now = clock_->UtcNow();
-    std::thread reader([channel, parser, file, key = source.Key, now] {
-        std::exception_ptr failure;
-        try {
-            auto xml = ingest::GuideXmlReader::ForFile(file);
-            Batch batch;
-            batch.reserve(kBatchSize);
-            parser->Read(*xml, [&](ingest::GuideProgramme&& programme) {
-                batch.push_back(ToRow(std::move(programme), key, now));
-                if (batch.size() == kBatchSize) {
-                    // The writer gave up: reading the rest of the guide would be wasted.
-                    if (!channel->Push(std::move(batch)))
-                        throw ImportAbandoned();
-                    batch = Batch();
-                    batch.reserve(kBatchSize);
-                }
-            });
-            if (!batch.empty())
-                channel->Push(std::move(batch));
-        } catch (const ImportAbandoned&) {
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        channel->Finish(failure);
-    });
-
-    // Batches are written as the reading goes on; the guide replaces the source's earlier
-    // programmes when the transaction commits, and a failure at any point rolls it all back.
-    const auto path = database_->GetConnection().Path();
-    auto store = [channel, path, marker = PendingMarker(source.Key), key = source.Key, token] {
-        auto connection = data::Connection::Open(path);
-        for (const auto& setting : ImportConnectionSettings())
-            connection->Scalar(setting);
-        std::int64_t written = 0;
-        connection->RunInTransaction([&] {
-            connection->Execute(DeletePending(), {data::ToSqlValue(marker)});
-            connection->Execute(DeleteBySource(), {data::ToSqlValue(key)});
-            while (auto batch = channel->Pop()) {
-                async::ThrowIfCancellationRequested(token);
-                connection->WriteRows(std::span<const data::ProgrammeEntity>(*batch),
-                                      data::Connection::RowWrite::Insert);
-                written += static_cast<std::int64_t>(batch->size());
-            }
-        });
-        return written;
-    };
-
-    std::exception_ptr failure;
-    std::int64_t written = 0;
-    try {
-        written = co_await async::RunOnPool(std::move(store));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    channel->Abandon();
-    auto join = [&reader] { reader.join(); };
-    co_await async::RunOnPool(std::move(join));
-    if (!failure) {
-        logger_->Info("Guide {} imported: {} programmes", source.Name, written);
-        co_return written;
-    }
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ingest::GuideFormatError& error) {
-        throw GuideImportError(std::string("the guide could not be read: ") +
-                               base::RedactText(error.what()));
-    }
+    InputOpener open = [file] { return std::make_unique<FileInput>(file); };
+    auto stored = co_await StoreAsync(std::move(open), std::nullopt, std::move(source), token);
+    co_return stored;
 }
 
 } // namespace tavlo::app

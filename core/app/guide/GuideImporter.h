@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 namespace tavlo::data {
@@ -24,19 +26,21 @@ class HttpClient;
 
 namespace tavlo::app {
 
+class PlaylistBytePipe;
+class GuideInput;
+
 // A guide that could not be downloaded or read; the source's stored programmes are unchanged.
 class GuideImportError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Brings one XML guide (plain or gzip-compressed) into the programme table. The guide is
-// downloaded to a temporary file and read from it as a stream on a thread of its own, while its
-// programmes are written in batches of kBatchSize rows, so at no time is the whole guide held in
-// memory. The rows are written through a connection of the import's own in one transaction that
-// also removes the source's earlier programmes: the application's connection reads the earlier
-// programmes until it commits and all the new ones after, and a guide that fails at any point
-// leaves the earlier ones as they were.
+// Brings one XML guide (plain or gzip-compressed) into the programme table. The guide is read
+// on a thread of its own as it downloads, while its programmes are written in batches of
+// kBatchSize rows, so at no time is the whole guide held in memory. The rows are written through a
+// connection of the import's own in one transaction that also removes the source's earlier
+// programmes: the application's connection reads the earlier programmes until it commits and all
+// the new ones after, and a guide that fails at any point leaves the earlier ones as they were.
 // Programmes keep the guide's channel reference (Text1), title (Text2), secondary text (Text3)
 // and details (Text4); Text5 names the source. Any thread may call it; one source imports once
 // at a time.
@@ -53,8 +57,8 @@ public:
 
     // Answers the number of programmes now stored for the source. Throws GuideImportError.
     async::Task<std::int64_t> ImportAsync(GuideSource source, async::CancellationToken token);
-    // Downloads and reads the guide without storing anything; answers the number of programmes
-    // it holds. Throws GuideImportError.
+    // Reads the guide as it downloads without storing anything; answers the number of
+    // programmes it holds. Throws GuideImportError.
     async::Task<std::int64_t> CheckAsync(std::string address, async::CancellationToken token);
 
     // Imports a guide file already on this computer (one the application wrote itself) under
@@ -68,8 +72,17 @@ public:
     static std::string PendingMarker(const std::string& sourceKey);
 
 private:
-    async::Task<std::filesystem::path> DownloadAsync(std::string address,
-                                                     async::CancellationToken token);
+    using InputOpener = std::function<std::unique_ptr<GuideInput>()>;
+
+    // Hands the guide's bytes to `pipe` as they arrive, then ends it; a failed download fails it
+    // (and throws GuideImportError), so the reader never takes a part of a guide for the whole.
+    async::Task<void> DownloadIntoAsync(std::string address, std::shared_ptr<PlaylistBytePipe> pipe,
+                                        async::CancellationToken token);
+    // Reads the guide `open` opens on a thread of its own while its programmes are written;
+    // `feed`, when given, brings the guide's bytes at the same time and its failure is the one
+    // reported.
+    async::Task<std::int64_t> StoreAsync(InputOpener open, std::optional<async::Task<void>> feed,
+                                         GuideSource source, async::CancellationToken token);
 
     std::shared_ptr<net::HttpClient> http_;
     std::shared_ptr<ingest::IProgrammeGuideXmlParser> parser_;

@@ -28,6 +28,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace tavlo::viewmodels {
@@ -225,6 +226,47 @@ TEST_F(LocalGuideFetcherTest, AGuideThatFailsKeepsItsEarlierProgrammes)
     EXPECT_EQ(TitlesToday("news.one").size(), 12u);
     // Imported, the guide is not asked for again before its interval passes.
     server_.Set("/guide.xml", 500, "down");
+    EXPECT_TRUE(testing::Wait(refresher->RefreshDueAsync({})).empty());
+    EXPECT_EQ(StoredProgrammes(), 12);
+}
+
+// The guide is read as it downloads: what the reader takes in before the transfer ends must not
+// be stored as the guide when the transfer fails, and a reader that fails early must end a
+// transfer that is still sending.
+TEST_F(LocalGuideFetcherTest, AGuideReadAsItDownloadsIsStoredOnlyWhenTheDownloadEndsWell)
+{
+    AddPlaylist();
+    server_.Set("/guide.xml", 200, Guide({"news.one"}, 10));
+    AddGuideThroughTheForm("/guide.xml");
+    ASSERT_EQ(StoredProgrammes(), 10);
+    auto refresher = Resolve<app::GuideRefresher>();
+
+    struct Transfer {
+        const char* Name;
+        std::string Body;
+        std::optional<std::size_t> CutAt;
+    };
+    const std::string document = Guide({"news.one"}, 12);
+    const std::vector<Transfer> transfers{
+        // A whole document (white space may follow it), but the connection breaks after it.
+        {"cut where the document ends", document + std::string(4096, ' '), document.size()},
+        // Far more than the download hands the reader ahead of its reading.
+        {"malformed at the start of a large body", "<tv><<" + std::string(16 << 20, ' '),
+         std::nullopt},
+    };
+    for (const auto& transfer : transfers) {
+        SCOPED_TRACE(transfer.Name);
+        server_.SetStreamed("/guide.xml", transfer.Body, 64 * 1024, transfer.CutAt);
+        MakeEveryGuideDue();
+        const auto failed = testing::Wait(refresher->RefreshDueAsync({}));
+        EXPECT_EQ(failed.size(), 1u);
+        EXPECT_EQ(StoredProgrammes(), 10);
+        EXPECT_EQ(TitlesToday("news.one").size(), 10u);
+    }
+
+    // The same document, whole, replaces the earlier programmes.
+    server_.SetStreamed("/guide.xml", document + std::string(4096, ' '), 64 * 1024);
+    MakeEveryGuideDue();
     EXPECT_TRUE(testing::Wait(refresher->RefreshDueAsync({})).empty());
     EXPECT_EQ(StoredProgrammes(), 12);
 }
