@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/data/Entities.h"
+#include "core/data/SqlValue.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tavlo::data {
+
+class Connection;
+
+// Writes a playlist's staged content over its stored content, inside the swap's transaction,
+// instead of deleting every stored row and moving every staged one in (which rewrites every
+// index and membership of a playlist that hardly changed). A stored item that a staged item
+// has the key of (see KeptKeys) is updated where it is and keeps its rowid, its search-index
+// entry (unless renamed) and its memberships; the stored items that no staged item has the key
+// of are deleted, their memberships with them; the other staged items are added.
+//
+// What is stored in the end is what deleting and moving in stores, read in the same order:
+// the groups are moved to new rowids in the order they came, as they would be written, and so
+// are the items of equal given positions whose kept rowids would read them in another order
+// than they came. One difference is meant: a kept item stays in the lists outside its
+// playlist's groups that held it (favourites, the user's lists), where a deletion took it out.
+class PlaylistContentOverwrite {
+public:
+    // One staged group: its record, its items' range of staged keys and the arguments of the
+    // statement that moves them (see the constructor).
+    struct Group {
+        const StoredRecordE* Record = nullptr;
+        std::int64_t First = 0;
+        std::int64_t Count = 0;
+        SqlArgs MoveArgs;
+    };
+    // Whether items may come with equal positions (positions given by the content) or never do
+    // (positions handed out in order).
+    enum class Ties { Possible, Impossible };
+
+    // `moveItems` is the INSERT ... SELECT that moves a group's staged rows into Channels in
+    // staged order, its first two arguments the group's range of staged keys and at most three
+    // in all; `firstKey` and `lastKey` bound the staging's rows.
+    PlaylistContentOverwrite(Connection& connection, std::string playlistKey, std::string moveItems,
+                             std::int64_t firstKey, std::int64_t lastKey, Ties ties);
+
+    // Writes the groups, in the order given, and their items. Throws SqliteError when two items
+    // would share a key, or an item has the key of another playlist's item.
+    void Write(std::span<const Group> groups);
+
+private:
+    // A staged row in staged order: its key, its given position, and the rowid of the stored
+    // item it is written over (and whether it renames it), if any.
+    struct StagedRow {
+        std::int64_t Order = 0;
+        std::int64_t Position = 0;
+        std::optional<std::int64_t> Kept;
+        bool Renamed = false;
+    };
+
+    void WriteGroups(std::span<const Group> groups);
+    std::vector<StagedRow> ReadStagedRows();
+    // Deletes the stored items no staged row is written over; answers how many the search
+    // index held.
+    std::int64_t DeleteItemsGone(const std::vector<StagedRow>& rows);
+    // The rows (their places in `rows`) of equal positions that would read out of staged order.
+    std::vector<std::size_t> TiesOutOfOrder(const std::vector<StagedRow>& rows) const;
+    void WriteItems(std::span<const Group> groups);
+    void RequireEveryItemWritten();
+    // Moves the rows to new rowids above every row, in staged order; answers how many of them
+    // the search index held.
+    std::int64_t MoveToTheEnd(const std::vector<StagedRow>& rows,
+                              const std::vector<std::size_t>& moved);
+    void WriteMemberships(std::span<const Group> groups);
+
+    Connection& connection_;
+    std::string playlistKey_;
+    std::string moveItems_;
+    std::int64_t firstKey_;
+    std::int64_t lastKey_;
+    Ties ties_;
+};
+
+} // namespace tavlo::data
