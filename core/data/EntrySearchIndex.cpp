@@ -53,9 +53,6 @@ constexpr const char* kBeforeOwnerDeleted =
 constexpr const char* kBeforeRowsChanged =
     "INSERT INTO {0}({0}, rowid, Name) SELECT 'delete', rowid, Name FROM {1} WHERE rowid IN "
     "(SELECT value FROM json_each(?)) AND EXISTS (SELECT 1 FROM {0}_docsize WHERE id = {1}.rowid)";
-constexpr const char* kAfterRowsChanged =
-    "INSERT INTO {0}(rowid, Name) SELECT rowid, Name FROM {1} WHERE rowid IN (SELECT value FROM "
-    "json_each(?))";
 constexpr const char* kAfterInserts =
     "INSERT INTO {0}(rowid, Name) SELECT rowid, Name FROM {1} WHERE rowid > ?";
 
@@ -114,12 +111,6 @@ std::int64_t EntrySearchIndex::TakeOutRows(Connection& connection, const std::st
 {
     static const std::string takeOut = fmt::format(kBeforeRowsChanged, kTable, kChannels);
     return connection.Execute(takeOut, {rowids});
-}
-
-void EntrySearchIndex::IndexRows(Connection& connection, const std::string& rowids)
-{
-    static const std::string index = fmt::format(kAfterRowsChanged, kTable, kChannels);
-    connection.Execute(index, {rowids});
 }
 
 void EntrySearchIndex::MergeAfterTakingOut(Connection& connection, std::int64_t takenOut,

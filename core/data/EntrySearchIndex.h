@@ -38,10 +38,8 @@ public:
     static constexpr std::int64_t kMostSegments = 4;
 
     // Takes the listed rows (a JSON array of rowids) out of the index in one statement, before
-    // they are deleted, renamed or moved to another rowid; answers how many the index held.
+    // they are deleted or moved to another rowid; answers how many the index held.
     static std::int64_t TakeOutRows(Connection& connection, const std::string& rowids);
-    // Indexes the listed rows (a JSON array of rowids) again, with their names as they are now.
-    static void IndexRows(Connection& connection, const std::string& rowids);
     // After rows were taken out of the index and the rest of their owner's rows kept: merges the
     // index into one segment when the rows taken out were at least a tenth of the rows kept (a
     // search reads through their old entries otherwise) or it is split into more than

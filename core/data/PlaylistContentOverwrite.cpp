@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <limits>
+#include <iterator>
 #include <optional>
 
 namespace tavlo::data {
@@ -20,18 +20,15 @@ using namespace names;
 namespace {
 
 // The statements' arguments: ?1 the playlist's key, ?2 and ?3 a range of staged keys.
-// Each staged row in staged order, with the stored item it is written over, if any.
-constexpr const char* kStagedRows =
-    "SELECT s.rowid, s.{4}, c.rowid, c.Name IS NOT s.Name FROM {3} AS s LEFT JOIN {0} AS c ON "
-    "c.{2} = s.{2} AND c.{1} = ?1 WHERE s.rowid BETWEEN ?2 AND ?3 ORDER BY s.rowid";
-constexpr const char* kStoredRows = "SELECT rowid FROM {0} WHERE {1} = ?1";
+constexpr const char* kStoredRows = "SELECT rowid FROM {0} WHERE {1} = ?1 ORDER BY rowid";
 constexpr const char* kDeleteRows =
     "DELETE FROM {0} WHERE rowid IN (SELECT value FROM json_each(?))";
-constexpr const char* kEveryItemWritten =
-    "SELECT (SELECT count(*) FROM {0} WHERE {1} = ?1) = (SELECT count(*) FROM {3} WHERE rowid "
-    "BETWEEN ?2 AND ?3 AND {1} = ?1)";
-constexpr const char* kMoveRow =
-    "UPDATE {0} SET rowid = ?1 WHERE {2} = (SELECT {2} FROM {3} WHERE rowid = ?2)";
+constexpr const char* kStagedPositions = "SELECT {4} FROM {3} WHERE rowid BETWEEN ?2 AND ?3";
+// The rows of the positions listed in ?4, in staged order.
+constexpr const char* kTiedRows =
+    "SELECT s.{4}, c.rowid FROM {3} AS s JOIN {0} AS c ON c.{2} = s.{2} WHERE s.rowid BETWEEN ?2 "
+    "AND ?3 AND s.{4} IN (SELECT value FROM json_each(?4)) AND c.{1} = ?1 ORDER BY s.{4}, "
+    "s.rowid";
 constexpr const char* kMembershipsGone =
     "DELETE FROM {5} WHERE {6} = ?1 AND {7} NOT IN (SELECT {2} FROM {3} WHERE rowid BETWEEN ?2 "
     "AND ?3)";
@@ -103,68 +100,18 @@ PlaylistContentOverwrite::PlaylistContentOverwrite(Connection& connection, std::
 void PlaylistContentOverwrite::Write(std::span<const Group> groups)
 {
     WriteGroups(groups);
-    const auto rows = ReadStagedRows();
-    std::int64_t takenOut = DeleteItemsGone(rows);
-    std::vector<std::int64_t> renamed;
-    for (const auto& row : rows)
-        if (row.Kept && row.Renamed)
-            renamed.push_back(*row.Kept);
-    // Out of the index in one statement: the rename's trigger then finds them gone.
-    if (!renamed.empty())
-        takenOut += EntrySearchIndex::TakeOutRows(connection_, JsonArray(renamed));
-    const auto moved = ties_ == Ties::Possible ? TiesOutOfOrder(rows) : std::vector<std::size_t>();
-    WriteItems(groups);
-    RequireEveryItemWritten();
-    takenOut += MoveToTheEnd(rows, moved);
-    // Rows moved to new rowids are indexed with the transaction's new rows.
-    if (!renamed.empty())
-        EntrySearchIndex::IndexRows(connection_, JsonArray(renamed));
-    WriteMemberships(groups);
-    const auto kept = connection_.Scalar(
-        fmt::format("SELECT count(*) FROM {0} WHERE {1} = ?", kChannels, kOwnerKey),
-        {playlistKey_});
-    EntrySearchIndex::MergeAfterTakingOut(connection_, takenOut, kept);
-}
-
-std::vector<PlaylistContentOverwrite::StagedRow> PlaylistContentOverwrite::ReadStagedRows()
-{
-    static const std::string read = Sql(kStagedRows);
-    std::vector<StagedRow> rows;
-    connection_.ForEachRow(read, {playlistKey_, firstKey_, lastKey_}, [&](const Statement& row) {
-        StagedRow staged;
-        staged.Order = row.GetInt64(0);
-        staged.Position = row.GetInt64(1);
-        if (!row.IsNull(2)) {
-            staged.Kept = row.GetInt64(2);
-            staged.Renamed = row.GetInt64(3) != 0;
-        }
-        rows.push_back(staged);
-    });
-    return rows;
-}
-
-std::int64_t PlaylistContentOverwrite::DeleteItemsGone(const std::vector<StagedRow>& rows)
-{
-    std::vector<std::int64_t> kept;
-    kept.reserve(rows.size());
-    for (const auto& row : rows)
-        if (row.Kept)
-            kept.push_back(*row.Kept);
-    std::sort(kept.begin(), kept.end());
     static const std::string stored = Sql(kStoredRows);
-    std::vector<std::int64_t> gone;
-    connection_.ForEachRow(stored, {playlistKey_}, [&](const Statement& row) {
-        const auto rowid = row.GetInt64(0);
-        if (!std::binary_search(kept.begin(), kept.end(), rowid))
-            gone.push_back(rowid);
-    });
-    if (gone.empty())
-        return 0;
-    const auto list = JsonArray(gone);
-    // Out of the index in one statement: the deletion's trigger then finds them gone.
-    const auto takenOut = EntrySearchIndex::TakeOutRows(connection_, list);
-    connection_.Execute(Sql(kDeleteRows), {list});
-    return takenOut;
+    std::vector<std::int64_t> storedRows;
+    connection_.ForEachRow(stored, {playlistKey_},
+                           [&](const Statement& row) { storedRows.push_back(row.GetInt64(0)); });
+    // A renamed item is taken out of the search index and put back by the rename's trigger.
+    const auto written = WriteItems(groups);
+    std::int64_t takenOut = DeleteItemsGone(storedRows, written);
+    if (ties_ == Ties::Possible)
+        takenOut += KeepTiesInStagedOrder();
+    WriteMemberships(groups);
+    EntrySearchIndex::MergeAfterTakingOut(connection_, takenOut,
+                                          static_cast<std::int64_t>(written.size()));
 }
 
 void PlaylistContentOverwrite::WriteGroups(std::span<const Group> groups)
@@ -190,86 +137,6 @@ void PlaylistContentOverwrite::WriteGroups(std::span<const Group> groups)
         connection_.Execute(upsert, args);
     }
 }
-
-void PlaylistContentOverwrite::WriteItems(std::span<const Group> groups)
-{
-    const auto upsert = ItemUpsert(moveItems_);
-    for (const auto& group : groups) {
-        if (group.Count == 0)
-            continue;
-        auto args = group.MoveArgs;
-        args.resize(3, SqlValue(std::int64_t{0}));
-        args.push_back(playlistKey_);
-        connection_.ExecuteInserts<ChannelEntity>(upsert, args);
-    }
-}
-
-void PlaylistContentOverwrite::RequireEveryItemWritten()
-{
-    // An item whose key another item of the content has, or another playlist's item, was not
-    // written: the playlist then holds fewer items than came.
-    static const std::string check = Sql(kEveryItemWritten);
-    if (connection_.Scalar(check, {playlistKey_, firstKey_, lastKey_}) == 0)
-        throw SqliteError(SQLITE_CONSTRAINT, SQLITE_CONSTRAINT_PRIMARYKEY,
-                          "playlist content: an item of playlist " + playlistKey_ +
-                              " has the key of another item");
-}
-
-std::vector<std::size_t>
-PlaylistContentOverwrite::TiesOutOfOrder(const std::vector<StagedRow>& rows) const
-{
-    // Rows of equal positions read in rowid order, which for rows written anew is the order
-    // they came in. A kept row keeps its rowid; the new rows take rowids above every row, in
-    // staged order. From the first of a position's rows whose rowid would break the order they
-    // came in, the rest are to be moved above every row, in that order.
-    std::vector<std::int64_t> rowids(rows.size());
-    std::int64_t added = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rowids[i] =
-            rows[i].Kept ? *rows[i].Kept : std::numeric_limits<std::int64_t>::max() / 2 + added++;
-    std::vector<std::size_t> order(rows.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return std::pair(rows[a].Position, a) < std::pair(rows[b].Position, b);
-    });
-    std::vector<std::size_t> moved;
-    bool moving = false;
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        const auto& previous = order[i - 1];
-        const auto& current = order[i];
-        if (rows[current].Position != rows[previous].Position) {
-            moving = false;
-            continue;
-        }
-        if (!moving && rowids[current] < rowids[previous])
-            moving = true;
-        if (moving)
-            moved.push_back(current);
-    }
-    std::sort(moved.begin(), moved.end());
-    return moved;
-}
-
-std::int64_t PlaylistContentOverwrite::MoveToTheEnd(const std::vector<StagedRow>& rows,
-                                                    const std::vector<std::size_t>& moved)
-{
-    if (moved.empty())
-        return 0;
-    std::vector<std::int64_t> indexed;
-    for (const auto i : moved)
-        if (rows[i].Kept)
-            indexed.push_back(*rows[i].Kept);
-    // The new rows are not indexed yet; the kept ones go out of the index before they move.
-    const auto takenOut =
-        indexed.empty() ? 0 : EntrySearchIndex::TakeOutRows(connection_, JsonArray(indexed));
-    static const std::string move = Sql(kMoveRow);
-    auto next = connection_.Scalar(fmt::format("SELECT max(rowid) + 1 FROM {0}", kChannels));
-    for (const auto i : moved)
-        connection_.Execute(move, {next++, rows[i].Order});
-    return takenOut;
-}
-
 void PlaylistContentOverwrite::WriteMemberships(std::span<const Group> groups)
 {
     static const std::string gone = Sql(kMembershipsGone);
@@ -281,6 +148,98 @@ void PlaylistContentOverwrite::WriteMemberships(std::span<const Group> groups)
         if (group.Count > 0)
             connection_.Execute(added, args);
     }
+}
+
+std::vector<std::int64_t> PlaylistContentOverwrite::WriteItems(std::span<const Group> groups)
+{
+    const auto upsert = ItemUpsert(moveItems_) + " RETURNING rowid";
+    std::vector<std::int64_t> written;
+    std::int64_t staged = 0;
+    for (const auto& group : groups) {
+        if (group.Count == 0)
+            continue;
+        staged += group.Count;
+        auto args = group.MoveArgs;
+        args.resize(3, SqlValue(std::int64_t{0}));
+        args.push_back(playlistKey_);
+        connection_.ForEachInserted<ChannelEntity>(
+            upsert, args, [&](const Statement& row) { written.push_back(row.GetInt64(0)); });
+    }
+    // An item with another playlist's item's key was not written; one with the key of an
+    // item written before it was written over that one.
+    std::sort(written.begin(), written.end());
+    if (static_cast<std::int64_t>(written.size()) != staged ||
+        std::adjacent_find(written.begin(), written.end()) != written.end())
+        throw SqliteError(SQLITE_CONSTRAINT, SQLITE_CONSTRAINT_PRIMARYKEY,
+                          "playlist content: an item of playlist " + playlistKey_ +
+                              " has the key of another item");
+    return written;
+}
+
+std::int64_t PlaylistContentOverwrite::DeleteItemsGone(const std::vector<std::int64_t>& stored,
+                                                       const std::vector<std::int64_t>& written)
+{
+    std::vector<std::int64_t> gone;
+    std::set_difference(stored.begin(), stored.end(), written.begin(), written.end(),
+                        std::back_inserter(gone));
+    if (gone.empty())
+        return 0;
+    const auto list = JsonArray(gone);
+    // Out of the index in one statement: the deletion's trigger then finds them gone.
+    const auto takenOut = EntrySearchIndex::TakeOutRows(connection_, list);
+    connection_.Execute(Sql(kDeleteRows), {list});
+    return takenOut;
+}
+
+std::int64_t PlaylistContentOverwrite::KeepTiesInStagedOrder()
+{
+    static const std::string positions = Sql(kStagedPositions);
+    std::vector<std::int64_t> tied;
+    connection_.ForEachRow(positions, {playlistKey_, firstKey_, lastKey_},
+                           [&](const Statement& row) { tied.push_back(row.GetInt64(0)); });
+    std::sort(tied.begin(), tied.end());
+    auto end = tied.begin();
+    for (auto run = tied.begin(); run != tied.end();) {
+        const auto next = std::upper_bound(run, tied.end(), *run);
+        if (next - run > 1)
+            *end++ = *run;
+        run = next;
+    }
+    tied.erase(end, tied.end());
+    if (tied.empty())
+        return 0;
+    // Rows of equal positions read in rowid order, which for rows written anew is the order
+    // they came in: from the first of a position's rows whose kept rowid breaks that order,
+    // the rest are moved above every row, in the order they came.
+    static const std::string ties = Sql(kTiedRows);
+    std::vector<std::int64_t> moved;
+    std::optional<std::int64_t> position;
+    std::int64_t lastRowid = 0;
+    bool moving = false;
+    connection_.ForEachRow(ties, {playlistKey_, firstKey_, lastKey_, JsonArray(tied)},
+                           [&](const Statement& row) {
+                               const auto rowPosition = row.GetInt64(0);
+                               const auto rowid = row.GetInt64(1);
+                               if (position != rowPosition) {
+                                   position = rowPosition;
+                                   moving = false;
+                               } else if (rowid < lastRowid) {
+                                   moving = true;
+                               }
+                               lastRowid = rowid;
+                               if (moving)
+                                   moved.push_back(rowid);
+                           });
+    if (moved.empty())
+        return 0;
+    // Out of the index before they move; the transaction's new rows, these among them, are
+    // indexed before it commits.
+    const auto takenOut = EntrySearchIndex::TakeOutRows(connection_, JsonArray(moved));
+    auto next = connection_.Scalar(fmt::format("SELECT max(rowid) + 1 FROM {0}", kChannels));
+    const auto move = fmt::format("UPDATE {0} SET rowid = ? WHERE rowid = ?", kChannels);
+    for (const auto rowid : moved)
+        connection_.Execute(move, {next++, rowid});
+    return takenOut;
 }
 
 } // namespace tavlo::data

@@ -50,28 +50,17 @@ public:
     void Write(std::span<const Group> groups);
 
 private:
-    // A staged row in staged order: its key, its given position, and the rowid of the stored
-    // item it is written over (and whether it renames it), if any.
-    struct StagedRow {
-        std::int64_t Order = 0;
-        std::int64_t Position = 0;
-        std::optional<std::int64_t> Kept;
-        bool Renamed = false;
-    };
-
     void WriteGroups(std::span<const Group> groups);
-    std::vector<StagedRow> ReadStagedRows();
-    // Deletes the stored items no staged row is written over; answers how many the search
-    // index held.
-    std::int64_t DeleteItemsGone(const std::vector<StagedRow>& rows);
-    // The rows (their places in `rows`) of equal positions that would read out of staged order.
-    std::vector<std::size_t> TiesOutOfOrder(const std::vector<StagedRow>& rows) const;
-    void WriteItems(std::span<const Group> groups);
-    void RequireEveryItemWritten();
-    // Moves the rows to new rowids above every row, in staged order; answers how many of them
-    // the search index held.
-    std::int64_t MoveToTheEnd(const std::vector<StagedRow>& rows,
-                              const std::vector<std::size_t>& moved);
+    // Answers the rowids written, in order. Throws when fewer rows were written than staged, or
+    // a row twice.
+    std::vector<std::int64_t> WriteItems(std::span<const Group> groups);
+    // Deletes the stored items (their rowids, in order) that were not written over; answers how
+    // many the search index held.
+    std::int64_t DeleteItemsGone(const std::vector<std::int64_t>& stored,
+                                 const std::vector<std::int64_t>& written);
+    // Moves the items of equal positions that would read out of staged order to new rowids;
+    // answers how many the search index held.
+    std::int64_t KeepTiesInStagedOrder();
     void WriteMemberships(std::span<const Group> groups);
 
     Connection& connection_;
