@@ -20,11 +20,14 @@ class Connection;
 // entry (unless renamed) and its memberships; the stored items that no staged item has the key
 // of are deleted, their memberships with them; the other staged items are added.
 //
-// What is stored in the end is what deleting and moving in stores, read in the same order:
-// the groups are moved to new rowids in the order they came, as they would be written, and so
-// are the items of equal given positions whose kept rowids would read them in another order
-// than they came. One difference is meant: a kept item stays in the lists outside its
-// playlist's groups that held it (favourites, the user's lists), where a deletion took it out.
+// What is stored in the end is what deleting and moving in stores, and the playlist's rows read
+// in the same order: the groups are moved to new rowids in the order they came, as they would be
+// written, and so are the items of equal given positions whose kept rowids would read them in
+// another order than they came. Two differences: a kept item stays in the lists outside its
+// playlist's groups that held it (favourites, the user's lists), where a deletion took it out;
+// and where a read orders rows of equal positions of different playlists by rowid (a search
+// for a rare text), a kept row keeps its place among other playlists' rows instead of going
+// after all of them.
 class PlaylistContentOverwrite {
 public:
     // One staged group: its record, its items' range of staged keys and the arguments of the
