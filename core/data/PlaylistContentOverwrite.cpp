@@ -75,26 +75,56 @@ std::string GroupUpsert()
                        table.Name, names, places, table.KeyColumn, kOwnerId, place + 1, updates);
 }
 
+// The columns an index reads (or its condition): writing them costs a rewrite of its entries
+// even when the value stays.
+bool Indexed(const std::string& column)
+{
+    return column == kOwnerKey || column == kContentKind || column == kPosition ||
+           column == "Name" || column == kFlag;
+}
+
 // The move of a group's staged rows, a row whose key a stored item of the playlist has
-// written over that item (?4 is the playlist's key).
+// written over that item (?4 is the playlist's key), all but its indexed columns.
 std::string ItemUpsert(const std::string& moveItems)
 {
     const auto& table = ChannelEntity::Table();
     std::string updates;
     for (const auto& column : table.Columns)
-        if (column.Name != table.KeyColumn)
+        if (column.Name != table.KeyColumn && !Indexed(column.Name))
             updates += (updates.empty() ? "" : ", ") + column.Name + " = excluded." + column.Name;
     return moveItems + " ON CONFLICT (" + table.KeyColumn + ") DO UPDATE SET " + updates +
-           " WHERE " + table.Name + "." + kOwnerKey + " = ?4";
+           " WHERE " + table.Name + "." + kOwnerKey + " = ?4 RETURNING rowid";
+}
+
+// The indexed columns of the stored items written over (rowid up to ?5) where they differ from
+// the staged row's, the staged row's position given as `position`.
+std::string IndexedColumnsUpdate(const std::string& position)
+{
+    const auto& table = ChannelEntity::Table();
+    std::string updates;
+    std::string differ;
+    for (const auto& column : table.Columns) {
+        if (!Indexed(column.Name))
+            continue;
+        const auto value = column.Name == kPosition ? position : "s." + column.Name;
+        updates += (updates.empty() ? "" : ", ") + column.Name + " = " + value;
+        differ +=
+            (differ.empty() ? "" : " OR ") + table.Name + "." + column.Name + " IS NOT " + value;
+    }
+    return fmt::format("UPDATE {0} SET {1} FROM {2} AS s WHERE s.rowid BETWEEN ?1 AND ?2 AND "
+                       "{0}.{3} = s.{3} AND {0}.rowid <= ?5 AND {0}.{4} = ?4 AND ({5})",
+                       table.Name, updates, StagedChannelEntity::Table().Name, table.KeyColumn,
+                       kOwnerKey, differ);
 }
 
 } // namespace
 
 PlaylistContentOverwrite::PlaylistContentOverwrite(Connection& connection, std::string playlistKey,
                                                    std::string moveItems, std::int64_t firstKey,
-                                                   std::int64_t lastKey, Ties ties)
+                                                   std::int64_t lastKey, Positions positions)
     : connection_(connection), playlistKey_(std::move(playlistKey)),
-      moveItems_(std::move(moveItems)), firstKey_(firstKey), lastKey_(lastKey), ties_(ties)
+      moveItems_(std::move(moveItems)), firstKey_(firstKey), lastKey_(lastKey),
+      positions_(positions)
 {}
 
 void PlaylistContentOverwrite::Write(std::span<const Group> groups)
@@ -107,7 +137,7 @@ void PlaylistContentOverwrite::Write(std::span<const Group> groups)
     // A renamed item is taken out of the search index and put back by the rename's trigger.
     const auto written = WriteItems(groups);
     std::int64_t takenOut = DeleteItemsGone(storedRows, written);
-    if (ties_ == Ties::Possible)
+    if (positions_ == Positions::Given)
         takenOut += KeepTiesInStagedOrder();
     WriteMemberships(groups);
     EntrySearchIndex::MergeAfterTakingOut(connection_, takenOut,
@@ -152,7 +182,11 @@ void PlaylistContentOverwrite::WriteMemberships(std::span<const Group> groups)
 
 std::vector<std::int64_t> PlaylistContentOverwrite::WriteItems(std::span<const Group> groups)
 {
-    const auto upsert = ItemUpsert(moveItems_) + " RETURNING rowid";
+    const auto upsert = ItemUpsert(moveItems_);
+    const auto update = IndexedColumnsUpdate(
+        positions_ == Positions::Given ? "s." + std::string(kPosition) : "s.rowid - ?3");
+    const auto lastStored =
+        connection_.Scalar(fmt::format("SELECT ifnull(max(rowid), 0) FROM {0}", kChannels));
     std::vector<std::int64_t> written;
     std::int64_t staged = 0;
     for (const auto& group : groups) {
@@ -164,6 +198,10 @@ std::vector<std::int64_t> PlaylistContentOverwrite::WriteItems(std::span<const G
         args.push_back(playlistKey_);
         connection_.ForEachInserted<ChannelEntity>(
             upsert, args, [&](const Statement& row) { written.push_back(row.GetInt64(0)); });
+        // Most kept items stay where they were: their index entries are rewritten only when
+        // they change (a rename's trigger keeps the search index in step).
+        args.push_back(ToSqlValue(lastStored));
+        connection_.Execute(update, args);
     }
     // An item with another playlist's item's key was not written; one with the key of an
     // item written before it was written over that one.

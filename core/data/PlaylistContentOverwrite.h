@@ -38,15 +38,15 @@ public:
         std::int64_t Count = 0;
         SqlArgs MoveArgs;
     };
-    // Whether items may come with equal positions (positions given by the content) or never do
-    // (positions handed out in order).
-    enum class Ties { Possible, Impossible };
+    // Where the items' positions come from: the staged rows' own (which may be equal), or their
+    // staged keys less the third argument of the statement that moves them (never equal).
+    enum class Positions { Given, HandedOut };
 
     // `moveItems` is the INSERT ... SELECT that moves a group's staged rows into Channels in
     // staged order, its first two arguments the group's range of staged keys and at most three
     // in all; `firstKey` and `lastKey` bound the staging's rows.
     PlaylistContentOverwrite(Connection& connection, std::string playlistKey, std::string moveItems,
-                             std::int64_t firstKey, std::int64_t lastKey, Ties ties);
+                             std::int64_t firstKey, std::int64_t lastKey, Positions positions);
 
     // Writes the groups, in the order given, and their items. Throws SqliteError when two items
     // would share a key, or an item has the key of another playlist's item.
@@ -71,7 +71,7 @@ private:
     std::string moveItems_;
     std::int64_t firstKey_;
     std::int64_t lastKey_;
-    Ties ties_;
+    Positions positions_;
 };
 
 } // namespace tavlo::data

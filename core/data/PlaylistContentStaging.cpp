@@ -294,8 +294,8 @@ async::Task<std::size_t> PlaylistContentStaging::CommitAsync(models::ServiceReco
                     PlaylistContentOverwrite(connection, playlistKey, moveItems, FirstKey(),
                                              LastKey(),
                                              positions_ == Positions::AsGiven
-                                                 ? PlaylistContentOverwrite::Ties::Possible
-                                                 : PlaylistContentOverwrite::Ties::Impossible)
+                                                 ? PlaylistContentOverwrite::Positions::Given
+                                                 : PlaylistContentOverwrite::Positions::HandedOut)
                         .Write(groups);
                 else
                     ReplaceWhole(connection, moveItems, groups);
