@@ -32,6 +32,9 @@ constexpr const char* kTiedRows =
 constexpr const char* kMembershipsGone =
     "DELETE FROM {5} WHERE {6} = ?1 AND {7} NOT IN (SELECT {2} FROM {3} WHERE rowid BETWEEN ?2 "
     "AND ?3)";
+constexpr const char* kMembershipsOfANewGroup =
+    "INSERT INTO {5} ({7}, {6}) SELECT {2}, ?1 FROM {3} WHERE rowid BETWEEN ?2 AND ?3 ORDER BY "
+    "rowid";
 constexpr const char* kMembershipsNew =
     "INSERT INTO {5} ({7}, {6}) SELECT s.{2}, ?1 FROM {3} AS s WHERE s.rowid BETWEEN ?2 AND ?3 "
     "AND NOT EXISTS (SELECT 1 FROM {5} AS m WHERE m.{6} = ?1 AND m.{7} = s.{2}) ORDER BY s.rowid";
@@ -129,7 +132,7 @@ PlaylistContentOverwrite::PlaylistContentOverwrite(Connection& connection, std::
 
 void PlaylistContentOverwrite::Write(std::span<const Group> groups)
 {
-    WriteGroups(groups);
+    const auto storedGroups = WriteGroups(groups);
     static const std::string stored = Sql(kStoredRows);
     std::vector<std::int64_t> storedRows;
     connection_.ForEachRow(stored, {playlistKey_},
@@ -139,13 +142,22 @@ void PlaylistContentOverwrite::Write(std::span<const Group> groups)
     std::int64_t takenOut = DeleteItemsGone(storedRows, written);
     if (positions_ == Positions::Given)
         takenOut += KeepTiesInStagedOrder();
-    WriteMemberships(groups);
+    WriteMemberships(groups, storedGroups);
     EntrySearchIndex::MergeAfterTakingOut(connection_, takenOut,
                                           static_cast<std::int64_t>(written.size()));
 }
 
-void PlaylistContentOverwrite::WriteGroups(std::span<const Group> groups)
+std::vector<bool> PlaylistContentOverwrite::WriteGroups(std::span<const Group> groups)
 {
+    std::vector<std::string> before;
+    connection_.ForEachRow(
+        fmt::format("SELECT {0} FROM {1} WHERE {2} = ?", kKey, kOwners, kOwnerId), {playlistKey_},
+        [&](const Statement& row) { before.push_back(row.GetText(0)); });
+    std::sort(before.begin(), before.end());
+    std::vector<bool> stored;
+    for (const auto& group : groups)
+        stored.push_back(
+            std::binary_search(before.begin(), before.end(), group.Record->Id.ToString()));
     std::string keys = "[";
     for (const auto& group : groups) {
         if (keys.size() > 1)
@@ -166,14 +178,25 @@ void PlaylistContentOverwrite::WriteGroups(std::span<const Group> groups)
         args.push_back(playlistKey_);
         connection_.Execute(upsert, args);
     }
+    return stored;
 }
-void PlaylistContentOverwrite::WriteMemberships(std::span<const Group> groups)
+void PlaylistContentOverwrite::WriteMemberships(std::span<const Group> groups,
+                                                const std::vector<bool>& stored)
 {
     static const std::string gone = Sql(kMembershipsGone);
     static const std::string added = Sql(kMembershipsNew);
-    for (const auto& group : groups) {
+    static const std::string all = Sql(kMembershipsOfANewGroup);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const auto& group = groups[i];
         const SqlArgs args{ToSqlValue(group.Record->Id), group.First,
                            group.First + group.Count - 1};
+        // A group the playlist did not have holds none of its items yet (a load that gives its
+        // groups new keys has only such groups).
+        if (!stored[i]) {
+            if (group.Count > 0)
+                connection_.Execute(all, args);
+            continue;
+        }
         connection_.Execute(gone, args);
         if (group.Count > 0)
             connection_.Execute(added, args);

@@ -53,7 +53,8 @@ public:
     void Write(std::span<const Group> groups);
 
 private:
-    void WriteGroups(std::span<const Group> groups);
+    // Answers, for each group, whether the playlist had it before.
+    std::vector<bool> WriteGroups(std::span<const Group> groups);
     // Answers the rowids written, in order. Throws when fewer rows were written than staged, or
     // a row twice.
     std::vector<std::int64_t> WriteItems(std::span<const Group> groups);
@@ -64,7 +65,7 @@ private:
     // Moves the items of equal positions that would read out of staged order to new rowids;
     // answers how many the search index held.
     std::int64_t KeepTiesInStagedOrder();
-    void WriteMemberships(std::span<const Group> groups);
+    void WriteMemberships(std::span<const Group> groups, const std::vector<bool>& stored);
 
     Connection& connection_;
     std::string playlistKey_;
