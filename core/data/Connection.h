@@ -141,6 +141,22 @@ public:
         return Execute(sql, args);
     }
 
+    // As ExecuteInserts, for a statement that answers rows (its RETURNING clause): calls
+    // `onRow` for each.
+    template <typename E>
+    void ForEachInserted(std::string_view sql, const SqlArgs& args,
+                         const std::function<void(const Statement&)>& onRow)
+    {
+        std::lock_guard lock(mutex_);
+        if constexpr (HasAfterInserts<E>) {
+            if (!InTransaction())
+                throw std::logic_error("rows of " + E::Table().Name +
+                                       " are added from others only inside a transaction");
+            NoteInserts(E::Table().Name, E::AfterInserts());
+        }
+        ForEachRow(sql, args, onRow);
+    }
+
     template <typename E> int Insert(const E& entity)
     {
         return WriteRows(std::span<const E>(&entity, 1), RowWrite::Insert);

@@ -52,6 +52,9 @@ constexpr const char* kTriggers[] = {
 constexpr const char* kBeforeOwnerDeleted =
     "INSERT INTO {0}({0}, rowid, Name) SELECT 'delete', rowid, Name FROM {1} WHERE OwnerKey = ? "
     "AND EXISTS (SELECT 1 FROM {0}_docsize WHERE id = {1}.rowid)";
+constexpr const char* kBeforeRowsChanged =
+    "INSERT INTO {0}({0}, rowid, Name) SELECT 'delete', rowid, Name FROM {1} WHERE rowid IN "
+    "(SELECT value FROM json_each(?)) AND EXISTS (SELECT 1 FROM {0}_docsize WHERE id = {1}.rowid)";
 constexpr const char* kAfterInserts =
     "INSERT INTO {0}(rowid, Name) SELECT rowid, Name FROM {1} WHERE rowid > ?";
 
@@ -103,6 +106,22 @@ void EntrySearchIndex::TakeOutOwner(Connection& connection, const std::string& o
         fmt::format("SELECT count(DISTINCT segid) FROM {0}_idx", kTable);
     const int takenOut = connection.Execute(takeOut, {ownerKey});
     if (takenOut > 0 || connection.Scalar(segments) > kMostSegments)
+        connection.Execute(fmt::format(kOptimize, kTable));
+}
+
+std::int64_t EntrySearchIndex::TakeOutRows(Connection& connection, const std::string& rowids)
+{
+    static const std::string takeOut = fmt::format(kBeforeRowsChanged, kTable, kChannels);
+    return connection.Execute(takeOut, {rowids});
+}
+
+void EntrySearchIndex::MergeAfterTakingOut(Connection& connection, std::int64_t takenOut,
+                                           std::int64_t rowsKept)
+{
+    static const std::string segments =
+        fmt::format("SELECT count(DISTINCT segid) FROM {0}_idx", kTable);
+    const bool manyTakenOut = takenOut > 0 && takenOut * 10 >= rowsKept;
+    if (manyTakenOut || connection.Scalar(segments) > kMostSegments)
         connection.Execute(fmt::format(kOptimize, kTable));
 }
 

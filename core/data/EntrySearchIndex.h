@@ -37,6 +37,16 @@ public:
     static void TakeOutOwner(Connection& connection, const std::string& ownerKey);
     static constexpr std::int64_t kMostSegments = 4;
 
+    // Takes the listed rows (a JSON array of rowids) out of the index in one statement, before
+    // they are deleted or moved to another rowid; answers how many the index held.
+    static std::int64_t TakeOutRows(Connection& connection, const std::string& rowids);
+    // After rows were taken out of the index and the rest of their owner's rows kept: merges the
+    // index into one segment when the rows taken out were at least a tenth of the rows kept (a
+    // search reads through their old entries otherwise) or it is split into more than
+    // kMostSegments. A few taken out do not slow a search, and a merge rewrites the whole index.
+    static void MergeAfterTakingOut(Connection& connection, std::int64_t takenOut,
+                                    std::int64_t rowsKept);
+
     // True when the index can narrow a search for this text.
     static bool CanNarrow(const std::optional<std::string>& text);
 

@@ -26,14 +26,15 @@ public:
     base::Event<const void*> Changed;
 
     // One transaction for the whole swap: writes the playlist's record, removes its old groups
-    // and items (their memberships go with them), writes the new ones, and marks every new item
-    // whose stream address belonged to a marked old item. A new item whose stream address an old
-    // item had keeps that item's key (the n-th occurrence of an address takes the n-th old
-    // one's), so what the user filed under the key survives; the other items keep theirs. On any
-    // failure, a kill included, the record, the old content and its marks stay exactly as they
-    // were; after a failed write the write-ahead log is truncated, so a full disk does not stay
-    // full. Throws std::invalid_argument when the playlist, a group or an item has no key, and the
-    // database's error (SqliteError) when the write fails. Answers the marks carried over.
+    // and items that are gone (their memberships go with them), writes the new ones, and marks
+    // every new item whose stream address belonged to a marked old item. A new item whose stream
+    // address an old item had keeps that item's key (the n-th occurrence of an address takes the
+    // n-th old one's), so what the user filed under the key survives, in the user's lists too;
+    // the other items keep theirs. On any failure, a kill included, the record, the old content
+    // and its marks stay exactly as they were; after a failed write the write-ahead log is
+    // truncated, so a full disk does not stay full. Throws std::invalid_argument when the
+    // playlist, a group or an item has no key, and the database's error (SqliteError) when the
+    // write fails. Answers the marks carried over.
     async::Task<std::size_t> ReplaceContentAsync(models::ServiceRecordK playlist,
                                                  std::vector<PlaylistContentGroup> groups,
                                                  async::CancellationToken token);

@@ -2,6 +2,7 @@
 
 #include "core/data/EntrySearchIndex.h"
 #include "core/data/LogTruncation.h"
+#include "core/data/PlaylistContentOverwrite.h"
 #include "core/data/SqlNames.h"
 
 #include <algorithm>
@@ -211,6 +212,37 @@ void PlaylistContentStaging::RekeyInStoredOrder(Connection& connection)
     });
 }
 
+void PlaylistContentStaging::ReplaceWhole(
+    Connection& connection, const std::string& moveItems,
+    std::span<const PlaylistContentOverwrite::Group> groups) const
+{
+    const std::string playlistKey = playlist_.ToString();
+    EntrySearchIndex::TakeOutOwner(connection, playlistKey);
+    // The groups' memberships in one statement through their index, before the items'
+    // deletion would look each up on its own (half its time).
+    connection.Execute(std::string("DELETE FROM ") + kMemberships + " WHERE " + kOwnerId +
+                           " IN (SELECT " + kKey + " FROM " + kOwners + " WHERE " + kOwnerId +
+                           " = ?)",
+                       {playlistKey});
+    connection.Execute(std::string("DELETE FROM ") + kChannels + " WHERE " + kOwnerKey + " = ?",
+                       {playlistKey});
+    connection.Execute(std::string("DELETE FROM ") + kOwners + " WHERE " + kOwnerId + " = ?",
+                       {playlistKey});
+    // Groups, items, memberships: each membership's group and item exist when it is written.
+    connection.WriteRows(std::span<const StoredRecordE>(groups_), Connection::RowWrite::Upsert);
+    for (const auto& group : groups)
+        if (group.Count > 0)
+            connection.ExecuteInserts<ChannelEntity>(moveItems, group.MoveArgs);
+    const std::string writeMemberships = std::string("INSERT INTO ") + kMemberships + " (" +
+                                         kItemId + ", " + kOwnerId + ") SELECT " + kKey +
+                                         ", ?3 FROM " + StagedChannelEntity::Table().Name +
+                                         " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid";
+    for (const auto& group : groups)
+        if (group.Count > 0)
+            connection.Execute(writeMemberships, {group.First, group.First + group.Count - 1,
+                                                  ToSqlValue(group.Record->Id)});
+}
+
 async::Task<std::size_t> PlaylistContentStaging::CommitAsync(models::ServiceRecordK playlist,
                                                              async::CancellationToken token)
 {
@@ -229,10 +261,17 @@ async::Task<std::size_t> PlaylistContentStaging::CommitAsync(models::ServiceReco
         std::string("INSERT INTO ") + kChannels + " (" + ItemColumns(kPosition) + ") SELECT " +
         ItemColumns(positions_ == Positions::AsGiven ? std::string(kPosition) : "rowid - ?3") +
         " FROM " + staged + " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid";
-    const std::string writeMemberships = std::string("INSERT INTO ") + kMemberships + " (" +
-                                         kItemId + ", " + kOwnerId + ") SELECT " + kKey +
-                                         ", ?3 FROM " + staged +
-                                         " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid";
+    std::vector<PlaylistContentOverwrite::Group> groups;
+    std::int64_t position = 0;
+    for (std::size_t group = 0; group < groups_.size(); ++group) {
+        const auto first = GroupStart(group);
+        const auto last = first + groupItems_[group] - 1;
+        groups.push_back({&groups_[group], first, groupItems_[group],
+                          positions_ == Positions::AsGiven
+                              ? SqlArgs{first, last}
+                              : SqlArgs{first, last, first - position}});
+        position += groupItems_[group];
+    }
     std::size_t carried = 0;
     auto work = [&](Connection& connection) {
         CreateTable(connection);
@@ -247,40 +286,19 @@ async::Task<std::size_t> PlaylistContentStaging::CommitAsync(models::ServiceReco
                         kText3 + " IN (SELECT " + kText3 + " FROM " + kChannels + " WHERE " +
                         kOwnerKey + " = ? AND " + kFlag + " = 1 AND " + kText3 + " IS NOT NULL)",
                     {FirstKey(), LastKey(), playlistKey}));
-                EntrySearchIndex::TakeOutOwner(connection, playlistKey);
-                // The groups' memberships in one statement through their index, before the
-                // items' deletion would look each up on its own (half its time).
-                connection.Execute(std::string("DELETE FROM ") + kMemberships + " WHERE " +
-                                       kOwnerId + " IN (SELECT " + kKey + " FROM " + kOwners +
-                                       " WHERE " + kOwnerId + " = ?)",
-                                   {playlistKey});
-                connection.Execute(std::string("DELETE FROM ") + kChannels + " WHERE " + kOwnerKey +
-                                       " = ?",
-                                   {playlistKey});
-                connection.Execute(std::string("DELETE FROM ") + kOwners + " WHERE " + kOwnerId +
-                                       " = ?",
-                                   {playlistKey});
-                // Groups, items, memberships: each membership's group and item exist when it
-                // is written.
-                connection.WriteRows(std::span<const StoredRecordE>(groups_),
-                                     Connection::RowWrite::Upsert);
-                std::int64_t position = 0;
-                for (std::size_t group = 0; group < groups_.size(); ++group) {
-                    const auto first = GroupStart(group);
-                    const auto last = first + groupItems_[group] - 1;
-                    if (groupItems_[group] > 0)
-                        connection.ExecuteInserts<ChannelEntity>(
-                            moveItems, positions_ == Positions::AsGiven
-                                           ? SqlArgs{first, last}
-                                           : SqlArgs{first, last, first - position});
-                    position += groupItems_[group];
-                }
-                for (std::size_t group = 0; group < groups_.size(); ++group) {
-                    const auto first = GroupStart(group);
-                    if (groupItems_[group] > 0)
-                        connection.Execute(writeMemberships, {first, first + groupItems_[group] - 1,
-                                                              ToSqlValue(groups_[group].Id)});
-                }
+                const bool stored =
+                    connection.Scalar(std::string("SELECT EXISTS (SELECT 1 FROM ") + kChannels +
+                                          " WHERE " + kOwnerKey + " = ?)",
+                                      {playlistKey}) != 0;
+                if (stored && swap_ == Swap::Overwrite)
+                    PlaylistContentOverwrite(connection, playlistKey, moveItems, FirstKey(),
+                                             LastKey(),
+                                             positions_ == Positions::AsGiven
+                                                 ? PlaylistContentOverwrite::Positions::Given
+                                                 : PlaylistContentOverwrite::Positions::HandedOut)
+                        .Write(groups);
+                else
+                    ReplaceWhole(connection, moveItems, groups);
                 // The staged table holds no other staging's rows when this one is the only one
                 // alive (rows left behind by others are of no use either): emptied whole, which
                 // frees its pages instead of deleting row by row.

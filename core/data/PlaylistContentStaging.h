@@ -4,12 +4,14 @@
 #include "core/data/Entities.h"
 #include "core/data/KeptKeys.h"
 #include "core/data/Mapper.h"
+#include "core/data/PlaylistContentOverwrite.h"
 #include "core/models/ChannelModel.h"
 #include "core/models/ServiceRecords.h"
 #include "platform/async/Cancellation.h"
 #include "platform/async/Task.h"
 
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -24,8 +26,10 @@ struct PlaylistContentGroup {
 // A playlist's new content written beside the stored one while it is read, and swapped in at the
 // end. Each part goes to a temporary table of the connection in a short transaction of its own,
 // so the rest of the application keeps writing while a slow download goes on; the swap is one
-// transaction that moves the staged rows into place. Until the swap nothing anybody reads has
-// changed: a failure, a cancellation or a killed process leaves the stored playlist as it was.
+// transaction that puts the staged rows in place: moved in whole for a first import, written
+// over the stored rows for a reload (see PlaylistContentOverwrite). Until the swap nothing
+// anybody reads has changed: a failure, a cancellation or a killed process leaves the stored
+// playlist as it was.
 //
 // The items are stored group by group (the groups in the order they came, each group's items in
 // the order they came). Each staged row's key says where it goes in that order (the staging's
@@ -60,12 +64,20 @@ public:
     async::Task<void> WriteAsync(std::vector<PlaylistContentGroup> part,
                                  async::CancellationToken token);
 
-    // The swap, in one transaction: writes the playlist's record, removes its old groups and
-    // items (their memberships go with them), moves the staged ones into place and marks every
-    // new item whose stream address belonged to a marked old item. On failure nothing changed;
-    // the staged rows are removed either way. Answers the marks carried over.
+    // The swap, in one transaction: writes the playlist's record, marks every new item whose
+    // stream address belonged to a marked old item, removes the old groups and items that are
+    // gone (their memberships go with them) and puts the staged ones in place; a kept item (one
+    // with an old item's key) stays in the user's lists that held it. On failure nothing
+    // changed; the staged rows are removed either way. Throws SqliteError when two items share
+    // a key or an item has another playlist's item's key. Answers the marks carried over.
     async::Task<std::size_t> CommitAsync(models::ServiceRecordK playlist,
                                          async::CancellationToken token);
+
+    // How the swap writes a reload (new content of a playlist with stored content): over the
+    // stored rows, updating the kept items in place (see PlaylistContentOverwrite), or by
+    // deleting the stored rows and moving every staged one in, as a first import does.
+    enum class Swap { Overwrite, ReplaceWhole };
+    void SetSwapForTesting(Swap swap) { swap_ = swap; }
 
     // Removes the staged rows; the stored playlist stays as it was. Never throws.
     async::Task<void> AbandonAsync();
@@ -83,6 +95,10 @@ private:
     // Hands the kept keys out again in the stored order (group by group), when the items came
     // in another order; one transaction of the staged rows only.
     void RekeyInStoredOrder(Connection& connection);
+    // Deletes the playlist's stored groups and items (their memberships go with them) and moves
+    // the staged ones in.
+    void ReplaceWhole(Connection& connection, const std::string& moveItems,
+                      std::span<const PlaylistContentOverwrite::Group> groups) const;
 
     std::shared_ptr<DatabaseProvider> provider_;
     std::shared_ptr<Mapper> mapper_;
@@ -91,6 +107,7 @@ private:
     std::int64_t number_;
     KeptKeys keys_;
     Positions positions_;
+    Swap swap_ = Swap::Overwrite;
     // The groups' records in the order they first came, and their places in that order.
     std::vector<StoredRecordE> groups_;
     std::unordered_map<base::Guid, std::size_t> groupOrder_;
