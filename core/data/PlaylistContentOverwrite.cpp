@@ -165,11 +165,18 @@ std::vector<bool> PlaylistContentOverwrite::WriteGroups(std::span<const Group> g
         keys += '"' + group.Record->Id.ToString() + '"';
     }
     keys += ']';
-    // The groups gone, and their memberships with them.
-    connection_.Execute(fmt::format("DELETE FROM {0} WHERE {1} = ? AND {2} NOT IN (SELECT value "
-                                    "FROM json_each(?))",
-                                    kOwners, kOwnerId, kKey),
-                        {playlistKey_, keys});
+    // The groups gone, and their memberships with them: the memberships first, in one
+    // statement through their index, where the groups' deletion would remove each one on its own
+    // (a load that gives its groups new keys removes every membership of the playlist).
+    const std::string goneGroups = fmt::format(
+        "SELECT {0} FROM {1} WHERE {2} = ?1 AND {0} NOT IN (SELECT value FROM json_each(?2))", kKey,
+        kOwners, kOwnerId);
+    connection_.Execute(
+        fmt::format("DELETE FROM {0} WHERE {1} IN ({2})", kMemberships, kOwnerId, goneGroups),
+        {playlistKey_, keys});
+    connection_.Execute(
+        fmt::format("DELETE FROM {0} WHERE {1} IN ({2})", kOwners, kKey, goneGroups),
+        {playlistKey_, keys});
     static const std::string upsert = GroupUpsert();
     for (const auto& group : groups) {
         SqlArgs args;
