@@ -132,12 +132,7 @@ public:
     template <typename E> int ExecuteInserts(std::string_view sql, const SqlArgs& args = {})
     {
         std::lock_guard lock(mutex_);
-        if constexpr (HasAfterInserts<E>) {
-            if (!InTransaction())
-                throw std::logic_error("rows of " + E::Table().Name +
-                                       " are added from others only inside a transaction");
-            NoteInserts(E::Table().Name, E::AfterInserts());
-        }
+        NoteInsertsFromOthers<E>();
         return Execute(sql, args);
     }
 
@@ -148,12 +143,7 @@ public:
                          const std::function<void(const Statement&)>& onRow)
     {
         std::lock_guard lock(mutex_);
-        if constexpr (HasAfterInserts<E>) {
-            if (!InTransaction())
-                throw std::logic_error("rows of " + E::Table().Name +
-                                       " are added from others only inside a transaction");
-            NoteInserts(E::Table().Name, E::AfterInserts());
-        }
+        NoteInsertsFromOthers<E>();
         ForEachRow(sql, args, onRow);
     }
 
@@ -308,6 +298,18 @@ private:
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
+    // Before an INSERT ... SELECT into E's table: what depends on the new rows is kept in step at
+    // the commit.
+    template <typename E> void NoteInsertsFromOthers()
+    {
+        if constexpr (HasAfterInserts<E>) {
+            if (!InTransaction())
+                throw std::logic_error("rows of " + E::Table().Name +
+                                       " are added from others only inside a transaction");
+            NoteInserts(E::Table().Name, E::AfterInserts());
+        }
+    }
+
     mutable std::recursive_mutex mutex_;
     std::unordered_map<std::string, CacheEntry, TextHash, std::equal_to<>> cache_;
     // By table name.
