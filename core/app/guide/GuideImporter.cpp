@@ -1,5 +1,6 @@
 #include "core/app/guide/GuideImporter.h"
 
+#include "core/app/playlists/PipeBodySink.h"
 #include "core/app/playlists/PlaylistBytePipe.h"
 #include "core/data/DatabaseProvider.h"
 #include "core/data/Entities.h"
@@ -88,23 +89,6 @@ struct ImportAbandoned {};
 
 // A guide has no size limit of its own: it is read as it arrives and never held whole.
 constexpr std::uint64_t kNoByteLimit = std::numeric_limits<std::uint64_t>::max();
-
-// Hands the body of a guide to the pipe as it arrives; any status but success drops the body.
-class GuidePipeSink : public net::IHttpBodySink {
-public:
-    explicit GuidePipeSink(std::shared_ptr<PlaylistBytePipe> pipe) : pipe_(std::move(pipe)) {}
-    bool OnResponseStart(const net::HttpResponseMessage& head) override
-    {
-        status_ = head.StatusCode;
-        return head.IsSuccessStatusCode();
-    }
-    void OnData(std::string_view bytes) override { pipe_->Write(bytes); }
-    int Status() const { return status_; }
-
-private:
-    std::shared_ptr<PlaylistBytePipe> pipe_;
-    int status_ = 0;
-};
 
 } // namespace
 
@@ -298,7 +282,7 @@ async::Task<void> GuideImporter::DownloadIntoAsync(std::string address,
                                                    std::shared_ptr<PlaylistBytePipe> pipe,
                                                    async::CancellationToken token)
 {
-    auto sink = std::make_shared<GuidePipeSink>(pipe);
+    auto sink = std::make_shared<PipeBodySink>(pipe, kNoByteLimit);
     net::HttpRequestMessage request;
     request.Address = std::move(address);
     auto http = http_;
@@ -319,9 +303,10 @@ async::Task<void> GuideImporter::DownloadIntoAsync(std::string address,
     }
     if (readerStopped)
         co_return;
-    if (!failure && (sink->Status() < 200 || sink->Status() > 299))
+    const int status = sink->Status.value_or(0);
+    if (!failure && (status < 200 || status > 299))
         failure = std::make_exception_ptr(
-            GuideImportError("the guide server answered " + std::to_string(sink->Status())));
+            GuideImportError("the guide server answered " + std::to_string(status)));
     if (!failure) {
         pipe->Finish();
         co_return;

@@ -1,5 +1,6 @@
 #include "core/app/playlists/HttpPlaylistSource.h"
 
+#include "core/app/playlists/PipeBodySink.h"
 #include "net/EncodingHelpers.h"
 #include "platform/base/Redaction.h"
 
@@ -30,37 +31,6 @@ std::string OverLimitFailure(std::uint64_t limit)
     return "The playlist holds more than the limit of " + std::to_string(limit) + " bytes.";
 }
 
-// Hands a streamed answer's body to the pipe; refuses a failed answer and one announced larger
-// than the limit before any byte reaches the reader.
-class PipeSink : public net::IHttpBodySink {
-public:
-    PipeSink(std::shared_ptr<PlaylistBytePipe> pipe, std::uint64_t limit)
-        : pipe_(std::move(pipe)), limit_(limit)
-    {}
-
-    bool OnResponseStart(const net::HttpResponseMessage& head) override
-    {
-        Status = head.StatusCode;
-        if (!head.IsSuccessStatusCode())
-            return false;
-        if (head.ContentLength && *head.ContentLength > 0 &&
-            static_cast<std::uint64_t>(*head.ContentLength) > limit_) {
-            AnnouncedOverLimit = true;
-            return false;
-        }
-        return true;
-    }
-
-    void OnData(std::string_view bytes) override { pipe_->Write(bytes); }
-
-    std::optional<int> Status;
-    bool AnnouncedOverLimit = false;
-
-private:
-    std::shared_ptr<PlaylistBytePipe> pipe_;
-    std::uint64_t limit_;
-};
-
 } // namespace
 
 net::HttpRequestMessage HttpPlaylistSource::Request(std::string address,
@@ -82,7 +52,7 @@ HttpPlaylistSource::StreamAsync(std::string address, std::string userName, std::
 {
     auto request = Request(std::move(address), userName, password);
     const std::string redacted = base::RedactAddress(request.Address);
-    auto sink = std::make_shared<PipeSink>(pipe, limit);
+    auto sink = std::make_shared<PipeBodySink>(pipe, limit);
     PlaylistDownload result;
     std::optional<std::string> failure;
     try {
