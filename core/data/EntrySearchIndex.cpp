@@ -102,10 +102,14 @@ const std::string& EntrySearchIndex::AfterInserts()
 void EntrySearchIndex::TakeOutOwner(Connection& connection, const std::string& ownerKey)
 {
     static const std::string takeOut = fmt::format(kBeforeOwnerDeleted, kTable, kChannels);
+    MergeWhen(connection, connection.Execute(takeOut, {ownerKey}) > 0);
+}
+
+void EntrySearchIndex::MergeWhen(Connection& connection, bool oldEntriesLeft)
+{
     static const std::string segments =
         fmt::format("SELECT count(DISTINCT segid) FROM {0}_idx", kTable);
-    const int takenOut = connection.Execute(takeOut, {ownerKey});
-    if (takenOut > 0 || connection.Scalar(segments) > kMostSegments)
+    if (oldEntriesLeft || connection.Scalar(segments) > kMostSegments)
         connection.Execute(fmt::format(kOptimize, kTable));
 }
 
@@ -118,11 +122,7 @@ std::int64_t EntrySearchIndex::TakeOutRows(Connection& connection, const std::st
 void EntrySearchIndex::MergeAfterTakingOut(Connection& connection, std::int64_t takenOut,
                                            std::int64_t rowsKept)
 {
-    static const std::string segments =
-        fmt::format("SELECT count(DISTINCT segid) FROM {0}_idx", kTable);
-    const bool manyTakenOut = takenOut > 0 && takenOut * 10 >= rowsKept;
-    if (manyTakenOut || connection.Scalar(segments) > kMostSegments)
-        connection.Execute(fmt::format(kOptimize, kTable));
+    MergeWhen(connection, takenOut > 0 && takenOut * 10 >= rowsKept);
 }
 
 std::optional<std::string> EntrySearchIndex::RareCandidates(Connection& connection,

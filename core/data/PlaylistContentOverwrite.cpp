@@ -187,12 +187,21 @@ std::vector<bool> PlaylistContentOverwrite::WriteGroups(std::span<const Group> g
     }
     return stored;
 }
+
+void PlaylistContentOverwrite::WriteMembershipsOfNewGroup(Connection& connection,
+                                                          const Group& group)
+{
+    static const std::string all = Sql(kMembershipsOfANewGroup);
+    if (group.Count > 0)
+        connection.Execute(
+            all, {ToSqlValue(group.Record->Id), group.First, group.First + group.Count - 1});
+}
+
 void PlaylistContentOverwrite::WriteMemberships(std::span<const Group> groups,
                                                 const std::vector<bool>& stored)
 {
     static const std::string gone = Sql(kMembershipsGone);
     static const std::string added = Sql(kMembershipsNew);
-    static const std::string all = Sql(kMembershipsOfANewGroup);
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const auto& group = groups[i];
         const SqlArgs args{ToSqlValue(group.Record->Id), group.First,
@@ -200,8 +209,7 @@ void PlaylistContentOverwrite::WriteMemberships(std::span<const Group> groups,
         // A group the playlist did not have holds none of its items yet (a load that gives its
         // groups new keys has only such groups).
         if (!stored[i]) {
-            if (group.Count > 0)
-                connection_.Execute(all, args);
+            WriteMembershipsOfNewGroup(connection_, group);
             continue;
         }
         connection_.Execute(gone, args);

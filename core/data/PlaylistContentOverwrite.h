@@ -48,6 +48,9 @@ public:
     PlaylistContentOverwrite(Connection& connection, std::string playlistKey, std::string moveItems,
                              std::int64_t firstKey, std::int64_t lastKey, Positions positions);
 
+    // Writes the memberships of a group the playlist did not have: every one of its items.
+    static void WriteMembershipsOfNewGroup(Connection& connection, const Group& group);
+
     // Writes the groups, in the order given, and their items. Throws SqliteError when two items
     // would share a key, or an item has the key of another playlist's item.
     void Write(std::span<const Group> groups);

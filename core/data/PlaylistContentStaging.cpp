@@ -233,14 +233,8 @@ void PlaylistContentStaging::ReplaceWhole(
     for (const auto& group : groups)
         if (group.Count > 0)
             connection.ExecuteInserts<ChannelEntity>(moveItems, group.MoveArgs);
-    const std::string writeMemberships = std::string("INSERT INTO ") + kMemberships + " (" +
-                                         kItemId + ", " + kOwnerId + ") SELECT " + kKey +
-                                         ", ?3 FROM " + StagedChannelEntity::Table().Name +
-                                         " WHERE rowid BETWEEN ?1 AND ?2 ORDER BY rowid";
     for (const auto& group : groups)
-        if (group.Count > 0)
-            connection.Execute(writeMemberships, {group.First, group.First + group.Count - 1,
-                                                  ToSqlValue(group.Record->Id)});
+        PlaylistContentOverwrite::WriteMembershipsOfNewGroup(connection, group);
 }
 
 async::Task<std::size_t> PlaylistContentStaging::CommitAsync(models::ServiceRecordK playlist,
