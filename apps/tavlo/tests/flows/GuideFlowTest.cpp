@@ -118,12 +118,17 @@ TEST(GuideFlowTest, ScrollTheGuidePickAProgrammeAndFindItsReminderInTheCalendar)
                          channels::EPGGridViewController::kRulerHeight};
     EXPECT_GT(shown.LightPixelsIn(ruler, 120), 50u);
 
-    // Three wheel steps to the right move the grid; the ruler follows it.
+    // Three wheel steps move the grid; the ruler follows it. The grid opens at now, so late in
+    // the day it stands at the guide's end and the steps go back instead.
     const auto before = grid.contentOffset();
+    const bool roomToTheRight = before.x + grid.bounds().width() < grid.contentSize().width - 1;
     const ui::Point inGrid{gridFrame.midX(), gridFrame.minY() + 60};
-    app.Wheel(inGrid, 0, 3);
+    app.Wheel(inGrid, 0, roomToTheRight ? 3 : -3);
     app.Advance(0.5);
-    EXPECT_GT(grid.contentOffset().x, before.x);
+    if (roomToTheRight)
+        EXPECT_GT(grid.contentOffset().x, before.x);
+    else
+        EXPECT_LT(grid.contentOffset().x, before.x);
     EXPECT_DOUBLE_EQ(guide->RulerScroller().contentOffset().x, grid.contentOffset().x);
     const auto scrolled = app.Screenshot("scrolled");
     EXPECT_NE(scrolled.LightPixelsIn(ruler, 120), 0u);
@@ -136,7 +141,8 @@ TEST(GuideFlowTest, ScrollTheGuidePickAProgrammeAndFindItsReminderInTheCalendar)
     // A programme still to come offers a recording and a reminder.
     auto cells = CellsStillToCome(app);
     if (cells.empty()) {
-        app.Wheel(inGrid, 0, -6);
+        // Back past now, whichever way the steps above went.
+        app.Wheel(inGrid, 0, roomToTheRight ? -6 : 6);
         app.Advance(0.5);
         cells = CellsStillToCome(app);
     }
