@@ -50,7 +50,8 @@ std::shared_ptr<di::ServiceProvider> ShellContainer::Build(const Platform& platf
                                     "platform service");
     di::ServiceCollection services;
     services.AddInstance<base::ILoggerFactory>(platform.Loggers);
-    services.AddSingleton<base::IClock, base::SystemClock>();
+    // The process-wide clock: the one the models' "has it ended?" reads too.
+    services.AddInstance<base::IClock>(base::DefaultClock());
     services.AddInstance(platform.Preferences);
     services.AddInstance(platform.DeviceInformation);
     services.AddInstance(platform.NotificationCenter);

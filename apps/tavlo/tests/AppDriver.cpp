@@ -201,8 +201,12 @@ AppDriver::AppDriver(AppDriverOptions options)
         ::setenv(variable.c_str(), value.c_str(), 1);
     }
 
-    // The user interface's clock moves only when the driver steps.
+    // One clock for the user interface and the application's "now", moving only when the driver
+    // steps. It starts at today's noon so that a guide of today has programmes behind and ahead
+    // of now whenever the test runs.
+    clock_->Set(base::SystemClock().Today().AddHours(12.0));
     ui::RunLoop::main().setClock(clock_);
+    base::SetDefaultClockForTesting(clock_);
 
     shell::LaunchOptions launch;
     launch.device = options_.device;
@@ -233,6 +237,7 @@ AppDriver::~AppDriver()
     application_.reset();
     ui::Animator::shared().resetForTesting();
     ui::RunLoop::main().setClock(nullptr);
+    base::SetDefaultClockForTesting(nullptr);
     for (const auto& [variable, value] : savedEnvironment_) {
         if (value)
             ::setenv(variable.c_str(), value->c_str(), 1);

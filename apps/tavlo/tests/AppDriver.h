@@ -5,7 +5,9 @@
 // AppDriver starts the application exactly as the executable does (shell::ShellApplication with
 // the application's screen modules, on the bundled demo) with its own temporary XDG folders, the
 // real SDL window (X11 under xvfb-run, SDL's off-screen driver without a display) and a manual
-// clock for the user interface, so animations and timers move only when the test steps. A flow
+// clock, for the user interface and as the application's "now", that starts at today's noon and
+// moves only when the test steps: animations, timers and what the guide calls "now" do not
+// depend on when the test runs. A flow
 // then talks to the window as a user does: synthetic SDL clicks, wheel turns, keys and text.
 //
 // Writing a flow:

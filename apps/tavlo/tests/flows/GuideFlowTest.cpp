@@ -118,17 +118,13 @@ TEST(GuideFlowTest, ScrollTheGuidePickAProgrammeAndFindItsReminderInTheCalendar)
                          channels::EPGGridViewController::kRulerHeight};
     EXPECT_GT(shown.LightPixelsIn(ruler, 120), 50u);
 
-    // Three wheel steps move the grid; the ruler follows it. The grid opens at now, so late in
-    // the day it stands at the guide's end and the steps go back instead.
+    // Three wheel steps move the grid towards the evening; the ruler follows it. (The driver's
+    // clock stands at noon, so the grid opens with hours on both sides of now.)
     const auto before = grid.contentOffset();
-    const bool roomToTheRight = before.x + grid.bounds().width() < grid.contentSize().width - 1;
     const ui::Point inGrid{gridFrame.midX(), gridFrame.minY() + 60};
-    app.Wheel(inGrid, 0, roomToTheRight ? 3 : -3);
+    app.Wheel(inGrid, 0, 3);
     app.Advance(0.5);
-    if (roomToTheRight)
-        EXPECT_GT(grid.contentOffset().x, before.x);
-    else
-        EXPECT_LT(grid.contentOffset().x, before.x);
+    EXPECT_GT(grid.contentOffset().x, before.x);
     EXPECT_DOUBLE_EQ(guide->RulerScroller().contentOffset().x, grid.contentOffset().x);
     const auto scrolled = app.Screenshot("scrolled");
     EXPECT_NE(scrolled.LightPixelsIn(ruler, 120), 0u);
@@ -139,13 +135,7 @@ TEST(GuideFlowTest, ScrollTheGuidePickAProgrammeAndFindItsReminderInTheCalendar)
     EXPECT_GT(changed, 100u);
 
     // A programme still to come offers a recording and a reminder.
-    auto cells = CellsStillToCome(app);
-    if (cells.empty()) {
-        // Back past now, whichever way the steps above went.
-        app.Wheel(inGrid, 0, roomToTheRight ? -6 : 6);
-        app.Advance(0.5);
-        cells = CellsStillToCome(app);
-    }
+    const auto cells = CellsStillToCome(app);
     ASSERT_FALSE(cells.empty()) << app.DescribeTree();
     auto* cell = cells.front();
     const auto item = cell->Item();
