@@ -13,12 +13,14 @@
 #include "platform/ui/dialogs/DialogService.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/TableView.h"
+#include "testing/Waiting.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace tavlo::channels {
@@ -68,6 +70,22 @@ protected:
             uiClock_->Advance(base::TimeSpan::FromSeconds(0.1));
             Turn();
         }
+    }
+    // Turns the window's loop until `condition` holds, letting background reads (what the
+    // programme's sheet asks the database) finish between turns however busy the machine is.
+    bool SettleUntil(const std::function<bool()>& condition)
+    {
+        return tavlo::testing::PumpMainUntil([&] {
+            if (condition())
+                return true;
+            uiClock_->Advance(base::TimeSpan::FromSeconds(0.1));
+            Turn();
+            return condition();
+        });
+    }
+    ui::ViewController* Presented() const
+    {
+        return rootHost_->rootViewController()->presentedViewController();
     }
     void Push(SDL_Event e)
     {
@@ -177,9 +195,9 @@ TEST_F(GuideWindowTest, WheelClickAProgrammeAndAddItsReminderToTheCalendar)
     grid.setContentOffset({15 * 60 * 3 - 200, -30});
     Settle(0.2);
     Click(InWindow(grid, cell));
+    ASSERT_TRUE(SettleUntil([&] { return dynamic_cast<ui::AlertController*>(Presented()); }));
     Settle(0.5);
-    auto* sheet = dynamic_cast<ui::AlertController*>(
-        rootHost_->rootViewController()->presentedViewController());
+    auto* sheet = dynamic_cast<ui::AlertController*>(Presented());
     ASSERT_NE(sheet, nullptr);
     std::vector<std::string> titles;
     std::shared_ptr<ui::AlertAction> reminder;
@@ -197,14 +215,14 @@ TEST_F(GuideWindowTest, WheelClickAProgrammeAndAddItsReminderToTheCalendar)
     auto* button = sheet->buttonFor(*reminder);
     ASSERT_NE(button, nullptr);
     Click(InWindow(*button, {button->bounds().midX(), button->bounds().midY()}));
+    ASSERT_TRUE(
+        SettleUntil([&] { return dynamic_cast<ui::EventEditViewController*>(Presented()); }));
     Settle(1);
-    auto* editor = dynamic_cast<ui::EventEditViewController*>(
-        rootHost_->rootViewController()->presentedViewController());
+    auto* editor = dynamic_cast<ui::EventEditViewController*>(Presented());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->event().title, "Programme 15 on Channel 2");
     ASSERT_TRUE(editor->save());
-    Settle(1);
-    EXPECT_EQ(rootHost_->rootViewController()->presentedViewController(), nullptr);
+    EXPECT_TRUE(SettleUntil([&] { return Presented() == nullptr; }));
 
     std::ifstream in(dir_.Path() / "calendar.ics");
     std::stringstream text;
