@@ -504,6 +504,10 @@ void ShellApplication::Stop()
         now.Save(*s.preferences, s.idiom);
     }
     device::BackgroundTaskScheduler::Shared()->ExpireAll();
+    // A start-up still on its way holds the container and finishes after this run has gone: its
+    // report must not reach this object any more.
+    if (s.startup)
+        s.startup->Finished = nullptr;
     s.log->Info("Tavlo stops");
     session_.reset();
 }
