@@ -34,6 +34,8 @@ protected:
                                                               : ui::Rect{0, 0, 390, 844};
         if (width)
             frame.size.width = *width;
+        // A host made before goes first: it lets go of the window it was made on.
+        host.reset();
         window = std::make_shared<ui::Window>(frame);
         host = std::make_unique<ui::WindowRootHost>(*window, idiom);
     }

@@ -36,8 +36,9 @@ TEST_F(ServiceFreeListTest, TheOfferedPlaylistsAreKeyedByTheLanguageOfTheirChann
     EXPECT_EQ((*entries.Data)[0],
               (FreePlaylistEntry{"en", "News", "http://lists.example.test/news.m3u"}));
     EXPECT_EQ((*entries.Data)[1].Key, "de");
-    ASSERT_EQ(server_.RequestsTo("/api/v1/free-playlists").size(), 1u);
-    const auto& request = server_.RequestsTo("/api/v1/free-playlists")[0];
+    const auto requests = server_.RequestsTo("/api/v1/free-playlists");
+    ASSERT_EQ(requests.size(), 1u);
+    const auto& request = requests[0];
     EXPECT_NE(request.Headers.at("user-agent").find("Tavlo/"), std::string::npos);
     EXPECT_FALSE(request.Headers.contains("authorization")) << "a desktop does not sign in";
 }
