@@ -33,3 +33,13 @@ Task<void> RunOnMainErased(std::function<void()> work)
 }
 
 } // namespace tavlo::async::detail
+
+namespace tavlo::async {
+
+Task<void> JoinOnPool(std::jthread& thread)
+{
+    auto join = [&thread] { thread.join(); };
+    co_await RunOnPool(std::move(join));
+}
+
+} // namespace tavlo::async

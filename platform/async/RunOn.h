@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <thread>
 #include <type_traits>
 
 namespace tavlo::async {
@@ -45,5 +46,8 @@ template <typename F> auto RunOnMain(F work) -> Task<std::invoke_result_t<F&>>
         co_return std::move(*result);
     }
 }
+
+// Waits for `thread` to end without holding the caller's executor: the join runs on the pool.
+Task<void> JoinOnPool(std::jthread& thread);
 
 } // namespace tavlo::async

@@ -248,9 +248,15 @@ std::int64_t StoreBatches(BatchChannel& channel, const std::filesystem::path& da
     return written;
 }
 
-async::Task<void> StoringOnPool(std::function<std::int64_t()> store, std::int64_t& written)
+// Rethrows a reading's failure, a guide that is no well-formed guide as a GuideImportError.
+[[noreturn]] void RethrowReadingFailure(std::exception_ptr failure)
 {
-    written = co_await async::RunOnPool(std::move(store));
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ingest::GuideFormatError& error) {
+        throw GuideImportError(std::string("the guide could not be read: ") +
+                               base::RedactText(error.what()));
+    }
 }
 
 async::Task<void> Catching(async::Task<void> task, std::exception_ptr& failure)
@@ -325,31 +331,24 @@ async::Task<std::int64_t> GuideImporter::StoreAsync(InputOpener open,
         StartReading(std::move(open), channel, parser_, source.Key, clock_->UtcNow());
     const auto path = database_->GetConnection().Path();
     std::int64_t written = 0;
-    auto store = [channel, path, key = source.Key, token] {
-        return StoreBatches(*channel, path, key, token);
+    auto store = [channel, path, key = source.Key, token, &written] {
+        written = StoreBatches(*channel, path, key, token);
     };
     std::exception_ptr feedFailure;
     std::exception_ptr storeFailure;
     std::vector<async::Task<void>> work;
-    work.push_back(Catching(StoringOnPool(std::move(store), written), storeFailure));
+    work.push_back(Catching(async::RunOnPool(std::move(store)), storeFailure));
     if (feed)
         work.push_back(Catching(std::move(*feed), feedFailure));
     co_await async::WhenAll(std::move(work));
-    auto join = [&reader] { reader.join(); };
-    co_await async::RunOnPool(std::move(join));
+    co_await async::JoinOnPool(reader);
     // A download that failed explains a reading that failed with it.
     if (feedFailure)
         std::rethrow_exception(feedFailure);
-    if (!storeFailure) {
-        logger_->Info("Guide {} imported: {} programmes", source.Name, written);
-        co_return written;
-    }
-    try {
-        std::rethrow_exception(storeFailure);
-    } catch (const ingest::GuideFormatError& error) {
-        throw GuideImportError(std::string("the guide could not be read: ") +
-                               base::RedactText(error.what()));
-    }
+    if (storeFailure)
+        RethrowReadingFailure(storeFailure);
+    logger_->Info("Guide {} imported: {} programmes", source.Name, written);
+    co_return written;
 }
 
 async::Task<std::int64_t> GuideImporter::CheckAsync(std::string address,
@@ -377,17 +376,11 @@ async::Task<std::int64_t> GuideImporter::CheckAsync(std::string address,
         downloadFailure = std::current_exception();
     }
     // The pipe is finished or failed by now, so the reader ends.
-    auto join = [&reader] { reader.join(); };
-    co_await async::RunOnPool(std::move(join));
+    co_await async::JoinOnPool(reader);
     if (downloadFailure)
         std::rethrow_exception(downloadFailure);
-    if (readFailure) {
-        try {
-            std::rethrow_exception(readFailure);
-        } catch (const ingest::GuideFormatError& error) {
-            throw GuideImportError(std::string("the guide could not be read: ") + error.what());
-        }
-    }
+    if (readFailure)
+        RethrowReadingFailure(readFailure);
     co_return programmes;
 }
 

@@ -157,8 +157,7 @@ AppCoordinator::DownloadAndReadAsync(const models::PlaylistRecord& playlist,
         stopped = std::current_exception();
     }
     // The pipe is finished or failed by now, so the parser ends.
-    auto join = [&parser] { parser.join(); };
-    co_await async::RunOnPool(std::move(join));
+    co_await async::JoinOnPool(parser);
     if (stopped)
         std::rethrow_exception(stopped);
     if (result.Download.Error)
@@ -197,8 +196,7 @@ AppCoordinator::ReadIntoStagingAsync(const models::PlaylistRecord& playlist,
         std::jthread parser([&reading, &writer, file, reader = services_.Reader] {
             ReadIntoStaging(*reader, *file, writer, reading);
         });
-        auto join = [&parser] { parser.join(); };
-        co_await async::RunOnPool(std::move(join));
+        co_await async::JoinOnPool(parser);
         // The file stopped before its end: what was parsed is not the playlist.
         if (file->Error())
             co_return fail(file->OverLimit() ? PlaylistFailure::TooLarge : PlaylistFailure::Fetch,
