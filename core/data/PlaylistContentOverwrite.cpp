@@ -124,7 +124,7 @@ std::string IndexedColumnsUpdate(const std::string& position)
 
 PlaylistContentOverwrite::PlaylistContentOverwrite(Connection& connection, std::string playlistKey,
                                                    std::string moveItems, std::int64_t firstKey,
-                                                   std::int64_t lastKey, Positions positions)
+                                                   std::int64_t lastKey, ItemPositions positions)
     : connection_(connection), playlistKey_(std::move(playlistKey)),
       moveItems_(std::move(moveItems)), firstKey_(firstKey), lastKey_(lastKey),
       positions_(positions)
@@ -140,7 +140,7 @@ void PlaylistContentOverwrite::Write(std::span<const Group> groups)
     // A renamed item is taken out of the search index and put back by the rename's trigger.
     const auto written = WriteItems(groups);
     std::int64_t takenOut = DeleteItemsGone(storedRows, written);
-    if (positions_ == Positions::Given)
+    if (positions_ == ItemPositions::AsGiven)
         takenOut += KeepTiesInStagedOrder();
     WriteMemberships(groups, storedGroups);
     EntrySearchIndex::MergeAfterTakingOut(connection_, takenOut,
@@ -222,7 +222,7 @@ std::vector<std::int64_t> PlaylistContentOverwrite::WriteItems(std::span<const G
 {
     const auto upsert = ItemUpsert(moveItems_);
     const auto update = IndexedColumnsUpdate(
-        positions_ == Positions::Given ? "s." + std::string(kPosition) : "s.rowid - ?3");
+        positions_ == ItemPositions::AsGiven ? "s." + std::string(kPosition) : "s.rowid - ?3");
     const auto lastStored =
         connection_.Scalar(fmt::format("SELECT ifnull(max(rowid), 0) FROM {0}", kChannels));
     std::vector<std::int64_t> written;

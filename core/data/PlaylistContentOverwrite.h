@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/Entities.h"
+#include "core/data/ItemPositions.h"
 #include "core/data/SqlValue.h"
 
 #include <cstdint>
@@ -38,15 +39,13 @@ public:
         std::int64_t Count = 0;
         SqlArgs MoveArgs;
     };
-    // Where the items' positions come from: the staged rows' own (which may be equal), or their
-    // staged keys less the third argument of the statement that moves them (never equal).
-    enum class Positions { Given, HandedOut };
-
     // `moveItems` is the INSERT ... SELECT that moves a group's staged rows into Channels in
     // staged order, its first two arguments the group's range of staged keys and at most three
-    // in all; `firstKey` and `lastKey` bound the staging's rows.
+    // in all; `firstKey` and `lastKey` bound the staging's rows. Numbered group by group, an
+    // item's position is its staged key less the statement's third argument (never equal to
+    // another's); as given, it is the staged row's own (which may be).
     PlaylistContentOverwrite(Connection& connection, std::string playlistKey, std::string moveItems,
-                             std::int64_t firstKey, std::int64_t lastKey, Positions positions);
+                             std::int64_t firstKey, std::int64_t lastKey, ItemPositions positions);
 
     // Writes the memberships of a group the playlist did not have: every one of its items.
     static void WriteMembershipsOfNewGroup(Connection& connection, const Group& group);
@@ -75,7 +74,7 @@ private:
     std::string moveItems_;
     std::int64_t firstKey_;
     std::int64_t lastKey_;
-    Positions positions_;
+    ItemPositions positions_;
 };
 
 } // namespace tavlo::data

@@ -286,10 +286,7 @@ async::Task<std::size_t> PlaylistContentStaging::CommitAsync(models::ServiceReco
                                       {playlistKey}) != 0;
                 if (stored && swap_ == Swap::Overwrite)
                     PlaylistContentOverwrite(connection, playlistKey, moveItems, FirstKey(),
-                                             LastKey(),
-                                             positions_ == Positions::AsGiven
-                                                 ? PlaylistContentOverwrite::Positions::Given
-                                                 : PlaylistContentOverwrite::Positions::HandedOut)
+                                             LastKey(), positions_)
                         .Write(groups);
                 else
                     ReplaceWhole(connection, moveItems, groups);

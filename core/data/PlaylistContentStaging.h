@@ -2,6 +2,7 @@
 
 #include "core/data/DatabaseProvider.h"
 #include "core/data/Entities.h"
+#include "core/data/ItemPositions.h"
 #include "core/data/KeptKeys.h"
 #include "core/data/Mapper.h"
 #include "core/data/PlaylistContentOverwrite.h"
@@ -41,10 +42,7 @@ struct PlaylistContentGroup {
 // PlaylistContentService::BeginStagingAsync. One caller at a time.
 class PlaylistContentStaging {
 public:
-    // How the stored items are numbered: by the positions they came with, or group by group in
-    // the order the groups came (a group's entries together, in the order they arrived), which
-    // is the order of a playlist's lists whatever order its lines had.
-    enum class Positions { AsGiven, GroupByGroup };
+    using Positions = ItemPositions;
 
     PlaylistContentStaging(std::shared_ptr<DatabaseProvider> provider,
                            std::shared_ptr<Mapper> mapper, base::Guid playlist, KeptKeys keys,
