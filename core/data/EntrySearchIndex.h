@@ -47,12 +47,6 @@ public:
     static void MergeAfterTakingOut(Connection& connection, std::int64_t takenOut,
                                     std::int64_t rowsKept);
 
-private:
-    // Merges the index into one segment when rows taken out left their old entries in it, or
-    // when it is split into more than kMostSegments.
-    static void MergeWhen(Connection& connection, bool oldEntriesLeft);
-
-public:
     // True when the index can narrow a search for this text.
     static bool CanNarrow(const std::optional<std::string>& text);
 
@@ -76,6 +70,11 @@ public:
 
     // The FTS5 query matching names that contain the text (case folded), as one quoted phrase.
     static std::string ContainsQuery(std::string_view text);
+
+private:
+    // Merges the index into one segment when rows taken out left their old entries in it, or
+    // when it is split into more than kMostSegments.
+    static void MergeWhen(Connection& connection, bool oldEntriesLeft);
 };
 
 } // namespace tavlo::data

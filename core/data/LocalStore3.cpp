@@ -38,8 +38,9 @@ constexpr const char* kTextMatch = "Name LIKE ? ESCAPE '\\'";
 constexpr const char* kIndexMatch = "rowid IN (SELECT value FROM json_each(?))";
 constexpr const char* kKindCondition = "{0} = {1}";
 constexpr const char* kKindTwoCondition = "Number1 IS NOT NULL AND Number2 IS NOT NULL";
-// Searches answer a screenful of results, not the whole playlist.
-constexpr const char* kSearchClosing = " ORDER BY Position LIMIT 500";
+// Searches answer a screenful of results, not the whole playlist: a page, which the index's
+// judgement of a common text counts with.
+constexpr const char* kSearchClosing = " ORDER BY Position LIMIT {}";
 
 // A scan of every kind: the position index leads with the kind, so each kind is read in
 // position order on its own and the parts are merged, which stops all of them at the page's
@@ -53,7 +54,7 @@ constexpr const char* kMergedKinds[] = {"ContentKind = 0", "ContentKind = 1", "C
                                         "ContentKind < 0", "ContentKind > 2"};
 constexpr const char* kMergedSeparator = " UNION ALL ";
 constexpr const char* kMergedClosing =
-    " ORDER BY 2, 3 LIMIT 500) CROSS JOIN Channels ON Channels.rowid = Found";
+    " ORDER BY 2, 3 LIMIT {}) CROSS JOIN Channels ON Channels.rowid = Found";
 
 // The key's and the groups' conditions.
 std::vector<std::string> OwnerConditions(const std::optional<base::Guid>& key,
@@ -320,7 +321,7 @@ std::string LocalStore3::BuildStatement(std::optional<Kind> kind, std::optional<
             part.emplace_back(kMergedTextMatch);
             sql += kMergedPart + Joined(part);
         }
-        return sql + kMergedClosing;
+        return sql + fmt::format(kMergedClosing, EntrySearchIndex::kPageOfResults);
     }
     if (form == SearchForm::Indexed)
         conditions.emplace_back(kIndexMatch);
@@ -331,7 +332,7 @@ std::string LocalStore3::BuildStatement(std::optional<Kind> kind, std::optional<
             conditions.emplace_back(kKindTwoCondition);
     }
     return (form == SearchForm::Indexed ? kIndexedOpening : kSearchOpening) + Joined(conditions) +
-           kSearchClosing;
+           fmt::format(kSearchClosing, EntrySearchIndex::kPageOfResults);
 }
 
 async::Task<std::vector<LocalStore3::Model>>
