@@ -17,7 +17,28 @@ namespace {
 
 using testing::DataTest;
 
-class LocalDatabaseTest : public DataTest {};
+class LocalDatabaseTest : public DataTest {
+protected:
+    // The names of the Channels indexes whose statement mentions `column`, in order.
+    std::string ChannelIndexesOn(const std::string& column)
+    {
+        std::string names;
+        Db().ForEachRow("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
+                        "WHERE type = 'index' AND tbl_name = 'Channels' AND sql LIKE ? ORDER BY "
+                        "name)",
+                        {"%" + column + "%"},
+                        [&](const Statement& row) { names = row.GetText(0); });
+        return names;
+    }
+    // SQLite's plan for `sql`, a line a step.
+    std::string PlanOf(const std::string& sql, const SqlArgs& args)
+    {
+        std::string plan;
+        Db().ForEachRow("EXPLAIN QUERY PLAN " + sql, args,
+                        [&](const Statement& row) { plan += row.GetText(3) + "\n"; });
+        return plan;
+    }
+};
 
 TEST_F(LocalDatabaseTest, FirstOpenCreatesEveryTableAndReopenKeepsRows)
 {
@@ -64,19 +85,12 @@ TEST_F(LocalDatabaseTest, TheMarkIndexOfEveryRowIsReplacedByOneOfTheMarkedRows)
     Db().Execute("CREATE INDEX IX_Channels_Flag_ContentKind_Position ON Channels (Flag, "
                  "ContentKind, Position)");
     Open();
-    const std::string indexes = "SELECT group_concat(name, ' ') FROM (SELECT name FROM "
-                                "sqlite_master WHERE type = 'index' AND tbl_name = 'Channels' AND "
-                                "sql LIKE '%Flag%' ORDER BY name)";
-    std::string names;
-    Db().ForEachRow(indexes, {}, [&](const Statement& row) { names = row.GetText(0); });
-    EXPECT_EQ(names, "IX_Channels_ContentKind__Position_WHERE_Flag___1");
+    EXPECT_EQ(ChannelIndexesOn("Flag"), "IX_Channels_ContentKind__Position_WHERE_Flag___1");
 
     // The marked lists, with the mark bound as the store binds it, read that index.
-    std::string plan;
-    Db().ForEachRow("EXPLAIN QUERY PLAN SELECT * FROM Channels WHERE ContentKind = ? AND Flag = ? "
-                    "ORDER BY Position",
-                    {ToSqlValue(0), ToSqlValue(true)},
-                    [&](const Statement& row) { plan += row.GetText(3) + "\n"; });
+    const auto plan =
+        PlanOf("SELECT * FROM Channels WHERE ContentKind = ? AND Flag = ? ORDER BY Position",
+               {ToSqlValue(0), ToSqlValue(true)});
     EXPECT_NE(plan.find("IX_Channels_ContentKind__Position_WHERE_Flag___1"), std::string::npos)
         << plan;
 }
@@ -88,19 +102,12 @@ TEST_F(LocalDatabaseTest, TheSearchIndexInPositionOrderIsReplacedByOneLedByTheKi
     Db().Execute("CREATE INDEX IX_Channels_Position__ContentKind__Name__OwnerKey ON Channels "
                  "(Position, ContentKind, Name, OwnerKey)");
     Open();
-    const std::string indexes = "SELECT group_concat(name, ' ') FROM (SELECT name FROM "
-                                "sqlite_master WHERE type = 'index' AND tbl_name = 'Channels' AND "
-                                "sql LIKE '%Name%' ORDER BY name)";
-    std::string names;
-    Db().ForEachRow(indexes, {}, [&](const Statement& row) { names = row.GetText(0); });
-    EXPECT_EQ(names, "IX_Channels_ContentKind__Position__Name__OwnerKey");
+    EXPECT_EQ(ChannelIndexesOn("Name"), "IX_Channels_ContentKind__Position__Name__OwnerKey");
 
     // A search of one kind reads that kind's rows in position order, with no sorting.
-    std::string plan;
-    Db().ForEachRow("EXPLAIN QUERY PLAN " + LocalStore3::BuildSearchStatement(
-                                                models::ContentKind::Film, std::nullopt, {}),
-                    {std::string("%x%")},
-                    [&](const Statement& row) { plan += row.GetText(3) + "\n"; });
+    const auto plan =
+        PlanOf(LocalStore3::BuildSearchStatement(models::ContentKind::Film, std::nullopt, {}),
+               {std::string("%x%")});
     EXPECT_NE(plan.find("IX_Channels_ContentKind__Position__Name__OwnerKey (ContentKind=?)"),
               std::string::npos)
         << plan;
