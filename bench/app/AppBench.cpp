@@ -30,6 +30,7 @@
 #include <fstream>
 #include <istream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include <csignal>
@@ -238,12 +239,14 @@ std::int64_t BareInsert(const fs::path& file, const std::vector<ingest::ParsedGr
         }
     }
     sqlite3_finalize(insert);
-    if (searchIndex == SearchIndex::InStep)
+    // A failed index would make this floor look cheaper than it is.
+    if (searchIndex == SearchIndex::InStep &&
         sqlite3_exec(db,
                      "CREATE VIRTUAL TABLE ItemsSearch USING fts5(Name, content='Items',"
                      " content_rowid='rowid', tokenize='trigram');"
                      "INSERT INTO ItemsSearch (rowid, Name) SELECT rowid, Name FROM Items;",
-                     nullptr, nullptr, nullptr);
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("the name index: ") + sqlite3_errmsg(db));
     sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return count;
