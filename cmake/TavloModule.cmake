@@ -46,8 +46,6 @@ function(tavlo_tests name)
   target_compile_options(${name}_tests PRIVATE ${TAVLO_WARNINGS})
   target_link_libraries(${name}_tests PRIVATE ${name} tavlo_testing ${ARG_DEPS})
   add_dependencies(${name}_tests tavlo_check_inputs)
-  target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>
-    <memory> <functional>)
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

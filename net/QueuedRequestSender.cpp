@@ -43,7 +43,7 @@ struct QueuedRequestSender::State {
 
 namespace {
 
-using State = QueuedRequestSender::State;
+using SenderState = QueuedRequestSender::State;
 
 // Routes the downloader's statuses through the item, so that each status reaches the caller's
 // receiver once even when the canceller reported it first. Once an item is cancelled its
@@ -62,7 +62,8 @@ private:
     std::shared_ptr<QueuedRequest> item_;
 };
 
-async::Task<void> TransferAsync(std::shared_ptr<State> state, std::shared_ptr<QueuedRequest> item)
+async::Task<void> TransferAsync(std::shared_ptr<SenderState> state,
+                                std::shared_ptr<QueuedRequest> item)
 {
     const auto shown = base::RedactAddress(item->Address());
     auto receiver = std::make_shared<ItemReceiver>(item);
@@ -85,7 +86,7 @@ async::Task<void> TransferAsync(std::shared_ptr<State> state, std::shared_ptr<Qu
         item->SetProgressUnlessCancelled(*outcome);
 }
 
-async::Task<void> ProcessQueueAsync(std::shared_ptr<State> state)
+async::Task<void> ProcessQueueAsync(std::shared_ptr<SenderState> state)
 {
     if (state->running.exchange(true))
         co_return;
@@ -128,7 +129,7 @@ async::Task<void> ProcessQueueAsync(std::shared_ptr<State> state)
     state->running = false;
 }
 
-async::Task<void> NotifyCancelledAsync(std::shared_ptr<State> state, std::string address)
+async::Task<void> NotifyCancelledAsync(std::shared_ptr<SenderState> state, std::string address)
 {
     auto record = co_await state->lookup->FindByAddressAsync(address);
     if (!record)

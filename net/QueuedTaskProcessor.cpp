@@ -23,9 +23,9 @@ struct QueuedTaskProcessor::State {
 
 namespace {
 
-using State = QueuedTaskProcessor::State;
+using ProcessorState = QueuedTaskProcessor::State;
 
-async::Task<void> ProcessAsync(std::shared_ptr<State> state)
+async::Task<void> ProcessAsync(std::shared_ptr<ProcessorState> state)
 {
     while (!state->stop) {
         std::optional<QueuedTaskProcessor::WorkItem> item;

@@ -24,4 +24,11 @@ inline bool PumpMainUntil(const std::function<bool()>& done)
     return true;
 }
 
+// Runs what the main-thread loop has queued, and what that queues in turn, until nothing is left.
+inline void RunMainUntilIdle()
+{
+    while (async::MainThread::Instance().RunPending() > 0) {
+    }
+}
+
 } // namespace tavlo::testing

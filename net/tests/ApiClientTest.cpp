@@ -3,6 +3,7 @@
 #include "net/tests/fake/FakeApiServer.h"
 #include "platform/async/SyncWait.h"
 #include "platform/base/RecordingLoggerFactory.h"
+#include "testing/FileText.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,7 @@ namespace {
 
 using async::SyncWait;
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using tavlo::testing::ReadFile;
 
 class Services : public IElementLookup,
                  public IDefaultLanguageSource,

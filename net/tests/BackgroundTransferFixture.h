@@ -3,6 +3,7 @@
 #include "BackgroundTransferFakes.h"
 #include "platform/base/Clock.h"
 #include "platform/base/RecordingLoggerFactory.h"
+#include "testing/FileText.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,7 @@
 
 namespace tavlo::net::testing {
 
-inline std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
+using tavlo::testing::ReadFile;
 
 // A background session in a temp folder on a manual clock, with the sink, lookup and logs that
 // the transfer managers report to.

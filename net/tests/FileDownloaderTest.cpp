@@ -4,6 +4,7 @@
 #include "platform/async/SyncWait.h"
 #include "platform/base/Guid.h"
 #include "platform/base/RecordingLoggerFactory.h"
+#include "testing/FileText.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,7 @@ namespace {
 using async::SyncWait;
 using Events = std::vector<std::string>;
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using tavlo::testing::ReadFile;
 
 class FixedFolder : public DownloadFolderSource {
 public:

@@ -13,7 +13,7 @@
 namespace tavlo::net {
 namespace {
 
-constexpr const char* kKey = "hub-secret-key";
+constexpr const char* kHubKey = "hub-secret-key";
 
 class Settings : public PushHubSettings {
 public:
@@ -49,7 +49,7 @@ protected:
     }
     std::string Connection() const
     {
-        return "Address=" + hub.Address() + "/;Key=" + std::string(kKey);
+        return "Address=" + hub.Address() + "/;Key=" + std::string(kHubKey);
     }
     bool LoggedAboveDebug(const std::string& fragment) const
     {
@@ -85,7 +85,7 @@ TEST_F(PushRegistrationServiceTest, UnregistersThenRegistersNativelyWithTheSameT
     EXPECT_EQ(requests[1].Path, "/hubs/tavlo/registrations");
     const auto hex = EncodingHelpers::ToHex(tokenBytes);
     for (const auto& request : requests) {
-        EXPECT_EQ(request.Authorization, std::string("Bearer ") + kKey);
+        EXPECT_EQ(request.Authorization, std::string("Bearer ") + kHubKey);
         EXPECT_EQ(nlohmann::json::parse(request.Body)["deviceToken"], hex);
     }
     const auto registration = nlohmann::json::parse(requests[1].Body);
@@ -95,7 +95,7 @@ TEST_F(PushRegistrationServiceTest, UnregistersThenRegistersNativelyWithTheSameT
     EXPECT_EQ(service->DeviceToken(), hex);
     EXPECT_TRUE(logs.Contains(hex));
     EXPECT_FALSE(LoggedAboveDebug(hex));
-    EXPECT_FALSE(logs.Contains(kKey));
+    EXPECT_FALSE(logs.Contains(kHubKey));
 }
 
 TEST_F(PushRegistrationServiceTest, FailedUnregistrationSkipsRegistrationButKeepsTheToken)
@@ -107,7 +107,7 @@ TEST_F(PushRegistrationServiceTest, FailedUnregistrationSkipsRegistrationButKeep
     EXPECT_TRUE(logs.Contains("Registering the device with the push hub failed"));
     EXPECT_TRUE(logs.Contains("status 500"));
     EXPECT_EQ(service->DeviceToken(), PushRegistrationHelper::NormalizeToken(tokenBase64));
-    EXPECT_FALSE(logs.Contains(kKey));
+    EXPECT_FALSE(logs.Contains(kHubKey));
 }
 
 TEST_F(PushRegistrationServiceTest, EmptyTokenIsLoggedAndIgnored)

@@ -8,6 +8,7 @@
 #include "platform/mvvm/TestPresenter.h"
 #include "player/AppBasicPlayerViewModel.h"
 #include "player/StopOnCloseAppPlayerViewModel.h"
+#include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,7 @@ namespace {
 using Calls = std::vector<std::string>;
 using models::PlaybackRequest;
 
-void RunMainUntilIdle()
-{
-    while (async::MainThread::Instance().RunPending() > 0) {
-    }
-}
+using tavlo::testing::RunMainUntilIdle;
 
 // Takes requests over; holds each one until Release when gated, fails when told to.
 class FakePlaybackService : public IPlaybackService {

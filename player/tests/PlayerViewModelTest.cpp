@@ -7,6 +7,7 @@
 #include "platform/mvvm/NavigationService.h"
 #include "platform/mvvm/TestPresenter.h"
 #include "player/PlayerViewModel.h"
+#include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-void RunMainUntilIdle()
-{
-    while (async::MainThread::Instance().RunPending() > 0) {
-    }
-}
+using tavlo::testing::RunMainUntilIdle;
 
 class PlayerViewModelTest : public ::testing::Test {
 protected:

@@ -9,7 +9,7 @@
 namespace tavlo::catalogue {
 namespace {
 
-using Item = LibraryListBindings::Item;
+using LibraryItem = LibraryListBindings::Item;
 
 class LibraryListsTest : public testing::LibraryScreenTest {
 protected:
@@ -23,7 +23,7 @@ protected:
         return bindings;
     }
 
-    mvvm::ObservableCollection<Item> items;
+    mvvm::ObservableCollection<LibraryItem> items;
     std::shared_ptr<testing::RecordingCommand> open = std::make_shared<testing::RecordingCommand>();
     std::shared_ptr<testing::RecordingCommand> extra =
         std::make_shared<testing::RecordingCommand>();
@@ -72,7 +72,7 @@ TEST_F(LibraryListsTest, EachFamilyAndKindBindsItsOwnCommands)
         }
         // Choosing a row or a poster opens that item.
         ASSERT_EQ(open->Runs.size(), 1u);
-        EXPECT_EQ(std::any_cast<Item>(open->Runs[0]), items.At(1));
+        EXPECT_EQ(std::any_cast<LibraryItem>(open->Runs[0]), items.At(1));
     }
 }
 

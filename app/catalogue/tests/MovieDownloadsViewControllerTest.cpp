@@ -13,7 +13,7 @@
 namespace tavlo::catalogue {
 namespace {
 
-using Item = MovieDownloadsViewController::Item;
+using MovieItem = MovieDownloadsViewController::Item;
 
 // The film downloads' view model as the screen sees it: rows, an editing flag, three toolbar
 // commands and a share request.
@@ -22,10 +22,10 @@ public:
     FilmDownloadsStandIn(std::shared_ptr<base::ILoggerFactory> logs)
         : ViewModel(std::move(logs), nullptr)
     {}
-    mvvm::ObservableCollection<Item> Items;
+    mvvm::ObservableCollection<MovieItem> Items;
     bool IsEditing() const { return editing_; }
     void SetIsEditing(bool value) { SetProperty(editing_, value, "IsEditing"); }
-    base::Event<const std::vector<Item>&> ShareRequested;
+    base::Event<const std::vector<MovieItem>&> ShareRequested;
     const mvvm::PropertyRegistry& Properties() const override
     {
         static const auto registry = mvvm::PropertyRegistry::Extending(ViewModel::Properties())
@@ -129,7 +129,7 @@ TEST_F(MovieDownloadsViewControllerTest, GroupsFilmsByDownloadState)
     vm->Items.AddRange({later, first});
     auto screen = MakeScreen();
     Show(screen);
-    EXPECT_EQ(screen->Source().Sections()[0].Items, (std::vector<Item>{first, later}));
+    EXPECT_EQ(screen->Source().Sections()[0].Items, (std::vector<MovieItem>{first, later}));
 }
 
 // A section's title is readable on the palette's background: light on dark, dark on light.
@@ -188,7 +188,7 @@ TEST_F(MovieDownloadsViewControllerTest, TicksStayWithTheirFilmWhenTheGridRegrou
     source.didSelectItem(screen->Collection(), {0, 0});
     EXPECT_TRUE(source.IsTicked(running));
     ASSERT_EQ(select->Runs.size(), 1u);
-    EXPECT_EQ(std::any_cast<Item>(select->Runs[0]), running);
+    EXPECT_EQ(std::any_cast<MovieItem>(select->Runs[0]), running);
 
     // The download finishes: the film moves to the finished section, its tick with it, and
     // the film that now takes its place is not ticked.
@@ -197,7 +197,7 @@ TEST_F(MovieDownloadsViewControllerTest, TicksStayWithTheirFilmWhenTheGridRegrou
     ASSERT_EQ(source.ItemAt({0, 0}), other);
     EXPECT_FALSE(source.IsTicked(other));
     EXPECT_TRUE(source.IsTicked(running));
-    EXPECT_EQ(source.TickedItems(), std::vector<Item>{running});
+    EXPECT_EQ(source.TickedItems(), std::vector<MovieItem>{running});
     Settle();
     for (int row = 0; row < 2; ++row) {
         auto* cell = dynamic_cast<MovieDownloadCollectionViewCell*>(

@@ -6,7 +6,7 @@
 namespace tavlo::catalogue {
 namespace {
 
-using Item = ProgrammeDownloadsViewController::Item;
+using ProgrammeItem = ProgrammeDownloadsViewController::Item;
 
 class ProgrammeDownloadsViewControllerTest : public testing::LibraryScreenTest {
 protected:
@@ -36,8 +36,8 @@ protected:
         return counts;
     }
 
-    mvvm::ObservableCollection<Item> items;
-    base::Event<const std::vector<Item>&> shareRequested;
+    mvvm::ObservableCollection<ProgrammeItem> items;
+    base::Event<const std::vector<ProgrammeItem>&> shareRequested;
     std::shared_ptr<testing::RecordingCommand> select =
         std::make_shared<testing::RecordingCommand>();
     std::shared_ptr<testing::RecordingCommand> swipe =
@@ -82,11 +82,11 @@ TEST_F(ProgrammeDownloadsViewControllerTest, KeepsTheCollectionsOrderAndActsOnTh
     items.AddRange({first, between, second});
     auto screen = ShowScreen();
     auto& source = screen->Source();
-    EXPECT_EQ(source.ItemsIn(2), (std::vector<Item>{first, second}));
+    EXPECT_EQ(source.ItemsIn(2), (std::vector<ProgrammeItem>{first, second}));
 
     screen->Table().userSelectRow({2, 1});
     ASSERT_EQ(select->Runs.size(), 1u);
-    EXPECT_EQ(std::any_cast<Item>(select->Runs[0]), second);
+    EXPECT_EQ(std::any_cast<ProgrammeItem>(select->Runs[0]), second);
     EXPECT_FALSE(screen->Table().indexPathForSelectedRow());
 
     auto actions = source.trailingSwipeActionsConfiguration(screen->Table(), {0, 0});
@@ -95,7 +95,7 @@ TEST_F(ProgrammeDownloadsViewControllerTest, KeepsTheCollectionsOrderAndActsOnTh
     ui::View anchor;
     actions->actions[0]->perform(anchor, [](bool) {});
     ASSERT_EQ(swipe->Runs.size(), 1u);
-    EXPECT_EQ(std::any_cast<Item>(swipe->Runs[0]), between);
+    EXPECT_EQ(std::any_cast<ProgrammeItem>(swipe->Runs[0]), between);
 }
 
 TEST_F(ProgrammeDownloadsViewControllerTest, SharesExactlyTheFilesThatExist)

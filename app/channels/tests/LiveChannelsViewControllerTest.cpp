@@ -18,17 +18,18 @@ namespace {
 using testdoubles::ChannelItem;
 using testdoubles::LiveListViewModel;
 using testdoubles::ScopedChannelServices;
-using Screen = LiveChannelsViewController<LiveListViewModel>;
+using LiveScreen = LiveChannelsViewController<LiveListViewModel>;
 
 class LiveChannelsViewControllerTest : public ::testing::Test {
 protected:
-    std::shared_ptr<Screen> Show(ChannelScreenServices services = ScopedChannelServices::Defaults())
+    std::shared_ptr<LiveScreen>
+    Show(ChannelScreenServices services = ScopedChannelServices::Defaults())
     {
         scope_.emplace(std::move(services));
         viewModel->sectionTitle = "News";
         viewModel->Items().Add(std::make_shared<ChannelItem>(testdoubles::Named("Channel One")));
         viewModel->Items().Add(std::make_shared<ChannelItem>(testdoubles::Named("Channel Two")));
-        auto screen = std::make_shared<Screen>(viewModel);
+        auto screen = std::make_shared<LiveScreen>(viewModel);
         host_.emplace(screen, ui::Size{390, 844}, ui::UserInterfaceIdiom::Phone);
         return screen;
     }

@@ -20,24 +20,24 @@ namespace {
 using testdoubles::PosterItem;
 using testdoubles::PosterListViewModel;
 using testdoubles::ScopedChannelServices;
-using Screen = VodChannelsViewController<PosterListViewModel>;
+using PosterScreen = VodChannelsViewController<PosterListViewModel>;
 
 class PosterGridViewControllerTest : public ::testing::Test {
 protected:
-    std::shared_ptr<Screen> Show(std::size_t count, ui::Size size = {390, 844},
-                                 ui::UserInterfaceIdiom idiom = ui::UserInterfaceIdiom::Phone)
+    std::shared_ptr<PosterScreen> Show(std::size_t count, ui::Size size = {390, 844},
+                                       ui::UserInterfaceIdiom idiom = ui::UserInterfaceIdiom::Phone)
     {
         std::vector<std::shared_ptr<PosterItem>> items;
         for (std::size_t i = 0; i < count; ++i)
             items.push_back(std::make_shared<PosterItem>(
                 PosterItem{{"Film " + std::to_string(i), std::nullopt, false}}));
         viewModel->Items().AddRange(std::move(items));
-        auto screen = std::make_shared<Screen>(viewModel);
+        auto screen = std::make_shared<PosterScreen>(viewModel);
         host.emplace(screen, size, idiom);
         return screen;
     }
     // The search bar, in the window so that it can take the keyboard.
-    ui::SearchBar& Bar(Screen& screen)
+    ui::SearchBar& Bar(PosterScreen& screen)
     {
         auto& bar = screen.SearchControllerInstance()->searchBar();
         if (!dynamic_cast<ui::Window*>(bar.root()))
@@ -108,7 +108,7 @@ TEST_F(PosterGridViewControllerTest, OnlyThePostersOnScreenLoadTheirPicturesOver
             std::make_shared<PosterItem>(PosterItem{{"Film " + std::to_string(i), address, true}}));
     }
     viewModel->Items().AddRange(items);
-    auto screen = std::make_shared<Screen>(viewModel);
+    auto screen = std::make_shared<PosterScreen>(viewModel);
     host.emplace(screen, ui::Size{390, 844}, ui::UserInterfaceIdiom::Phone);
     auto& grid = screen->CollectionView();
 
@@ -154,7 +154,7 @@ TEST_F(PosterGridViewControllerTest, AGridShownAsASplitViewsDetailFitsTheDetailC
         {std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>())});
     host.emplace(split, ui::Size{1180, 820}, ui::UserInterfaceIdiom::Pad);
 
-    auto screen = std::make_shared<Screen>(viewModel);
+    auto screen = std::make_shared<PosterScreen>(viewModel);
     split->showDetailViewController(std::make_shared<ui::NavigationController>(screen));
     host->Settle();
     async::MainThread::Instance().RunPending();
@@ -235,7 +235,7 @@ TEST_F(PosterGridViewControllerTest, PutsTheSearchFieldIntoTheNavigationBar)
 
 TEST_F(PosterGridViewControllerTest, InsideATabBarTheSearchFieldGoesToTheTabBarsNavigationItem)
 {
-    auto screen = std::make_shared<Screen>(viewModel);
+    auto screen = std::make_shared<PosterScreen>(viewModel);
     auto tabs = std::make_shared<ui::TabBarController>();
     tabs->setViewControllers({screen});
     host.emplace(tabs, ui::Size{1180, 820});

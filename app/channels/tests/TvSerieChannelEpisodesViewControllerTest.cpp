@@ -15,7 +15,7 @@ namespace {
 
 using testdoubles::EpisodeItem;
 using testdoubles::EpisodesViewModel;
-using Screen = TvSerieChannelEpisodesViewController<EpisodesViewModel>;
+using EpisodesScreen = TvSerieChannelEpisodesViewController<EpisodesViewModel>;
 
 struct Episode {
     std::optional<std::int32_t> season;
@@ -31,12 +31,12 @@ struct GroupingCase {
 
 class TvSerieChannelEpisodesViewControllerTest : public ::testing::Test {
 protected:
-    std::shared_ptr<Screen> Show(const std::vector<Episode>& episodes)
+    std::shared_ptr<EpisodesScreen> Show(const std::vector<Episode>& episodes)
     {
         for (const auto& episode : episodes)
             viewModel->Items().Add(
                 std::make_shared<EpisodeItem>(EpisodeItem{{episode.season, episode.title, "S E"}}));
-        auto screen = std::make_shared<Screen>(viewModel);
+        auto screen = std::make_shared<EpisodesScreen>(viewModel);
         host.emplace(screen, ui::Size{390, 844}, ui::UserInterfaceIdiom::Phone);
         return screen;
     }

@@ -38,7 +38,7 @@ std::vector<Slot> ProgrammesOf(const std::string& xml)
 // Two days from the local midnight it was made for, without a gap, for every channel.
 TEST(DemoGuideGenerator, CoversTheDaysWithoutGapsForEveryChannel)
 {
-    testing::ScopedTimeZone zone("Europe/Berlin");
+    tavlo::testing::ScopedTimeZone zone("Europe/Berlin");
     const auto now = base::DateTime::FromUnixSeconds(std::int64_t{1'765'900'000});
     const auto dayStart = now.LocalMidnightUtc();
     const std::vector<DemoGuideChannel> channels = {{"tavlo.news", "Tavlo News"},

@@ -15,16 +15,13 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/WindowRootHost.h"
 #include "platform/ui/tests/UiTestSupport.h"
+#include "testing/Waiting.h"
 
 #include <memory>
 
 namespace tavlo::shell::testing {
 
-inline void RunMainUntilIdle()
-{
-    while (async::MainThread::Instance().RunPending() > 0) {
-    }
-}
+using tavlo::testing::RunMainUntilIdle;
 
 class ScreenTest : public ui::testing::UiTest {
 protected:

@@ -271,7 +271,7 @@ private:
     void Mouse(std::uint32_t type, ui::Point point);
 
     AppDriverOptions options_;
-    testing::TempDir home_;
+    tavlo::testing::TempDir home_;
     std::filesystem::path homePath_;
     std::map<std::string, std::optional<std::string>> savedEnvironment_;
     std::shared_ptr<base::ManualClock> clock_;

@@ -284,7 +284,7 @@ protected:
         window.reset();
     }
 
-    testing::TempDir home{"tavlo-container"};
+    tavlo::testing::TempDir home{"tavlo-container"};
     ScopedEnvironment environment;
     std::unique_ptr<host::HostWindow> window;
     std::unique_ptr<ui::WindowRootHost> rootHost;
@@ -295,7 +295,7 @@ protected:
 TEST_F(ShellContainerTest, EveryNameTheSourcesResolveIsInTheTable)
 {
     const auto table = RealServices();
-    const auto names = testing::ResolvedNames::In({"app", "player", "apps/tavlo"});
+    const auto names = tavlo::testing::ResolvedNames::In({"app", "player", "apps/tavlo"});
     ASSERT_GT(names.size(), 50u) << "the scan of the sources found too little to be right";
     for (const auto& [name, where] : names)
         EXPECT_TRUE(table.contains(name))

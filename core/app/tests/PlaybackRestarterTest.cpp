@@ -3,6 +3,7 @@
 #include "platform/async/MainThread.h"
 #include "platform/async/SyncWait.h"
 #include "platform/base/RecordingLoggerFactory.h"
+#include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -59,11 +60,7 @@ protected:
     friend class PlaybackRestarter;
 };
 
-void RunMainUntilIdle()
-{
-    while (async::MainThread::Instance().RunPending() > 0) {
-    }
-}
+using tavlo::testing::RunMainUntilIdle;
 
 class PlaybackRestarterTest : public ::testing::Test {
 protected:

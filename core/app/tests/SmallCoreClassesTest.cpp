@@ -1,12 +1,13 @@
 #include "core/app/CoreApplication.h"
 #include "core/app/Holders.h"
-#include "core/app/texts/TextSubstitution.h"
 #include "core/app/diagnostics/VersionChangeCheck.h"
+#include "core/app/texts/TextSubstitution.h"
 
 #include "platform/async/MainThread.h"
 #include "platform/async/SyncWait.h"
 #include "platform/di/ServiceCollection.h"
 #include "testing/TempDir.h"
+#include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -123,11 +124,7 @@ public:
     }
 };
 
-void RunMainUntilIdle()
-{
-    while (async::MainThread::Instance().RunPending() > 0) {
-    }
-}
+using tavlo::testing::RunMainUntilIdle;
 
 TEST(CoreApplicationTest, StartsTheStartServiceWhenOneIsRegistered)
 {

@@ -15,7 +15,7 @@ using base::Guid;
 
 class ConnectionTest : public ::testing::Test {
 protected:
-    testing::TempDir dir_;
+    tavlo::testing::TempDir dir_;
     std::shared_ptr<Connection> connection_ = Connection::Open(dir_ / "test.db");
 };
 
@@ -38,7 +38,7 @@ unsigned ModeOf(const std::filesystem::path& path)
 // left wider by an older version are narrowed when the database is opened again.
 TEST(ConnectionModesTest, TheDatabaseAndItsCompanionFilesAreOwnerOnly)
 {
-    testing::TempDir dir;
+    tavlo::testing::TempDir dir;
     const auto path = dir / "nested" / "test.db";
     const mode_t previous = ::umask(0);
     auto first = Connection::Open(path);

@@ -8,7 +8,7 @@
 namespace tavlo::data {
 namespace {
 
-base::Guid Key(int n)
+base::Guid NumberedKey(int n)
 {
     base::Guid::Bytes bytes{};
     bytes[15] = static_cast<std::uint8_t>(n);
@@ -37,14 +37,14 @@ TEST(KeptKeys, TheNthOccurrenceOfAnAddressTakesTheNthOldKey)
     for (const auto& c : cases) {
         KeptKeys keys;
         for (std::size_t i = 0; i < c.old.size(); ++i)
-            keys.Add(c.old[i], Key(static_cast<int>(i) + 1));
+            keys.Add(c.old[i], NumberedKey(static_cast<int>(i) + 1));
         keys.Seal();
         for (std::size_t i = 0; i < c.fresh.size(); ++i) {
             const auto taken = keys.Take(c.fresh[i]);
             if (c.expected[i] == 0)
                 EXPECT_FALSE(taken) << c.what << ", new entry " << i;
             else
-                EXPECT_EQ(taken, Key(c.expected[i])) << c.what << ", new entry " << i;
+                EXPECT_EQ(taken, NumberedKey(c.expected[i])) << c.what << ", new entry " << i;
         }
     }
 }
@@ -66,7 +66,7 @@ TEST(KeptKeys, TellsWhenTheOrderOfTakingDecidesTheKeys)
     for (const auto& c : cases) {
         KeptKeys keys;
         for (std::size_t i = 0; i < c.old.size(); ++i)
-            keys.Add(c.old[i], Key(static_cast<int>(i) + 1));
+            keys.Add(c.old[i], NumberedKey(static_cast<int>(i) + 1));
         keys.Seal();
         for (const auto& address : c.fresh)
             keys.Take(address);

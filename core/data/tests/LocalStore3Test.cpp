@@ -12,8 +12,8 @@ using Keys = std::vector<std::optional<base::Guid>>;
 const base::Guid kOwner1 = Key(901);
 const base::Guid kOwner2 = Key(902);
 const base::Guid kOwner3 = Key(903);
-const base::Guid kSection1 = Key(801);
-const base::Guid kSection2 = Key(802);
+const base::Guid kStoreSection1 = Key(801);
+const base::Guid kStoreSection2 = Key(802);
 
 struct Seed {
     int n;
@@ -28,13 +28,13 @@ struct Seed {
 
 // Inserted out of position order; position = n.
 const Seed kSeeds[] = {
-    {6, "Show S01E02", Kind::Series, false, kSection2, kOwner1, "Show", nullptr},
-    {1, "News One", Kind::Live, true, kSection1, kOwner1, nullptr, nullptr},
-    {3, "Film_A", Kind::Film, true, kSection2, kOwner1, nullptr, nullptr},
-    {2, "Sports 100%", Kind::Live, false, kSection1, kOwner1, nullptr, "radio"},
-    {4, "It's Film", Kind::Film, false, kSection2, kOwner2, nullptr, nullptr},
-    {5, "Show S01E01", Kind::Series, true, kSection1, kOwner2, "Show", nullptr},
-    {7, "Hidden News", Kind::Live, false, kSection2, std::nullopt, nullptr, "hidden"},
+    {6, "Show S01E02", Kind::Series, false, kStoreSection2, kOwner1, "Show", nullptr},
+    {1, "News One", Kind::Live, true, kStoreSection1, kOwner1, nullptr, nullptr},
+    {3, "Film_A", Kind::Film, true, kStoreSection2, kOwner1, nullptr, nullptr},
+    {2, "Sports 100%", Kind::Live, false, kStoreSection1, kOwner1, nullptr, "radio"},
+    {4, "It's Film", Kind::Film, false, kStoreSection2, kOwner2, nullptr, nullptr},
+    {5, "Show S01E01", Kind::Series, true, kStoreSection1, kOwner2, "Show", nullptr},
+    {7, "Hidden News", Kind::Live, false, kStoreSection2, std::nullopt, nullptr, "hidden"},
 };
 
 class LocalStore3Test : public testing::DataTest {
@@ -97,7 +97,7 @@ TEST_F(LocalStore3Test, SearchStatementConditionsAreJoinedInOrder)
     const std::string keyCondition =
         "Id IN (SELECT ItemId FROM Memberships WHERE OwnerId = '" + key.ToString() + "')";
     const std::string group =
-        "OwnerKey IN ('" + kSection1.ToString() + "', '" + kSection2.ToString() + "')";
+        "OwnerKey IN ('" + kStoreSection1.ToString() + "', '" + kStoreSection2.ToString() + "')";
     const std::string match = "Name LIKE ? ESCAPE '\\'";
     const std::string close = " ORDER BY Position LIMIT 500";
     // Every kind: a part per kind in position order, merged, then the rows fetched.
@@ -115,17 +115,20 @@ TEST_F(LocalStore3Test, SearchStatementConditionsAreJoinedInOrder)
         {std::nullopt, std::nullopt, {}, merged("")},
         {std::nullopt, std::nullopt, {std::nullopt, std::nullopt}, merged("")},
         {std::nullopt, key, {}, merged(keyCondition + " AND ")},
-        {std::nullopt, std::nullopt, {kSection1, std::nullopt, kSection2}, merged(group + " AND ")},
+        {std::nullopt,
+         std::nullopt,
+         {kStoreSection1, std::nullopt, kStoreSection2},
+         merged(group + " AND ")},
         {std::nullopt,
          key,
-         {kSection1, kSection2},
+         {kStoreSection1, kStoreSection2},
          merged(keyCondition + " AND " + group + " AND ")},
         {Kind::Live, std::nullopt, {}, open + match + " AND ContentKind = 0" + close},
         {Kind::Film,
          key,
-         {kSection1},
-         open + keyCondition + " AND OwnerKey IN ('" + kSection1.ToString() + "') AND " + match +
-             " AND ContentKind = 1" + close},
+         {kStoreSection1},
+         open + keyCondition + " AND OwnerKey IN ('" + kStoreSection1.ToString() + "') AND " +
+             match + " AND ContentKind = 1" + close},
         {Kind::Series,
          std::nullopt,
          {},
@@ -155,9 +158,9 @@ TEST_F(LocalStore3Test, SearchMatchesCallerTextLiterally)
         {std::string("%"), std::nullopt, std::nullopt, {}, {2}},
         {std::string("_"), std::nullopt, std::nullopt, {}, {3}},
         {std::string("' OR 1=1 --"), std::nullopt, std::nullopt, {}, {}},
-        {std::nullopt, std::nullopt, std::nullopt, {kSection1}, {1, 2, 5}},
-        {std::string("show"), Kind::Series, std::nullopt, {kSection2}, {6}},
-        {std::string("film"), Kind::Film, kOwner2, {kSection1, kSection2}, {4}},
+        {std::nullopt, std::nullopt, std::nullopt, {kStoreSection1}, {1, 2, 5}},
+        {std::string("show"), Kind::Series, std::nullopt, {kStoreSection2}, {6}},
+        {std::string("film"), Kind::Film, kOwner2, {kStoreSection1, kStoreSection2}, {4}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.value_or("<none>"));
@@ -173,13 +176,15 @@ TEST_F(LocalStore3Test, SearchMatchesCallerTextLiterally)
 
 TEST_F(LocalStore3Test, TableQueriesFilterAndOrderByPosition)
 {
-    EXPECT_EQ(Numbers(Wait(store_.GetByOwnerAsync(kSection1))), (std::vector<int>{1, 2, 5}));
+    EXPECT_EQ(Numbers(Wait(store_.GetByOwnerAsync(kStoreSection1))), (std::vector<int>{1, 2, 5}));
     EXPECT_EQ(Numbers(Wait(store_.GetKindZeroAsync())), (std::vector<int>{1, 2, 7}));
     EXPECT_EQ(Numbers(Wait(store_.GetKindZeroFilteredAsync())), (std::vector<int>{1, 2}));
-    EXPECT_EQ(Numbers(Wait(store_.GetKindZeroByOwnerAsync(kSection2))), (std::vector<int>{7}));
-    EXPECT_EQ(Numbers(Wait(store_.GetKindOneByOwnerAsync(kSection2))), (std::vector<int>{3, 4}));
-    EXPECT_EQ(Numbers(Wait(store_.GetMarkedByOwnerAsync(kSection1))), (std::vector<int>{1, 5}));
-    EXPECT_EQ(Numbers(Wait(store_.GetMarkedByOwnerAndKindAsync(kSection2, Kind::Film))),
+    EXPECT_EQ(Numbers(Wait(store_.GetKindZeroByOwnerAsync(kStoreSection2))), (std::vector<int>{7}));
+    EXPECT_EQ(Numbers(Wait(store_.GetKindOneByOwnerAsync(kStoreSection2))),
+              (std::vector<int>{3, 4}));
+    EXPECT_EQ(Numbers(Wait(store_.GetMarkedByOwnerAsync(kStoreSection1))),
+              (std::vector<int>{1, 5}));
+    EXPECT_EQ(Numbers(Wait(store_.GetMarkedByOwnerAndKindAsync(kStoreSection2, Kind::Film))),
               (std::vector<int>{3}));
     EXPECT_EQ(Numbers(Wait(store_.GetMarkedAsync(std::nullopt))), (std::vector<int>{1, 3, 5}));
     EXPECT_EQ(Numbers(Wait(store_.GetMarkedAsync(Kind::Film))), (std::vector<int>{3}));

@@ -64,7 +64,7 @@ protected:
         return model ? std::stoi(*model->Text2) : 0;
     }
 
-    testing::ScopedTimeZone zone_{"Europe/Berlin"};
+    tavlo::testing::ScopedTimeZone zone_{"Europe/Berlin"};
     ProgrammeStore store_{database_, options_, mapper_, clock_};
 };
 

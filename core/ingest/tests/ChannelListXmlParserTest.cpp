@@ -26,13 +26,13 @@ std::string Describe(const std::vector<GuideChannel>& channels)
     return out;
 }
 
-struct Case {
+struct ChannelListXmlParserCase {
     const char* name;
     const char* body;
     const char* expected;
 };
 
-class ChannelListXmlParserCases : public ::testing::TestWithParam<Case> {};
+class ChannelListXmlParserCases : public ::testing::TestWithParam<ChannelListXmlParserCase> {};
 
 TEST_P(ChannelListXmlParserCases, Reads)
 {
@@ -42,44 +42,52 @@ TEST_P(ChannelListXmlParserCases, Reads)
 INSTANTIATE_TEST_SUITE_P(
     ChannelListXmlParserTest, ChannelListXmlParserCases,
     ::testing::Values(
-        Case{"full channel",
-             "<channel id=\" a.id \"><display-name> A </display-name><icon src=\" http://i/a.png "
-             "\"/></channel>",
-             "a.id|A|http://i/a.png\n"},
-        Case{"a channel without icon is kept",
-             "<channel id=\"b\"><display-name>B</display-name></channel>", "b|B|<none>\n"},
-        Case{"id and name stay required",
-             "<channel><display-name>N</display-name></channel><channel id=\"x\"/>"
-             "<channel id=\"y\"><display-name></display-name></channel>",
-             ""},
-        Case{"name from a comment after the element",
-             "<channel id=\"c\"><icon src=\"http://i/c\"/></channel><!-- Channel C -->",
-             "c|Channel C|http://i/c\n"},
-        Case{"loose text becomes the icon when no image came before",
-             "<channel id=\"d\">http://logo:8080/d.png<display-name>D</display-name></channel>",
-             "d|D|http_//logo_8080/d.png\n"},
-        Case{"trailing text loses one character",
-             "<channel id=\"e\"><display-name>E</display-name><icon "
-             "src=\"http://i/e.png??\"/></channel>",
-             "e|E|http://i/e.png?\n"},
-        Case{"local file images are cleared in any case",
-             "<channel id=\"f\"><display-name>F</display-name><icon "
-             "src=\"FILE:///etc/passwd\"/></channel>",
-             "f|F|<none>\n"},
-        Case{"two names: the first wins",
-             "<channel id=\"g\"><display-name lang=\"de\">Erste</display-name>"
-             "<display-name>First</display-name></channel>",
-             "g|Erste|<none>\n"},
-        Case{"an empty name element does not swallow the next element",
-             "<channel id=\"h\"><display-name/><icon src=\"http://i/h\"/></channel><!--H-->",
-             "h|H|http://i/h\n"},
-        Case{"empty channel elements are read once",
-             "<channel id=\"i\"/><channel id=\"j\"><display-name>J</display-name></channel>",
-             "j|J|<none>\n"},
-        Case{"unknown elements between channels are passed over",
-             "<channel id=\"k\"><display-name>K</display-name></channel><x-meta><a>1</a></x-meta>"
-             "<channel id=\"l\"><display-name>L</display-name><x-foo>bar</x-foo></channel>",
-             "k|K|<none>\nl|L|bar\n"}));
+        ChannelListXmlParserCase{
+            "full channel",
+            "<channel id=\" a.id \"><display-name> A </display-name><icon src=\" http://i/a.png "
+            "\"/></channel>",
+            "a.id|A|http://i/a.png\n"},
+        ChannelListXmlParserCase{"a channel without icon is kept",
+                                 "<channel id=\"b\"><display-name>B</display-name></channel>",
+                                 "b|B|<none>\n"},
+        ChannelListXmlParserCase{
+            "id and name stay required",
+            "<channel><display-name>N</display-name></channel><channel id=\"x\"/>"
+            "<channel id=\"y\"><display-name></display-name></channel>",
+            ""},
+        ChannelListXmlParserCase{
+            "name from a comment after the element",
+            "<channel id=\"c\"><icon src=\"http://i/c\"/></channel><!-- Channel C -->",
+            "c|Channel C|http://i/c\n"},
+        ChannelListXmlParserCase{
+            "loose text becomes the icon when no image came before",
+            "<channel id=\"d\">http://logo:8080/d.png<display-name>D</display-name></channel>",
+            "d|D|http_//logo_8080/d.png\n"},
+        ChannelListXmlParserCase{"trailing text loses one character",
+                                 "<channel id=\"e\"><display-name>E</display-name><icon "
+                                 "src=\"http://i/e.png??\"/></channel>",
+                                 "e|E|http://i/e.png?\n"},
+        ChannelListXmlParserCase{"local file images are cleared in any case",
+                                 "<channel id=\"f\"><display-name>F</display-name><icon "
+                                 "src=\"FILE:///etc/passwd\"/></channel>",
+                                 "f|F|<none>\n"},
+        ChannelListXmlParserCase{"two names: the first wins",
+                                 "<channel id=\"g\"><display-name lang=\"de\">Erste</display-name>"
+                                 "<display-name>First</display-name></channel>",
+                                 "g|Erste|<none>\n"},
+        ChannelListXmlParserCase{
+            "an empty name element does not swallow the next element",
+            "<channel id=\"h\"><display-name/><icon src=\"http://i/h\"/></channel><!--H-->",
+            "h|H|http://i/h\n"},
+        ChannelListXmlParserCase{
+            "empty channel elements are read once",
+            "<channel id=\"i\"/><channel id=\"j\"><display-name>J</display-name></channel>",
+            "j|J|<none>\n"},
+        ChannelListXmlParserCase{
+            "unknown elements between channels are passed over",
+            "<channel id=\"k\"><display-name>K</display-name></channel><x-meta><a>1</a></x-meta>"
+            "<channel id=\"l\"><display-name>L</display-name><x-foo>bar</x-foo></channel>",
+            "k|K|<none>\nl|L|bar\n"}));
 
 TEST(ChannelListXmlParserTest, StopsOnTheFirstProgramme)
 {

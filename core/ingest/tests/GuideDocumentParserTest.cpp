@@ -1,6 +1,7 @@
 #include "core/ingest/tests/GuideTestSupport.h"
 
 #include "platform/async/SyncWait.h"
+#include "testing/FileText.h"
 #include "testing/GzipText.h"
 #include "testing/TempDir.h"
 
@@ -15,11 +16,7 @@ namespace {
 using base::DateTime;
 using base::DateTimeKind;
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
+using tavlo::testing::ReadFile;
 
 std::filesystem::path GuideFixture(std::string_view name)
 {
@@ -32,7 +29,7 @@ CombinedParseResult ParseFixture(std::string_view name, ParseReport* report = nu
     return test::MakeDocumentParser().Parse(*reader, report);
 }
 
-DateTime Utc(int year, int month, int day, int hour, int minute)
+DateTime GuideUtc(int year, int month, int day, int hour, int minute)
 {
     return DateTime(year, month, day, hour, minute, 0, DateTimeKind::Utc);
 }
@@ -61,8 +58,8 @@ TEST(GuideDocumentParserTest, SampleGuideWithChannelsAndProgrammes)
     EXPECT_EQ(news.SecondaryText, "Headlines");
     EXPECT_EQ(news.DetailText, "The day in twenty minutes.");
     EXPECT_EQ(news.Icon, "http://images.example.com/news.jpg");
-    EXPECT_EQ(news.Start, Utc(2024, 3, 1, 18, 0));
-    EXPECT_EQ(news.Stop, Utc(2024, 3, 1, 19, 0));
+    EXPECT_EQ(news.Start, GuideUtc(2024, 3, 1, 18, 0));
+    EXPECT_EQ(news.Stop, GuideUtc(2024, 3, 1, 19, 0));
     EXPECT_FALSE(result.Programmes[1].Icon.has_value());
 }
 
@@ -77,13 +74,13 @@ TEST(GuideDocumentParserTest, TimesInEveryLayoutAndZoneBecomeUtc)
     };
     const auto missing = DateTime::MinValue();
     const std::vector<Expected> expected = {
-        {"no zone", Utc(2024, 3, 1, 20, 30), Utc(2024, 3, 1, 21, 30)},
-        {"ahead", Utc(2024, 3, 1, 19, 30), Utc(2024, 3, 1, 20, 30)},
-        {"behind", Utc(2024, 3, 2, 1, 30), missing},
-        {"named", Utc(2024, 3, 1, 19, 30), missing},
-        {"zulu", Utc(2024, 3, 1, 20, 30), missing},
-        {"date only", Utc(2024, 3, 1, 0, 0), missing},
-        {"unreadable stop", Utc(2024, 3, 1, 20, 30), missing},
+        {"no zone", GuideUtc(2024, 3, 1, 20, 30), GuideUtc(2024, 3, 1, 21, 30)},
+        {"ahead", GuideUtc(2024, 3, 1, 19, 30), GuideUtc(2024, 3, 1, 20, 30)},
+        {"behind", GuideUtc(2024, 3, 2, 1, 30), missing},
+        {"named", GuideUtc(2024, 3, 1, 19, 30), missing},
+        {"zulu", GuideUtc(2024, 3, 1, 20, 30), missing},
+        {"date only", GuideUtc(2024, 3, 1, 0, 0), missing},
+        {"unreadable stop", GuideUtc(2024, 3, 1, 20, 30), missing},
     };
     ASSERT_EQ(result.Programmes.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -10,14 +10,14 @@
 namespace tavlo::ingest {
 namespace {
 
-struct Case {
+struct PlaylistFormatDetectorCase {
     const char* name;
     std::string playlist;
     bool detected;
     std::optional<std::int32_t> kind;
 };
 
-class PlaylistFormatDetectorCases : public ::testing::TestWithParam<Case> {};
+class PlaylistFormatDetectorCases : public ::testing::TestWithParam<PlaylistFormatDetectorCase> {};
 
 TEST_P(PlaylistFormatDetectorCases, DetectsKind)
 {
@@ -33,22 +33,28 @@ const std::string kFourPlain = "#EXTM3U\n#EXTINF:-1,A\nhttp://a\n#EXTINF:-1,B\n"
 INSTANTIATE_TEST_SUITE_P(
     PlaylistFormatDetectorTest, PlaylistFormatDetectorCases,
     ::testing::Values(
-        Case{"empty", "", false, std::nullopt},
-        Case{"only blank lines", "\n   \n\r\n", false, std::nullopt},
-        Case{"header and plain entries", "#EXTM3U\n#EXTINF:-1,A\nhttp://a\n", true, 0},
-        Case{"attribute on the first line", "#EXTM3U url-tvg=\"x\" tvg-id=\"1\"\n", true, 1},
-        Case{"every attribute name counts", "#EXTINF:-1 group-title=\"G\",A\n", true, 1},
-        Case{"bare name token", "#EXTINF:-1 tvg-logo ,A\n", true, 1},
-        Case{"token in the fifth non-blank line", kFourPlain + "#EXTINF:-1 tvg-name=\"x\",B\n",
-             true, 1},
-        Case{"token in the sixth non-blank line",
-             kFourPlain + "http://b\n#EXTINF:-1 tvg-id=\"x\",C\n", true, 0},
-        Case{"blank lines do not count", "\n\n" + kFourPlain + "\n\n#EXTINF:-1 tvg-id=\"x\",C\n",
-             true, 1},
-        Case{"case counts", "#EXTINF:-1 TVG-ID=\"x\",A\n", true, 0},
-        Case{"attribute glued to a comma is no token", "#EXTINF:-1,tvg-id=\"x\"\n", true, 0},
-        Case{"byte-order mark and CRLF", "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1 tvg-id=\"x\",A\r\n",
-             true, 1}));
+        PlaylistFormatDetectorCase{"empty", "", false, std::nullopt},
+        PlaylistFormatDetectorCase{"only blank lines", "\n   \n\r\n", false, std::nullopt},
+        PlaylistFormatDetectorCase{"header and plain entries", "#EXTM3U\n#EXTINF:-1,A\nhttp://a\n",
+                                   true, 0},
+        PlaylistFormatDetectorCase{"attribute on the first line",
+                                   "#EXTM3U url-tvg=\"x\" tvg-id=\"1\"\n", true, 1},
+        PlaylistFormatDetectorCase{"every attribute name counts",
+                                   "#EXTINF:-1 group-title=\"G\",A\n", true, 1},
+        PlaylistFormatDetectorCase{"bare name token", "#EXTINF:-1 tvg-logo ,A\n", true, 1},
+        PlaylistFormatDetectorCase{"token in the fifth non-blank line",
+                                   kFourPlain + "#EXTINF:-1 tvg-name=\"x\",B\n", true, 1},
+        PlaylistFormatDetectorCase{"token in the sixth non-blank line",
+                                   kFourPlain + "http://b\n#EXTINF:-1 tvg-id=\"x\",C\n", true, 0},
+        PlaylistFormatDetectorCase{"blank lines do not count",
+                                   "\n\n" + kFourPlain + "\n\n#EXTINF:-1 tvg-id=\"x\",C\n", true,
+                                   1},
+        PlaylistFormatDetectorCase{"case counts", "#EXTINF:-1 TVG-ID=\"x\",A\n", true, 0},
+        PlaylistFormatDetectorCase{"attribute glued to a comma is no token",
+                                   "#EXTINF:-1,tvg-id=\"x\"\n", true, 0},
+        PlaylistFormatDetectorCase{"byte-order mark and CRLF",
+                                   "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1 tvg-id=\"x\",A\r\n", true,
+                                   1}));
 
 TEST(PlaylistParserResolverTest, ReturnsTheFirstParserOfAKind)
 {

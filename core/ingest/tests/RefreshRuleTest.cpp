@@ -11,13 +11,13 @@ using base::TimeSpan;
 
 const DateTime kNow(2026, 6, 1, 12, 0, 0, DateTimeKind::Utc);
 
-struct Case {
+struct RefreshRuleCase {
     std::int32_t interval;
     TimeSpan ago;
     bool due;
 };
 
-class RefreshRuleCases : public ::testing::TestWithParam<Case> {};
+class RefreshRuleCases : public ::testing::TestWithParam<RefreshRuleCase> {};
 
 TEST_P(RefreshRuleCases, Boundaries)
 {
@@ -31,14 +31,20 @@ constexpr TimeSpan kTick(1);
 
 INSTANTIATE_TEST_SUITE_P(
     RefreshRuleTest, RefreshRuleCases,
-    ::testing::Values(
-        Case{0, TimeSpan::FromDays(1), true}, Case{0, TimeSpan::FromDays(1) - kTick, false},
-        Case{1, TimeSpan::FromHours(12), true}, Case{1, TimeSpan::FromHours(12) - kTick, false},
-        Case{2, TimeSpan::FromHours(72), true}, Case{2, TimeSpan::FromHours(72) - kTick, false},
-        Case{3, TimeSpan::FromDays(7), true}, Case{3, TimeSpan::FromDays(7) - kTick, false},
-        Case{4, TimeSpan::FromDays(30), true}, Case{4, TimeSpan::FromDays(30) - kTick, false},
-        Case{0, -TimeSpan::FromHours(1), false}, // last refresh in the future
-        Case{5, TimeSpan::FromDays(365), false}, Case{-1, TimeSpan::FromDays(365), false}));
+    ::testing::Values(RefreshRuleCase{0, TimeSpan::FromDays(1), true},
+                      RefreshRuleCase{0, TimeSpan::FromDays(1) - kTick, false},
+                      RefreshRuleCase{1, TimeSpan::FromHours(12), true},
+                      RefreshRuleCase{1, TimeSpan::FromHours(12) - kTick, false},
+                      RefreshRuleCase{2, TimeSpan::FromHours(72), true},
+                      RefreshRuleCase{2, TimeSpan::FromHours(72) - kTick, false},
+                      RefreshRuleCase{3, TimeSpan::FromDays(7), true},
+                      RefreshRuleCase{3, TimeSpan::FromDays(7) - kTick, false},
+                      RefreshRuleCase{4, TimeSpan::FromDays(30), true},
+                      RefreshRuleCase{4, TimeSpan::FromDays(30) - kTick, false},
+                      RefreshRuleCase{0, -TimeSpan::FromHours(1),
+                                      false}, // last refresh in the future
+                      RefreshRuleCase{5, TimeSpan::FromDays(365), false},
+                      RefreshRuleCase{-1, TimeSpan::FromDays(365), false}));
 
 TEST(RefreshRuleTest, NoLastRefreshIsAlwaysDue)
 {

@@ -16,13 +16,13 @@ std::string Parse(const std::string& text, ParseReport* report = nullptr)
     return test::Describe(SimplePlaylistParser().Parse(stream, report));
 }
 
-struct Case {
+struct SimplePlaylistParserCase {
     const char* name;
     const char* playlist;
     const char* expected;
 };
 
-class SimplePlaylistParserCases : public ::testing::TestWithParam<Case> {};
+class SimplePlaylistParserCases : public ::testing::TestWithParam<SimplePlaylistParserCase> {};
 
 TEST_P(SimplePlaylistParserCases, Parses)
 {
@@ -32,37 +32,44 @@ TEST_P(SimplePlaylistParserCases, Parses)
 INSTANTIATE_TEST_SUITE_P(
     SimplePlaylistParserTest, SimplePlaylistParserCases,
     ::testing::Values(
-        Case{"empty stream gives the default group", "", "[0 Channels]\n"},
-        Case{"entries before the first header join the default group",
-             "#EXTM3U\n#EXTINF:-1,One\nhttp://a/1\n#EXTINF:-1,--- News ---\n#EXTINF:-1,Two\n"
-             "http://a/2\n#EXTINF:-1,Three\nhttp://a/3\n",
-             "[0 Channels]\n  http://a/1|One|One||<none>|0\n[1 News]\n"
-             "  http://a/2|Two|Two||<none>|0\n  http://a/3|Three|Three||<none>|1\n"},
-        Case{"two headers in a row leave an empty group",
-             "#EXTINF:-1,=== A ===\n#EXTINF:-1,*** B ***\n#EXTINF:-1,X\nhttp://x\n",
-             "[0 Channels]\n[1 A]\n[2 B]\n  http://x|X|X||<none>|0\n"},
-        Case{"header without a name gets the formatted default name",
-             "#EXTINF:-1,-----\n#EXTINF:-1,X\nhttp://x\n",
-             "[0 Channels]\n[1 Channels 1]\n  http://x|X|X||<none>|0\n"},
-        Case{"address without an entry, or after an empty title, is dropped",
-             "http://orphan\n#EXTINF:-1,\nhttp://untitled\n#EXTINF:-1,Ok\nhttp://ok\n",
-             "[0 Channels]\n  http://ok|Ok|Ok||<none>|0\n"},
-        Case{"entry line without a comma takes the whole payload as title",
-             "#EXTINF:Whole Payload\nhttp://x\n",
-             "[0 Channels]\n  http://x|Whole Payload|Whole Payload||<none>|0\n"},
-        Case{"commas in a title are kept", "#EXTINF:-1,News, Weather, Sport\nhttp://x\n",
-             "[0 Channels]\n  http://x|News, Weather, Sport|News, Weather, Sport||<none>|0\n"},
-        Case{"second entry line renames the pending entry",
-             "#EXTINF:-1,First\n#EXTINF:-1,Second\nhttp://x\n",
-             "[0 Channels]\n  http://x|Second|Second||<none>|0\n"},
-        Case{"blank and directive lines never become the address",
-             "#EXTINF:-1,A\n\n#EXTVLCOPT:http-referrer=http://r\n#EXTGRP:G\n#KODIPROP:k=v\n"
-             "   \nhttp://a\n",
-             "[0 Channels]\n  http://a|A|A||<none>|0\n"},
-        Case{"header markers anywhere are ignored, spaced ones too",
-             "# EXTM3U\n#EXTINF:-1,A\n#EXTM3U\nhttp://a\n",
-             "[0 Channels]\n  http://a|A|A||<none>|0\n"},
-        Case{"markers are case-sensitive", "#extinf:-1,A\nhttp://a\n", "[0 Channels]\n"}));
+        SimplePlaylistParserCase{"empty stream gives the default group", "", "[0 Channels]\n"},
+        SimplePlaylistParserCase{
+            "entries before the first header join the default group",
+            "#EXTM3U\n#EXTINF:-1,One\nhttp://a/1\n#EXTINF:-1,--- News ---\n#EXTINF:-1,Two\n"
+            "http://a/2\n#EXTINF:-1,Three\nhttp://a/3\n",
+            "[0 Channels]\n  http://a/1|One|One||<none>|0\n[1 News]\n"
+            "  http://a/2|Two|Two||<none>|0\n  http://a/3|Three|Three||<none>|1\n"},
+        SimplePlaylistParserCase{
+            "two headers in a row leave an empty group",
+            "#EXTINF:-1,=== A ===\n#EXTINF:-1,*** B ***\n#EXTINF:-1,X\nhttp://x\n",
+            "[0 Channels]\n[1 A]\n[2 B]\n  http://x|X|X||<none>|0\n"},
+        SimplePlaylistParserCase{"header without a name gets the formatted default name",
+                                 "#EXTINF:-1,-----\n#EXTINF:-1,X\nhttp://x\n",
+                                 "[0 Channels]\n[1 Channels 1]\n  http://x|X|X||<none>|0\n"},
+        SimplePlaylistParserCase{
+            "address without an entry, or after an empty title, is dropped",
+            "http://orphan\n#EXTINF:-1,\nhttp://untitled\n#EXTINF:-1,Ok\nhttp://ok\n",
+            "[0 Channels]\n  http://ok|Ok|Ok||<none>|0\n"},
+        SimplePlaylistParserCase{
+            "entry line without a comma takes the whole payload as title",
+            "#EXTINF:Whole Payload\nhttp://x\n",
+            "[0 Channels]\n  http://x|Whole Payload|Whole Payload||<none>|0\n"},
+        SimplePlaylistParserCase{
+            "commas in a title are kept", "#EXTINF:-1,News, Weather, Sport\nhttp://x\n",
+            "[0 Channels]\n  http://x|News, Weather, Sport|News, Weather, Sport||<none>|0\n"},
+        SimplePlaylistParserCase{"second entry line renames the pending entry",
+                                 "#EXTINF:-1,First\n#EXTINF:-1,Second\nhttp://x\n",
+                                 "[0 Channels]\n  http://x|Second|Second||<none>|0\n"},
+        SimplePlaylistParserCase{
+            "blank and directive lines never become the address",
+            "#EXTINF:-1,A\n\n#EXTVLCOPT:http-referrer=http://r\n#EXTGRP:G\n#KODIPROP:k=v\n"
+            "   \nhttp://a\n",
+            "[0 Channels]\n  http://a|A|A||<none>|0\n"},
+        SimplePlaylistParserCase{"header markers anywhere are ignored, spaced ones too",
+                                 "# EXTM3U\n#EXTINF:-1,A\n#EXTM3U\nhttp://a\n",
+                                 "[0 Channels]\n  http://a|A|A||<none>|0\n"},
+        SimplePlaylistParserCase{"markers are case-sensitive", "#extinf:-1,A\nhttp://a\n",
+                                 "[0 Channels]\n"}));
 
 TEST(SimplePlaylistParserTest, GroupHeaderNames)
 {

@@ -9,21 +9,14 @@
 
 namespace tavlo::viewmodels {
 
-namespace {
-bool IsEmpty(const std::optional<std::string>& text)
-{
-    return !text || text->empty();
-}
-} // namespace
-
 bool AddPlaylistCodeViewModel::Validate(const std::shared_ptr<models::PlaylistRecord>& record)
 {
     const char* failed = nullptr;
     if (!record)
         failed = form_text::kFormRecordMissing;
-    else if (IsEmpty(models::PlaylistName(*record)))
+    else if (IsEmptyField(models::PlaylistName(*record)))
         failed = form_text::kFormNameMissing;
-    else if (IsEmpty(models::UserName(*record)))
+    else if (IsEmptyField(models::UserName(*record)))
         failed = form_text::kFormUserNameMissing;
     else if (!models::Password(*record) ||
              AddressCheck::CharacterCount(*models::Password(*record)) < kMinimumPasswordLength)

@@ -3,6 +3,7 @@
 #include "core/viewmodels/screens/AddressCheck.h"
 #include "core/viewmodels/screens/FormTextKeys.h"
 #include "core/viewmodels/screens/FreePlaylistPickerViewModel.h"
+#include "core/viewmodels/screens/RejectedAddressText.h"
 #include "platform/base/AsciiText.h"
 #include "platform/base/Redaction.h"
 #include "platform/mvvm/Culture.h"
@@ -12,9 +13,7 @@
 
 namespace tavlo::viewmodels {
 
-namespace {
-constexpr const char* kRejectedAddressText = "The playlist address is not valid: ";
-} // namespace
+namespace {} // namespace
 
 AddPlaylistFreeIptvViewModel::AddPlaylistFreeIptvViewModel(
     std::shared_ptr<IPlaylistFormStore> playlistStore,

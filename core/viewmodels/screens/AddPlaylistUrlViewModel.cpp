@@ -2,20 +2,12 @@
 
 #include "core/viewmodels/screens/AddressCheck.h"
 #include "core/viewmodels/screens/FormTextKeys.h"
+#include "core/viewmodels/screens/RejectedAddressText.h"
 #include "platform/base/Redaction.h"
 
 #include <exception>
 
 namespace tavlo::viewmodels {
-
-namespace {
-constexpr const char* kRejectedAddressText = "The playlist address is not valid: ";
-
-bool IsEmpty(const std::optional<std::string>& text)
-{
-    return !text || text->empty();
-}
-} // namespace
 
 AddPlaylistUrlViewModel::AddPlaylistUrlViewModel(
     std::shared_ptr<IPlaylistFormStore> playlistStore,
@@ -66,11 +58,11 @@ bool AddPlaylistUrlViewModel::Validate(const std::shared_ptr<models::PlaylistRec
         AlertCheck(form_text::kFormRecordMissing);
         return false;
     }
-    if (IsEmpty(models::PlaylistName(*record))) {
+    if (IsEmptyField(models::PlaylistName(*record))) {
         AlertCheck(form_text::kFormNameMissing);
         return false;
     }
-    if (IsEmpty(models::PlaylistAddress(*record))) {
+    if (IsEmptyField(models::PlaylistAddress(*record))) {
         AlertCheck(form_text::kFormAddressMissing);
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,11 @@ public:
     // Characters, not bytes, of a UTF-8 text.
     static std::size_t CharacterCount(std::string_view text);
 };
+
+// A form field the user left empty or never touched.
+inline bool IsEmptyField(const std::optional<std::string>& text)
+{
+    return !text || text->empty();
+}
 
 } // namespace tavlo::viewmodels

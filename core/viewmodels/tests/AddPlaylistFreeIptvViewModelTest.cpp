@@ -16,7 +16,7 @@ namespace tavlo::viewmodels {
 namespace {
 
 using namespace testing;
-using Kind = mvvm::RecordingDialogService::Kind;
+using DialogKind = mvvm::RecordingDialogService::Kind;
 using Record = models::ServiceRecordK;
 using Outcome = std::optional<std::optional<Record>>;
 using Entries = std::vector<FreePlaylistEntry>;
@@ -147,7 +147,7 @@ TEST_P(FreeListPreselectTest, PreselectsTheUsersLanguageElseTheFirst)
     EXPECT_EQ(form->SelectedEntry() ? form->SelectedEntry()->Name : std::nullopt, c.selectedName);
     EXPECT_EQ(form->SelectionDisplay().Text1, c.key);
     EXPECT_EQ(form->SelectionDisplay().Text2, c.display);
-    EXPECT_EQ(screen.dialogs->CallsOf(Kind::ShowLoading).size(), 1u);
+    EXPECT_EQ(screen.dialogs->CallsOf(DialogKind::ShowLoading).size(), 1u);
     EXPECT_FALSE(screen.dialogs->IsLoadingShown());
 }
 
@@ -176,7 +176,7 @@ TEST_F(FreeListFormTest, AnOfferThatFailsIsToldAndLeavesTheListEmpty)
 
     auto form = Open();
 
-    const auto alerts = screen.dialogs->CallsOf(Kind::Alert);
+    const auto alerts = screen.dialogs->CallsOf(DialogKind::Alert);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].Message, "not signed in");
     EXPECT_EQ(alerts[0].Title, std::string(keys::kErrorAlertTitle));
@@ -219,11 +219,11 @@ TEST_F(FreeListFormTest, ANameOfSpacesIsRefusedBeforeAnythingIsAsked)
 
     Wait(form->SaveAsync({}));
 
-    const auto alerts = screen.dialogs->CallsOf(Kind::Alert);
+    const auto alerts = screen.dialogs->CallsOf(DialogKind::Alert);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].Message, keys::kFormNameMissing);
-    EXPECT_TRUE(screen.dialogs->CallsOf(Kind::ShowLoading).empty());
-    EXPECT_EQ(screen.dialogs->CallsOf(Kind::HideLoading).size(), 1u);
+    EXPECT_TRUE(screen.dialogs->CallsOf(DialogKind::ShowLoading).empty());
+    EXPECT_EQ(screen.dialogs->CallsOf(DialogKind::HideLoading).size(), 1u);
     EXPECT_TRUE(freeList->Resolved.empty());
 }
 
@@ -236,8 +236,8 @@ TEST_F(FreeListFormTest, AnUnresolvedOrRelativeAddressKeepsTheFormOpenAndIsAsked
     Wait(form->SaveAsync({}));
     ASSERT_EQ(freeList->Resolved.size(), 1u);
     EXPECT_FALSE(freeList->Resolved[0].has_value());
-    ASSERT_EQ(screen.dialogs->CallsOf(Kind::AlertAsync).size(), 1u);
-    EXPECT_EQ(screen.dialogs->CallsOf(Kind::AlertAsync)[0].Message, "no such free playlist");
+    ASSERT_EQ(screen.dialogs->CallsOf(DialogKind::AlertAsync).size(), 1u);
+    EXPECT_EQ(screen.dialogs->CallsOf(DialogKind::AlertAsync)[0].Message, "no such free playlist");
 
     freeList->Addresses["English"] = "lists/en.m3u";
     form->SetSelectedEntry(Entry("en", "English"));
@@ -245,7 +245,7 @@ TEST_F(FreeListFormTest, AnUnresolvedOrRelativeAddressKeepsTheFormOpenAndIsAsked
     Wait(form->SaveAsync({}));
 
     EXPECT_EQ(freeList->Resolved.size(), 3u);
-    EXPECT_EQ(screen.dialogs->CallsOf(Kind::AlertAsync).size(), 3u);
+    EXPECT_EQ(screen.dialogs->CallsOf(DialogKind::AlertAsync).size(), 3u);
     EXPECT_FALSE(screen.dialogs->IsLoadingShown());
     EXPECT_FALSE(outcome->has_value());
     EXPECT_EQ(Count("SELECT COUNT(*) FROM RecordsD"), 0);

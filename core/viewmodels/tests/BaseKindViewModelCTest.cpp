@@ -2,9 +2,9 @@
 #include "ViewModelTestFixture.h"
 
 #include "core/data/LocalStore3.h"
+#include "core/models/ChannelModelFields.h"
 #include "core/viewmodels/items/BaseEntityItemViewModel.h"
 #include "core/viewmodels/lists/BaseKindViewModelC.h"
-#include "core/models/ChannelModelFields.h"
 
 #include <thread>
 
@@ -16,9 +16,9 @@ using testing::PropertyCounter;
 using testing::RunMainUntil;
 
 using ChannelService = data::DataService<data::ChannelEntity, ChannelModel>;
-using Row = BaseEntityItemViewModel;
+using KindRow = BaseEntityItemViewModel;
 
-class FavouritesViewModel : public BaseKindViewModelC<Row> {
+class FavouritesViewModel : public BaseKindViewModelC<KindRow> {
 public:
     using BaseKindViewModelC::BaseKindViewModelC;
     std::shared_ptr<data::LocalStore3> Store;
@@ -34,7 +34,7 @@ protected:
         auto models = co_await store->GetAllAsync();
         std::vector<ItemPtr> items;
         for (auto& model : models) {
-            auto row = std::make_shared<Row>();
+            auto row = std::make_shared<KindRow>();
             row->SetModel(std::make_shared<ChannelModel>(std::move(model)));
             items.push_back(std::move(row));
         }
@@ -115,7 +115,7 @@ TEST_F(BaseKindViewModelCTest, ADeclinedRemovalKeepsEverything)
 TEST_F(BaseKindViewModelCTest, AnItemWithoutKeyIsRemovedByTheEmptyKey)
 {
     auto vm = NewViewModel();
-    auto row = std::make_shared<Row>();
+    auto row = std::make_shared<KindRow>();
     row->SetModel(std::make_shared<ChannelModel>());
     dialogs_->ScriptConfirm(true);
     Wait(vm->RemoveItemCommand()->ExecuteAsync(row));
@@ -140,7 +140,7 @@ TEST_F(BaseKindViewModelCTest, ARefreshMessageFromAnyThreadRunsTheRefreshOnTheMa
 TEST_F(BaseKindViewModelCTest, TheItemActionCommandRunsTheSubclassAction)
 {
     auto vm = NewViewModel();
-    auto row = std::make_shared<Row>();
+    auto row = std::make_shared<KindRow>();
     Wait(vm->ItemActionCommand()->ExecuteAsync(row));
     ASSERT_EQ(vm->Acted.size(), 1u);
     EXPECT_EQ(vm->Acted[0], row);

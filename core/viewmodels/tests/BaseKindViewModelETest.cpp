@@ -13,7 +13,7 @@ using models::DownloadModel;
 using testing::PropertyCounter;
 using testing::RunMainUntil;
 
-struct DownloadRow {
+struct HeldDownloadRow {
     std::optional<DownloadModel> Held;
     const std::optional<DownloadModel>& Item() const { return Held; }
     void SetItem(std::optional<DownloadModel> value) { Held = std::move(value); }
@@ -35,7 +35,7 @@ public:
 };
 
 // Lists every stored download.
-class DownloadsViewModel : public BaseKindViewModelE<DownloadRow> {
+class DownloadsViewModel : public BaseKindViewModelE<HeldDownloadRow> {
 public:
     using BaseKindViewModelE::BaseKindViewModelE;
     std::shared_ptr<data::LocalStore5> Store;
@@ -49,7 +49,7 @@ protected:
         auto downloads = co_await store->GetAllAsync();
         std::vector<ItemPtr> rows;
         for (auto& download : downloads)
-            rows.push_back(std::make_shared<DownloadRow>(DownloadRow{std::move(download)}));
+            rows.push_back(std::make_shared<HeldDownloadRow>(HeldDownloadRow{std::move(download)}));
         Items().ReplaceWith(std::move(rows));
     }
 };
@@ -113,7 +113,7 @@ TEST_F(BaseKindViewModelETest, RemovalFollowsTheDownloadsState)
         }
         if (c.stored)
             download = Wait(service_->SaveAsync(download, {}, true));
-        auto row = std::make_shared<DownloadRow>(DownloadRow{download});
+        auto row = std::make_shared<HeldDownloadRow>(HeldDownloadRow{download});
 
         PropertyCounter hasItems(*vm, "HasItems");
         Wait(vm->RemoveDownloadAsync(row));

@@ -1,9 +1,9 @@
 #include "ListFakes.h"
 #include "ViewModelTestFixture.h"
 
-#include "core/viewmodels/lists/BaseKindViewModelF.h"
-#include "core/viewmodels/items/ContentItemViewModel.h"
 #include "core/models/OwnerRecordFields.h"
+#include "core/viewmodels/items/ContentItemViewModel.h"
+#include "core/viewmodels/lists/BaseKindViewModelF.h"
 
 namespace tavlo::viewmodels {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 using models::ServiceRecordM;
 using testing::PendingAnswer;
 using testing::RunMainUntil;
-using Kind = mvvm::RecordingDialogService::Kind;
+using DialogKind = mvvm::RecordingDialogService::Kind;
 
 class GroupItem {
 public:
@@ -192,7 +192,7 @@ TEST_F(BaseKindViewModelFTest, TheOptionsSheetOffersTheActionThatSuitsTheKey)
         ASSERT_TRUE(RunMainUntil(
             [&] { return actions_->FirstKeys.size() + actions_->SecondKeys.size() == 1; }));
 
-        const auto sheets = dialogs_->CallsOf(Kind::OptionsSheet);
+        const auto sheets = dialogs_->CallsOf(DialogKind::OptionsSheet);
         ASSERT_EQ(sheets.size(), 1u);
         EXPECT_EQ(sheets[0].Texts, (std::vector<std::string>{c.option, "Cancel"}));
         EXPECT_EQ(membership_->Asked.back(), "key-a");
@@ -219,7 +219,7 @@ TEST_F(BaseKindViewModelFTest, GuardedActionsRunOnlyWhenTheGateSaysYes)
     Wait(vm->RunSecondActionAsync("k"));
     EXPECT_TRUE(actions_->FirstKeys.empty());
     EXPECT_TRUE(actions_->SecondKeys.empty());
-    const auto alerts = dialogs_->CallsOf(Kind::Alert);
+    const auto alerts = dialogs_->CallsOf(DialogKind::Alert);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].Message, "Not available now");
 

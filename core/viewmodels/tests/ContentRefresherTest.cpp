@@ -21,7 +21,7 @@
 namespace tavlo::viewmodels {
 namespace {
 
-using Kind = mvvm::RecordingDialogService::Kind;
+using DialogKind = mvvm::RecordingDialogService::Kind;
 using tavlo::testing::PumpMainUntil;
 using testing::RunMainUntilIdle;
 using testing::Wait;
@@ -173,7 +173,7 @@ TEST_F(ContentRefresherTest, ThePlaylistLoadedLastOffersItsNewEntriesOnItsAction
     auto sheetOffersNew = [&](const PlaylistsViewModel::Tile& tile) {
         dialogs->Clear();
         Wait(playlists->ShowPlaylistActionsCommand()->ExecuteAsync(tile));
-        const auto sheets = dialogs->CallsOf(Kind::OptionsSheet);
+        const auto sheets = dialogs->CallsOf(DialogKind::OptionsSheet);
         if (sheets.empty())
             return false;
         const auto& texts = sheets.back().Texts;

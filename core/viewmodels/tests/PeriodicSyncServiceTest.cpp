@@ -21,7 +21,7 @@ namespace tavlo::viewmodels {
 namespace {
 
 using namespace testing;
-using Kind = mvvm::RecordingDialogService::Kind;
+using DialogKind = mvvm::RecordingDialogService::Kind;
 
 std::string KeyOf(std::size_t n)
 {
@@ -233,9 +233,10 @@ TEST_P(PeriodicSyncBatchTest, FetchesInBatchesStoresOnceAndRecordsTheRun)
     Wait(service->RunAsync(std::nullopt, {}));
 
     EXPECT_EQ(entries->BatchSizes, c.batches);
-    EXPECT_EQ(dialogs->CallsOf(Kind::Toast).size(), c.toast ? 1u : 0u);
+    EXPECT_EQ(dialogs->CallsOf(DialogKind::Toast).size(), c.toast ? 1u : 0u);
     if (c.toast) {
-        EXPECT_EQ(dialogs->CallsOf(Kind::Toast)[0].Message, PeriodicSyncService::kLongRunTextKey);
+        EXPECT_EQ(dialogs->CallsOf(DialogKind::Toast)[0].Message,
+                  PeriodicSyncService::kLongRunTextKey);
     }
     EXPECT_EQ(states, c.states);
     EXPECT_EQ(service->State(), SyncRunState::Idle);

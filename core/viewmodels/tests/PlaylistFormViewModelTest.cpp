@@ -18,7 +18,7 @@ namespace tavlo::viewmodels {
 namespace {
 
 using namespace testing;
-using Kind = mvvm::RecordingDialogService::Kind;
+using DialogKind = mvvm::RecordingDialogService::Kind;
 using Record = models::ServiceRecordK;
 using Outcome = std::optional<std::optional<Record>>;
 namespace keys = form_text;
@@ -155,7 +155,7 @@ TEST_P(PlaylistFormCheckTest, AlertsTheFirstFailedCheckOnly)
         if (alert != nullptr)
             expected.push_back(alert);
     std::vector<std::string> shown;
-    for (const auto& call : screen.dialogs->CallsOf(Kind::Alert)) {
+    for (const auto& call : screen.dialogs->CallsOf(DialogKind::Alert)) {
         shown.push_back(call.Message);
         EXPECT_EQ(call.Title, std::string(keys::kFormErrorTitle));
     }
@@ -217,7 +217,7 @@ TEST_F(PlaylistFormTest, ARelativeAddressKeepsTheFormOpenAndStoresNothing)
 
     Wait(form->SaveAsync({}));
 
-    const auto alerts = screen.dialogs->CallsOf(Kind::AlertAsync);
+    const auto alerts = screen.dialogs->CallsOf(DialogKind::AlertAsync);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_NE(alerts[0].Message.find("lists/news.m3u"), std::string::npos);
     EXPECT_EQ(alerts[0].Title, std::string(keys::kErrorAlertTitle));
@@ -226,7 +226,7 @@ TEST_F(PlaylistFormTest, ARelativeAddressKeepsTheFormOpenAndStoresNothing)
 
     // A second save checks again.
     Wait(form->SaveAsync({}));
-    EXPECT_EQ(screen.dialogs->CallsOf(Kind::AlertAsync).size(), 2u);
+    EXPECT_EQ(screen.dialogs->CallsOf(DialogKind::AlertAsync).size(), 2u);
 }
 
 TEST_F(PlaylistFormTest, AFailedStoreIsLoggedAndClosesWithoutResult)
@@ -335,7 +335,7 @@ TEST_F(PlaylistFormTest, AnXtreamFormNeverLogsOrShowsThePassword)
 
     Wait(form->SaveAsync({}));
 
-    EXPECT_EQ(screen.dialogs->CallsOf(Kind::AlertAsync).size(), 1u);
+    EXPECT_EQ(screen.dialogs->CallsOf(DialogKind::AlertAsync).size(), 1u);
     EXPECT_EQ(AlertTexts().find("TopSecret99"), std::string::npos) << AlertTexts();
     EXPECT_TRUE(screen.logs->Contains("tv.example"));
     EXPECT_FALSE(screen.logs->Contains("TopSecret99"));
@@ -350,7 +350,7 @@ TEST_F(PlaylistFormTest, AnXtreamFormNeverFilledStopsAtTheMissingAddress)
     Wait(form->SaveAsync({}));
 
     EXPECT_FALSE(form->Form()->Value->Text3.has_value());
-    const auto alerts = screen.dialogs->CallsOf(Kind::Alert);
+    const auto alerts = screen.dialogs->CallsOf(DialogKind::Alert);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].Message, keys::kFormAddressMissing);
 }
@@ -424,13 +424,13 @@ TEST_F(PlaylistFormTest, TheEditFormChecksItsAddressLikeTheAddForm)
 
     Wait(form->SaveAsync({}));
 
-    EXPECT_EQ(screen.dialogs->CallsOf(Kind::AlertAsync).size(), 1u);
+    EXPECT_EQ(screen.dialogs->CallsOf(DialogKind::AlertAsync).size(), 1u);
     EXPECT_FALSE(outcome->has_value());
 
     form->Form()->SetAddress("");
     Wait(form->SaveAsync({}));
-    ASSERT_EQ(screen.dialogs->CallsOf(Kind::Alert).size(), 1u);
-    EXPECT_EQ(screen.dialogs->CallsOf(Kind::Alert)[0].Message, keys::kFormAddressMissing);
+    ASSERT_EQ(screen.dialogs->CallsOf(DialogKind::Alert).size(), 1u);
+    EXPECT_EQ(screen.dialogs->CallsOf(DialogKind::Alert)[0].Message, keys::kFormAddressMissing);
 }
 
 TEST_F(PlaylistFormTest, TheEditFormReportsAFailedSave)
@@ -440,7 +440,7 @@ TEST_F(PlaylistFormTest, TheEditFormReportsAFailedSave)
 
     Wait(form->SaveAsync({}));
 
-    const auto alerts = screen.dialogs->CallsOf(Kind::AlertAsync);
+    const auto alerts = screen.dialogs->CallsOf(DialogKind::AlertAsync);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].Message, keys::kPlaylistSaveFailed);
     EXPECT_TRUE(screen.logs->Contains("playlist store is offline"));

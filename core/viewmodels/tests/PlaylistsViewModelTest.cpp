@@ -7,7 +7,7 @@
 namespace tavlo::viewmodels {
 namespace {
 
-using Kind = mvvm::RecordingDialogService::Kind;
+using DialogKind = mvvm::RecordingDialogService::Kind;
 
 // Stored playlists in memory, with the marked entries of each and a record of what was asked.
 class FakePlaylists : public IPlaylistTileServices {
@@ -80,7 +80,7 @@ protected:
     }
     std::vector<std::string> SheetTexts() const
     {
-        const auto sheets = dialogs_->CallsOf(Kind::OptionsSheet);
+        const auto sheets = dialogs_->CallsOf(DialogKind::OptionsSheet);
         return sheets.empty() ? std::vector<std::string>{} : sheets.back().Texts;
     }
     std::shared_ptr<FakePlaylists> playlists_ = std::make_shared<FakePlaylists>();
@@ -133,7 +133,8 @@ TEST_F(PlaylistsViewModelTest, TheActionsFollowThePlaylistsState)
 
     dialogs_->Clear();
     Wait(vm->ShowPlaylistActionsCommand()->ExecuteAsync(std::any(tiles[2])));
-    EXPECT_TRUE(dialogs_->CallsOf(Kind::OptionsSheet).empty()) << "the add tile has no actions";
+    EXPECT_TRUE(dialogs_->CallsOf(DialogKind::OptionsSheet).empty())
+        << "the add tile has no actions";
 }
 
 TEST_F(PlaylistsViewModelTest, DeletingRemovesTheEntriesTheStoreNamesForThatPlaylistThenThePlaylist)

@@ -60,11 +60,7 @@ inline std::shared_ptr<mvvm::TextProvider> KeyEchoTexts(std::initializer_list<co
     return texts;
 }
 
-inline void RunMainUntilIdle()
-{
-    while (async::MainThread::Instance().RunPending() > 0) {
-    }
-}
+using tavlo::testing::RunMainUntilIdle;
 
 // Drives the main loop until `done` answers true; false only when the hang guard ran out.
 inline bool PumpUntil(const std::function<bool()>& done)

@@ -13,7 +13,7 @@
 namespace tavlo::viewmodels {
 namespace {
 
-using Kind = mvvm::RecordingDialogService::Kind;
+using DialogKind = mvvm::RecordingDialogService::Kind;
 using testing::Wait;
 
 constexpr const char* kPlaylistAddress = "http://lists.example.test/home.m3u";
@@ -106,7 +106,7 @@ TEST_F(ServicePlaylistCodesTest, OnlyAnIdlePlaylistOffersTheCodePrompt)
         const auto tile = Tile(kPlaylistAddress, c.state);
         app_.screen.dialogs->Clear();
         Wait(playlists_->ShowPlaylistActionsCommand()->ExecuteAsync(std::any(tile)));
-        const auto sheets = app_.screen.dialogs->CallsOf(Kind::OptionsSheet);
+        const auto sheets = app_.screen.dialogs->CallsOf(DialogKind::OptionsSheet);
         ASSERT_EQ(sheets.size(), 1u) << c.name;
         const auto& texts = sheets[0].Texts;
         EXPECT_EQ(std::ranges::count(texts, "SendCodeAction"), c.offered ? 1 : 0) << c.name;
@@ -137,9 +137,9 @@ TEST_F(ServicePlaylistCodesTest, ACodeThatCannotBeSentIsRefusedBeforeAnyRequest)
     for (const auto& c : cases) {
         const auto calls = SendCode(Tile(c.address), c.code);
         ASSERT_EQ(calls.size(), 2u) << c.name << ": the prompt, then one alert";
-        EXPECT_EQ(calls[0].CallKind, Kind::Prompt) << c.name;
+        EXPECT_EQ(calls[0].CallKind, DialogKind::Prompt) << c.name;
         EXPECT_EQ(calls[0].Prompt->Input, mvvm::InputType::Password) << c.name;
-        EXPECT_EQ(calls[1].CallKind, Kind::Alert) << c.name;
+        EXPECT_EQ(calls[1].CallKind, DialogKind::Alert) << c.name;
         EXPECT_EQ(calls[1].Message, c.message) << c.name;
         EXPECT_EQ(calls[1].Title, "SendCodeAlertTitle") << c.name;
     }
@@ -156,21 +156,22 @@ TEST_F(ServicePlaylistCodesTest, TheServicesAnswerIsShownAndTheLoadingHiddenWhat
     struct Case {
         const char* name;
         std::string code;
-        Kind shown;
+        DialogKind shown;
         std::string message;
         const char* title;
     };
     const Case cases[] = {
-        {"Accepted", net::fake::FakeApiServer::kKnownCode, Kind::AlertAsync, "SendCodeAccepted",
-         "SendCodeAcceptedTitle"},
-        {"Refused", "13579", Kind::Alert, "no such code for this playlist", "SendCodeAlertTitle"},
+        {"Accepted", net::fake::FakeApiServer::kKnownCode, DialogKind::AlertAsync,
+         "SendCodeAccepted", "SendCodeAcceptedTitle"},
+        {"Refused", "13579", DialogKind::Alert, "no such code for this playlist",
+         "SendCodeAlertTitle"},
     };
     for (const auto& c : cases) {
         server_.ClearRequests();
         const auto calls = SendCode(Tile(kPlaylistAddress), c.code);
         ASSERT_EQ(calls.size(), 4u) << c.name << ": prompt, loading shown, hidden, answer";
-        EXPECT_EQ(calls[1].CallKind, Kind::ShowLoading) << c.name;
-        EXPECT_EQ(calls[2].CallKind, Kind::HideLoading) << c.name;
+        EXPECT_EQ(calls[1].CallKind, DialogKind::ShowLoading) << c.name;
+        EXPECT_EQ(calls[2].CallKind, DialogKind::HideLoading) << c.name;
         EXPECT_EQ(calls[3].CallKind, c.shown) << c.name;
         EXPECT_EQ(calls[3].Message, c.message) << c.name;
         EXPECT_EQ(calls[3].Title, c.title) << c.name;
@@ -193,8 +194,8 @@ TEST_F(ServicePlaylistCodesTest, AFailureOfTheRequestIsLoggedAndEndsWithTheLoadi
     cancelled.request_stop();
     const auto calls = SendCode(Tile(kPlaylistAddress), "24680", cancelled.get_token());
     ASSERT_EQ(calls.size(), 3u) << "prompt, loading shown and hidden; nothing thrown";
-    EXPECT_EQ(calls[1].CallKind, Kind::ShowLoading);
-    EXPECT_EQ(calls[2].CallKind, Kind::HideLoading);
+    EXPECT_EQ(calls[1].CallKind, DialogKind::ShowLoading);
+    EXPECT_EQ(calls[2].CallKind, DialogKind::HideLoading);
     EXPECT_FALSE(app_.screen.dialogs->IsLoadingShown());
     const auto lines = app_.screen.logs->Lines();
     EXPECT_TRUE(std::ranges::any_of(lines, [](const auto& line) {

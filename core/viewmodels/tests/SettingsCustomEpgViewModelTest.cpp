@@ -14,7 +14,7 @@ namespace tavlo::viewmodels {
 namespace {
 
 using namespace testing;
-using Kind = mvvm::RecordingDialogService::Kind;
+using DialogKind = mvvm::RecordingDialogService::Kind;
 using Interval = ingest::RefreshInterval;
 namespace keys = form_text;
 
@@ -142,12 +142,12 @@ TEST_P(SettingsCustomEpgValidateTest, NamesTheFirstMissingInputAndStaysOpen)
 
     Wait(vm->SaveAsync({}));
 
-    const auto alerts = screen.dialogs->CallsOf(Kind::Alert);
+    const auto alerts = screen.dialogs->CallsOf(DialogKind::Alert);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].Message, c.alert);
     EXPECT_EQ(alerts[0].Title, std::string(keys::kFormErrorTitle));
     EXPECT_TRUE(checker->Calls.empty());
-    EXPECT_TRUE(screen.dialogs->CallsOf(Kind::ShowLoading).empty());
+    EXPECT_TRUE(screen.dialogs->CallsOf(DialogKind::ShowLoading).empty());
     EXPECT_FALSE(screen.WasClosed(vm));
 }
 
@@ -180,7 +180,7 @@ TEST_F(SettingsCustomEpgViewModelTest, AGuideThatLoadsIsStoredUnderANewKeyAndThe
     EXPECT_EQ(
         store->Added[0],
         (std::vector<std::string>{"custom-guide-7", "https://guides.example/epg.xml", "My guide"}));
-    EXPECT_EQ(screen.dialogs->CallsOf(Kind::AlertAsync).size(), 1u);
+    EXPECT_EQ(screen.dialogs->CallsOf(DialogKind::AlertAsync).size(), 1u);
     EXPECT_FALSE(screen.dialogs->IsLoadingShown());
     EXPECT_TRUE(screen.WasClosed(vm));
 }
@@ -208,7 +208,7 @@ TEST_P(SettingsCustomEpgCheckTest, AFailedCheckStoresNothingShowsWhyAndCloses)
     Wait(vm->SaveAsync({}));
 
     EXPECT_TRUE(store->Added.empty());
-    const auto alerts = screen.dialogs->CallsOf(Kind::AlertAsync);
+    const auto alerts = screen.dialogs->CallsOf(DialogKind::AlertAsync);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].Message, c.message);
     EXPECT_EQ(alerts[0].Title, std::string(keys::kErrorAlertTitle));

@@ -7,7 +7,7 @@
 namespace tavlo::viewmodels {
 namespace {
 
-using Kind = mvvm::RecordingDialogService::Kind;
+using DialogKind = mvvm::RecordingDialogService::Kind;
 
 // Answers from a script: an error text, or a failure to reach the desk.
 class ScriptedDesk : public ISupportTicketSender {
@@ -65,7 +65,7 @@ TEST_F(SettingsServiceDeskViewModelTest, AnAcceptedRequestIsToldAndClosesTheForm
     auto vm = Open();
     Wait(vm->SendAsync({}));
     EXPECT_EQ(desk_->Summaries, std::vector<std::string>{"[42] Playback stops"});
-    const auto alerts = dialogs_->CallsOf(Kind::AlertAsync);
+    const auto alerts = dialogs_->CallsOf(DialogKind::AlertAsync);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].Message, "ServiceDeskSentMessage");
     EXPECT_FALSE(dialogs_->IsLoadingShown());
@@ -91,7 +91,7 @@ TEST_F(SettingsServiceDeskViewModelTest, AFailedRequestIsToldAndKeepsTheFormAndI
         desk_->Unreachable = c.unreachable;
         auto vm = Open();
         Wait(vm->SendAsync({}));
-        const auto alerts = dialogs_->CallsOf(Kind::AlertAsync);
+        const auto alerts = dialogs_->CallsOf(DialogKind::AlertAsync);
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0].Message, c.message);
         EXPECT_EQ(alerts[0].Title, "ServiceDeskFailedTitle");
@@ -111,7 +111,7 @@ TEST_F(SettingsServiceDeskViewModelTest, TheFirstMissingFieldIsToldAndNothingIsS
     vm->SetContactAddress("user@example.org");
     vm->SetSubject("   ");
     Wait(vm->SendAsync({}));
-    const auto alerts = dialogs_->CallsOf(Kind::Alert);
+    const auto alerts = dialogs_->CallsOf(DialogKind::Alert);
     ASSERT_EQ(alerts.size(), 2u);
     EXPECT_EQ(alerts[0].Message, "ServiceDeskContactMissing");
     EXPECT_EQ(alerts[1].Message, "ServiceDeskSubjectMissing");
@@ -126,7 +126,7 @@ TEST_F(SettingsServiceDeskViewModelTest, AMessageOverTheLimitIsRefusedWithANotic
     vm->SetMessage(std::string(1001, 'b'));
     vm->SetMessage("");
     EXPECT_EQ(vm->Message(), std::string(1000, 'a'));
-    const auto notices = dialogs_->CallsOf(Kind::Notice);
+    const auto notices = dialogs_->CallsOf(DialogKind::Notice);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].Message, "1001 / 1000");
 }

@@ -16,6 +16,7 @@
 #include "platform/mvvm/ResultCompletionSource.h"
 #include "platform/mvvm/TestPresenter.h"
 #include "platform/mvvm/TextProvider.h"
+#include "testing/Waiting.h"
 
 #include <chrono>
 #include <string>
@@ -23,11 +24,7 @@
 
 namespace tavlo::viewmodels::testing {
 
-inline void RunMainUntilIdle()
-{
-    while (async::MainThread::Instance().RunPending() > 0) {
-    }
-}
+using tavlo::testing::RunMainUntilIdle;
 
 // Drives the main loop until `done` holds; bounded, so a broken test fails instead of hanging.
 template <typename P> bool RunMainUntil(P done)

@@ -5,17 +5,14 @@
 #include "platform/async/RunOn.h"
 #include "platform/async/SyncWait.h"
 #include "platform/base/RecordingLoggerFactory.h"
+#include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
 namespace tavlo::async {
 namespace {
 
-void RunMainUntilIdle()
-{
-    while (MainThread::Instance().RunPending() > 0) {
-    }
-}
+using tavlo::testing::RunMainUntilIdle;
 
 TEST(FireAndForgetTest, FailureIsLoggedAndTheProcessGoesOn)
 {

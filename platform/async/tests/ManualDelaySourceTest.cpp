@@ -3,6 +3,7 @@
 #include "platform/async/FireAndForget.h"
 #include "platform/async/MainThread.h"
 #include "platform/async/SyncWait.h"
+#include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@
 namespace tavlo::async {
 namespace {
 
-void RunMainUntilIdle()
-{
-    while (MainThread::Instance().RunPending() > 0) {
-    }
-}
+using tavlo::testing::RunMainUntilIdle;
 
 class ManualDelaySourceTest : public ::testing::Test {
 protected:

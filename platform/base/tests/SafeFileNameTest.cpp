@@ -43,7 +43,7 @@ TEST(SafeFileNameTest, ReducesToOneSafeComponent)
 
 TEST(SafeFileNameTest, CreateExclusiveNeverReplacesAFile)
 {
-    testing::TempDir folder;
+    tavlo::testing::TempDir folder;
     std::ofstream(folder / "film.mp4") << "kept";
 
     const auto second = SafeFileName::CreateExclusive(folder / "film.mp4");

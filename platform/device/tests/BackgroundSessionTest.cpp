@@ -18,7 +18,7 @@ using testing::MakeBody;
 using testing::TransferTestServer;
 
 // Keeps what the session reported and lets a test wait for it.
-class RecordingDelegate : public BackgroundSessionDelegate {
+class RecordingSessionDelegate : public BackgroundSessionDelegate {
 public:
     void DidWriteData(std::shared_ptr<TransferTask>, std::int64_t, std::int64_t total,
                       std::int64_t expected) override
@@ -92,7 +92,8 @@ private:
 
 class BackgroundSessionTest : public ::testing::Test {
 protected:
-    std::shared_ptr<BackgroundSession> Open(const std::shared_ptr<RecordingDelegate>& delegate)
+    std::shared_ptr<BackgroundSession>
+    Open(const std::shared_ptr<RecordingSessionDelegate>& delegate)
     {
         auto configuration = BackgroundSessionConfiguration::Background("test-session");
         configuration.Folder = folder.Path() / "records";
@@ -115,7 +116,7 @@ protected:
 TEST_F(BackgroundSessionTest, DownloadsIntoATemporaryFileThatIsRemovedAfterwards)
 {
     TransferTestServer server(MakeBody(10'000));
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingSessionDelegate>();
     auto session = Open(delegate);
     auto task = session->CreateDownloadTask(server.Address());
     task->Resume();
@@ -144,7 +145,7 @@ TEST_P(InterruptedDownloadTest, ContinuesOnTheNextStartWithTheRightBytes)
     TransferTestServer server(MakeBody(kSize), GetParam());
     server.HoldAfter(kCut);
     {
-        auto delegate = std::make_shared<RecordingDelegate>();
+        auto delegate = std::make_shared<RecordingSessionDelegate>();
         auto session = Open(delegate);
         session->CreateDownloadTask(server.Address())->Resume();
         ASSERT_TRUE(delegate->WaitUntil([&] { return delegate->written == kCut; }));
@@ -155,7 +156,7 @@ TEST_P(InterruptedDownloadTest, ContinuesOnTheNextStartWithTheRightBytes)
     }
     EXPECT_EQ(RecordFiles(), 1u);
 
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingSessionDelegate>();
     auto session = Open(delegate);
     ASSERT_EQ(session->GetAllTasks().size(), 1u);
     ASSERT_TRUE(delegate->WaitForCompletion());
@@ -180,7 +181,7 @@ TEST_F(BackgroundSessionTest, CancelStopsTheRunningTransferAndForgetsIt)
 {
     TransferTestServer server(MakeBody(64 * 1024));
     server.HoldAfter(4096);
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingSessionDelegate>();
     auto session = Open(delegate);
     auto task = session->CreateDownloadTask(server.Address());
     task->Resume();
@@ -198,7 +199,7 @@ TEST_F(BackgroundSessionTest, CancelStopsTheRunningTransferAndForgetsIt)
 TEST_F(BackgroundSessionTest, AFailureStatusEndsTheTaskWithAnErrorAndNoFile)
 {
     TransferTestServer server("");
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingSessionDelegate>();
     auto session = Open(delegate);
     session->CreateDownloadTask(server.Address("/missing"))->Resume();
 
@@ -211,7 +212,7 @@ TEST_F(BackgroundSessionTest, AFailureStatusEndsTheTaskWithAnErrorAndNoFile)
 TEST_F(BackgroundSessionTest, ADataTaskWaitsForItsBeginDateThenDeliversTheBodyInOrder)
 {
     TransferTestServer server(MakeBody(50'000));
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingSessionDelegate>();
     auto session = Open(delegate);
     auto task = session->CreateDataTask(server.Address());
     task->SetEarliestBeginDate(clock->UtcNow().AddMinutes(5));
@@ -229,7 +230,7 @@ TEST_F(BackgroundSessionTest, ADataTaskWaitsForItsBeginDateThenDeliversTheBodyIn
 TEST_F(BackgroundSessionTest, CancellingAWaitingTaskEndsItWithoutARequest)
 {
     TransferTestServer server("x");
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingSessionDelegate>();
     auto session = Open(delegate);
     auto task = session->CreateDataTask(server.Address());
     task->SetEarliestBeginDate(clock->UtcNow().AddHours(1));
@@ -243,7 +244,7 @@ TEST_F(BackgroundSessionTest, CancellingAWaitingTaskEndsItWithoutARequest)
 
 TEST_F(BackgroundSessionTest, InvalidateCancelsEverythingAndRefusesNewTasks)
 {
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingSessionDelegate>();
     auto session = Open(delegate);
     auto task = session->CreateDataTask("http://127.0.0.1:9/never");
     task->SetEarliestBeginDate(clock->UtcNow().AddHours(1));

@@ -13,8 +13,8 @@ namespace {
 
 using testing::RunMainUntil;
 
-BackgroundTaskRequest Request(std::string identifier,
-                              std::optional<base::DateTime> earliest = std::nullopt)
+BackgroundTaskRequest TaskNamed(std::string identifier,
+                                std::optional<base::DateTime> earliest = std::nullopt)
 {
     BackgroundTaskRequest request;
     request.Identifier = std::move(identifier);
@@ -69,7 +69,7 @@ TEST_F(BackgroundTaskSchedulerTest, RegistrationIsRefusedForDuplicatesEmptyNames
 TEST_F(BackgroundTaskSchedulerTest, SubmittingAnUnregisteredIdentifierThrowsNamingIt)
 {
     try {
-        scheduler.Submit(Request("unknown"));
+        scheduler.Submit(TaskNamed("unknown"));
         FAIL() << "expected a refusal";
     } catch (const BackgroundTaskSchedulerError& error) {
         EXPECT_NE(std::string(error.what()).find("unknown"), std::string::npos);
@@ -80,7 +80,7 @@ TEST_F(BackgroundTaskSchedulerTest, SubmittingAnUnregisteredIdentifierThrowsNami
 TEST_F(BackgroundTaskSchedulerTest, RequestRunsOnceWhenItsEarliestBeginDateHasCome)
 {
     ASSERT_TRUE(scheduler.Register("refresh", recorder.Handler(true)));
-    scheduler.Submit(Request("refresh", clock->UtcNow() + base::TimeSpan::FromHours(1)));
+    scheduler.Submit(TaskNamed("refresh", clock->UtcNow() + base::TimeSpan::FromHours(1)));
     EXPECT_EQ(scheduler.RunDueTasks(), 0u);
     clock->Advance(base::TimeSpan::FromHours(1));
     EXPECT_EQ(scheduler.RunDueTasks(), 1u);
@@ -94,9 +94,9 @@ TEST_F(BackgroundTaskSchedulerTest, SubmittingAgainReplacesAndCancelRemoves)
 {
     ASSERT_TRUE(scheduler.Register("a", recorder.Handler()));
     ASSERT_TRUE(scheduler.Register("b", recorder.Handler()));
-    scheduler.Submit(Request("a", clock->UtcNow() + base::TimeSpan::FromHours(1)));
-    scheduler.Submit(Request("a", clock->UtcNow() + base::TimeSpan::FromHours(2)));
-    scheduler.Submit(Request("b"));
+    scheduler.Submit(TaskNamed("a", clock->UtcNow() + base::TimeSpan::FromHours(1)));
+    scheduler.Submit(TaskNamed("a", clock->UtcNow() + base::TimeSpan::FromHours(2)));
+    scheduler.Submit(TaskNamed("b"));
     ASSERT_EQ(scheduler.PendingTaskRequests().size(), 2u);
     scheduler.Cancel("b");
     ASSERT_EQ(scheduler.PendingTaskRequests().size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(BackgroundTaskSchedulerTest, LaunchThatOutlivesItsTimeLimitExpires)
         });
         recorder.Handler()(task);
     }));
-    scheduler.Submit(Request("slow"));
+    scheduler.Submit(TaskNamed("slow"));
     scheduler.RunDueTasks();
     ASSERT_TRUE(RunMainUntil([&] { return recorder.Count() == 1; }));
     EXPECT_EQ(scheduler.RunningTaskCount(), 1u);
@@ -140,7 +140,7 @@ TEST_F(BackgroundTaskSchedulerTest, CompletedLaunchIsNeverExpired)
         task->SetTaskCompleted(false);
         recorder.Handler()(task);
     }));
-    scheduler.Submit(Request("quick"));
+    scheduler.Submit(TaskNamed("quick"));
     scheduler.RunDueTasks();
     ASSERT_TRUE(RunMainUntil([&] { return recorder.Count() == 1; }));
     scheduler.ExpireAll();
@@ -159,7 +159,7 @@ TEST_F(BackgroundTaskSchedulerTest, FailingLaunchHandlerCompletesTheTaskUnsucces
         }
         throw std::runtime_error("broken job");
     }));
-    scheduler.Submit(Request("broken"));
+    scheduler.Submit(TaskNamed("broken"));
     scheduler.RunDueTasks();
     ASSERT_TRUE(RunMainUntil([&] {
         std::lock_guard lock(mutex);
@@ -176,7 +176,8 @@ TEST(BackgroundTaskSchedulerPollTest, StartedSchedulerLaunchesDueRequestsByItsel
                                       delays);
     LaunchRecorder recorder;
     ASSERT_TRUE(scheduler.Register("poll", recorder.Handler(true)));
-    scheduler.Submit(Request("poll", delays->Clock()->UtcNow() + base::TimeSpan::FromSeconds(45)));
+    scheduler.Submit(
+        TaskNamed("poll", delays->Clock()->UtcNow() + base::TimeSpan::FromSeconds(45)));
     scheduler.Start();
     scheduler.Start(); // a second start changes nothing
 

@@ -26,7 +26,7 @@ protected:
         e.endDate = start + TimeSpan::FromHours(hours);
         return e;
     }
-    testing::TempDir folder{"tavlo-calendar"};
+    tavlo::testing::TempDir folder{"tavlo-calendar"};
     const DateTime noon{2026, 3, 14, 12, 0, 0, DateTimeKind::Utc};
 };
 

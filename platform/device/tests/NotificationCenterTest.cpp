@@ -31,7 +31,7 @@ public:
     std::vector<std::string> shown;
 };
 
-class RecordingDelegate : public INotificationCenterDelegate {
+class RecordingNotificationDelegate : public INotificationCenterDelegate {
 public:
     PresentationOptions WillPresent(const DeliveredNotification& notification) override
     {
@@ -47,7 +47,8 @@ public:
     std::vector<NotificationResponse> responses;
 };
 
-NotificationRequest Request(std::string identifier, double seconds = 1.0, bool repeats = false)
+NotificationRequest NotificationNamed(std::string identifier, double seconds = 1.0,
+                                      bool repeats = false)
 {
     NotificationRequest request;
     request.Identifier = std::move(identifier);
@@ -70,7 +71,7 @@ protected:
 TEST_F(NotificationCenterTest, RequestFiresOnceWhenItsIntervalHasPassed)
 {
     std::optional<std::optional<std::string>> completion;
-    center.AddNotificationRequest(Request("a"), [&](auto error) { completion = error; });
+    center.AddNotificationRequest(NotificationNamed("a"), [&](auto error) { completion = error; });
     ASSERT_TRUE(RunMainUntil([&] { return completion.has_value(); }));
     EXPECT_FALSE(completion->has_value());
     ASSERT_EQ(center.PendingNotificationRequests().size(), 1u);
@@ -97,10 +98,10 @@ TEST_F(NotificationCenterTest, RefusedRequestsReportWhyAndStayOut)
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {&center, Request(""), "identifier"},
-        {&center, Request("zero", 0.0), "positive"},
-        {&center, Request("negative", -1.0), "positive"},
-        {&denied, Request("denied"), "not allowed"},
+        {&center, NotificationNamed(""), "identifier"},
+        {&center, NotificationNamed("zero", 0.0), "positive"},
+        {&center, NotificationNamed("negative", -1.0), "positive"},
+        {&denied, NotificationNamed("denied"), "not allowed"},
     };
     for (const auto& c : cases) {
         std::optional<std::optional<std::string>> completion;
@@ -125,8 +126,8 @@ TEST_F(NotificationCenterTest, PermissionIsGrantedOnADesktopUnlessDenied)
 
 TEST_F(NotificationCenterTest, SameIdentifierReplacesThePendingRequest)
 {
-    center.AddNotificationRequest(Request("a", 1.0));
-    auto second = Request("a", 5.0);
+    center.AddNotificationRequest(NotificationNamed("a", 1.0));
+    auto second = NotificationNamed("a", 5.0);
     second.Content.Title = "second";
     center.AddNotificationRequest(second);
     ASSERT_EQ(center.PendingNotificationRequests().size(), 1u);
@@ -139,7 +140,7 @@ TEST_F(NotificationCenterTest, SameIdentifierReplacesThePendingRequest)
 
 TEST_F(NotificationCenterTest, DelegateDecidesPresentationBadgeAndDesktopNotification)
 {
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingNotificationDelegate>();
     center.SetDelegate(delegate);
     std::vector<std::pair<std::string, PresentationOptions>> presented;
     auto subscription =
@@ -147,7 +148,7 @@ TEST_F(NotificationCenterTest, DelegateDecidesPresentationBadgeAndDesktopNotific
             presented.emplace_back(n.Request.Identifier, o);
         });
 
-    auto quiet = Request("quiet");
+    auto quiet = NotificationNamed("quiet");
     quiet.Content.Badge = 3;
     delegate->options = PresentationOptions::None;
     center.AddNotificationRequest(quiet);
@@ -155,7 +156,7 @@ TEST_F(NotificationCenterTest, DelegateDecidesPresentationBadgeAndDesktopNotific
     center.DeliverDueNotifications();
     EXPECT_EQ(center.ApplicationIconBadgeNumber(), 0);
 
-    auto loud = Request("loud");
+    auto loud = NotificationNamed("loud");
     loud.Content.Badge = 4;
     delegate->options = PresentationOptions::Alert | PresentationOptions::Badge;
     center.AddNotificationRequest(loud);
@@ -172,7 +173,7 @@ TEST_F(NotificationCenterTest, DelegateDecidesPresentationBadgeAndDesktopNotific
 
 TEST_F(NotificationCenterTest, WithoutDelegateEveryNotificationReachesTheDesktop)
 {
-    center.AddNotificationRequest(Request("a"));
+    center.AddNotificationRequest(NotificationNamed("a"));
     clock->Advance(base::TimeSpan::FromSeconds(1));
     center.DeliverDueNotifications();
     ASSERT_TRUE(RunMainUntil([&] { return !notifier->Shown().empty(); }));
@@ -181,9 +182,9 @@ TEST_F(NotificationCenterTest, WithoutDelegateEveryNotificationReachesTheDesktop
 
 TEST_F(NotificationCenterTest, ResponseReachesTheDelegateWithItsAction)
 {
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingNotificationDelegate>();
     center.SetDelegate(delegate);
-    center.AddNotificationRequest(Request("a"));
+    center.AddNotificationRequest(NotificationNamed("a"));
     EXPECT_FALSE(center.Respond("a"));
     clock->Advance(base::TimeSpan::FromSeconds(1));
     center.DeliverDueNotifications();
@@ -197,7 +198,7 @@ TEST_F(NotificationCenterTest, ResponseReachesTheDelegateWithItsAction)
 
 TEST_F(NotificationCenterTest, RepeatingRequestStaysPendingAndFiresEachInterval)
 {
-    center.AddNotificationRequest(Request("tick", 60.0, true));
+    center.AddNotificationRequest(NotificationNamed("tick", 60.0, true));
     for (int i = 0; i < 3; ++i) {
         clock->Advance(base::TimeSpan::FromSeconds(60));
         EXPECT_EQ(center.DeliverDueNotifications(), 1u);
@@ -209,7 +210,7 @@ TEST_F(NotificationCenterTest, RepeatingRequestStaysPendingAndFiresEachInterval)
 TEST_F(NotificationCenterTest, RemovingPendingAndDeliveredNotifications)
 {
     for (auto id : {"a", "b", "c"})
-        center.AddNotificationRequest(Request(id));
+        center.AddNotificationRequest(NotificationNamed(id));
     center.RemovePendingNotificationRequests({"b"});
     EXPECT_EQ(center.PendingNotificationRequests().size(), 2u);
     clock->Advance(base::TimeSpan::FromSeconds(1));
@@ -235,9 +236,9 @@ TEST_F(NotificationCenterTest, BadgeChangesAreAnnounced)
 
 TEST_F(NotificationCenterTest, TimersOnTheMainThreadDeliverWhenTheirTimeHasCome)
 {
-    center.AddNotificationRequest(Request("once", 2.0));
-    center.AddNotificationRequest(Request("tick", 3.0, true));
-    center.AddNotificationRequest(Request("removed", 1.0));
+    center.AddNotificationRequest(NotificationNamed("once", 2.0));
+    center.AddNotificationRequest(NotificationNamed("tick", 3.0, true));
+    center.AddNotificationRequest(NotificationNamed("removed", 1.0));
     center.RemovePendingNotificationRequests({"removed"});
     ASSERT_TRUE(RunMainUntil([&] { return delays->PendingCount() == 2; }));
 

@@ -5,17 +5,14 @@
 #include "platform/async/MainThread.h"
 #include "platform/mvvm/AsyncCommand.h"
 #include "platform/mvvm/NotifyObject.h"
+#include "testing/Waiting.h"
 
 #include <memory>
 #include <string>
 
 namespace tavlo::mvvm::testing {
 
-inline void RunMainUntilIdle()
-{
-    while (async::MainThread::Instance().RunPending() > 0) {
-    }
-}
+using tavlo::testing::RunMainUntilIdle;
 
 class Person : public NotifyObject {
 public:

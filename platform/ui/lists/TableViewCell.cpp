@@ -9,7 +9,7 @@
 namespace tavlo::ui {
 
 namespace {
-constexpr double kMargin = 16;
+constexpr double kCellMargin = 16;
 constexpr double kAccessoryWidth = 34;
 constexpr double kEditingControlWidth = 40;
 constexpr double kVerticalPadding = 11;
@@ -192,7 +192,7 @@ double TableViewCell::leadingControlWidth() const
 double TableViewCell::accessoryWidth() const
 {
     if (accessoryView_)
-        return accessoryView_->sizeThatFits(bounds().size).width + kMargin;
+        return accessoryView_->sizeThatFits(bounds().size).width + kCellMargin;
     return accessory_ == TableViewCellAccessoryType::None ? 0 : kAccessoryWidth;
 }
 
@@ -214,14 +214,14 @@ void TableViewCell::prepareForReuse()
 
 void TableViewCell::layoutBuiltInViews(Rect area)
 {
-    double x = kMargin;
+    double x = kCellMargin;
     if (imageView_ && imageView_->image()) {
         imageView_->setFrame({x, (area.size.height - kImageSide) / 2, kImageSide, kImageSide});
-        x += kImageSide + kMargin;
+        x += kImageSide + kCellMargin;
     } else if (imageView_) {
         imageView_->setFrame({});
     }
-    const double right = area.size.width - (accessoryWidth() > 0 ? 4 : kMargin);
+    const double right = area.size.width - (accessoryWidth() > 0 ? 4 : kCellMargin);
     const double width = std::max(0.0, right - x);
     auto measure = [width](Label& label) { return label.sizeThatFits({width, 1e6}); };
     switch (style_) {
@@ -276,7 +276,7 @@ void TableViewCell::layoutSubviews()
         selectedBackgroundView_->setFrame(b);
     if (accessoryView_) {
         const Size s = accessoryView_->sizeThatFits(b.size);
-        accessoryView_->setFrame({b.size.width - kMargin - s.width + swipeOffset_,
+        accessoryView_->setFrame({b.size.width - kCellMargin - s.width + swipeOffset_,
                                   (b.size.height - s.height) / 2, s.width, s.height});
     }
     layoutBuiltInViews(contentView_->bounds());
@@ -295,9 +295,9 @@ double TableViewCell::heightFittingWidth(double width)
             {area.size.width, 0}, LayoutPriority::Required, LayoutPriority::FittingSizeLevel);
         return std::max(1.0, std::ceil(fitted.height));
     }
-    double textWidth = area.size.width - 2 * kMargin;
+    double textWidth = area.size.width - 2 * kCellMargin;
     if (imageView_ && imageView_->image())
-        textWidth -= kImageSide + kMargin;
+        textWidth -= kImageSide + kCellMargin;
     double height = 0;
     if (textLabel_)
         height += textLabel_->sizeThatFits({textWidth, 1e6}).height;
@@ -339,7 +339,7 @@ void TableViewCell::drawRect(cairo_t* cr, Rect)
         if (insert)
             FillRect(cr, {cx - 1.25, midY - 6, 2.5, 12}, Color::white());
     }
-    const double ax = b.size.width - kMargin + swipeOffset_;
+    const double ax = b.size.width - kCellMargin + swipeOffset_;
     switch (accessory_) {
     case TableViewCellAccessoryType::DisclosureIndicator:
         SetColor(cr, kChevron);

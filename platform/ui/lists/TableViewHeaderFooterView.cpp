@@ -8,7 +8,7 @@
 namespace tavlo::ui {
 
 namespace {
-constexpr double kMargin = 16;
+constexpr double kHeaderMargin = 16;
 }
 
 TableViewHeaderFooterView::TableViewHeaderFooterView()
@@ -41,7 +41,7 @@ void TableViewHeaderFooterView::configure(TableViewStyle style, HeaderFooterKind
 
 double TableViewHeaderFooterView::heightFittingWidth(double width) const
 {
-    const double textWidth = std::max(0.0, width - 2 * (kMargin + inset_));
+    const double textWidth = std::max(0.0, width - 2 * (kHeaderMargin + inset_));
     const double text =
         textLabel_->text().empty() ? 0 : textLabel_->sizeThatFits({textWidth, 1e6}).height;
     if (style_ == TableViewStyle::Plain)
@@ -56,7 +56,7 @@ void TableViewHeaderFooterView::layoutSubviews()
     View::layoutSubviews();
     const Rect b = bounds();
     contentView_->setFrame(b);
-    const double x = kMargin + inset_;
+    const double x = kHeaderMargin + inset_;
     const double width = std::max(0.0, b.size.width - 2 * x);
     const double text = textLabel_->sizeThatFits({width, 1e6}).height;
     double y = (b.size.height - text) / 2;

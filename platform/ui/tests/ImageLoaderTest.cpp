@@ -120,7 +120,7 @@ protected:
             async::MainThread::Instance().RunOneFor(std::chrono::milliseconds(10));
         ASSERT_TRUE(done());
     }
-    testing::TempDir folder{"tavlo-images"};
+    tavlo::testing::TempDir folder{"tavlo-images"};
     std::shared_ptr<base::ManualClock> clock = std::make_shared<base::ManualClock>();
     PictureServer server;
 };

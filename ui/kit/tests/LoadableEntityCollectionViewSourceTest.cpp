@@ -15,7 +15,7 @@ namespace {
 using testing::LoadableRow;
 using testing::RecordingCommand;
 using testing::Row;
-using Source = LoadableEntityCollectionViewSource<Row>;
+using CollectionSource = LoadableEntityCollectionViewSource<Row>;
 
 class LoadableEntityCollectionViewSourceTest : public ui::testing::UiTest {
 protected:
@@ -29,8 +29,8 @@ protected:
         collection->setFrame({0, 0, 320, 480});
         collection->registerCell<ui::CollectionViewCell>("item");
         window->addSubview(collection);
-        source = Source::Attach(*collection,
-                                std::make_shared<Source>(*collection, items, "item", nullptr));
+        source = CollectionSource::Attach(
+            *collection, std::make_shared<CollectionSource>(*collection, items, "item", nullptr));
     }
     std::size_t LongPressRecognizers(const ui::CollectionViewCell& cell) const
     {
@@ -54,7 +54,7 @@ protected:
     mvvm::ObservableCollection<Row> items;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::CollectionView> collection;
-    std::shared_ptr<Source> source;
+    std::shared_ptr<CollectionSource> source;
     std::int64_t touch = 0;
 };
 

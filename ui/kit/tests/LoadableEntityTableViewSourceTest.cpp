@@ -13,7 +13,7 @@ namespace {
 using testing::LoadableRow;
 using testing::RecordingCommand;
 using testing::Row;
-using Source = LoadableEntityTableViewSource<Row>;
+using TableSource = LoadableEntityTableViewSource<Row>;
 
 class LoadableEntityTableViewSourceTest : public ui::testing::UiTest {
 protected:
@@ -26,12 +26,12 @@ protected:
         table->rowHeight = 44;
         table->registerCell<ui::TableViewCell>("row");
         window->addSubview(table);
-        source = Source::Attach(
+        source = TableSource::Attach(
             *table,
-            std::make_shared<Source>(*table, items, "row",
-                                     [](ui::TableViewCell& cell, const Row& row, ui::IndexPath) {
-                                         cell.textLabel().setText(row->title);
-                                     }));
+            std::make_shared<TableSource>(
+                *table, items, "row", [](ui::TableViewCell& cell, const Row& row, ui::IndexPath) {
+                    cell.textLabel().setText(row->title);
+                }));
     }
     // The items that are loading now, by title.
     std::set<std::string> Loading() const
@@ -66,7 +66,7 @@ protected:
     mvvm::ObservableCollection<Row> items;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::TableView> table;
-    std::shared_ptr<Source> source;
+    std::shared_ptr<TableSource> source;
 };
 
 TEST_F(LoadableEntityTableViewSourceTest, ScrollingTenThousandRowsKeepsOnlyTheShownItemsLoading)

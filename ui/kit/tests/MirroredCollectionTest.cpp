@@ -10,7 +10,7 @@
 namespace tavlo::kit {
 namespace {
 
-using Source = mvvm::ObservableCollection<int>;
+using NumberSource = mvvm::ObservableCollection<int>;
 using Mirror = MirroredCollection<int, std::string>;
 
 std::string Mapped(int value)
@@ -18,7 +18,7 @@ std::string Mapped(int value)
     return "item " + std::to_string(value);
 }
 
-std::vector<std::string> Expected(const Source& source)
+std::vector<std::string> Expected(const NumberSource& source)
 {
     std::vector<std::string> expected;
     for (int value : source)
@@ -29,14 +29,14 @@ std::vector<std::string> Expected(const Source& source)
 struct ChangeSequence {
     const char* name;
     std::vector<int> initial;
-    std::function<void(Source&)> changes;
+    std::function<void(NumberSource&)> changes;
 };
 
 class MirroredCollectionTest : public ::testing::TestWithParam<ChangeSequence> {};
 
 TEST_P(MirroredCollectionTest, MirrorsEveryChangeAtTheSameIndices)
 {
-    auto source = std::make_shared<Source>(GetParam().initial);
+    auto source = std::make_shared<NumberSource>(GetParam().initial);
     Mirror mirror(source, Mapped);
     GetParam().changes(*source);
 
@@ -48,30 +48,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChangeSequence{"AddThreeAtTheEnd",
                        {},
-                       [](Source& s) {
+                       [](NumberSource& s) {
                            s.AddRange({1, 2, 3});
                        }},
-        ChangeSequence{"InsertAtTheFront", {1, 2, 3, 4, 5}, [](Source& s) { s.Insert(0, 9); }},
-        ChangeSequence{"InsertInTheMiddle", {1, 2, 3}, [](Source& s) { s.Insert(1, 7); }},
-        ChangeSequence{"RemoveFirst", {1, 2, 3}, [](Source& s) { s.RemoveAt(0); }},
         ChangeSequence{
-            "RemoveRangeInTheMiddle", {1, 2, 3, 4, 5}, [](Source& s) { s.RemoveRange(1, 3); }},
-        ChangeSequence{"ReplaceOne", {1, 2, 3}, [](Source& s) { s.Set(1, 20); }},
+            "InsertAtTheFront", {1, 2, 3, 4, 5}, [](NumberSource& s) { s.Insert(0, 9); }},
+        ChangeSequence{"InsertInTheMiddle", {1, 2, 3}, [](NumberSource& s) { s.Insert(1, 7); }},
+        ChangeSequence{"RemoveFirst", {1, 2, 3}, [](NumberSource& s) { s.RemoveAt(0); }},
+        ChangeSequence{"RemoveRangeInTheMiddle",
+                       {1, 2, 3, 4, 5},
+                       [](NumberSource& s) { s.RemoveRange(1, 3); }},
+        ChangeSequence{"ReplaceOne", {1, 2, 3}, [](NumberSource& s) { s.Set(1, 20); }},
         ChangeSequence{"MoveForwardAndBack",
                        {1, 2, 3, 4},
-                       [](Source& s) {
+                       [](NumberSource& s) {
                            s.Move(0, 3);
                            s.Move(2, 0);
                        }},
         ChangeSequence{"ClearThenRefill",
                        {1, 2},
-                       [](Source& s) {
+                       [](NumberSource& s) {
                            s.Clear();
                            s.AddRange({5, 6});
                        }},
         ChangeSequence{"MixedEdits",
                        {1, 2, 3},
-                       [](Source& s) {
+                       [](NumberSource& s) {
                            s.Insert(0, 0);
                            s.Set(3, 30);
                            s.RemoveAt(1);
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MirroredCollection, ReplacingAnItemKeepsTheOtherTargetItems)
 {
-    auto source = std::make_shared<Source>(std::vector<int>{1, 2, 3});
+    auto source = std::make_shared<NumberSource>(std::vector<int>{1, 2, 3});
     // Target items are objects, so keeping the untouched ones is observable.
     MirroredCollection<int, std::shared_ptr<int>> mirror(
         source, [](int value) { return std::make_shared<int>(value); });
@@ -101,7 +103,7 @@ TEST(MirroredCollection, ReplacingAnItemKeepsTheOtherTargetItems)
 
 TEST(MirroredCollection, AResetRebuildsEveryTargetItem)
 {
-    auto source = std::make_shared<Source>(std::vector<int>{1, 2});
+    auto source = std::make_shared<NumberSource>(std::vector<int>{1, 2});
     MirroredCollection<int, std::shared_ptr<int>> mirror(
         source, [](int value) { return std::make_shared<int>(value); });
     const auto before = mirror[0];
@@ -114,7 +116,7 @@ TEST(MirroredCollection, AResetRebuildsEveryTargetItem)
 
 TEST(MirroredCollection, AfterDisposeTheMirrorKeepsItsItemsAndStopsFollowing)
 {
-    auto source = std::make_shared<Source>(std::vector<int>{1, 2});
+    auto source = std::make_shared<NumberSource>(std::vector<int>{1, 2});
     Mirror mirror(source, Mapped);
 
     mirror.Dispose();
@@ -127,7 +129,7 @@ TEST(MirroredCollection, AfterDisposeTheMirrorKeepsItsItemsAndStopsFollowing)
 
 TEST(MirroredCollection, RangeReadsTheSourceAsItIsNow)
 {
-    auto source = std::make_shared<Source>(std::vector<int>{1, 2, 3});
+    auto source = std::make_shared<NumberSource>(std::vector<int>{1, 2, 3});
     Mirror mirror(source, Mapped);
     source->Set(2, 7);
 
@@ -136,7 +138,7 @@ TEST(MirroredCollection, RangeReadsTheSourceAsItIsNow)
 
 TEST(MirroredCollection, AMirrorThatIsGoneNoLongerHearsTheSource)
 {
-    auto source = std::make_shared<Source>();
+    auto source = std::make_shared<NumberSource>();
     {
         Mirror mirror(source, Mapped);
     }

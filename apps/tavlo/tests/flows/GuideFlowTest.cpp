@@ -14,6 +14,7 @@
 #include "platform/ui/dialogs/AlertController.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/TableView.h"
+#include "testing/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -51,13 +52,7 @@ std::vector<channels::EPGGridViewCell*> CellsStillToCome(const flow::AppDriver& 
     return cells;
 }
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using tavlo::testing::ReadFile;
 
 // On a phone: the large layout of a tablet offers no reminder in the programme's sheet.
 TEST(GuideFlowTest, ScrollTheGuidePickAProgrammeAndFindItsReminderInTheCalendar)

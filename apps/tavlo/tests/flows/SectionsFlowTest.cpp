@@ -33,7 +33,7 @@ using Episodes = channels::TvSerieChannelEpisodesViewController<viewmodels::Epis
 using Player = channels::TavloFullscreenPlayerViewController<player::AppPlayerViewModel>;
 
 // Every label is drawn: its rectangle holds the light pixels of its glyphs.
-void ExpectLabelsDrawn(const flow::AppDriver& app, const flow::ScreenImage& image,
+void ExpectLabelsLight(const flow::AppDriver& app, const flow::ScreenImage& image,
                        const std::vector<ui::Label*>& labels)
 {
     for (auto* label : labels)
@@ -115,7 +115,7 @@ TEST(SectionsFlowTest, AClickOnALiveGroupOpensItsChannels)
     const auto groupLabels = app.LabelsIn(sections->Table());
     // Three groups, each a name over its count.
     EXPECT_EQ(groupLabels.size(), 6u) << ::testing::PrintToString(app.TextsOnScreen());
-    ExpectLabelsDrawn(app, groups, groupLabels);
+    ExpectLabelsLight(app, groups, groupLabels);
 
     ASSERT_TRUE(app.ClickText("News")) << ::testing::PrintToString(app.TextsOnScreen());
     LiveList* list = nullptr;
@@ -135,7 +135,7 @@ TEST(SectionsFlowTest, AClickOnALiveGroupOpensItsChannels)
     const auto channels = app.Screenshot("live-channels");
     const auto rowLabels = app.LabelsIn(list->TableView());
     ASSERT_FALSE(rowLabels.empty());
-    ExpectLabelsDrawn(app, channels, rowLabels);
+    ExpectLabelsLight(app, channels, rowLabels);
     // The group list is gone from the screen; the channel row stands where it was.
     EXPECT_FALSE(app.IsOnScreen(sections->Table()));
 }
@@ -174,7 +174,7 @@ TEST(SectionsFlowTest, ASeriesOpensItsEpisodesAndAClickOnAnEpisodePlaysIt)
     EXPECT_EQ(episodes->title(), "Orbit");
     EXPECT_NE(app.ViewShowing("Season 1"), nullptr);
     const auto list = app.Screenshot("episodes");
-    ExpectLabelsDrawn(app, list, app.LabelsIn(episodes->TableView()));
+    ExpectLabelsLight(app, list, app.LabelsIn(episodes->TableView()));
 
     ASSERT_TRUE(app.ClickText("Orbit S01E02"));
     std::shared_ptr<player::AppPlayerViewModel> player;

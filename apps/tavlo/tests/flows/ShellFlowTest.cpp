@@ -27,8 +27,8 @@ using LiveChannels =
 
 // Every label is drawn so that it can be read: its rectangle holds glyph pixels that stand out
 // from the background behind them.
-void ExpectLabelsDrawn(const flow::AppDriver& app, const flow::ScreenImage& image,
-                       const std::vector<ui::Label*>& labels)
+void ExpectLabelsReadable(const flow::AppDriver& app, const flow::ScreenImage& image,
+                          const std::vector<ui::Label*>& labels)
 {
     for (auto* label : labels)
         EXPECT_GT(image.ContrastingPixelsIn(app.VisibleFrame(*label)), 15u)
@@ -60,7 +60,7 @@ TEST(ShellFlowTest, StartsOnTheLandingScreenThenShowsTheDemoInTheSidebar)
     const auto tiles = app.Screenshot("tiles");
     auto* tileName = dynamic_cast<ui::Label*>(app.ViewShowing("Tavlo Demo"));
     ASSERT_NE(tileName, nullptr);
-    ExpectLabelsDrawn(app, tiles, {tileName});
+    ExpectLabelsReadable(app, tiles, {tileName});
 
     // Its tile opens the playlist's section lists at the live TV tab: the demo's three groups.
     ASSERT_TRUE(app.OpenPlaylist()) << ::testing::PrintToString(app.TextsOnScreen());
@@ -74,7 +74,7 @@ TEST(ShellFlowTest, StartsOnTheLandingScreenThenShowsTheDemoInTheSidebar)
     const auto root = app.Screenshot("sidebar");
     const auto rows = app.LabelsIn(sections->Table());
     EXPECT_GE(rows.size(), 3u);
-    ExpectLabelsDrawn(app, root, rows);
+    ExpectLabelsReadable(app, root, rows);
 }
 
 // A click on a live section opens its list of channels.
@@ -97,7 +97,7 @@ TEST(ShellFlowTest, AClickOnALiveSectionOpensItsChannels)
         if (label->text() == "Tavlo News")
             shown.push_back(label);
     ASSERT_FALSE(shown.empty());
-    ExpectLabelsDrawn(app, image, shown);
+    ExpectLabelsReadable(app, image, shown);
     // The other sections' channels are not in this list.
     EXPECT_EQ(app.ViewShowing("Tavlo Sport"), nullptr);
 }
@@ -127,7 +127,7 @@ TEST(ShellFlowTest, TheMenuButtonOpensTheSideMenuWithItsEntriesDrawn)
     EXPECT_EQ(menu->ViewModel()->EntryList().Count(), 5) << ::testing::PrintToString(titles);
     EXPECT_GE(entries.size(), 5u) << ::testing::PrintToString(titles);
     const auto opened = app.Screenshot("menu-open");
-    ExpectLabelsDrawn(app, opened, entries);
+    ExpectLabelsReadable(app, opened, entries);
     // The menu lies over the content's leading side, the dimmed content beside it.
     const auto menuFrame = app.VisibleFrame(menu->view());
     EXPECT_NEAR(menuFrame.width(), sidebar->MenuWidth(), 1);
@@ -161,7 +161,7 @@ TEST(ShellFlowTest, AFirstStartShowsWhatIsNewWithItsTexts)
     // A title and a message, and the button's title.
     ASSERT_GE(texts.size(), 3u) << ::testing::PrintToString(shown);
     const auto image = app.Screenshot("whats-new");
-    ExpectLabelsDrawn(app, image, texts);
+    ExpectLabelsReadable(app, image, texts);
 
     ASSERT_TRUE(app.ClickText("Continue")) << ::testing::PrintToString(app.TextsOnScreen());
     ASSERT_TRUE(app.WaitUntil([&] {

@@ -124,7 +124,7 @@ TEST(StartupFlowTest, NothingReadsTheStoredPlaylistBeforeTheFirstFrame)
 {
     // Enough entries that reading them stands out from the start-up's own few rows.
     constexpr int kEntries = 4000;
-    testing::TempDir home("tavlo-flow-large");
+    tavlo::testing::TempDir home("tavlo-flow-large");
     {
         // A first run stores the playlist beside nothing else.
         flow::AppDriverOptions options;
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, OpenedAddressFlowTest,
 
 TEST(StartupFlowTest, TheWindowOpensWithTheSizeAndPlaceItWasLeftAt)
 {
-    testing::TempDir home("tavlo-flow-placement");
+    tavlo::testing::TempDir home("tavlo-flow-placement");
     flow::AppDriverOptions options;
     options.home = home.Path();
     {
@@ -248,7 +248,7 @@ TEST(StartupFlowTest, TheWindowOpensWithTheSizeAndPlaceItWasLeftAt)
 // the database); it must not reach the next run's window, which the flows' one process opens.
 TEST(StartupFlowTest, AStartUpCutShortDoesNotRunOnIntoTheNextRun)
 {
-    testing::TempDir home("tavlo-flow-cut-short");
+    tavlo::testing::TempDir home("tavlo-flow-cut-short");
     flow::AppDriverOptions options;
     options.home = home.Path();
     {
