@@ -34,6 +34,7 @@ inline constexpr std::string_view kPlaylistNotificationFormat = "playlist-{0}";
 // Text keys of the localized text table that the coordinator shows.
 inline constexpr const char* kErrorTitleKey = "ErrorTitle";
 inline constexpr const char* kFormatNotRecognisedKey = "PlaylistFormatNotRecognised";
+inline constexpr const char* kNoEntriesKey = "PlaylistHoldsNoEntries";
 inline constexpr const char* kReloadBlockedKey = "PlaylistReloadBlocked";
 inline constexpr const char* kImportLockBusyKey = "PlaylistImportBusy";
 // Text keys of the notifications of the playlist work ({0} the playlist's name; {0} groups and

@@ -20,6 +20,9 @@ std::string PlaylistFeedback::FailureText(const PlaylistOutcome& outcome) const
     switch (outcome.Failure) {
     case PlaylistFailure::NotAPlaylist:
         return texts_->GetText(std::nullopt, std::nullopt, kFormatNotRecognisedKey);
+    case PlaylistFailure::NoEntries:
+        // The reader's own reason (lines skipped and why) is for the log, not the user.
+        return texts_->GetText(std::nullopt, std::nullopt, kNoEntriesKey);
     case PlaylistFailure::NotReloadable:
         return texts_->GetText(std::nullopt, std::nullopt, kReloadBlockedKey);
     case PlaylistFailure::Busy:

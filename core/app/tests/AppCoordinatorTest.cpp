@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{
             "ServerError", 500, "", {5, 1}, "The playlist server answered with status 500."},
-        FailureCase{"NotAPlaylist", 200, "\n\n", {5, 2, 1}, "Not a playlist"}),
+        FailureCase{"NotAPlaylist", 200, "\n\n", {5, 2, 1}, "Not a playlist"},
+        // The reader's reason (lines skipped and why) stays in the log.
+        FailureCase{"NoEntries", 200, "Shopping: bread, milk.\n", {5, 2, 1}, "No entries"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(CoordinatorTest, AnUnreachableServerEndsFailed)

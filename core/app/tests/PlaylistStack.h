@@ -66,6 +66,7 @@ struct PlaylistStack {
         auto resources = std::make_shared<mvvm::ResourceManager>();
         resources->Add("", kErrorTitleKey, "Error");
         resources->Add("", kFormatNotRecognisedKey, "Not a playlist");
+        resources->Add("", kNoEntriesKey, "No entries");
         resources->Add("", kReloadBlockedKey, "Cannot reload");
         resources->Add("", kImportLockBusyKey, "Another playlist is being imported.");
         resources->Add("", kPlaylistReadyTitleKey, "Playlist ready");

@@ -156,6 +156,9 @@ async::Task<void> AddPlaylistFreeIptvViewModel::SaveAsync(async::CancellationTok
                 }
             }
         }
+    } catch (const PlaylistNotLoadedError& error) {
+        // The alert says why; the form stays, to pick another list.
+        Logger()->Info("the free playlist was not added: {}", base::RedactText(error.what()));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -95,6 +95,9 @@ async::Task<void> AddPlaylistUrlViewModel::SaveAsync(async::CancellationToken to
         auto stored = co_await store->SavePlaylistAsync(*record, token, true);
         form_->Value = std::make_shared<models::PlaylistRecord>(std::move(stored));
         co_await CloseWithResultAsync(*form_->Value, token);
+    } catch (const PlaylistNotLoadedError& error) {
+        // The alert says why; the form stays with what was typed, to be corrected.
+        Logger()->Info("the playlist was not added: {}", base::RedactText(error.what()));
     } catch (...) {
         failure = std::current_exception();
     }

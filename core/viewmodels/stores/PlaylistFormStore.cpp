@@ -19,7 +19,8 @@ bool PlaylistFormStore::IsCodePlaylist(const models::PlaylistRecord& playlist)
 {
     if (!models::PlaylistAddress(playlist))
         return false;
-    return base::StartsWithIgnoringAsciiCase(*models::PlaylistAddress(playlist), app::kCodePlaylistPrefix);
+    return base::StartsWithIgnoringAsciiCase(*models::PlaylistAddress(playlist),
+                                             app::kCodePlaylistPrefix);
 }
 
 async::Task<models::PlaylistRecord>
@@ -36,6 +37,8 @@ PlaylistFormStore::SavePlaylistAsync(models::PlaylistRecord playlist,
     auto outcome =
         co_await feedback->RunAsync(coordinator->AddOrReloadAsync(std::move(playlist), token),
                                     app::PlaylistFeedback::Loading::Shown);
+    if (!outcome.Loaded())
+        throw PlaylistNotLoadedError(outcome.Reason);
     co_return outcome.Playlist;
 }
 

@@ -430,5 +430,53 @@ TEST_F(CatalogueFlowTest, ATicketTheDeskRefusesKeepsTheFormAndItsText)
         ExpectDrawn(kept, text);
 }
 
+TEST_F(CatalogueFlowTest, AnAddThatFailsSaysWhyAndKeepsTheForm)
+{
+    ASSERT_TRUE(WaitForTile("Tavlo Demo", "8 channels")) << ::testing::PrintToString(TileNames());
+    servers_.media.ServeText("/notes.txt", "Shopping: bread, milk.\n", "text/plain");
+    struct FailedAdd {
+        const char* name;
+        std::string address;
+        const char* why;
+    };
+    for (const auto& add : {FailedAdd{"Loop Unreachable", "http://127.0.0.1:1/x.m3u",
+                                      "The playlist server could not be reached."},
+                            FailedAdd{"Loop Missing", servers_.media.Address("/missing.m3u"),
+                                      "The playlist server answered with status 404."},
+                            FailedAdd{"Loop Notes", servers_.media.Address("/notes.txt"),
+                                      "No channel, film or series was found at this address."}}) {
+        SCOPED_TRACE(add.name);
+        ASSERT_NO_FATAL_FAILURE(ChooseAddOption("Enter an Address"));
+        auto* form = WaitForScreen<catalogue::AddPlaylistUrlViewController>();
+        ASSERT_NE(form, nullptr) << app_.DescribeTree();
+        app_.TypeText(add.name);
+        TypeInto(form->AddressField(), add.address);
+        ASSERT_TRUE(Tap("Done"));
+        // An alert says why, over the form.
+        ASSERT_TRUE(app_.WaitUntil([&] { return app_.ViewShowing("OK") != nullptr; }))
+            << ::testing::PrintToString(app_.TextsOnScreen());
+        app_.Advance(0.5);
+        const auto alert = app_.Screenshot(std::string("failed-") + add.name);
+        ExpectDrawn(alert, "OK");
+        ExpectDrawn(alert, add.why);
+        ASSERT_TRUE(Tap("OK"));
+        ASSERT_TRUE(app_.WaitUntil([&] { return app_.ViewShowing("OK") == nullptr; }));
+        app_.Advance(0.5);
+        // Dismissed, the form is still there with what was typed, to be corrected.
+        form = app_.Controller<catalogue::AddPlaylistUrlViewController>();
+        ASSERT_NE(form, nullptr) << ::testing::PrintToString(app_.TextsOnScreen());
+        EXPECT_EQ(form->NameField().text(), add.name);
+        EXPECT_EQ(form->AddressField().text(), add.address);
+        // Closed with its close button (a cross), no tile was added.
+        ASSERT_TRUE(Tap("\xE2\x9C\x95"));
+        ASSERT_TRUE(app_.WaitUntil([&] {
+            return app_.Controller<catalogue::AddPlaylistUrlViewController>() == nullptr;
+        })) << app_.Screenshot("not-closed").Path()
+            << " " << ::testing::PrintToString(app_.TextsOnScreen());
+        app_.Advance(0.5);
+        EXPECT_EQ(Tile(add.name), nullptr) << ::testing::PrintToString(TileNames());
+    }
+}
+
 } // namespace
 } // namespace tavlo
