@@ -13,6 +13,7 @@
 #include "core/viewmodels/screens/EPGGridViewModel.h"
 #include "core/viewmodels/stores/ILinkedRecordSource.h"
 #include "platform/async/SyncWait.h"
+#include "platform/base/LocalDay.h"
 #include "platform/di/ServiceCollection.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/RunLoop.h"
@@ -127,7 +128,7 @@ std::shared_ptr<viewmodels::EPGGridViewModel> GuideViewModel(di::ServiceProvider
     auto vm = std::make_shared<viewmodels::EPGGridViewModel>(
         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, services, clock);
-    const auto midnight = clock->UtcNow().LocalMidnightUtc();
+    const auto today = base::LocalDay::Containing(clock->UtcNow());
     std::vector<std::shared_ptr<viewmodels::ChannelItemViewModel>> channels;
     std::vector<std::shared_ptr<viewmodels::ProgrammeRowViewModel>> rows;
     auto data = std::make_shared<NoChannelData>();
@@ -136,8 +137,8 @@ std::shared_ptr<viewmodels::EPGGridViewModel> GuideViewModel(di::ServiceProvider
         auto model = std::make_shared<models::ChannelModel>();
         models::Name(*model) = schedule.channel;
         viewmodels::ProgrammeRowViewModel::ItemList items;
-        auto start = midnight;
-        for (std::size_t i = 0; start < midnight.AddDays(1); ++i) {
+        auto start = today.StartUtc;
+        for (std::size_t i = 0; start < today.EndUtc; ++i) {
             const auto& [title, minutes] = schedule.shows[i % schedule.shows.size()];
             auto programme = std::make_shared<models::ProgrammeModel>();
             programme->Id = base::Guid::Parse(fmt::format("0190a000-0000-7000-8000-{:012}", key++));

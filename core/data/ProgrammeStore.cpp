@@ -1,6 +1,7 @@
 #include "core/data/ProgrammeStore.h"
 
 #include "core/data/SqlText.h"
+#include "platform/base/LocalDay.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -89,8 +90,9 @@ ProgrammeStore::GetFromNowAsync(std::optional<std::string> channel)
 async::Task<std::vector<ProgrammeStore::Model>>
 ProgrammeStore::GetForTodayAsync(std::optional<std::string> channel)
 {
-    const auto today = DateBound(clock_->UtcNow().LocalMidnightUtc());
-    const auto tomorrow = DateBound(clock_->UtcNow().AddDays(1.0).LocalMidnightUtc());
+    const auto day = base::LocalDay::Containing(clock_->UtcNow());
+    const auto today = DateBound(day.StartUtc);
+    const auto tomorrow = DateBound(day.EndUtc);
     auto mapper = mapper_;
     const std::string sql = std::string(kL1) + kL6 + kL7 + kL5;
     SqlArgs args{ToSqlValue(channel), today, tomorrow};
@@ -101,8 +103,9 @@ ProgrammeStore::GetForTodayAsync(std::optional<std::string> channel)
 async::Task<std::vector<std::vector<ProgrammeStore::Model>>>
 ProgrammeStore::GetForTodayAsync(std::vector<std::optional<std::string>> channels)
 {
-    const auto today = DateBound(clock_->UtcNow().LocalMidnightUtc());
-    const auto tomorrow = DateBound(clock_->UtcNow().AddDays(1.0).LocalMidnightUtc());
+    const auto day = base::LocalDay::Containing(clock_->UtcNow());
+    const auto today = DateBound(day.StartUtc);
+    const auto tomorrow = DateBound(day.EndUtc);
     // Where each reference's entries go; a reference asked for twice gets them twice.
     std::unordered_map<std::string, std::vector<std::size_t>> slots;
     std::vector<std::string> references;
@@ -144,8 +147,9 @@ ProgrammeStore::GetForTodayAsync(std::vector<std::optional<std::string>> channel
 
 async::Task<std::int64_t> ProgrammeStore::CountForTodayAsync(std::optional<std::string> channel)
 {
-    const auto today = DateBound(clock_->UtcNow().LocalMidnightUtc());
-    const auto tomorrow = DateBound(clock_->UtcNow().AddDays(1.0).LocalMidnightUtc());
+    const auto day = base::LocalDay::Containing(clock_->UtcNow());
+    const auto today = DateBound(day.StartUtc);
+    const auto tomorrow = DateBound(day.EndUtc);
     const std::string sql = std::string(kL8) + kL4 + kL7;
     SqlArgs args{ToSqlValue(channel), today, tomorrow};
     auto query = [sql, args](Connection& connection) { return connection.Scalar(sql, args); };

@@ -6,12 +6,15 @@
 #include "core/viewmodels/screens/RecordingServices.h"
 #include "core/viewmodels/screens/ScreenParameter.h"
 #include "core/viewmodels/stores/RecordService.h"
+#include "platform/base/Redaction.h"
 #include "platform/mvvm/ViewModel.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <utility>
 
 namespace tavlo::viewmodels {
@@ -93,8 +96,10 @@ public:
 
     // Cancels a transfer that is still under way (through the scheduler for a recording), then
     // deletes the download's file, then removes the record of a download that has ended. The
-    // transfer goes first so it cannot write the file again after it was deleted. The list
-    // follows through the store's change event.
+    // transfer goes first so it cannot write the file again after it was deleted. A file that
+    // cannot be deleted is logged and the record still goes: the user asked for the entry to go,
+    // and keeping it would only fail the same way on every later try. The list follows through
+    // the store's change event.
     async::Task<void> RemoveDownloadAsync(ItemPtr item)
     {
         const models::DownloadModel* held = detail::DownloadOf(*item);
@@ -113,8 +118,8 @@ public:
         }
 
         const auto& path = FilePath(download);
-        if (path && !path->empty() && std::filesystem::exists(std::filesystem::path(*path)))
-            std::filesystem::remove(std::filesystem::path(*path));
+        if (path && !path->empty())
+            DeleteDownloadFile(*path);
 
         if (state > 2 && state <= 5 && download.Id) {
             auto store = downloadStore_;
@@ -149,6 +154,16 @@ protected:
 
 private:
     using List = ListEngine<ItemPtr>;
+
+    // A missing file is no failure: the download may never have written one.
+    void DeleteDownloadFile(const std::string& path)
+    {
+        std::error_code error;
+        std::filesystem::remove(std::filesystem::path(path), error);
+        if (error)
+            this->Logger()->Warning("Could not delete the download's file {}: {}",
+                                    base::RedactText(path), error.message());
+    }
 
     std::shared_ptr<IRecordService> downloadStore_;
     std::shared_ptr<ITransferManager> transferManager_;

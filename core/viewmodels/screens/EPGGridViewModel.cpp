@@ -4,6 +4,7 @@
 #include "core/models/StatusRecordFields.h"
 #include "core/viewmodels/lists/KeepAlive.h"
 #include "platform/async/FireAndForget.h"
+#include "platform/base/LocalDay.h"
 #include "platform/base/Redaction.h"
 
 #include <exception>
@@ -199,13 +200,13 @@ async::Task<void> EPGGridViewModel::UpdateGuideAsync(async::CancellationToken to
         auto running = co_await writer->SaveAsync(record, token, true);
         record = std::move(running);
         std::vector<models::ProgrammeModel> programmes;
-        const auto from = clock_->UtcNow().LocalMidnightUtc();
-        const auto to = clock_->UtcNow().AddDays(1.0).LocalMidnightUtc();
+        const auto today = base::LocalDay::Containing(clock_->UtcNow());
         for (std::size_t start = 0; start < keys.size(); start += kGuideBatchSize) {
             const auto end = std::min(keys.size(), start + kGuideBatchSize);
             std::vector<std::string> batch(keys.begin() + static_cast<std::ptrdiff_t>(start),
                                            keys.begin() + static_cast<std::ptrdiff_t>(end));
-            auto response = co_await fetcher->FetchGuideAsync(std::move(batch), from, to, token);
+            auto response = co_await fetcher->FetchGuideAsync(std::move(batch), today.StartUtc,
+                                                              today.EndUtc, token);
             if (!response || !response->Programmes) {
                 guideUpdateStarted_ = false;
                 continue;

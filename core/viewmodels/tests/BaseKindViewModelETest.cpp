@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include <unistd.h>
+
 namespace tavlo::viewmodels {
 namespace {
 
@@ -63,10 +65,38 @@ protected:
         vm->Store = store_;
         return vm;
     }
+    ~BaseKindViewModelETest() override
+    {
+        // The temporary folder can only be cleared once its folders are writable again.
+        std::error_code ignored;
+        for (const auto& folder : lockedFolders_)
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace, ignored);
+    }
     std::string MakeFile(const std::string& name)
     {
         const auto path = (dir_ / name).string();
         std::ofstream(path) << "data";
+        return path;
+    }
+    // A download's file that cannot be deleted: for an ordinary user it sits in a read-only
+    // folder; root deletes from such a folder anyway, so there a folder with something in it
+    // takes the file's place.
+    std::filesystem::path UndeletableFile(const std::string& name)
+    {
+        const auto folder = dir_ / name;
+        std::filesystem::create_directory(folder);
+        const auto path = folder / "download.ts";
+        if (::geteuid() == 0) {
+            std::filesystem::create_directory(path);
+            std::ofstream(path / "part") << "data";
+            return path;
+        }
+        std::ofstream(path) << "data";
+        std::filesystem::permissions(
+            folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+            std::filesystem::perm_options::replace);
+        lockedFolders_.push_back(folder);
         return path;
     }
 
@@ -76,6 +106,7 @@ protected:
         std::make_shared<DataRecordService<data::DownloadDataService>>(service_);
     std::shared_ptr<CancelRecorder> transfers_ = std::make_shared<CancelRecorder>();
     std::shared_ptr<CancelRecorder> scheduler_ = std::make_shared<CancelRecorder>();
+    std::vector<std::filesystem::path> lockedFolders_;
 };
 
 TEST_F(BaseKindViewModelETest, RemovalFollowsTheDownloadsState)
@@ -128,6 +159,42 @@ TEST_F(BaseKindViewModelETest, RemovalFollowsTheDownloadsState)
             const auto back = Wait(store_->GetAsync(*download.Id));
             EXPECT_EQ(back.has_value(), c.recordRemains);
         }
+    }
+}
+
+TEST_F(BaseKindViewModelETest, AFileThatCannotBeDeletedIsLoggedAndTheRemovalGoesOn)
+{
+    struct Case {
+        const char* name;
+        std::int32_t state;
+        std::size_t transferCancels;
+        bool recordRemains;
+    };
+    const Case cases[] = {
+        {"finished", 3, 0, false},
+        {"running download", 1, 1, true},
+    };
+    auto vm = NewViewModel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        transfers_->Cancelled.clear();
+        loggers_->Clear();
+        DownloadModel download = Download(c.name);
+        download.State = c.state;
+        SourceAddress(download) = "http://127.0.0.1/stream";
+        const auto file = UndeletableFile(c.name);
+        FilePath(download) = file.string();
+        download = Wait(service_->SaveAsync(download, {}, true));
+        auto row = std::make_shared<HeldDownloadRow>(HeldDownloadRow{download});
+
+        PropertyCounter hasItems(*vm, "HasItems");
+        Wait(vm->RemoveDownloadAsync(row));
+
+        EXPECT_TRUE(std::filesystem::exists(file));
+        EXPECT_TRUE(loggers_->Contains("Could not delete the download's file"));
+        EXPECT_EQ(transfers_->Cancelled.size(), c.transferCancels);
+        EXPECT_EQ(Wait(store_->GetAsync(*download.Id)).has_value(), c.recordRemains);
+        EXPECT_EQ(hasItems.Count(), 1);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "GuideTestFixture.h"
 
 #include "core/viewmodels/screens/EPGGridViewModel.h"
+#include "platform/base/LocalDay.h"
 
 namespace tavlo::viewmodels {
 namespace {
@@ -164,8 +165,9 @@ TEST_F(EPGGridViewModelTest, UpdatesTheGuideOnceADayInBatches)
     EXPECT_EQ(fetcher_->Requests[1].Keys.size(), 50u);
     EXPECT_EQ(fetcher_->Requests[0].Keys.front(), GuideKeyOf(0));
     EXPECT_EQ(fetcher_->Requests[1].Keys.back(), GuideKeyOf(299));
-    EXPECT_EQ(fetcher_->Requests[0].From, clock_->UtcNow().LocalMidnightUtc());
-    EXPECT_EQ(fetcher_->Requests[0].To, clock_->UtcNow().AddDays(1.0).LocalMidnightUtc());
+    const auto today = base::LocalDay::Containing(clock_->UtcNow());
+    EXPECT_EQ(fetcher_->Requests[0].From, today.StartUtc);
+    EXPECT_EQ(fetcher_->Requests[0].To, today.EndUtc);
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(vm->GuideUpdateStarted());
     EXPECT_EQ(dialogs_->CallsOf(mvvm::RecordingDialogService::Kind::ShowLoading).size(), 1u);

@@ -19,6 +19,7 @@
 #include "core/viewmodels/screens/SyncServices.h"
 #include "net/HttpClient.h"
 #include "platform/async/WaitOnThisThread.h"
+#include "platform/base/LocalDay.h"
 #include "platform/base/Logger.h"
 #include "platform/base/Preferences.h"
 #include "testing/GzipText.h"
@@ -433,9 +434,9 @@ TEST_F(LocalGuideFetcherTest, ThePeriodicSynchronisationReadsTheUsersGuides)
                   .size(),
               0u);
 
-    const auto midnight = clock_->UtcNow().LocalMidnightUtc();
-    auto fetched = testing::Wait(
-        entries->FetchEntriesAsync(items, midnight, midnight + base::TimeSpan::FromDays(1), {}));
+    const auto today = base::LocalDay::Containing(clock_->UtcNow());
+    auto fetched =
+        testing::Wait(entries->FetchEntriesAsync(items, today.StartUtc, today.EndUtc, {}));
     ASSERT_TRUE(fetched && fetched->Data);
     ASSERT_EQ(fetched->Data->size(), 2u);
     for (std::size_t i = 0; i < items.size(); ++i) {
