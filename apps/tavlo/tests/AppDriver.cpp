@@ -196,6 +196,8 @@ AppDriver::AppDriver(AppDriverOptions options)
     // The real X window under xvfb-run; SDL's off-screen driver without a display.
     if (!HasDisplay())
         variables["SDL_VIDEODRIVER"] = "offscreen";
+    if (options_.sessionBus)
+        variables["DBUS_SESSION_BUS_ADDRESS"] = *options_.sessionBus;
     for (const auto& [variable, value] : variables) {
         savedEnvironment_[variable] = Environment(variable.c_str());
         ::setenv(variable.c_str(), value.c_str(), 1);

@@ -120,6 +120,10 @@ struct AppDriverOptions {
     std::optional<std::filesystem::path> home;
     // Starts with the second screen's window open (the command line's --second-screen).
     bool secondScreen = false;
+    // The session bus the application finds (DBUS_SESSION_BUS_ADDRESS) while the driver runs;
+    // the environment's by default. A flow that talks to the application over the bus starts a
+    // testing::PrivateSessionBus and gives its address here.
+    std::optional<std::string> sessionBus;
     // How many steps WaitUntil takes at most before it gives up.
     std::size_t stepLimit = 4000;
     // How long one step waits (real time) for input or posted work when nothing is due. It only

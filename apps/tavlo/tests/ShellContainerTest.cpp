@@ -8,6 +8,7 @@
 #include "app/channels/ChannelScreenServices.h"
 #include "app/channels/guide/GuideScreens.h"
 #include "app/channels/player/StoredZappingChannels.h"
+#include "app/channels/player/ZappingNeighbours.h"
 #include "app/channels/programmes/ProgrammeActionsService.h"
 #include "app/shell/notifications/INotificationActionService.h"
 #include "app/shell/player/AppPlaybackService.h"
@@ -135,6 +136,7 @@ std::map<std::string, Check> RealServices()
         {"EventStore", Resolves<device::EventStore>()},
         {"FilmSearchViewModel", Resolves<FilmSearchViewModel>()},
         {"GuideImporter", Resolves<app::GuideImporter>()},
+        {"IAdjacentPlayback", Is<player::IAdjacentPlayback, channels::ZappingNeighbours>()},
         {"IBackgroundDownloadManager",
          Is<net::IBackgroundDownloadManager, net::BackgroundDownloadManager>()},
         {"IBackgroundJobSource", Is<models::IBackgroundJobSource, app::BackgroundJobRegistry>()},
