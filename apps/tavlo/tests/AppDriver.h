@@ -5,9 +5,9 @@
 // AppDriver starts the application exactly as the executable does (shell::ShellApplication with
 // the application's screen modules, on the bundled demo) with its own temporary XDG folders, the
 // real SDL window (X11 under xvfb-run, SDL's off-screen driver without a display) and a manual
-// clock, for the user interface and as the application's "now", that starts at today's noon and
-// moves only when the test steps: animations, timers and what the guide calls "now" do not
-// depend on when the test runs. A flow
+// clock, for the user interface, as the application's "now" and for the application's own
+// timers, that starts at today's noon and moves only when the test steps: animations, timers
+// and what the guide calls "now" do not depend on when the test runs. A flow
 // then talks to the window as a user does: synthetic SDL clicks, wheel turns, keys and text.
 //
 // Writing a flow:
@@ -33,6 +33,7 @@
 
 #include "app/shell/startup/ShellApplication.h"
 #include "platform/async/FireAndForget.h"
+#include "platform/async/ManualDelaySource.h"
 #include "platform/async/Task.h"
 #include "platform/base/Clock.h"
 #include "platform/device/DeviceInformation.h"
@@ -279,6 +280,8 @@ private:
     std::filesystem::path homePath_;
     std::map<std::string, std::optional<std::string>> savedEnvironment_;
     std::shared_ptr<base::ManualClock> clock_;
+    // The application's own timers (the periodic guide synchronisation) wait on clock_ here.
+    std::shared_ptr<async::ManualDelaySource> delays_;
     std::unique_ptr<shell::ShellApplication> application_;
 };
 
