@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 namespace tavlo::player {
@@ -20,6 +21,8 @@ namespace {
 
 constexpr const char* kRootInterface = "org.mpris.MediaPlayer2";
 constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
+// Track ids are ours to name, outside the /org/mpris namespace that MPRIS keeps for itself.
+constexpr const char* kTrackPathPrefix = "/org/tavlo/Track/";
 
 const char* StatusText(MprisService::PlaybackStatus status)
 {
@@ -38,6 +41,7 @@ const char* StatusText(MprisService::PlaybackStatus status)
 
 struct MprisService::Impl : std::enable_shared_from_this<MprisService::Impl> {
     std::shared_ptr<IPlaybackControl> control;
+    std::shared_ptr<IAdjacentPlayback> adjacent;
     std::shared_ptr<base::ILogger> logger;
     std::string busName;
 
@@ -50,6 +54,10 @@ struct MprisService::Impl : std::enable_shared_from_this<MprisService::Impl> {
     int wakeFd = -1;
     std::atomic<bool> stopping{false};
     std::atomic<int> status{int(PlaybackStatus::Stopped)};
+    // Under busMutex: written on the main thread, read by the bus thread's property getter.
+    std::string title;
+    std::uint64_t trackNumber = 0;
+    sd_bus_slot* filterSlot = nullptr;
     std::thread thread;
 
     ~Impl()
@@ -66,6 +74,8 @@ struct MprisService::Impl : std::enable_shared_from_this<MprisService::Impl> {
             rootSlot = sd_bus_slot_unref(rootSlot);
         if (playerSlot)
             playerSlot = sd_bus_slot_unref(playerSlot);
+        if (filterSlot)
+            filterSlot = sd_bus_slot_unref(filterSlot);
         if (bus)
             bus = sd_bus_flush_close_unref(bus);
     }
@@ -132,6 +142,8 @@ struct MprisService::Impl : std::enable_shared_from_this<MprisService::Impl> {
                 else if (member == "PlayPause")
                     result = RemotePlayPause(control);
             }
+            if (self->adjacent && (member == "Next" || member == "Previous"))
+                self->adjacent->PlayAdjacent(member == "Next" ? 1 : -1);
             std::lock_guard lock(self->busMutex);
             if (self->bus) {
                 if (result == RemoteCommandResult::Success)
@@ -165,6 +177,13 @@ struct MprisService::Impl : std::enable_shared_from_this<MprisService::Impl> {
         return sd_bus_message_append(reply, "b", 1);
     }
 
+    static int GetCanGoAdjacent(sd_bus*, const char*, const char*, const char*,
+                                sd_bus_message* reply, void* userdata, sd_bus_error*)
+    {
+        const auto* impl = static_cast<const Impl*>(userdata);
+        return sd_bus_message_append(reply, "b", impl->adjacent ? 1 : 0);
+    }
+
     static int GetFalse(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                         void*, sd_bus_error*)
     {
@@ -195,10 +214,36 @@ struct MprisService::Impl : std::enable_shared_from_this<MprisService::Impl> {
         return sd_bus_message_append(reply, "x", std::int64_t(0));
     }
 
-    static int GetNoMetadata(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
-                             void*, sd_bus_error*)
+    // No title yet: no track, as MPRIS says an empty player answers.
+    static int GetMetadata(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
+                           void* userdata, sd_bus_error*)
     {
-        return sd_bus_message_append(reply, "a{sv}", 0);
+        const auto* impl = static_cast<const Impl*>(userdata);
+        if (impl->title.empty())
+            return sd_bus_message_append(reply, "a{sv}", 0);
+        const auto trackId = kTrackPathPrefix + std::to_string(impl->trackNumber);
+        return sd_bus_message_append(reply, "a{sv}", 2, "mpris:trackid", "o", trackId.c_str(),
+                                     "xesam:title", "s", impl->title.c_str());
+    }
+
+    // Sees every incoming message before the object does. Our methods take no arguments; a
+    // call that brings some is logged here and then refused by sd-bus with InvalidArgs.
+    static int OnIncoming(sd_bus_message* message, void* userdata, sd_bus_error*)
+    {
+        const auto* impl = static_cast<const Impl*>(userdata);
+        if (!sd_bus_message_is_method_call(message, nullptr, nullptr))
+            return 0;
+        const char* path = sd_bus_message_get_path(message);
+        const char* interface = sd_bus_message_get_interface(message);
+        if (!path || std::string_view(path) != kObjectPath || !interface ||
+            (std::string_view(interface) != kRootInterface &&
+             std::string_view(interface) != kPlayerInterface))
+            return 0;
+        const char* signature = sd_bus_message_get_signature(message, 1);
+        if (signature && *signature)
+            impl->logger->Warning("Dropped a bus call {}.{} with unexpected arguments ({})",
+                                  interface, sd_bus_message_get_member(message), signature);
+        return 0;
     }
 };
 
@@ -222,9 +267,8 @@ const sd_bus_vtable kPlayerVtable[] = {
     SD_BUS_METHOD("Pause", "", "", MprisService::Impl::OnMethod, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("PlayPause", "", "", MprisService::Impl::OnMethod, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_METHOD("Stop", "", "", MprisService::Impl::OnMethod, SD_BUS_VTABLE_UNPRIVILEGED),
-    // No playlist and no seeking from outside: these are accepted and do nothing.
-    SD_BUS_METHOD("Next", "", "", MprisService::Impl::OnIgnored, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("Previous", "", "", MprisService::Impl::OnIgnored, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Next", "", "", MprisService::Impl::OnMethod, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Previous", "", "", MprisService::Impl::OnMethod, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_PROPERTY("PlaybackStatus", "s", MprisService::Impl::GetStatus, 0,
                     SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
     SD_BUS_PROPERTY("Rate", "d", MprisService::Impl::GetOne, 0, 0),
@@ -232,13 +276,15 @@ const sd_bus_vtable kPlayerVtable[] = {
     SD_BUS_PROPERTY("MaximumRate", "d", MprisService::Impl::GetOne, 0, 0),
     SD_BUS_PROPERTY("Volume", "d", MprisService::Impl::GetOne, 0, 0),
     SD_BUS_PROPERTY("Position", "x", MprisService::Impl::GetZero, 0, 0),
-    SD_BUS_PROPERTY("Metadata", "a{sv}", MprisService::Impl::GetNoMetadata, 0, 0),
-    SD_BUS_PROPERTY("CanGoNext", "b", MprisService::Impl::GetFalse, 0, 0),
-    SD_BUS_PROPERTY("CanGoPrevious", "b", MprisService::Impl::GetFalse, 0, 0),
+    SD_BUS_PROPERTY("Metadata", "a{sv}", MprisService::Impl::GetMetadata, 0,
+                    SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
+    SD_BUS_PROPERTY("CanGoNext", "b", MprisService::Impl::GetCanGoAdjacent, 0, 0),
+    SD_BUS_PROPERTY("CanGoPrevious", "b", MprisService::Impl::GetCanGoAdjacent, 0, 0),
     SD_BUS_PROPERTY("CanPlay", "b", MprisService::Impl::GetTrue, 0, 0),
     SD_BUS_PROPERTY("CanPause", "b", MprisService::Impl::GetTrue, 0, 0),
     SD_BUS_PROPERTY("CanSeek", "b", MprisService::Impl::GetFalse, 0, 0),
-    SD_BUS_PROPERTY("CanControl", "b", MprisService::Impl::GetTrue, 0, 0), SD_BUS_VTABLE_END};
+    SD_BUS_PROPERTY("CanControl", "b", MprisService::Impl::GetTrue, 0, 0),
+    SD_BUS_VTABLE_END};
 
 } // namespace
 
@@ -273,10 +319,12 @@ RemoteCommandResult MprisService::RemotePlayPause(IPlaybackControl& control)
 
 std::unique_ptr<MprisService> MprisService::Start(std::shared_ptr<IPlaybackControl> control,
                                                   std::shared_ptr<base::ILogger> logger,
-                                                  const std::string& busAddress)
+                                                  const std::string& busAddress,
+                                                  std::shared_ptr<IAdjacentPlayback> adjacent)
 {
     auto impl = std::make_shared<Impl>();
     impl->control = std::move(control);
+    impl->adjacent = std::move(adjacent);
     impl->logger = std::move(logger);
 
     int result = 0;
@@ -296,8 +344,10 @@ std::unique_ptr<MprisService> MprisService::Start(std::shared_ptr<IPlaybackContr
         return nullptr;
     }
 
-    result = sd_bus_add_object_vtable(impl->bus, &impl->rootSlot, kObjectPath, kRootInterface,
-                                      kRootVtable, impl.get());
+    result = sd_bus_add_filter(impl->bus, &impl->filterSlot, Impl::OnIncoming, impl.get());
+    if (result >= 0)
+        result = sd_bus_add_object_vtable(impl->bus, &impl->rootSlot, kObjectPath, kRootInterface,
+                                          kRootVtable, impl.get());
     if (result >= 0)
         result = sd_bus_add_object_vtable(impl->bus, &impl->playerSlot, kObjectPath,
                                           kPlayerInterface, kPlayerVtable, impl.get());
@@ -342,6 +392,19 @@ void MprisService::SetPlaybackStatus(PlaybackStatus status)
         return;
     sd_bus_emit_properties_changed(impl_->bus, kObjectPath, kPlayerInterface, "PlaybackStatus",
                                    nullptr);
+    impl_->Wake();
+}
+
+void MprisService::SetTitle(std::string title)
+{
+    std::lock_guard lock(impl_->busMutex);
+    if (impl_->title == title)
+        return;
+    impl_->title = std::move(title);
+    ++impl_->trackNumber;
+    if (!impl_->bus)
+        return;
+    sd_bus_emit_properties_changed(impl_->bus, kObjectPath, kPlayerInterface, "Metadata", nullptr);
     impl_->Wake();
 }
 

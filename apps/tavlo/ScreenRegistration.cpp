@@ -10,6 +10,7 @@
 #include "app/channels/player/AppPlayerScreens.h"
 #include "app/channels/player/StoredZappingChannels.h"
 #include "app/channels/player/TavloMiniPlayerView.h"
+#include "app/channels/player/ZappingNeighbours.h"
 #include "app/channels/player/ZappingServices.h"
 #include "app/shell/drawings/EmptyPosterView.h"
 #include "app/shell/player/IPlayerService.h"
@@ -23,8 +24,8 @@
 #include "core/viewmodels/sections/EpisodesViewModel.h"
 #include "core/viewmodels/sections/SectionListViewModels.h"
 #include "platform/base/Logger.h"
-#include "platform/di/ServiceCollection.h"
 #include "platform/device/calendar/EventStore.h"
+#include "platform/di/ServiceCollection.h"
 #include "platform/di/ServiceProvider.h"
 #include "platform/mvvm/IDialogService.h"
 #include "platform/mvvm/TextProvider.h"
@@ -106,6 +107,17 @@ void AddPlayerViews(di::ServiceCollection& services)
         di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
             return std::make_shared<channels::StoredZappingChannels>(
                 p.Resolve<viewmodels::ContentQuery>(), p.Resolve<data::EntryStore>());
+        });
+    // The desktop's next and previous buttons zap through the same lists as the panel.
+    services.AddFactory<player::IAdjacentPlayback>(
+        di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
+            // The container owns this service, so it outlives every lookup it makes.
+            di::ServiceProvider* provider = &p;
+            return std::make_shared<channels::ZappingNeighbours>(
+                p.Resolve<channels::IZappingChannelSource>(),
+                [provider] { return provider->TryResolve<shell::IPlayerService>(); },
+                *p.Resolve<base::Messenger>(),
+                p.Resolve<base::ILoggerFactory>()->CreateLogger("Zapping"));
         });
     services.AddFactory<shell::MiniPlayerViewFactory>(
         di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {

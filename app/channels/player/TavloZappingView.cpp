@@ -3,24 +3,13 @@
 #include "app/channels/ChannelScreenServices.h"
 #include "app/channels/EdgeConstraints.h"
 #include "app/channels/player/ZappingChannelSelectedMessage.h"
+#include "app/channels/player/ZappingList.h"
 #include "app/channels/player/ZappingLiveChannelTableViewCell.h"
 #include "core/models/ChannelModelFields.h"
 #include "core/models/ServiceRecords.h"
 #include "platform/async/FireAndForget.h"
 
 namespace tavlo::channels {
-
-namespace {
-
-// The section's kind (its optional integer) and key; a section of another type has neither.
-std::optional<std::int32_t> KindOf(const models::IdentifiableModel* section)
-{
-    if (const auto* group = dynamic_cast<const models::ServiceRecordM*>(section))
-        return group->OptionalInteger;
-    return std::nullopt;
-}
-
-} // namespace
 
 TavloZappingView::TavloZappingView(ZappingServices services) : services_(std::move(services))
 {
@@ -87,15 +76,10 @@ async::Task<void> TavloZappingView::LoadChannelsAsync()
     const auto channel = channel_;
     std::vector<models::ChannelModel> records;
     try {
-        if (KindOf(section.get()) == 0) {
-            records =
-                co_await source->GetSectionChannelsAsync(section->Id.value_or(base::Guid()), 0, {});
-        } else {
-            if (!channel)
-                co_return;
-            const auto group = models::PlaylistId(*channel).value_or(base::Guid());
-            records = co_await source->GetGroupChannelsAsync(group, {});
-        }
+        auto listed = co_await ZappingChannelsAsync(source, section, channel);
+        if (!listed)
+            co_return;
+        records = std::move(*listed);
     } catch (const std::exception& error) {
         // The previous list stays; the user is not told.
         if (services_.Logger)

@@ -4,6 +4,7 @@
 #include "app/channels/player/TavloZappingAnchorView.h"
 #include "app/channels/player/TavloZappingView.h"
 #include "app/channels/player/ZappingChannelSelectedMessage.h"
+#include "app/channels/tests/ZappingTestDoubles.h"
 #include "core/models/ChannelModelFields.h"
 #include "core/models/ServiceRecords.h"
 #include "platform/async/MainThread.h"
@@ -20,6 +21,8 @@ namespace tavlo::channels {
 namespace {
 
 using Records = std::vector<models::ChannelModel>;
+using testdoubles::Channel;
+using testdoubles::RecordingPlayerService;
 using ui::GestureRecognizerState;
 
 // Answers each query when the test says so, in any order, or fails it.
@@ -54,23 +57,6 @@ private:
         auto records = co_await answer->WaitAsync();
         co_return records.value_or(Records{});
     }
-};
-
-class RecordingPlayerService : public shell::IPlayerService {
-public:
-    void OnAppActivated() override {}
-    void OnAppBackgrounded() override {}
-    void OnChannelChosen(std::shared_ptr<models::ChannelModel> channel,
-                         std::shared_ptr<models::IdentifiableModel> section) override
-    {
-        chosen.emplace_back(std::move(channel), std::move(section));
-    }
-    bool IsPlaying() const override { return true; }
-    void ResumePlayback() override {}
-
-    std::vector<std::pair<std::shared_ptr<models::ChannelModel>,
-                          std::shared_ptr<models::IdentifiableModel>>>
-        chosen;
 };
 
 class NoPictures : public viewmodels::IPictureAddressSource {
@@ -131,17 +117,6 @@ public:
         co_return std::any();
     }
 };
-
-models::ChannelModel Channel(const std::string& name, base::Guid playlist = base::Guid())
-{
-    models::ChannelModel channel;
-    channel.Id = base::Guid::NewGuid();
-    models::Name(channel) = name;
-    models::StreamAddress(channel) = "http://127.0.0.1/" + name;
-    models::Kind(channel) = models::ToInt(models::ContentKind::Live);
-    models::PlaylistId(channel) = playlist;
-    return channel;
-}
 
 class TavloFullscreenPlayerViewTest : public ::testing::Test {
 protected:

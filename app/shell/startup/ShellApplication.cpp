@@ -3,6 +3,7 @@
 #include "app/shell/ShellScreens.h"
 #include "app/shell/notifications/UserNotificationCenterDelegate.h"
 #include "app/shell/player/AppPlayerRegistration.h"
+#include "app/shell/player/DesktopMediaControls.h"
 #include "app/shell/player/ExternalDisplayConnector.h"
 #include "app/shell/player/OpenItemRouter.h"
 #include "app/shell/root/AppScreens.h"
@@ -41,6 +42,8 @@
 #include "platform/ui/images/ImageLoader.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/TableView.h"
+#include "player/IAdjacentPlayback.h"
+#include "player/PlayerEngine.h"
 #include "player/views/ExternalDisplayHandler.h"
 
 #include <SDL.h>
@@ -124,6 +127,7 @@ struct ShellApplication::Session {
     std::unique_ptr<InstanceChannel> instanceChannel;
     std::unique_ptr<OpenItemRouter> openItems;
     std::unique_ptr<ExternalDisplayConnector> secondScreen;
+    std::unique_ptr<DesktopMediaControls> mediaControls;
     bool startupFinished = false;
 
     // The window's focus, watched for the application's activity.
@@ -154,6 +158,7 @@ struct ShellApplication::Session {
         instanceChannel.reset();
         openItems.reset();
         secondScreen.reset();
+        mediaControls.reset();
         if (rootHost)
             rootHost->setRootViewController(nullptr);
         appDelegate.reset();
@@ -474,6 +479,12 @@ void ShellApplication::StartSession()
 
     // The window's focus is the application's activity.
     s.WatchFocus();
+
+    // Media keys and the desktop's media controls, where a session bus is present.
+    s.mediaControls = DesktopMediaControls::Start(
+        s.provider->Resolve<player::PlayerEngine>(),
+        s.provider->TryResolve<player::IAdjacentPlayback>(),
+        *s.provider->Resolve<base::Messenger>(), s.loggers->CreateLogger("MediaKeys"));
 
     // The second screen, at once when asked for, else when a display is plugged in.
     s.secondScreen = std::make_unique<ExternalDisplayConnector>(

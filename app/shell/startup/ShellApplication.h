@@ -40,8 +40,9 @@ struct ScreenModules {
 // registration, the presenter over the window, the image loader, the notification-centre
 // delegate, the background jobs registered and their scheduler's launch finished, unfinished
 // downloads and recordings restored, the palette applied; then the landing screen, which runs
-// the start-up jobs and shows the root screen. Without a display it runs the same start-up off
-// screen, writes a screenshot of the first screen to the state folder and stops.
+// the start-up jobs and shows the root screen, and the player on the desktop's media controls
+// (off, said once in the log, without a session bus). Without a display it runs the same start-up
+// off screen, writes a screenshot of the first screen to the state folder and stops.
 class ShellApplication {
 public:
     ShellApplication(LaunchOptions options, std::vector<std::string> arguments,

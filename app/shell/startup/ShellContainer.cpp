@@ -14,6 +14,7 @@
 #include "core/viewmodels/content/ContentScreenRegistration.h"
 #include "core/viewmodels/screens/AppStartServices.h"
 #include "core/viewmodels/screens/GeneralScreenRegistration.h"
+#include "platform/async/DefaultDelaySource.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Preferences.h"
@@ -52,6 +53,8 @@ std::shared_ptr<di::ServiceProvider> ShellContainer::Build(const Platform& platf
     services.AddInstance<base::ILoggerFactory>(platform.Loggers);
     // The process-wide clock: the one the models' "has it ended?" reads too.
     services.AddInstance<base::IClock>(base::DefaultClock());
+    // Where the application's own timers wait: on that clock's machine, or the test's.
+    services.AddInstance<async::IDelaySource>(async::DefaultDelaySource());
     services.AddInstance(platform.Preferences);
     services.AddInstance(platform.DeviceInformation);
     services.AddInstance(platform.NotificationCenter);

@@ -2,6 +2,7 @@
 
 #include "app/shell/demo/DemoInstaller.h"
 #include "app/shell/root/RootScreen.h"
+#include "core/viewmodels/screens/PeriodicSyncService.h"
 #include "platform/base/Logger.h"
 #include "platform/mvvm/NavigationService.h"
 
@@ -37,6 +38,13 @@ async::Task<void> ShellStartupService::StartAsync(async::CancellationToken)
     } catch (const std::exception& error) {
         // The application still opens: the user can add a playlist of their own.
         logger->Error("the start-up playlist could not be installed: {}", error.what());
+    }
+    // From now on the guides of the stored channels are kept fresh on the service's timer.
+    try {
+        if (!provider->TryResolve<viewmodels::PeriodicSyncService>())
+            logger->Info("no periodic guide synchronisation is registered");
+    } catch (const std::exception& error) {
+        logger->Error("the periodic guide synchronisation could not start: {}", error.what());
     }
     auto navigation = provider->Resolve<mvvm::NavigationService>();
     auto shown = co_await RootScreen::ShowAsync(navigation);

@@ -13,7 +13,8 @@
 namespace tavlo::shell {
 
 // What the landing screen's start-up does after the jobs: the demo (or the playlist the command
-// line names) is added or reloaded through the coordinator, then the root screen is shown.
+// line names) is added or reloaded through the coordinator, the periodic guide synchronisation
+// starts its timer, then the root screen is shown.
 // A playlist that fails is alerted by the playlist road; the root screen comes either way.
 class ShellStartupService : public viewmodels::IAppStartupService {
 public:

@@ -7,6 +7,7 @@
 #include "core/viewmodels/screens/AppStartServices.h"
 #include "core/viewmodels/screens/AppStartViewModel.h"
 #include "core/viewmodels/sections/SectionListViewModels.h"
+#include "platform/async/DefaultDelaySource.h"
 #include "platform/base/Preferences.h"
 #include "platform/host/HostWindow.h"
 #include "platform/ui/Animator.h"
@@ -184,7 +185,9 @@ std::size_t ScreenImage::ContrastingPixelsIn(ui::Rect area, int difference) cons
 
 AppDriver::AppDriver(AppDriverOptions options)
     : options_(std::move(options)), home_("tavlo-flow"),
-      homePath_(options_.home.value_or(home_.Path())), clock_(std::make_shared<base::ManualClock>())
+      homePath_(options_.home.value_or(home_.Path())),
+      clock_(std::make_shared<base::ManualClock>()),
+      delays_(std::make_shared<async::ManualDelaySource>(clock_))
 {
     std::map<std::string, std::string> variables;
     for (const auto& [variable, folder] :
@@ -196,6 +199,8 @@ AppDriver::AppDriver(AppDriverOptions options)
     // The real X window under xvfb-run; SDL's off-screen driver without a display.
     if (!HasDisplay())
         variables["SDL_VIDEODRIVER"] = "offscreen";
+    if (options_.sessionBus)
+        variables["DBUS_SESSION_BUS_ADDRESS"] = *options_.sessionBus;
     for (const auto& [variable, value] : variables) {
         savedEnvironment_[variable] = Environment(variable.c_str());
         ::setenv(variable.c_str(), value.c_str(), 1);
@@ -207,6 +212,7 @@ AppDriver::AppDriver(AppDriverOptions options)
     clock_->Set(base::SystemClock().Today().AddHours(12.0));
     ui::RunLoop::main().setClock(clock_);
     base::SetDefaultClockForTesting(clock_);
+    async::SetDefaultDelaySourceForTesting(delays_);
 
     shell::LaunchOptions launch;
     launch.device = options_.device;
@@ -238,6 +244,7 @@ AppDriver::~AppDriver()
     ui::Animator::shared().resetForTesting();
     ui::RunLoop::main().setClock(nullptr);
     base::SetDefaultClockForTesting(nullptr);
+    async::SetDefaultDelaySourceForTesting(nullptr);
     for (const auto& [variable, value] : savedEnvironment_) {
         if (value)
             ::setenv(variable.c_str(), value->c_str(), 1);
@@ -258,7 +265,7 @@ SDL_Window* AppDriver::SdlWindow() const
 
 void AppDriver::Step()
 {
-    clock_->Advance(base::TimeSpan::FromSeconds(options_.frameSeconds));
+    delays_->Advance(base::TimeSpan::FromSeconds(options_.frameSeconds));
     application_->Step(options_.stepWait);
 }
 

@@ -5,9 +5,9 @@
 // AppDriver starts the application exactly as the executable does (shell::ShellApplication with
 // the application's screen modules, on the bundled demo) with its own temporary XDG folders, the
 // real SDL window (X11 under xvfb-run, SDL's off-screen driver without a display) and a manual
-// clock, for the user interface and as the application's "now", that starts at today's noon and
-// moves only when the test steps: animations, timers and what the guide calls "now" do not
-// depend on when the test runs. A flow
+// clock, for the user interface, as the application's "now" and for the application's own
+// timers, that starts at today's noon and moves only when the test steps: animations, timers
+// and what the guide calls "now" do not depend on when the test runs. A flow
 // then talks to the window as a user does: synthetic SDL clicks, wheel turns, keys and text.
 //
 // Writing a flow:
@@ -33,6 +33,7 @@
 
 #include "app/shell/startup/ShellApplication.h"
 #include "platform/async/FireAndForget.h"
+#include "platform/async/ManualDelaySource.h"
 #include "platform/async/Task.h"
 #include "platform/base/Clock.h"
 #include "platform/device/DeviceInformation.h"
@@ -120,6 +121,10 @@ struct AppDriverOptions {
     std::optional<std::filesystem::path> home;
     // Starts with the second screen's window open (the command line's --second-screen).
     bool secondScreen = false;
+    // The session bus the application finds (DBUS_SESSION_BUS_ADDRESS) while the driver runs;
+    // the environment's by default. A flow that talks to the application over the bus starts a
+    // testing::PrivateSessionBus and gives its address here.
+    std::optional<std::string> sessionBus;
     // How many steps WaitUntil takes at most before it gives up.
     std::size_t stepLimit = 4000;
     // How long one step waits (real time) for input or posted work when nothing is due. It only
@@ -275,6 +280,8 @@ private:
     std::filesystem::path homePath_;
     std::map<std::string, std::optional<std::string>> savedEnvironment_;
     std::shared_ptr<base::ManualClock> clock_;
+    // The application's own timers (the periodic guide synchronisation) wait on clock_ here.
+    std::shared_ptr<async::ManualDelaySource> delays_;
     std::unique_ptr<shell::ShellApplication> application_;
 };
 

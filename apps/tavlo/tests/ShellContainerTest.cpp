@@ -8,6 +8,7 @@
 #include "app/channels/ChannelScreenServices.h"
 #include "app/channels/guide/GuideScreens.h"
 #include "app/channels/player/StoredZappingChannels.h"
+#include "app/channels/player/ZappingNeighbours.h"
 #include "app/channels/programmes/ProgrammeActionsService.h"
 #include "app/shell/notifications/INotificationActionService.h"
 #include "app/shell/player/AppPlaybackService.h"
@@ -44,6 +45,7 @@
 #include "core/viewmodels/guide/LocalGuideFetcher.h"
 #include "core/viewmodels/items/ChannelItemViewModel.h"
 #include "core/viewmodels/screens/GuideGridServices.h"
+#include "core/viewmodels/screens/PeriodicSyncService.h"
 #include "core/viewmodels/search/SearchResultsViewModel.h"
 #include "core/viewmodels/services/ConfirmingGate.h"
 #include "core/viewmodels/services/LockedItems.h"
@@ -58,6 +60,7 @@
 #include "core/viewmodels/stores/StoredChannelProgrammes.h"
 #include "net/BackgroundDownloadManager.h"
 #include "net/ScheduleBackgroundDownloadManager.h"
+#include "platform/async/SystemDelaySource.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Messenger.h"
 #include "platform/base/Preferences.h"
@@ -135,12 +138,14 @@ std::map<std::string, Check> RealServices()
         {"EventStore", Resolves<device::EventStore>()},
         {"FilmSearchViewModel", Resolves<FilmSearchViewModel>()},
         {"GuideImporter", Resolves<app::GuideImporter>()},
+        {"IAdjacentPlayback", Is<player::IAdjacentPlayback, channels::ZappingNeighbours>()},
         {"IBackgroundDownloadManager",
          Is<net::IBackgroundDownloadManager, net::BackgroundDownloadManager>()},
         {"IBackgroundJobSource", Is<models::IBackgroundJobSource, app::BackgroundJobRegistry>()},
         {"IChannelProgrammeSource", Is<IChannelProgrammeSource, StoredChannelProgrammes>()},
         {"IClock", Is<base::IClock, base::SystemClock>()},
         {"ICodeService", Is<ICodeService, ServicePlaylistCodes>()},
+        {"IDelaySource", Is<async::IDelaySource, async::SystemDelaySource>()},
         {"IDeviceKindService", Is<app::IDeviceKindService, app::DeviceKindSource>()},
         {"IDialogService", Is<mvvm::IDialogService, ui::DialogService>()},
         {"IDownloadLookup", Is<IDownloadLookup, DownloadLookup>()},
@@ -179,6 +184,7 @@ std::map<std::string, Check> RealServices()
         {"MiniPlayerViewFactory", Resolves<shell::MiniPlayerViewFactory>()},
         {"NavigationService", Resolves<mvvm::NavigationService>()},
         {"PaletteService", Is<shell::PaletteService, shell::Palette>()},
+        {"PeriodicSyncService", Resolves<PeriodicSyncService>()},
         {"PlaybackRestarter", Resolves<app::PlaybackRestarter>()},
         {"PlayerEngine", Resolves<player::PlayerEngine>()},
         {"PlayerVideoView", Resolves<player::PlayerVideoView>()},

@@ -151,10 +151,16 @@ void AddServices(di::ServiceCollection& services)
         services.Forward<ISyncSubjectSource, GuideSyncSources>();
         services.Forward<ISyncEntrySource, GuideSyncSources>();
     }
-    services.AddLazySingleton<PeriodicSyncService, PeriodicSyncService, ISyncEntrySource,
-                              ISyncEntryStore, ISyncSubjectSource, ISyncStatusReader,
-                              ISyncStatusWriter, base::ILoggerFactory, mvvm::IDialogService,
-                              app::TextService, mvvm::IMainThreadDispatcher, base::IClock>();
+    // Its timer waits where the application's timers wait (the machine's clock without one).
+    services.AddFactory<PeriodicSyncService>(Lifetime::LazySingleton, [](ServiceProvider& p) {
+        return std::make_shared<PeriodicSyncService>(
+            p.Resolve<ISyncEntrySource>(), p.Resolve<ISyncEntryStore>(),
+            p.Resolve<ISyncSubjectSource>(), p.Resolve<ISyncStatusReader>(),
+            p.Resolve<ISyncStatusWriter>(), p.Resolve<base::ILoggerFactory>(),
+            p.Resolve<mvvm::IDialogService>(), p.Resolve<app::TextService>(),
+            p.Resolve<mvvm::IMainThreadDispatcher>(), p.Resolve<base::IClock>(),
+            PeriodicSyncTimings(), p.TryResolve<async::IDelaySource>());
+    });
 }
 
 void AddViewModels(di::ServiceCollection& services)

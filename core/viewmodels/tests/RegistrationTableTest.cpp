@@ -295,9 +295,10 @@ const std::set<std::string> kFromTheWindow{"IDialogService", "IAppStartupService
 
 // Optional services the core asks for with TryResolve and works without: a catalogue of film
 // details (a desktop has none), a relay of film download percentages (the stored download's
-// state already follows the transfer) and a service started after the core.
-const std::set<std::string> kOptional{"IFilmDetailSource", "IDownloadProgressSink",
-                                      "IStartService"};
+// state already follows the transfer), a service started after the core and where the timers
+// wait (the machine's clock without one).
+const std::set<std::string> kOptional{"IFilmDetailSource", "IDownloadProgressSink", "IStartService",
+                                      "IDelaySource"};
 
 // Services the screens' modules register beside the core (the guide's stores and its action
 // presenter, the guide's view model over them, the screen a playlist tile opens): the core

@@ -1,11 +1,14 @@
-// The programme guide as a user meets it on the bundled demo: the live list of a section, its
-// "TV Guide" segment, the guide scrolled with the wheel, a programme's action sheet and a
-// reminder that lands in the calendar file with its alarm a quarter of an hour before.
+// The programme guide as a user meets it on the bundled demo: kept fresh in the background from
+// the start, the live list of a section, its "TV Guide" segment, the guide scrolled with the
+// wheel, a programme's action sheet and a reminder that lands in the calendar file with its alarm
+// a quarter of an hour before.
 
 #include "AppDriver.h"
 #include "app/channels/guide/EPGGridViewCell.h"
 #include "app/channels/guide/EPGGridViewController.h"
 #include "app/channels/live/LiveChannelsParentViewController.h"
+#include "core/models/StatusRecordFields.h"
+#include "core/viewmodels/screens/PeriodicSyncService.h"
 #include "core/viewmodels/sections/LiveChannelsParentViewModel.h"
 #include "platform/device/DeviceFolders.h"
 #include "platform/device/calendar/EventStore.h"
@@ -60,7 +63,30 @@ TEST(GuideFlowTest, ScrollTheGuidePickAProgrammeAndFindItsReminderInTheCalendar)
     flow::AppDriverOptions onAPhone;
     onAPhone.device = device::UserInterfaceIdiom::Phone;
     flow::AppDriver app(onAPhone);
+    const auto started = app.Clock()->UtcNow();
     ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
+
+    // The periodic synchronisation keeps the guides fresh on the application's clock: its timer's
+    // first run comes 3 seconds after the start-up and records that it ran and how it ended.
+    using viewmodels::PeriodicSyncService;
+    using viewmodels::SyncRunState;
+    auto sync = app.Resolve<PeriodicSyncService>();
+    auto statuses = app.Resolve<viewmodels::ISyncStatusReader>();
+    std::optional<models::ServiceRecordA> lastRun;
+    const auto ended = [&] {
+        return lastRun && lastRun->UpdatedAt &&
+               models::Status(*lastRun) != int(SyncRunState::Updating);
+    };
+    for (int look = 0; look < 20 && !ended(); ++look) {
+        app.Advance(0.5);
+        lastRun = app.Await(statuses->GetStatusAsync(PeriodicSyncService::kStatusKind, {}))
+                      .value_or(std::nullopt);
+    }
+    ASSERT_TRUE(ended()) << "no run ended within 10 seconds of the application's clock";
+    EXPECT_GE(*lastRun->UpdatedAt, started + base::TimeSpan::FromSeconds(3));
+    EXPECT_EQ(models::Status(*lastRun), int(SyncRunState::Idle)) << "the run failed";
+    EXPECT_EQ(sync->State(), SyncRunState::Idle);
+
     ASSERT_TRUE(app.OpenPlaylist()) << ::testing::PrintToString(app.TextsOnScreen());
 
     // The live list of the "News" section.

@@ -1,6 +1,7 @@
 // Playing as a user meets it: a tap on a live channel plays it full screen (its colour bars in
 // the video rectangle), the zapping panel slides in from the leading edge and switches the
-// channel, and closing the full-screen player keeps the channel playing in the mini player.
+// channel, closing the full-screen player keeps the channel playing in the mini player, and the
+// desktop's media controls pause, resume and zap it and name what plays.
 
 #include "AppDriver.h"
 #include "DemoChannelColours.h"
@@ -12,11 +13,17 @@
 #include "app/channels/player/TavloZappingView.h"
 #include "core/models/ChannelModelFields.h"
 #include "player/AppPlayerViewModel.h"
+#include "player/MprisService.h"
 #include "player/PlayerEngine.h"
+#include "player/tests/MprisClient.h"
 #include "player/views/PlayerActionView.h"
 #include "player/views/PlayerVideoView.h"
+#include "testing/PrivateSessionBus.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <future>
 
 namespace tavlo {
 namespace {
@@ -35,9 +42,23 @@ std::string Playing(const player::AppPlayerViewModel& player)
     return models::Name(*request->Record).value_or("");
 }
 
-TEST(PlayerFlowTest, ALiveChannelPlaysZapsAndGoesOnInTheMiniPlayer)
+// Steps the application until a call of the desktop's has its answer.
+std::string AnswerTo(flow::AppDriver& app, std::future<std::string> call)
 {
-    flow::AppDriver app;
+    if (!app.WaitUntil(
+            [&] { return call.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }))
+        return "no answer";
+    return call.get();
+}
+
+TEST(PlayerFlowTest, ALiveChannelPlaysZapsGoesOnInTheMiniPlayerAndAnswersMediaKeys)
+{
+    // The desktop's side of the bus, so that no test reaches the desktop it runs on.
+    tavlo::testing::PrivateSessionBus bus;
+    flow::AppDriverOptions options;
+    if (!bus.Address().empty())
+        options.sessionBus = bus.Address();
+    flow::AppDriver app(options);
     ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
     ASSERT_TRUE(app.OpenPlaylist()) << ::testing::PrintToString(app.TextsOnScreen());
     auto engine = app.Resolve<player::PlayerEngine>();
@@ -81,6 +102,10 @@ TEST(PlayerFlowTest, ALiveChannelPlaysZapsAndGoesOnInTheMiniPlayer)
     auto* sport = app.ViewShowing("Tavlo Sport");
     ASSERT_NE(sport, nullptr) << ::testing::PrintToString(app.TextsOnScreen());
     EXPECT_TRUE(sport->isDescendantOf(&panel));
+    std::vector<std::string> zappingOrder;
+    for (const auto& item : panel.Items())
+        zappingOrder.push_back(item && item->Model() ? models::Name(*item->Model()).value_or("")
+                                                     : "");
     EXPECT_GT(zapping.LightPixelsIn(app.VisibleFrame(*sport), 120), 15u) << "the row is drawn";
 
     // Choosing another channel plays it; the panel stays open.
@@ -141,6 +166,42 @@ TEST(PlayerFlowTest, ALiveChannelPlaysZapsAndGoesOnInTheMiniPlayer)
     EXPECT_GT(frame.minY(), inCorner.Size().height / 2);
     ExpectColourBars(inCorner, app.VisibleFrame(*video), kSportBars);
     EXPECT_NE(app.ViewShowing("Tavlo News"), nullptr) << "the channel list shows again beside it";
+
+    // Media keys and the desktop's media widget reach the same player over the session bus: it
+    // names the channel zapped to, pauses and resumes it, and refuses a call it cannot read.
+    if (bus.Address().empty())
+        GTEST_SKIP() << "dbus-daemon is not installed or did not start, so no session bus";
+    const player::testing::MprisClient desktop(bus.Address(), player::MprisService::kBusName);
+    EXPECT_EQ(desktop.Title(), "Tavlo Sport");
+    EXPECT_EQ(desktop.Status(), "Playing");
+    EXPECT_EQ(AnswerTo(app, desktop.Call("PlayPause")), "");
+    ASSERT_TRUE(app.WaitUntil([&] { return !engine->IsPlaying() && engine->IsPaused(); }));
+    ASSERT_TRUE(app.WaitUntil([&] { return desktop.Status() == "Paused"; }));
+    EXPECT_EQ(AnswerTo(app, desktop.Call("PlayPause", "not an argument")),
+              "org.freedesktop.DBus.Error.InvalidArgs");
+    app.Steps(10);
+    EXPECT_TRUE(engine->IsPaused()) << "a call it cannot read changes nothing";
+    EXPECT_EQ(AnswerTo(app, desktop.Call("PlayPause")), "");
+    ASSERT_TRUE(
+        app.WaitUntil([&] { return engine->IsPlaying() && desktop.Status() == "Playing"; }));
+
+    // Next and previous zap through the panel's list: to a neighbour of the sport channel (the
+    // one after it, or before it when it is last) and back.
+    const auto at = std::find(zappingOrder.begin(), zappingOrder.end(), "Tavlo Sport");
+    ASSERT_NE(at, zappingOrder.end()) << ::testing::PrintToString(zappingOrder);
+    const bool last = at + 1 == zappingOrder.end();
+    const auto neighbour = last ? *(at - 1) : *(at + 1);
+    EXPECT_EQ(AnswerTo(app, desktop.Call(last ? "Previous" : "Next")), "");
+    ASSERT_TRUE(app.WaitUntil([&] { return Playing(*player) == neighbour; }))
+        << Playing(*player) << " plays, not " << neighbour;
+    ASSERT_TRUE(app.WaitUntil([&] { return desktop.Title() == neighbour; }));
+    EXPECT_EQ(AnswerTo(app, desktop.Call(last ? "Next" : "Previous")), "");
+    ASSERT_TRUE(app.WaitUntil([&] { return Playing(*player) == "Tavlo Sport"; }));
+    ASSERT_TRUE(app.WaitUntil([&] {
+        return engine->IsPlaying() && engine->CurrentSource() &&
+               engine->CurrentSource()->find("sport.ts") != std::string::npos;
+    }));
+    EXPECT_EQ(desktop.Title(), "Tavlo Sport");
 }
 
 } // namespace
