@@ -76,8 +76,6 @@ public:
         DownloadsEntry(const DownloadsEntry&) = delete;
         DownloadsEntry& operator=(const DownloadsEntry&) = delete;
 
-        const EntryPtr& Entry() const { return entry_; }
-
     private:
         void Follow()
         {
