@@ -76,6 +76,7 @@ struct GalleryScreens {
     using First = viewmodels::PlainScreenViewModel;
     using Second = viewmodels::PlainScreenViewModel;
     using Third = viewmodels::PlainScreenViewModel;
+    using Recents = viewmodels::PlainScreenViewModel;
     using Fourth = viewmodels::PlainScreenViewModel;
     using Downloads = viewmodels::PlainScreenViewModel;
     using Last = viewmodels::PlainScreenViewModel;

@@ -9,6 +9,7 @@
 #include "core/viewmodels/content/MarkedContentViewModel.h"
 #include "core/viewmodels/content/NumberSettingsViewModel.h"
 #include "core/viewmodels/content/PlaylistsViewModel.h"
+#include "core/viewmodels/content/RecentContentViewModel.h"
 #include "core/viewmodels/content/SettingsRootViewModel.h"
 #include "core/viewmodels/content/SettingsServiceDeskViewModel.h"
 #include "core/viewmodels/content/SettingsSocialViewModel.h"
@@ -32,10 +33,14 @@ struct AppSettingsPages {
 };
 using AppSettingsViewModel = viewmodels::SettingsRootViewModel<AppSettingsPages>;
 
-// The favourites and downloads screens the menu opens: tab screens over the content lists.
+// The favourites, recents and downloads screens the menu opens: tab screens over the content
+// lists.
 using AppFavouritesViewModel =
     viewmodels::RootHostViewModel<viewmodels::KindZeroViewModelD, viewmodels::KindOneViewModelD,
                                   viewmodels::KindTwoViewModelD>;
+using AppRecentsViewModel =
+    viewmodels::RootHostViewModel<viewmodels::KindZeroViewModelB, viewmodels::KindOneViewModelB,
+                                  viewmodels::KindTwoViewModelB>;
 using AppDownloadsViewModel =
     viewmodels::DownloadsTabViewModel<viewmodels::KindOneDownloadsViewModelE,
                                       viewmodels::DownloadsViewModelE>;
@@ -54,11 +59,13 @@ using AppSeriesSectionsViewModel = AppSectionsViewModel<2>;
 using AppPlaylistScreen = AppLiveSectionsViewModel;
 
 // The screens the side menu opens, in menu order: the playlist tiles, the sections of films,
-// the favourites, the sections of series, the downloads and the settings.
+// the favourites, the recents (where a user looks for what they watched: beside what they
+// keep), the sections of series, the downloads and the settings.
 struct AppMenuScreens {
     using First = viewmodels::PlaylistsViewModel;
     using Second = AppFilmSectionsViewModel;
     using Third = AppFavouritesViewModel;
+    using Recents = AppRecentsViewModel;
     using Fourth = AppSeriesSectionsViewModel;
     using Downloads = AppDownloadsViewModel;
     using Last = AppSettingsViewModel;

@@ -197,14 +197,23 @@ void Dot(cairo_t* cr)
 const std::map<std::string, Drawing>& Drawings()
 {
     static const std::map<std::string, Drawing> drawings{
-        {"menu-live", Television},   {"tab-live", Television},
-        {"menu-films", Film},        {"tab-films", Film},
-        {"menu-third", Guide},       {"menu-series", Series},
-        {"tab-series", Series},      {"menu-downloads", Download},
-        {"menu-settings", Gear},     {"menu-button", MenuButton},
-        {"settings-recents", Clock}, {"settings-downloads", Download},
-        {"settings-guide", Guide},   {"settings-streaming", Waves},
-        {"settings-social", Heart},  {"settings-support", Bubble},
+        {"menu-live", Television},
+        {"tab-live", Television},
+        {"menu-films", Film},
+        {"tab-films", Film},
+        {"menu-third", Guide},
+        {"menu-series", Series},
+        {"tab-series", Series},
+        {"menu-downloads", Download},
+        {"menu-settings", Gear},
+        {"menu-button", MenuButton},
+        {"menu-recents", Clock},
+        {"settings-recents", Clock},
+        {"settings-downloads", Download},
+        {"settings-guide", Guide},
+        {"settings-streaming", Waves},
+        {"settings-social", Heart},
+        {"settings-support", Bubble},
     };
     return drawings;
 }

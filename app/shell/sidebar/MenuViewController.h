@@ -3,6 +3,7 @@
 #include "app/shell/sidebar/BaseSidebarViewController.h"
 #include "app/shell/sidebar/MenuTableViewSource.h"
 #include "core/app/GuideLayoutMetrics.h"
+#include "platform/base/Subscription.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutGuide.h"
 #include "platform/ui/lists/TableView.h"
@@ -13,8 +14,9 @@
 namespace tavlo::shell {
 
 // The side menu: the view model's entries in groups, at the bottom of the menu on phones and
-// centred on tablets. The list unfolds the first time the menu opens and keeps its height
-// afterwards. TMenuViewModel offers `EntryList()` (IconMenuEntry pointers) and
+// centred on tablets. The list unfolds the first time the menu opens; afterwards its height
+// follows the entries as they come and go (the downloads entry follows its switch), so every
+// entry stays in view. TMenuViewModel offers `EntryList()` (IconMenuEntry pointers) and
 // `SelectEntryCommand()`. Main thread only.
 template <typename TMenuViewModel>
 class MenuViewController : public BaseSidebarViewController<TMenuViewModel> {
@@ -39,6 +41,7 @@ public:
             this->ViewModel()->EntryList());
         source_ =
             std::make_shared<MenuTableViewSource>(*table_, entries, this->ViewModel()->Logger());
+        entriesChanged_ = entries.CollectionChanged().Subscribe([this](const auto&) { Refold(); });
         source_->Palette = this->Services().Palette();
         table_->setDataSource(source_);
         table_->setDelegate(source_);
@@ -63,14 +66,7 @@ public:
     {
         if (!heightConstraint_ || heightConstraint_->constant() > 0)
             return;
-        const auto count = this->ViewModel()->EntryList().Count();
-        ui::View::animate(kUnfoldDuration, [this, count] {
-            heightConstraint_->setConstant(
-                table_->rowHeight * double(count) +
-                MenuTableViewSource::kGroupGap *
-                    double(std::max<std::size_t>(source_->MenuGroupedItems().size(), 1) - 1));
-            this->view().layoutIfNeeded();
-        });
+        ResizeToEntries();
     }
 
     void traitCollectionDidChange(const ui::TraitCollection& previous) override
@@ -80,6 +76,31 @@ public:
     }
 
 private:
+    // The height of every row and the gaps between the groups.
+    double ListHeight() const
+    {
+        const auto count = this->ViewModel()->EntryList().Count();
+        const auto groups = std::max<std::size_t>(source_->MenuGroupedItems().size(), 1);
+        return table_->rowHeight * double(count) +
+               MenuTableViewSource::kGroupGap * double(groups - 1);
+    }
+
+    void ResizeToEntries()
+    {
+        ui::View::animate(kUnfoldDuration, [this] {
+            heightConstraint_->setConstant(ListHeight());
+            this->view().layoutIfNeeded();
+        });
+    }
+
+    // An unfolded list takes the height of its entries after they changed; a folded one waits
+    // for the menu's opening.
+    void Refold()
+    {
+        if (heightConstraint_ && heightConstraint_->constant() > 0)
+            ResizeToEntries();
+    }
+
     void InstallConstraints()
     {
         auto& root = this->view();
@@ -112,6 +133,7 @@ private:
     std::shared_ptr<ui::LayoutConstraint> heightConstraint_;
     std::shared_ptr<ui::LayoutConstraint> bottomConstraint_;
     std::shared_ptr<ui::LayoutConstraint> centreConstraint_;
+    base::Subscription entriesChanged_;
 };
 
 } // namespace tavlo::shell

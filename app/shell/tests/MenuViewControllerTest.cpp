@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace tavlo::shell {
@@ -183,11 +184,59 @@ TEST_F(MenuViewControllerTest, UnfoldsOnceOverAThirdOfASecondOnTheClock)
     EXPECT_NEAR(table.frame().maxY(),
                 menu->view().bounds().size.height - menu->view().layoutMargins().bottom, 1);
 
-    // Later openings leave the height as it is, even when the entries changed meanwhile.
+    // Later openings leave the height as it is.
     sidebar->CloseMenu(false);
-    vm->Entries().Add(MakeEntry("d", 1));
     sidebar->OpenMenu(false);
     EXPECT_DOUBLE_EQ(menu->TableHeightConstraint().constant(), full);
+}
+
+// Once unfolded, the list takes the height of its entries as they come and go (the downloads
+// entry follows its switch), so no entry is cut off and no empty row is left.
+TEST_F(MenuViewControllerTest, AnUnfoldedListFollowsItsEntries)
+{
+    MakeWindow(ui::UserInterfaceIdiom::Phone);
+    MakeServices();
+    auto vm = std::make_shared<TestMenuViewModel>(loggers);
+    vm->Entries().AddRange({MakeEntry("a", 0), MakeEntry("b", 0), MakeEntry("c", 1)});
+    auto menu = ShowMenu(vm);
+    auto& table = menu->Table();
+    // Folded, a change waits for the opening.
+    vm->Entries().Insert(2, MakeEntry("before opening", 0));
+    EXPECT_DOUBLE_EQ(menu->TableHeightConstraint().constant(), 0);
+    sidebar->OpenMenu(false);
+    Settle();
+    const double gap = MenuTableViewSource::kGroupGap;
+    EXPECT_DOUBLE_EQ(menu->TableHeightConstraint().constant(), table.rowHeight * 4 + gap);
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<std::string> titles;
+        double height;
+    };
+    const Case cases[] = {
+        {"an entry comes",
+         [&] { vm->Entries().Insert(3, MakeEntry("downloads", 0)); },
+         {"a", "b", "before opening", "downloads", "c"},
+         table.rowHeight * 5 + gap},
+        {"it goes again",
+         [&] { vm->Entries().RemoveAt(3); },
+         {"a", "b", "before opening", "c"},
+         table.rowHeight * 4 + gap},
+        {"the last group goes",
+         [&] { vm->Entries().RemoveAt(3); },
+         {"a", "b", "before opening"},
+         table.rowHeight * 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        Settle();
+        window->layoutIfNeeded();
+        EXPECT_DOUBLE_EQ(menu->TableHeightConstraint().constant(), c.height);
+        EXPECT_DOUBLE_EQ(table.frame().size.height, c.height);
+        EXPECT_EQ(VisibleTitles(table), c.titles);
+    }
 }
 
 TEST_F(MenuViewControllerTest, CentresTheEntriesOnATablet)

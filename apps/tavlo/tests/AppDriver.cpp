@@ -4,6 +4,9 @@
 #include "app/shell/demo/DemoInstaller.h"
 #include "app/shell/sections/SectionListViewControllers.h"
 #include "app/shell/sidebar/SidebarViewController.h"
+#include "core/app/jobs/JobServices.h"
+#include "core/models/ServiceRecords.h"
+#include "core/viewmodels/content/IDownloadSettings.h"
 #include "core/viewmodels/screens/AppStartServices.h"
 #include "core/viewmodels/screens/AppStartViewModel.h"
 #include "core/viewmodels/sections/SectionListViewModels.h"
@@ -31,6 +34,8 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <variant>
+#include <vector>
 
 namespace tavlo::flow {
 
@@ -83,6 +88,27 @@ std::vector<std::string> OwnTexts(const ui::View& view)
     if (auto* segments = dynamic_cast<const ui::SegmentedControl*>(&view))
         return segments->titles();
     return {};
+}
+
+// Stores the downloads switch as the downloads settings page does: in the folder record, made
+// with `folder` when there is none yet.
+async::Task<bool> StoreDownloadsSwitchAsync(std::shared_ptr<app::ISettingsRecords> records,
+                                            std::string folder, bool on)
+{
+    auto record = co_await records->GetRecordAsync(models::kRecordFKindSnapshot, {});
+    if (!record) {
+        record.emplace();
+        record->Kind = models::kRecordFKindSnapshot;
+    }
+    if (!std::holds_alternative<models::ServiceRecordL>(record->Value)) {
+        models::ServiceRecordL entry;
+        entry.Text1 = folder;
+        record->Value = entry;
+    }
+    std::get<models::ServiceRecordL>(record->Value).Text2 = on ? "true" : "false";
+    std::vector<models::ServiceRecordF> changed{*record};
+    co_await records->SaveRecordsAsync(std::move(changed), {});
+    co_return true;
 }
 
 } // namespace
@@ -313,6 +339,15 @@ bool AppDriver::AddPlaylist(const std::string& address, const std::string& name)
 {
     const auto outcome = Await(shell::DemoInstaller::AddPlaylistAsync(Provider(), address, name));
     return outcome && outcome->Loaded();
+}
+
+bool AppDriver::SwitchDownloads(bool on)
+{
+    auto records = Resolve<app::ISettingsRecords>();
+    auto downloads = Resolve<viewmodels::IDownloadSettings>();
+    const auto folder = (Home() / "data" / "Films").string();
+    return Await(StoreDownloadsSwitchAsync(records, folder, on)).value_or(false) &&
+           WaitUntil([&] { return downloads->IsEnabled() == on; });
 }
 
 bool AppDriver::OpenFromMenu(std::string_view title)

@@ -165,6 +165,10 @@ public:
     // Adds the playlist at `address` as the user's own, through the coordinator; steps until it
     // is stored. False when it could not be loaded.
     bool AddPlaylist(const std::string& address, const std::string& name);
+    // Switches downloads on or off as the downloads settings page stores the switch (with a
+    // folder under the data folder when none is stored yet), then steps until the application
+    // follows. False when the switch could not be stored or was not followed.
+    bool SwitchDownloads(bool on);
     // Runs `task` on the main thread and steps until it completed; none when it failed or the
     // step limit ran out first.
     template <typename T> std::optional<T> Await(async::Task<T> task)

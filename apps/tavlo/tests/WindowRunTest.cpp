@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <set>
+#include <string>
 
 namespace tavlo {
 namespace {
@@ -84,10 +86,16 @@ void ExpectTheDemoOnScreen(const fs::path& home, const fs::path& screenshot,
     ASSERT_NE(root, std::string::npos) << logs;
     EXPECT_LT(landing, logs.find("the demo holds 8 entries"));
     EXPECT_GT(root, logs.find("the demo holds 8 entries"));
-    // The root is the sidebar: the side menu with its entries (the downloads entry only when
-    // downloads are on), the playlist tiles as its first content: the demo's tile and the tile
+    // The root is the sidebar: the side menu with its six fixed entries and the downloads
+    // entry, which comes once the first start's stored switch (on) has been read, maybe after
+    // the root was drawn; the playlist tiles as its first content: the demo's tile and the tile
     // that adds a playlist.
-    EXPECT_NE(logs.find("a side menu of 5 entries beside 2 items"), std::string::npos) << logs;
+    std::smatch rows;
+    ASSERT_TRUE(
+        std::regex_search(logs, rows, std::regex("a side menu of ([0-9]+) entries beside 2 items")))
+        << logs;
+    EXPECT_GE(std::stoi(rows[1].str()), 6) << logs;
+    EXPECT_LE(std::stoi(rows[1].str()), 7) << logs;
     // The content starts below the bar with the menu button, which is drawn in the bar's left
     // corner over the dark background.
     const auto corner = LightPixelsIn(screenshot, 0, 0, 120, 120);

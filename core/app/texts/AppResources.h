@@ -41,6 +41,7 @@ namespace tavlo::app {
     X(MenuEntry4)                                                                                  \
     X(MenuEntry5)                                                                                  \
     X(MenuEntry6)                                                                                  \
+    X(MenuEntryRecents)                                                                            \
     X(MenuLockedMessage)                                                                           \
     X(MenuLockedTitle)                                                                             \
     X(RemoveConfirmationMessage)                                                                   \

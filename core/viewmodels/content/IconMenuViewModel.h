@@ -21,10 +21,10 @@
 
 namespace tavlo::viewmodels {
 
-// The application menu with icons. Its entries are those of the plain menu; the second, third
-// and downloads entries open their screens only after a check: while the application is ready
-// and some keys are members, the gate's second check must say yes, else an alert tells why and
-// the menu stays. TScreens names the screens as for MenuViewModel. Main thread only.
+// The application menu with icons. Its entries are those of the plain menu; the second, third,
+// recents and downloads entries open their screens only after a check: while the application is
+// ready and some keys are members, the gate's second check must say yes, else an alert tells why
+// and the menu stays. TScreens names the screens as for MenuViewModel. Main thread only.
 template <typename TScreens> class IconMenuViewModel : public mvvm::ViewModel {
 public:
     using Entries = MenuEntries<IconMenuEntry>;
@@ -32,6 +32,7 @@ public:
 
     static constexpr const char* kIcons[] = {"menu-live",   "menu-films",     "menu-third",
                                              "menu-series", "menu-downloads", "menu-settings"};
+    static constexpr const char* kRecentsIcon = "menu-recents";
     static constexpr const char* kRefusedMessageKey = "MenuLockedMessage";
     static constexpr const char* kRefusedTitleKey = "MenuLockedTitle";
     static constexpr const char* kRefusedButtonKey = "AlertButton";
@@ -49,13 +50,21 @@ public:
           gate_(std::move(gateService)), members_(std::move(members)),
           dialogs_(std::move(dialogService))
     {
-        Add(0, Open<typename TScreens::First>());
-        Add(1, Guarded<typename TScreens::Second>());
-        Add(2, Guarded<typename TScreens::Third>());
-        Add(3, Open<typename TScreens::Fourth>());
-        if (Entries::DownloadsShown(downloadSettings))
-            Add(Entries::kDownloadsPosition, Guarded<typename TScreens::Downloads>());
-        Add(5, Open<typename TScreens::Last>());
+        entries_.Add(Make(0, Open<typename TScreens::First>()));
+        entries_.Add(Make(1, Guarded<typename TScreens::Second>()));
+        entries_.Add(Make(2, Guarded<typename TScreens::Third>()));
+        // The recents are kept like the favourites beside them, and guarded like them.
+        if constexpr (OffersRecents<TScreens>) {
+            auto recents = Entries::MakeTitledEntry(*texts_, Entries::kRecentsTitleKey,
+                                                    Guarded<typename TScreens::Recents>());
+            recents->Icon = kRecentsIcon;
+            entries_.Add(std::move(recents));
+        }
+        entries_.Add(Make(3, Open<typename TScreens::Fourth>()));
+        entries_.Add(Make(5, Open<typename TScreens::Last>()));
+        downloads_.emplace(
+            entries_, Make(Entries::kDownloadsPosition, Guarded<typename TScreens::Downloads>()),
+            std::move(downloadSettings));
         selectEntryCommand_ = Entries::MakeSelectCommand();
     }
 
@@ -82,12 +91,12 @@ public:
     }
 
 private:
-    void Add(std::size_t position, typename Entries::Navigation navigate)
+    EntryPtr Make(std::size_t position, typename Entries::Navigation navigate)
     {
         auto entry = Entries::MakeEntry(*texts_, position, std::move(navigate));
         entry->Icon = kIcons[position];
         entry->Group = position == 5 ? 1 : 0;
-        entries_.Add(std::move(entry));
+        return entry;
     }
 
     template <typename TScreen> typename Entries::Navigation Open() const
@@ -129,6 +138,7 @@ private:
     std::shared_ptr<IMemberListSource> members_;
     std::shared_ptr<mvvm::IDialogService> dialogs_;
     mvvm::ObservableCollection<EntryPtr> entries_;
+    std::optional<typename Entries::DownloadsEntry> downloads_;
     std::shared_ptr<mvvm::Command<EntryPtr>> selectEntryCommand_;
 };
 

@@ -9,13 +9,16 @@
 #include "platform/mvvm/ViewModel.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace tavlo::viewmodels {
 
-// The plain application menu: six entries (five while downloads are off), each opening one
-// screen. TScreens names the screens: `First`, `Second`, `Third`, `Fourth`, `Downloads`,
-// `Last`. The screens layer names them when it registers the menu. Main thread only.
+// The plain application menu: six entries, each opening one screen. TScreens names the
+// screens: `First`, `Second`, `Third`, `Fourth`, `Downloads`, `Last`, and may name `Recents`,
+// a seventh entry after the third. The screens layer names them when it registers the menu.
+// The downloads entry is there only while downloads are on, and comes and goes with the
+// switch. Main thread only.
 template <typename TScreens> class MenuViewModel : public mvvm::ViewModel {
 public:
     using Entries = MenuEntries<MenuEntry>;
@@ -31,11 +34,15 @@ public:
         entries_.Add(Entries::MakeEntry(texts, 0, Open<typename TScreens::First>()));
         entries_.Add(Entries::MakeEntry(texts, 1, Open<typename TScreens::Second>()));
         entries_.Add(Entries::MakeEntry(texts, 2, Open<typename TScreens::Third>()));
+        if constexpr (OffersRecents<TScreens>)
+            entries_.Add(Entries::MakeTitledEntry(texts, Entries::kRecentsTitleKey,
+                                                  Open<typename TScreens::Recents>()));
         entries_.Add(Entries::MakeEntry(texts, 3, Open<typename TScreens::Fourth>()));
-        if (Entries::DownloadsShown(downloadSettings))
-            entries_.Add(Entries::MakeEntry(texts, Entries::kDownloadsPosition,
-                                            Open<typename TScreens::Downloads>()));
         entries_.Add(Entries::MakeEntry(texts, 5, Open<typename TScreens::Last>()));
+        downloads_.emplace(entries_,
+                           Entries::MakeEntry(texts, Entries::kDownloadsPosition,
+                                              Open<typename TScreens::Downloads>()),
+                           std::move(downloadSettings));
         selectEntryCommand_ = Entries::MakeSelectCommand();
     }
 
@@ -52,6 +59,7 @@ private:
     }
 
     mvvm::ObservableCollection<EntryPtr> entries_;
+    std::optional<Entries::DownloadsEntry> downloads_;
     std::shared_ptr<mvvm::Command<EntryPtr>> selectEntryCommand_;
 };
 

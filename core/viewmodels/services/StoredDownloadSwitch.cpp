@@ -2,6 +2,7 @@
 
 #include "core/viewmodels/content/SwitchSettingsViewModel.h"
 #include "platform/async/FireAndForget.h"
+#include "platform/async/MainThread.h"
 
 namespace tavlo::viewmodels {
 
@@ -12,6 +13,11 @@ StoredDownloadSwitch::StoredDownloadSwitch(std::shared_ptr<app::ISettingsRecords
 {
     changed_ = changes->SubscribeChanged([this] { Refresh(); });
     Refresh();
+}
+
+base::Subscription StoredDownloadSwitch::SubscribeChanged(std::function<void()> handler)
+{
+    return state_->Changed.Subscribe(std::move(handler));
 }
 
 void StoredDownloadSwitch::Refresh()
@@ -27,8 +33,11 @@ async::Task<void> StoredDownloadSwitch::ReadAsync(std::shared_ptr<app::ISettings
         co_await records->GetRecordAsync(models::kRecordFKindSnapshot, async::CancellationToken());
     const auto* folder = record ? std::get_if<models::ServiceRecordL>(&record->Value) : nullptr;
     // A read overtaken by a later one may have seen the record before the latest change.
-    if (state->Reads.load() == read)
-        state->Enabled.store(folder && SwitchSettingsViewModel::IsOn(folder->Text2));
+    if (state->Reads.load() != read)
+        co_return;
+    const bool enabled = folder && SwitchSettingsViewModel::IsOn(folder->Text2);
+    if (state->Enabled.exchange(enabled) != enabled)
+        async::MainThread::Instance().Post([state] { state->Changed.Raise(); });
 }
 
 } // namespace tavlo::viewmodels

@@ -29,6 +29,7 @@
 #include "core/viewmodels/services/StoredDownloadSwitch.h"
 #include "core/viewmodels/services/StoredItemPictures.h"
 #include "core/viewmodels/stores/ChannelModelStore.h"
+#include "platform/async/MainThread.h"
 #include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -235,7 +236,19 @@ TEST_F(ContentScreenRegistrationTest, DownloadsAreOnWhenTheDownloadsPageSwitched
     auto downloads = app_.Resolve<IDownloadSettings>();
     auto records = app_.Resolve<app::ISettingsRecords>();
     EXPECT_FALSE(downloads->IsEnabled());
-    for (const char* switched : {"true", "false", "true"}) {
+    // Each change of the answer is told once, on the main thread; a store that changes nothing
+    // tells nothing.
+    int told = 0;
+    auto subscription = downloads->SubscribeChanged([&] {
+        EXPECT_TRUE(async::MainThread::Instance().IsCurrent());
+        ++told;
+    });
+    struct Case {
+        const char* switched;
+        int told;
+    };
+    for (const auto& c : {Case{"true", 1}, Case{"true", 1}, Case{"false", 2}, Case{"true", 3}}) {
+        const char* switched = c.switched;
         SCOPED_TRACE(switched);
         auto stored = Wait(records->GetRecordAsync(models::kRecordFKindSnapshot, {}));
         models::ServiceRecordF record = stored.value_or(models::ServiceRecordF{});
@@ -246,7 +259,8 @@ TEST_F(ContentScreenRegistrationTest, DownloadsAreOnWhenTheDownloadsPageSwitched
         record.Value = folder;
         Wait(records->SaveRecordsAsync({record}, {}));
         const bool on = std::string(switched) == "true";
-        EXPECT_TRUE(tavlo::testing::PumpMainUntil([&] { return downloads->IsEnabled() == on; }));
+        EXPECT_TRUE(tavlo::testing::PumpMainUntil(
+            [&] { return downloads->IsEnabled() == on && told == c.told; }));
     }
 }
 

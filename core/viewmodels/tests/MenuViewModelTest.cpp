@@ -3,6 +3,9 @@
 
 #include "core/viewmodels/content/IconMenuViewModel.h"
 #include "core/viewmodels/content/MenuViewModel.h"
+#include "platform/base/Event.h"
+
+#include <functional>
 
 namespace tavlo::viewmodels {
 namespace {
@@ -22,14 +25,30 @@ struct Screens {
     using Downloads = MenuTarget<5>;
     using Last = MenuTarget<6>;
 };
+// The same screens and the recents.
+struct ScreensWithRecents : Screens {
+    using Recents = MenuTarget<7>;
+};
 
+// A downloads switch the test flips; it tells its subscribers as the stored switch does.
 class DownloadsSwitch : public IDownloadSettings {
 public:
     explicit DownloadsSwitch(bool enabled) : enabled_(enabled) {}
     bool IsEnabled() const override { return enabled_; }
+    base::Subscription SubscribeChanged(std::function<void()> handler) override
+    {
+        return changed_.Subscribe(std::move(handler));
+    }
+    void Set(bool enabled)
+    {
+        enabled_ = enabled;
+        changed_.Raise();
+    }
+    std::size_t Listeners() const { return changed_.SubscriberCount(); }
 
 private:
     bool enabled_;
+    base::Event<> changed_;
 };
 
 class FixedStatus : public app::IStatusSource {
@@ -63,10 +82,12 @@ protected:
         Register<MenuTarget<4>>(services);
         Register<MenuTarget<5>>(services);
         Register<MenuTarget<6>>(services);
+        Register<MenuTarget<7>>(services);
         provider_ = services.Build();
         navigation_ = provider_->Resolve<mvvm::NavigationService>();
-        for (const char* key : {"MenuEntry1", "MenuEntry2", "MenuEntry3", "MenuEntry4",
-                                "MenuEntry5", "MenuEntry6", "MenuLockedMessage", "MenuLockedTitle"})
+        for (const char* key :
+             {"MenuEntry1", "MenuEntry2", "MenuEntry3", "MenuEntry4", "MenuEntry5", "MenuEntry6",
+              "MenuEntryRecents", "MenuLockedMessage", "MenuLockedTitle"})
             resources_->Add("", key, key);
     }
 
@@ -75,16 +96,22 @@ protected:
         services.AddTransient<T, T, base::ILoggerFactory, mvvm::NavigationService>();
     }
 
-    std::shared_ptr<MenuViewModel<Screens>> NewMenu(bool downloads)
+    template <typename TScreens = Screens>
+    std::shared_ptr<MenuViewModel<TScreens>> NewMenu(bool downloads,
+                                                     std::shared_ptr<DownloadsSwitch> flip = {})
     {
-        return std::make_shared<MenuViewModel<Screens>>(
-            loggers_, navigation_, texts_, std::make_shared<DownloadsSwitch>(downloads));
+        return std::make_shared<MenuViewModel<TScreens>>(
+            loggers_, navigation_, texts_,
+            flip ? flip : std::make_shared<DownloadsSwitch>(downloads));
     }
-    std::shared_ptr<IconMenuViewModel<Screens>> NewIconMenu(bool downloads)
+    template <typename TScreens = Screens>
+    std::shared_ptr<IconMenuViewModel<TScreens>>
+    NewIconMenu(bool downloads, std::shared_ptr<DownloadsSwitch> flip = {})
     {
-        return std::make_shared<IconMenuViewModel<Screens>>(
-            loggers_, navigation_, texts_, std::make_shared<DownloadsSwitch>(downloads), status_,
-            gate_, members_, dialogs_);
+        return std::make_shared<IconMenuViewModel<TScreens>>(
+            loggers_, navigation_, texts_,
+            flip ? flip : std::make_shared<DownloadsSwitch>(downloads), status_, gate_, members_,
+            dialogs_);
     }
 
     // Selects the entry at a position and reports which screen opened (0 for none).
@@ -110,7 +137,9 @@ protected:
             return 4;
         if (std::dynamic_pointer_cast<MenuTarget<5>>(screen))
             return 5;
-        return std::dynamic_pointer_cast<MenuTarget<6>>(screen) ? 6 : -1;
+        if (std::dynamic_pointer_cast<MenuTarget<6>>(screen))
+            return 6;
+        return std::dynamic_pointer_cast<MenuTarget<7>>(screen) ? 7 : -1;
     }
 
     template <typename TMenu> static std::vector<std::string> Titles(const TMenu& menu)
@@ -145,6 +174,71 @@ TEST_F(MenuViewModelTest, TheDownloadsEntryIsThereOnlyWhileDownloadsAreOn)
     // Without download settings at all, downloads count as off.
     auto bare = std::make_shared<MenuViewModel<Screens>>(loggers_, navigation_, texts_, nullptr);
     EXPECT_EQ(Titles(*bare), withoutDownloads);
+}
+
+// The downloads entry comes and goes with the switch, always just before the last entry; the
+// other entries stay as they were.
+TEST_F(MenuViewModelTest, TheDownloadsEntryFollowsTheSwitch)
+{
+    const std::vector<std::string> on = {"MenuEntry1", "MenuEntry2", "MenuEntry3",
+                                         "MenuEntry4", "MenuEntry5", "MenuEntry6"};
+    const std::vector<std::string> off = {"MenuEntry1", "MenuEntry2", "MenuEntry3", "MenuEntry4",
+                                          "MenuEntry6"};
+    auto flip = std::make_shared<DownloadsSwitch>(false);
+    auto menu = NewMenu(false, flip);
+    auto icons = NewIconMenu(false, flip);
+    IconMenuViewModel<Screens>::EntryPtr firstShown;
+    for (bool switched : {true, true, false, false, true}) {
+        SCOPED_TRACE(switched);
+        flip->Set(switched);
+        EXPECT_EQ(Titles(*menu), switched ? on : off);
+        EXPECT_EQ(Titles(*icons), switched ? on : off);
+        if (switched && !firstShown)
+            firstShown = icons->EntryList()[4];
+    }
+    // The entry that came back is the one shown first, with its icon and group, and it still
+    // opens the downloads.
+    ASSERT_EQ(icons->EntryList().Count(), 6u);
+    EXPECT_EQ(icons->EntryList()[4], firstShown);
+    EXPECT_EQ(icons->EntryList()[4]->Icon, "menu-downloads");
+    EXPECT_EQ(icons->EntryList()[4]->Group, 0);
+    EXPECT_EQ(Select(*icons, 4), 5);
+    EXPECT_EQ(Select(*menu, 4), 5);
+    // A menu that is gone no longer listens.
+    EXPECT_EQ(flip->Listeners(), 2u);
+    menu.reset();
+    icons.reset();
+    EXPECT_EQ(flip->Listeners(), 0u);
+}
+
+// A menu whose screens name the recents offers them right after the favourites (the third
+// entry), guarded like them, with the downloads still before the last entry.
+TEST_F(MenuViewModelTest, TheRecentsFollowTheThirdEntryWhenTheScreensNameThem)
+{
+    const std::vector<std::string> titles = {"MenuEntry1",       "MenuEntry2", "MenuEntry3",
+                                             "MenuEntryRecents", "MenuEntry4", "MenuEntry5",
+                                             "MenuEntry6"};
+    auto menu = NewMenu<ScreensWithRecents>(true);
+    auto icons = NewIconMenu<ScreensWithRecents>(true);
+    EXPECT_EQ(Titles(*menu), titles);
+    EXPECT_EQ(Titles(*icons), titles);
+    const auto& recents = icons->EntryList()[3];
+    EXPECT_EQ(recents->Icon, "menu-recents");
+    EXPECT_EQ(recents->Group, 0);
+
+    const int opened[] = {1, 2, 3, 7, 4, 5, 6};
+    for (std::size_t position = 0; position < titles.size(); ++position) {
+        SCOPED_TRACE(position);
+        EXPECT_EQ(Select(*menu, position), opened[position]);
+        EXPECT_EQ(Select(*icons, position), opened[position]);
+    }
+    // Ready with locked items, a no keeps the recents closed as it keeps the favourites.
+    status_->Value = 1;
+    members_->Count = 3;
+    gate_->Second = false;
+    gate_->SecondAsked = 0;
+    EXPECT_EQ(Select(*icons, 3), 0);
+    EXPECT_EQ(gate_->SecondAsked, 1);
 }
 
 TEST_F(MenuViewModelTest, EachEntryOpensItsScreen)

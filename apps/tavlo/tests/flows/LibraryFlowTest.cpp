@@ -1,8 +1,8 @@
 // The library as a user goes through it: the films grid from the side menu, scrolled; a film's
-// detail; marking it a favourite and finding it in the favourites and the recents; downloading it
-// and seeing it finished in the downloads; sharing the file; a series' episodes. The films come
-// from a playlist on a loopback server made of the demo's own clip and poster, so that the grid
-// has enough posters to scroll and the download has an HTTP source.
+// detail; marking it a favourite and finding it in the favourites and the recents (both from the
+// menu); downloading it and seeing it finished in the downloads; sharing the file; a series'
+// episodes. The films come from a playlist on a loopback server made of the demo's own clip and
+// poster, so that the grid has enough posters to scroll and the download has an HTTP source.
 
 #include "AppDriver.h"
 #include "LoopbackMedia.h"
@@ -25,17 +25,13 @@
 #include "app/shell/root/AppScreens.h"
 #include "app/shell/sidebar/MenuViewController.h"
 #include "app/shell/sidebar/SidebarViewController.h"
-#include "core/app/jobs/JobServices.h"
 #include "core/models/ChannelModelFields.h"
 #include "core/models/DownloadModelFields.h"
-#include "core/models/ServiceRecords.h"
-#include "core/viewmodels/content/IDownloadSettings.h"
 #include "core/viewmodels/items/ProgressItemViewModel.h"
 #include "core/viewmodels/sections/ChannelListViewModels.h"
 #include "core/viewmodels/sections/EpisodesViewModel.h"
 #include "core/viewmodels/stores/IDownloadLookup.h"
 #include "platform/async/FireAndForget.h"
-#include "platform/mvvm/NavigationService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/controllers/BarButtonItem.h"
@@ -150,41 +146,12 @@ TCell* LibraryPosterTitled(const flow::AppDriver& app, const std::string& title)
     return nullptr;
 }
 
-// Stores the downloads switch on as the downloads settings page does (with `folder` when there
-// is no folder record yet), then sets `*stored`.
-async::Task<void> StoreDownloadsOn(std::shared_ptr<app::ISettingsRecords> records,
-                                   std::string folder, bool* stored)
-{
-    auto record = co_await records->GetRecordAsync(models::kRecordFKindSnapshot, {});
-    if (!record) {
-        record.emplace();
-        record->Kind = models::kRecordFKindSnapshot;
-    }
-    if (!std::holds_alternative<models::ServiceRecordL>(record->Value)) {
-        models::ServiceRecordL entry;
-        entry.Text1 = folder;
-        record->Value = entry;
-    }
-    std::get<models::ServiceRecordL>(record->Value).Text2 = "true";
-    std::vector<models::ServiceRecordF> changed{*record};
-    co_await records->SaveRecordsAsync(std::move(changed), {});
-    *stored = true;
-}
-
 // Reads the stored state of the download under `key` into `*state` (-1 when none is stored).
 async::Task<void> ReadStoredState(std::shared_ptr<viewmodels::IDownloadLookup> downloads,
                                   std::string key, std::shared_ptr<int> state)
 {
     auto found = co_await downloads->GetByKeyAsync(key, {});
     *state = found ? found->State : -1;
-}
-
-// A screen the menu does not offer (the recents; the downloads, whose entry the menu takes only
-// at start), opened as the application's navigation opens a screen.
-template <typename TViewModel>
-async::Task<void> NavigateTo(std::shared_ptr<mvvm::NavigationService> navigation)
-{
-    co_await navigation->NavigateAsync<TViewModel>();
 }
 
 class LibraryFlowTest : public ::testing::Test {
@@ -313,20 +280,6 @@ protected:
             << app->Screenshot("player-not-closed").Path();
     }
 
-    // Switches downloads on as the downloads settings page stores it, and waits until the
-    // application follows.
-    void SwitchDownloadsOn()
-    {
-        auto records = app->Resolve<app::ISettingsRecords>();
-        ASSERT_NE(records, nullptr);
-        const auto folder = (app->Home() / "data" / "Films").string();
-        bool stored = false;
-        async::FireAndForget(StoreDownloadsOn(records, folder, &stored));
-        auto downloads = app->Resolve<viewmodels::IDownloadSettings>();
-        ASSERT_NE(downloads, nullptr);
-        ASSERT_TRUE(app->WaitUntil([&] { return stored && downloads->IsEnabled(); }));
-    }
-
     // The tab screen of the library shown now, at the tab titled `tab`.
     catalogue::LibraryTabViewController* ShowLibraryTab(catalogue::LibraryTabs tabs,
                                                         const std::string& tab)
@@ -439,10 +392,8 @@ TEST_F(LibraryFlowTest, AFavouriteFilmThatPlayedIsInTheFavouritesAndTheRecents)
     ASSERT_NE(ShowLibraryTab(catalogue::LibraryTabs::Favourites, "Movies"), nullptr);
     ExpectLibraryPoster<catalogue::LibraryPosterCell>(title, "favourites");
 
-    // The recents, opened as the application's navigation opens a screen, at the films' tab.
-    auto navigation = app->Resolve<mvvm::NavigationService>();
-    ASSERT_NE(navigation, nullptr);
-    async::FireAndForget(NavigateTo<catalogue::RecentsTabsViewModel>(navigation));
+    // The recents: the menu's entry beside the favourites, at the films' tab.
+    OpenFromMenu(*app, "Recents");
     ASSERT_NE(ShowLibraryTab(catalogue::LibraryTabs::Recents, "Movies"), nullptr);
     ExpectLibraryPoster<catalogue::LibraryPosterCell>(title, "recents");
 }
@@ -450,7 +401,7 @@ TEST_F(LibraryFlowTest, AFavouriteFilmThatPlayedIsInTheFavouritesAndTheRecents)
 TEST_F(LibraryFlowTest, ADownloadedFilmIsFinishedInTheDownloadsAndSharedThroughTheShareSheet)
 {
     Start();
-    SwitchDownloadsOn();
+    ASSERT_TRUE(app->SwitchDownloads(true));
     ASSERT_NE(OpenFilms(), nullptr);
     auto* detail = OpenFirstFilm();
     ASSERT_NE(detail, nullptr);
@@ -496,11 +447,9 @@ TEST_F(LibraryFlowTest, ADownloadedFilmIsFinishedInTheDownloadsAndSharedThroughT
     EXPECT_FALSE(app->IsOnScreen(*actions->DownloadButton));
     CloseDetail();
 
-    // The downloads: the film's poster in the films' tab, under the finished ones. The menu
-    // decides at start whether it offers the downloads, so the screen is opened directly.
-    auto navigation = app->Resolve<mvvm::NavigationService>();
-    ASSERT_NE(navigation, nullptr);
-    async::FireAndForget(NavigateTo<catalogue::DownloadsTabsViewModel>(navigation));
+    // The downloads: the menu's entry, which came when downloads were switched on; the film's
+    // poster in the films' tab, under the finished ones.
+    OpenFromMenu(*app, "Downloads");
     ASSERT_NE(ShowLibraryTab(catalogue::LibraryTabs::Downloads, "Films"), nullptr);
     ExpectLibraryPoster<catalogue::MovieDownloadCollectionViewCell>(title, "downloads");
     // Under the finished ones.

@@ -1,5 +1,6 @@
 // The shell as a user meets it: Tavlo starts on the bundled demo, shows the landing screen while
-// its start-up runs, then the sidebar with the playlist tiles; the side menu opens over it.
+// its start-up runs, then the sidebar with the playlist tiles; the side menu opens over it and
+// follows the downloads switch.
 
 #include "AppDriver.h"
 #include "app/channels/live/LiveChannelsParentViewController.h"
@@ -9,13 +10,19 @@
 #include "app/shell/sections/SectionListViewControllers.h"
 #include "app/shell/sidebar/MenuViewController.h"
 #include "app/shell/sidebar/SidebarViewController.h"
+#include "core/viewmodels/content/IDownloadSettings.h"
 #include "core/viewmodels/sections/LiveChannelsParentViewModel.h"
 #include "core/viewmodels/sections/SectionListViewModels.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/lists/TableView.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace tavlo {
 namespace {
@@ -24,6 +31,20 @@ using Menu = shell::MenuViewController<shell::AppMenuViewModel>;
 using LiveSections = shell::LiveSectionsViewController<viewmodels::KindZeroViewModelF>;
 using LiveChannels =
     channels::LiveChannelsParentViewController<viewmodels::LiveChannelsParentViewModel>;
+
+// The menu's entries in order, without and with the downloads.
+const std::vector<std::string> kMenuWithoutDownloads = {"Playlists", "Movies", "Favourites",
+                                                        "Recents",   "Series", "Settings"};
+const std::vector<std::string> kMenuWithDownloads = {
+    "Playlists", "Movies", "Favourites", "Recents", "Series", "Downloads", "Settings"};
+
+std::vector<std::string> MenuTitles(const Menu& menu)
+{
+    std::vector<std::string> titles;
+    for (const auto& entry : menu.ViewModel()->EntryList())
+        titles.push_back(entry->Title);
+    return titles;
+}
 
 // Every label is drawn so that it can be read: its rectangle holds glyph pixels that stand out
 // from the background behind them.
@@ -119,13 +140,15 @@ TEST(ShellFlowTest, TheMenuButtonOpensTheSideMenuWithItsEntriesDrawn)
     app.Advance(1.0);
     auto* menu = app.Controller<Menu>();
     ASSERT_NE(menu, nullptr);
+    // Downloads are on from the first start, so the menu offers them; the recents sit beside
+    // the favourites.
+    EXPECT_TRUE(app.WaitUntil([&] { return MenuTitles(*menu) == kMenuWithDownloads; }))
+        << ::testing::PrintToString(MenuTitles(*menu));
     const auto entries = app.LabelsIn(menu->view());
-    // Downloads stay out of the menu while the downloads switch is off.
     std::vector<std::string> titles;
     for (auto* label : entries)
         titles.push_back(label->text());
-    EXPECT_EQ(menu->ViewModel()->EntryList().Count(), 5) << ::testing::PrintToString(titles);
-    EXPECT_GE(entries.size(), 5u) << ::testing::PrintToString(titles);
+    EXPECT_GE(entries.size(), kMenuWithDownloads.size()) << ::testing::PrintToString(titles);
     const auto opened = app.Screenshot("menu-open");
     ExpectLabelsReadable(app, opened, entries);
     // The menu lies over the content's leading side, the dimmed content beside it.
@@ -138,6 +161,74 @@ TEST(ShellFlowTest, TheMenuButtonOpensTheSideMenuWithItsEntriesDrawn)
     ASSERT_TRUE(app.WaitUntil([&] { return sidebar->OpenFraction() == 0; }));
     const auto closed = app.Screenshot("menu-closed");
     EXPECT_LT(closed.LightPixelsIn(menuFrame), opened.LightPixelsIn(menuFrame));
+}
+
+// Opens the side menu, checks that each of its entries is drawn in full and readable, and closes
+// it again; answers the entries in menu order.
+std::vector<std::string> EntriesOfTheOpenedMenu(flow::AppDriver& app, const std::string& step)
+{
+    auto* sidebar = app.Controller<shell::SidebarViewController>();
+    auto* button = app.LeadingBarButton();
+    EXPECT_TRUE(sidebar && button) << app.DescribeTree();
+    if (!sidebar || !button)
+        return {};
+    app.Click(*button);
+    EXPECT_TRUE(app.WaitUntil([&] { return sidebar->IsMenuOpen(); }));
+    app.Advance(1.0);
+    auto* menu = app.Controller<Menu>();
+    EXPECT_NE(menu, nullptr);
+    if (!menu)
+        return {};
+    const auto titles = MenuTitles(*menu);
+    const auto image = app.Screenshot(step);
+    const auto table = app.VisibleFrame(menu->Table());
+    const auto labels = app.LabelsIn(menu->view());
+    for (const auto& title : titles) {
+        const auto found = std::find_if(labels.begin(), labels.end(),
+                                        [&](auto* label) { return label->text() == title; });
+        EXPECT_NE(found, labels.end()) << title << " is not on screen in " << image.Path();
+        if (found == labels.end())
+            continue;
+        auto* label = *found;
+        // The list is as high as its entries: none is cut off at its edge.
+        const auto frame = app.VisibleFrame(*label);
+        EXPECT_NEAR(frame.height(), label->bounds().size.height, 1) << title;
+        EXPECT_TRUE(table.insetBy(-1, -1).contains(frame)) << title;
+        ExpectLabelsReadable(app, image, {label});
+    }
+    app.Click(ui::Point{app.VisibleFrame(menu->view()).maxX() + 200, 400});
+    EXPECT_TRUE(app.WaitUntil([&] { return sidebar->OpenFraction() == 0; }));
+    return titles;
+}
+
+// The menu follows the downloads switch: switched off, the downloads leave the menu; switched on,
+// they come back; after a restart with downloads on they are there from the start.
+TEST(ShellFlowTest, TheMenuListsTheDownloadsWhileTheyAreOnAlsoAfterARestart)
+{
+    tavlo::testing::TempDir home("tavlo-flow-downloads-menu");
+    flow::AppDriverOptions options;
+    options.home = home.Path();
+    {
+        flow::AppDriver first(options);
+        ASSERT_TRUE(first.WaitForRootScreen()) << first.DescribeTree();
+        // The first start stores downloads on; switching waits for that, so it is not undone.
+        auto downloads = first.Resolve<viewmodels::IDownloadSettings>();
+        ASSERT_TRUE(first.WaitUntil([&] { return downloads->IsEnabled(); }));
+        ASSERT_TRUE(first.SwitchDownloads(false));
+        EXPECT_EQ(EntriesOfTheOpenedMenu(first, "switched-off"), kMenuWithoutDownloads);
+        ASSERT_TRUE(first.SwitchDownloads(true));
+        EXPECT_EQ(EntriesOfTheOpenedMenu(first, "switched-on"), kMenuWithDownloads);
+    }
+
+    flow::AppDriver again(options);
+    ASSERT_TRUE(again.WaitForRootScreen()) << again.DescribeTree();
+    EXPECT_EQ(EntriesOfTheOpenedMenu(again, "after-restart"), kMenuWithDownloads);
+    // The entry opens the downloads.
+    ASSERT_TRUE(again.OpenFromMenu("Downloads")) << ::testing::PrintToString(again.TextsOnScreen());
+    ASSERT_TRUE(again.WaitUntil([&] { return again.ViewShowing("Programmes") != nullptr; }))
+        << ::testing::PrintToString(again.TextsOnScreen());
+    again.Advance(0.5);
+    again.Screenshot("downloads");
 }
 
 // The first start of a version shows what is new over the root screen: its title and message are
