@@ -101,6 +101,7 @@ namespace tavlo::app {
     X(GuideSavedTitle)                                                                             \
     X(GuideSavedMessage)                                                                           \
     X(PlaylistFormatNotRecognised)                                                                 \
+    X(PlaylistHoldsNoEntries)                                                                      \
     X(PlaylistReloadBlocked)                                                                       \
     X(PlaylistImportBusy)                                                                          \
     X(PlaylistSaveFailed)                                                                          \
