@@ -196,6 +196,13 @@ struct MprisService::Impl : std::enable_shared_from_this<MprisService::Impl> {
         return sd_bus_message_append(reply, "s", "Tavlo");
     }
 
+    // The installed desktop entry (tavlo.desktop), whose name and icon the desktop shows.
+    static int GetDesktopEntry(sd_bus*, const char*, const char*, const char*,
+                               sd_bus_message* reply, void*, sd_bus_error*)
+    {
+        return sd_bus_message_append(reply, "s", "tavlo");
+    }
+
     static int GetNoTexts(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                           void*, sd_bus_error*)
     {
@@ -257,6 +264,7 @@ const sd_bus_vtable kRootVtable[] = {
     SD_BUS_PROPERTY("CanRaise", "b", MprisService::Impl::GetFalse, 0, 0),
     SD_BUS_PROPERTY("HasTrackList", "b", MprisService::Impl::GetFalse, 0, 0),
     SD_BUS_PROPERTY("Identity", "s", MprisService::Impl::GetIdentity, 0, 0),
+    SD_BUS_PROPERTY("DesktopEntry", "s", MprisService::Impl::GetDesktopEntry, 0, 0),
     SD_BUS_PROPERTY("SupportedUriSchemes", "as", MprisService::Impl::GetNoTexts, 0, 0),
     SD_BUS_PROPERTY("SupportedMimeTypes", "as", MprisService::Impl::GetNoTexts, 0, 0),
     SD_BUS_VTABLE_END};

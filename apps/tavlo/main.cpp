@@ -3,6 +3,7 @@
 // service container with the application core, then adds the demo playlist (or reloads it on
 // later runs) through the coordinator into the local database and lists its entries.
 
+#include "BundledDemo.h"
 #include "ConsoleShell.h"
 #include "ScreenRegistration.h"
 #include "app/shell/demo/DemoInstaller.h"
@@ -113,12 +114,12 @@ int RunHeadless(const shell::LaunchOptions& options)
     try {
         // The demo's addresses are relative to its folder until it is installed for this
         // computer.
-        playlist = options.playlist
-                       ? *options.playlist
-                       : shell::DemoInstaller(TAVLO_DEMO_DIR, base::AppFolders::Cache() / "demo",
-                                              provider->Resolve<base::IClock>())
-                             .WritePlaylist()
-                             .string();
+        playlist = options.playlist ? *options.playlist
+                                    : shell::DemoInstaller(BundledDemoFolder(),
+                                                           base::AppFolders::Cache() / "demo",
+                                                           provider->Resolve<base::IClock>())
+                                          .WritePlaylist()
+                                          .string();
         const auto name = std::filesystem::path(playlist).stem().string();
         // A local file is handed over as its path, never as an address to be decoded again.
         const auto address = playlist.find("://") == std::string::npos
@@ -168,7 +169,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (options.mode == shell::LaunchOptions::Mode::Window)
-        return shell::ShellApplication(options, arguments, TAVLO_DEMO_DIR, AppScreenModules())
+        return shell::ShellApplication(options, arguments, BundledDemoFolder(), AppScreenModules())
             .Run();
     return RunHeadless(options);
 }

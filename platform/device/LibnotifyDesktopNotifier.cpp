@@ -8,8 +8,9 @@
 
 namespace tavlo::device {
 
-LibnotifyDesktopNotifier::LibnotifyDesktopNotifier(std::string applicationName)
-    : applicationName_(std::move(applicationName))
+LibnotifyDesktopNotifier::LibnotifyDesktopNotifier(std::string applicationName,
+                                                   std::string desktopEntry)
+    : applicationName_(std::move(applicationName)), desktopEntry_(std::move(desktopEntry))
 {}
 
 LibnotifyDesktopNotifier::~LibnotifyDesktopNotifier()
@@ -40,9 +41,10 @@ bool LibnotifyDesktopNotifier::Show(const NotificationRequest& request)
     if (!content.Body.empty())
         body += body.empty() ? content.Body : "\n" + content.Body;
     NotifyNotification* notification =
-        notify_notification_new(content.Title.c_str(), body.c_str(), nullptr);
+        notify_notification_new(content.Title.c_str(), body.c_str(), desktopEntry_.c_str());
     if (notification == nullptr)
         return false;
+    notify_notification_set_hint_string(notification, "desktop-entry", desktopEntry_.c_str());
     GError* error = nullptr;
     const bool shown = notify_notification_show(notification, &error);
     if (error != nullptr) {

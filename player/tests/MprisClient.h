@@ -16,6 +16,7 @@ namespace tavlo::player::testing {
 // on the main thread, which the test drives until the answer is there.
 class MprisClient {
 public:
+    static constexpr const char* kRootInterface = "org.mpris.MediaPlayer2";
     static constexpr const char* kPlayerInterface = "org.mpris.MediaPlayer2.Player";
 
     MprisClient(std::string address, std::string busName)
@@ -50,21 +51,24 @@ public:
         });
     }
 
-    // The player's PlaybackStatus; empty when it could not be read. The bus thread answers
-    // properties, so this needs no main-thread turn.
-    std::string Status() const
+    // A text property of the player's object; empty when it could not be read. The bus thread
+    // answers properties, so this needs no main-thread turn.
+    std::string TextProperty(const char* interface, const char* name) const
     {
-        std::string status;
+        std::string value;
         if (sd_bus* client = Connect(address_)) {
             char* text = nullptr;
             if (sd_bus_get_property_string(client, busName_.c_str(), MprisService::kObjectPath,
-                                           kPlayerInterface, "PlaybackStatus", nullptr, &text) >= 0)
-                status = text;
+                                           interface, name, nullptr, &text) >= 0)
+                value = text;
             std::free(text);
             sd_bus_flush_close_unref(client);
         }
-        return status;
+        return value;
     }
+
+    // The player's PlaybackStatus; empty when it could not be read.
+    std::string Status() const { return TextProperty(kPlayerInterface, "PlaybackStatus"); }
 
     // The xesam:title of the player's Metadata; empty when there is none.
     std::string Title() const

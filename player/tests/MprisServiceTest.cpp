@@ -109,6 +109,9 @@ TEST(MprisServiceTest, PublishesThePlaybackStatusAndTheTitle)
     ASSERT_NE(service, nullptr);
 
     const MprisClient client(bus.Address(), service->BusName());
+    // The desktop names the player by its desktop entry, whose icon it shows.
+    EXPECT_EQ(client.TextProperty(MprisClient::kRootInterface, "Identity"), "Tavlo");
+    EXPECT_EQ(client.TextProperty(MprisClient::kRootInterface, "DesktopEntry"), "tavlo");
     EXPECT_EQ(client.Status(), "Stopped");
     for (const auto& [status, text] :
          {std::pair{MprisService::PlaybackStatus::Playing, "Playing"},
