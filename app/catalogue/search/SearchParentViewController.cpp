@@ -67,9 +67,12 @@ void SearchParentViewController::viewDidLoad()
     root.addSubview(bar);
     if (services_.palette) {
         // The bar's own colours are made for a light screen: over the palette's dark one the
-        // typed query takes the palette's text colour, and the scopes sit on a light plate so
+        // typed query takes the palette's text colour, the placeholder its subtitle colour,
+        // Cancel its tint, and the scopes sit on a light plate so
         // that their dark titles stay readable.
         bar->searchTextField().setTextColor(services_.palette->TextColor);
+        bar->searchTextField().setPlaceholderColor(services_.palette->SubtitleColor);
+        bar->cancelButton().setTitleColor(services_.palette->TintColor);
         auto& scopes = bar->scopeBar();
         scopes.setBackgroundColor(ui::Color::rgba8(210, 210, 216));
         scopes.layer().setCornerRadius(8);
@@ -152,6 +155,13 @@ void SearchParentViewController::viewWillAppear(bool animated)
     }
     // Coming back from a result shows the results of the scope the bar still has selected.
     ShowSearchChild(bar.selectedScopeButtonIndex());
+}
+
+void SearchParentViewController::viewDidAppear(bool animated)
+{
+    kit::BaseSearchBarViewController::viewDidAppear(animated);
+    // The screen exists to search: what the user types goes straight into the field.
+    SearchBar().searchTextField().becomeFirstResponder();
 }
 
 void SearchParentViewController::viewDidDisappear(bool animated)

@@ -89,6 +89,18 @@ TEST_F(SearchParentViewControllerTest, EachScopePublishesItsKindWithTheTrimmedQu
     EXPECT_EQ(published_.size(), 3u) << "a blank query publishes nothing";
 }
 
+TEST_F(SearchParentViewControllerTest, TheFieldTakesTheKeysEachTimeTheScreenShows)
+{
+    auto& field = screen_->SearchBar().searchTextField();
+    EXPECT_TRUE(field.isFirstResponder()) << "on opening";
+    navigation_controller_->pushViewController(std::make_shared<ui::ViewController>(), false);
+    Settle();
+    EXPECT_FALSE(field.isFirstResponder()) << "while a result's screen shows";
+    navigation_controller_->popViewController(false);
+    Settle();
+    EXPECT_TRUE(field.isFirstResponder()) << "on coming back";
+}
+
 TEST_F(SearchParentViewControllerTest, TheScopeShowsOnlyItsResultsAndDoesNotSearchAgain)
 {
     EXPECT_EQ(Hidden(), (std::vector<bool>{false, true, true, true}));

@@ -79,6 +79,12 @@ void TextInput::setPlaceholder(std::string placeholder)
     setNeedsDisplay();
 }
 
+void TextInput::setPlaceholderColor(Color color)
+{
+    placeholderColor_ = color;
+    setNeedsDisplay();
+}
+
 void TextInput::setFont(Font font)
 {
     font_ = std::move(font);
@@ -397,7 +403,7 @@ void TextInput::drawRect(cairo_t* cr, Rect)
         TextParameters params;
         params.text.text = placeholder_;
         params.font = font_;
-        params.color = Color::rgba8(60, 60, 67, 77);
+        params.color = placeholderColor_;
         params.alignment = alignment_;
         params.numberOfLines = wrapWidth() > 0 ? 0 : 1;
         TextLayout::draw(cr, params, area);

@@ -49,6 +49,9 @@ public:
     void setText(std::string text);
     const std::string& placeholder() const { return placeholder_; }
     void setPlaceholder(std::string placeholder);
+    // The default suits a light field; a dark screen gives its own readable colour.
+    const Color& placeholderColor() const { return placeholderColor_; }
+    void setPlaceholderColor(Color color);
     const Font& font() const { return font_; }
     void setFont(Font font);
     const Color& textColor() const { return textColor_; }
@@ -128,6 +131,7 @@ protected:
 private:
     TextEditor editor_;
     std::string placeholder_;
+    Color placeholderColor_ = Color::rgba8(60, 60, 67, 77);
     Font font_ = Font::systemFont(17);
     Color textColor_ = Color::label();
     TextAlignment alignment_ = TextAlignment::Natural;

@@ -318,10 +318,28 @@ TEST_F(CatalogueFlowTest, PlaylistsAddedThroughTheFormsAreEditedReloadedAndSearc
     auto* search = WaitForScreen<catalogue::SearchParentViewController>();
     ASSERT_NE(search, nullptr) << app_.DescribeTree();
     auto& bar = search->SearchBar();
-    TypeInto(bar.searchTextField(), "loop");
-    app_.PressKey(SDLK_RETURN);
+    auto& field = bar.searchTextField();
+    // The field has the keys from the start, and over the dark screen its placeholder and the
+    // Cancel beside it stand out.
+    EXPECT_TRUE(field.isFirstResponder());
+    app_.Steps(5);
+    const auto opened = app_.Screenshot("search-opened");
+    ASSERT_TRUE(opened.Loaded());
+    const auto fieldFrame = app_.VisibleFrame(field);
+    const ui::Rect placeholderArea{fieldFrame.minX() + 32, fieldFrame.minY(),
+                                   fieldFrame.width() - 32, fieldFrame.height()};
+    EXPECT_GT(opened.ContrastingPixelsIn(placeholderArea, 100), 15u)
+        << "the placeholder is not readable in " << opened.Path();
+    ExpectDrawn(opened, "Cancel");
+
+    // Typing without a click goes into the field; only submitting searches.
+    app_.TypeText("loop");
+    EXPECT_EQ(bar.text(), "loop");
     auto* live = app_.Controller<catalogue::LiveSearchViewController>();
     ASSERT_NE(live, nullptr);
+    app_.Steps(5);
+    EXPECT_EQ(live->Table().numberOfSections(), 0) << "typing alone searched";
+    app_.PressKey(SDLK_RETURN);
     ASSERT_TRUE(app_.WaitUntil([&] { return live->Table().numberOfSections() == 3; }))
         << ::testing::PrintToString(app_.TextsOnScreen());
     app_.Steps(5);
