@@ -39,7 +39,9 @@
 #include "platform/ui/dialogs/ShareSheet.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "player/AppPlayerViewModel.h"
+#include "player/PlayerEngine.h"
 #include "player/views/PlayerActionView.h"
+#include "player/views/PlayerVideoView.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +282,19 @@ protected:
             << app->Screenshot("player-not-closed").Path();
     }
 
+    // Drops the mini player outside the window, which stops it, so that the rest of the flow
+    // does not share the machine with the video.
+    void DropTheMiniPlayer()
+    {
+        auto* mini = app->OnScreen<channels::TavloMiniPlayerView>();
+        if (!mini)
+            return;
+        const auto frame = app->VisibleFrame(*mini);
+        app->Drag({frame.midX(), frame.midY()},
+                  {frame.midX(), app->Root().bounds().height() + 300});
+        app->WaitUntil([&] { return !app->OnScreen<channels::TavloMiniPlayerView>(); }, 120);
+    }
+
     // The tab screen of the library shown now, at the tab titled `tab`.
     catalogue::LibraryTabViewController* ShowLibraryTab(catalogue::LibraryTabs tabs,
                                                         const std::string& tab)
@@ -376,14 +391,8 @@ TEST_F(LibraryFlowTest, AFavouriteFilmThatPlayedIsInTheFavouritesAndTheRecents)
     ExpectPlaying(models::StreamAddress(*detail->ViewModel()->Item()->Model()).value_or("?"));
     app->Advance(1.0);
     ClosePlayer();
-    // The film goes on in the mini player; dropped outside the window it stops, so that the
-    // rest of the flow does not share the machine with the video.
-    if (auto* mini = app->OnScreen<channels::TavloMiniPlayerView>()) {
-        const auto frame = app->VisibleFrame(*mini);
-        app->Drag({frame.midX(), frame.midY()},
-                  {frame.midX(), app->Root().bounds().height() + 300});
-        app->WaitUntil([&] { return !app->OnScreen<channels::TavloMiniPlayerView>(); }, 120);
-    }
+    // The film goes on in the mini player.
+    DropTheMiniPlayer();
     if (app->Controller<catalogue::VodChannelDetailViewController>())
         CloseDetail();
 
@@ -396,6 +405,58 @@ TEST_F(LibraryFlowTest, AFavouriteFilmThatPlayedIsInTheFavouritesAndTheRecents)
     OpenFromMenu(*app, "Recents");
     ASSERT_NE(ShowLibraryTab(catalogue::LibraryTabs::Recents, "Movies"), nullptr);
     ExpectLibraryPoster<catalogue::LibraryPosterCell>(title, "recents");
+}
+
+// Play in the detail opens the full-screen player also while the film goes on in the mini
+// player: the mini player does not take the request and leave itself over the detail.
+TEST_F(LibraryFlowTest, PlayInTheFilmDetailOpensTheFullScreenPlayerWhileTheMiniPlayerShows)
+{
+    Start();
+    ASSERT_NE(OpenFilms(), nullptr);
+    auto* detail = OpenFirstFilm();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(detail->ViewModel()->Item() && detail->ViewModel()->Item()->Model());
+    const auto address = models::StreamAddress(*detail->ViewModel()->Item()->Model()).value_or("?");
+    auto engine = app->Resolve<player::PlayerEngine>();
+    auto video = app->Resolve<player::PlayerVideoView>();
+
+    // The first play, and closing the player: the film goes on in the corner, over the detail.
+    app->Click(*detail->Source().ActionsCell()->FirstActionButton);
+    ExpectPlaying(address);
+    app->Advance(1.0);
+    ClosePlayer();
+    ASSERT_TRUE(app->WaitUntil(
+        [&] { return app->OnScreen<channels::TavloMiniPlayerView>() != nullptr; }, 120))
+        << app->Screenshot("no-mini-player").Path();
+    detail = app->Controller<catalogue::VodChannelDetailViewController>();
+    ASSERT_TRUE(detail && app->IsOnScreen(detail->view())) << app->DescribeTree();
+    app->Advance(0.5);
+    app->Screenshot("film-detail-under-mini-player");
+
+    // Play again: the full-screen player shows the film, and the mini player has gone. (The
+    // clip is short: on a busy machine it may have ended by now, so its picture is the check.)
+    auto actions = detail->Source().ActionsCell();
+    ASSERT_TRUE(actions && actions->FirstActionButton);
+    app->Click(*actions->FirstActionButton);
+    ExpectPlaying(address);
+    ASSERT_TRUE(app->WaitUntil(
+        [&] {
+            auto* screen = app->Controller<PlayerScreen>();
+            return screen && app->IsOnScreen(screen->view()) &&
+                   !app->OnScreen<channels::TavloMiniPlayerView>() && app->IsOnScreen(*video) &&
+                   video->HasPicture();
+        },
+        300))
+        << app->Screenshot("detail-play-not-full-screen").Path();
+    ASSERT_TRUE(engine->CurrentSource());
+    EXPECT_EQ(*engine->CurrentSource(), address);
+    app->Advance(0.5);
+    const auto image = app->Screenshot("detail-play-full-screen");
+    EXPECT_GT(app->VisibleFrame(*video).width(), 0.9 * image.Size().width)
+        << "the video is full-screen, not in the corner: " << image.Path();
+
+    ClosePlayer();
+    DropTheMiniPlayer();
 }
 
 TEST_F(LibraryFlowTest, ADownloadedFilmIsFinishedInTheDownloadsAndSharedThroughTheShareSheet)
