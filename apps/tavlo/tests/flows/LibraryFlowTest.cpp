@@ -88,8 +88,8 @@ public:
             const auto stream = "/films/film-" + std::to_string(number) + ".mp4";
             media.ServeFile(stream, demo / "films/northern-lights.mp4");
             playlist << "#EXTINF:-1 tvg-name=\"" << FilmName(number) << "\" tvg-logo=\""
-                     << media.Address(poster) << "\" group-title=\"Films\"," << FilmName(number)
-                     << " (2024)\n"
+                     << media.Address(poster) << "\" group-title=\"Feature Films\","
+                     << FilmName(number) << " (2024)\n"
                      << media.Address(stream) << "\n";
         }
         for (int episode = 1; episode <= 3; ++episode) {
@@ -170,11 +170,12 @@ protected:
     // them on a tablet. Waits until the posters on screen are loaded.
     FilmsGrid* OpenFilms()
     {
-        OpenFromMenu(*app, "Movies");
+        OpenFromMenu(*app, "Films");
         // The sections' rows fade in; a tablet may have opened the first section already.
         app->Advance(1.0);
         if (!app->Controller<FilmsGrid>()) {
-            EXPECT_TRUE(app->ClickText("Films")) << ::testing::PrintToString(app->TextsOnScreen());
+            EXPECT_TRUE(app->ClickText("Feature Films"))
+                << ::testing::PrintToString(app->TextsOnScreen());
         }
         FilmsGrid* grid = nullptr;
         EXPECT_TRUE(app->WaitUntil([&] {
@@ -398,12 +399,17 @@ TEST_F(LibraryFlowTest, AFavouriteFilmThatPlayedIsInTheFavouritesAndTheRecents)
 
     // The favourites: the menu's entry, at the films' tab.
     OpenFromMenu(*app, "Favourites");
-    ASSERT_NE(ShowLibraryTab(catalogue::LibraryTabs::Favourites, "Movies"), nullptr);
+    auto* favourites = ShowLibraryTab(catalogue::LibraryTabs::Favourites, "Films");
+    ASSERT_NE(favourites, nullptr);
+    // The screen is titled with the menu's word, and the window shows that title.
+    EXPECT_EQ(favourites->title(), "Favourites");
+    EXPECT_NE(app->ViewShowing("Favourites"), nullptr)
+        << ::testing::PrintToString(app->TextsOnScreen());
     ExpectLibraryPoster<catalogue::LibraryPosterCell>(title, "favourites");
 
     // The recents: the menu's entry beside the favourites, at the films' tab.
     OpenFromMenu(*app, "Recents");
-    ASSERT_NE(ShowLibraryTab(catalogue::LibraryTabs::Recents, "Movies"), nullptr);
+    ASSERT_NE(ShowLibraryTab(catalogue::LibraryTabs::Recents, "Films"), nullptr);
     ExpectLibraryPoster<catalogue::LibraryPosterCell>(title, "recents");
 }
 
@@ -619,7 +625,7 @@ TEST_F(LibraryFlowTest, ThePlaylistLoadedLastShowsWhatItsLoadBroughtAsItsNewEntr
     // The push and the rows' fade-in end before the picture.
     app->Advance(1.0);
     app->Screenshot("new-entries-live");
-    ASSERT_TRUE(app->ClickText("Movies")) << ::testing::PrintToString(app->TextsOnScreen());
+    ASSERT_TRUE(app->ClickText("Films")) << ::testing::PrintToString(app->TextsOnScreen());
     ASSERT_TRUE(app->WaitUntil([&] { return app->ViewShowing(FilmName(1)); }))
         << ::testing::PrintToString(app->TextsOnScreen());
     app->Advance(1.0);
