@@ -390,7 +390,7 @@ ControllerScreen PosterScreen(Size size)
 {
     auto screen = MakeScreen("poster-collection", size, UserInterfaceIdiom::Phone);
     auto posters = std::make_shared<PosterController>();
-    posters->setTitle("Movies");
+    posters->setTitle("Films");
     posters->navigationItem().setRightBarButtonItem(
         std::make_shared<BarButtonItem>(BarButtonSystemItem::Search, nullptr));
     auto navigation = std::make_shared<NavigationController>(posters);
@@ -431,9 +431,9 @@ ControllerScreen TabScreen(Size size)
                           }),
                           nullptr, std::nullopt, 0};
     auto posters = std::make_shared<PosterController>();
-    posters->setTitle("Movies");
+    posters->setTitle("Films");
     auto movies = std::make_shared<NavigationController>(posters);
-    movies->tabBarItem() = {"Movies", Icon([](cairo_t* cr) {
+    movies->tabBarItem() = {"Films", Icon([](cairo_t* cr) {
                                 cairo_rectangle(cr, 5, 3, 16, 20);
                                 cairo_stroke(cr);
                                 cairo_move_to(cr, 11, 9);

@@ -1,5 +1,6 @@
 #include "app/shell/player/OpenItemRouter.h"
 
+#include "app/shell/presenters/PlayerPresentation.h"
 #include "core/models/ChannelModelFields.h"
 #include "core/viewmodels/content/VodChannelDetailViewModel.h"
 #include "core/viewmodels/services/OpenRequestPublisher.h"
@@ -12,12 +13,14 @@ namespace {
 
 async::Task<void> ShowPlayer(std::shared_ptr<mvvm::NavigationService> navigation,
                              std::shared_ptr<player::AppPlayerViewModel> player,
-                             std::shared_ptr<models::PlaybackRequest> request)
+                             std::shared_ptr<models::PlaybackRequest> request,
+                             mvvm::PresentationBundle bundle)
 {
     // The container's player is the one the navigation shows: it starts the request and the
     // full-screen player comes up over the current screen.
     player->PlayRequest(request);
-    co_await navigation->NavigateAsync<player::AppPlayerViewModel>(request->Address);
+    co_await navigation->NavigateAsync<player::AppPlayerViewModel>(request->Address,
+                                                                   std::move(bundle));
 }
 
 async::Task<void> ShowFilmDetail(std::shared_ptr<mvvm::NavigationService> navigation,
@@ -55,9 +58,14 @@ void OpenItemRouter::Handle(const viewmodels::OpenItemMessage& message)
         logger_->Warning("an item without an address cannot be played");
         return;
     }
+    // A play button (the film detail's) opens the full-screen player, which the mini player
+    // would otherwise take and leave over the detail; a list's tap keeps to the mini player
+    // while it is on screen.
+    auto bundle = open.Purpose == viewmodels::OpenPurpose::Play ? FullScreenPlayerBundle()
+                                                                : mvvm::PresentationBundle();
     async::MainThread::Instance().Post([navigation = navigation_, player = player_,
                                         filmRow = showsDetail ? filmRow_ : FilmRowLookup(),
-                                        logger = logger_, request] {
+                                        logger = logger_, request, bundle = std::move(bundle)] {
         if (filmRow) {
             if (auto row = filmRow(*request->Record)) {
                 async::FireAndForget(ShowFilmDetail(navigation, std::move(row)), logger);
@@ -72,7 +80,7 @@ void OpenItemRouter::Handle(const viewmodels::OpenItemMessage& message)
             logger->Warning("no player is registered to play an item");
             return;
         }
-        async::FireAndForget(ShowPlayer(navigation, std::move(shown), request), logger);
+        async::FireAndForget(ShowPlayer(navigation, std::move(shown), request, bundle), logger);
     });
 }
 

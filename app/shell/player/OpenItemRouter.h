@@ -20,8 +20,9 @@ namespace tavlo::shell {
 
 // Carries out the lists' open requests (OpenItemMessage): a film a list opens shows its detail
 // (when a detail row can be made for it), and everything else with an address, also a film its
-// detail plays, plays in the application's full-screen player. Requests arrive on any thread and
-// are handled on the main one; an item without an address is logged and left alone.
+// detail plays, plays in the application's full-screen player (the detail's play opens it even
+// while the mini player is on screen). Requests arrive on any thread and are handled on the main
+// one; an item without an address is logged and left alone.
 class OpenItemRouter {
 public:
     using PlayerLookup = std::function<std::shared_ptr<player::AppPlayerViewModel>()>;

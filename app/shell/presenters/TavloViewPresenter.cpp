@@ -1,5 +1,6 @@
 #include "app/shell/presenters/TavloViewPresenter.h"
 
+#include "app/shell/presenters/PlayerPresentation.h"
 #include "app/shell/presenters/SplitDetailDelegate.h"
 #include "app/shell/sidebar/SidebarViewController.h"
 #include "platform/ui/controllers/TabBarController.h"
@@ -37,10 +38,14 @@ async::Task<bool> TavloViewPresenter::ShowAsync(mvvm::ViewModelRequest request)
     if (hostGone())
         co_return false;
     // Only a mini player on screen takes the request: the first play, and expanding the mini
-    // player (which hides it first), open the full-screen player.
+    // player (which hides it first), open the full-screen player. A request that asks for the
+    // full-screen player hides the mini player the same way expanding does.
     if (IsPlayerRequest(request) && IsMiniPlayerOnScreen()) {
-        miniPlayer_->Show(request.Instance);
-        co_return true;
+        if (!AsksForFullScreenPlayer(request.Bundle)) {
+            miniPlayer_->Show(request.Instance);
+            co_return true;
+        }
+        miniPlayer_->Existing()->View()->setHidden(true);
     }
     auto shown = co_await ViewPresenter::ShowAsync(std::move(request));
     co_return shown;

@@ -15,9 +15,9 @@ namespace tavlo::shell {
 // navigation stack (`TavloNavigationController`), the split view of the tablet layout (the
 // primary column makes a new split view, a detail goes beside it; on a phone both simply become
 // the root), and the mini player: a request for a player goes to the floating mini player while
-// it is on screen, and closing the full-screen player hands its view model to the mini player
-// (made on first use), so playback goes on in the corner; when it no longer plays, the player
-// service resumes it. Main thread.
+// it is on screen (unless the request asks for the full-screen player), and closing the full-screen
+// player hands its view model to the mini player (made on first use), so playback goes on in the
+// corner; when it no longer plays, the player service resumes it. Main thread.
 class TavloViewPresenter : public ui::ViewPresenter {
 public:
     TavloViewPresenter(ui::WindowRootHost& host,

@@ -103,8 +103,8 @@ TEST_F(MenuViewControllerTest, ShowsTheDownloadsEntryOnlyWhileDownloadsAreOn)
         std::vector<std::string> titles;
     };
     const Case cases[] = {
-        {true, {"Playlists", "Movies", "Favourites", "Series", "Downloads", "Settings"}},
-        {false, {"Playlists", "Movies", "Favourites", "Series", "Settings"}},
+        {true, {"Playlists", "Films", "Favourites", "Series", "Downloads", "Settings"}},
+        {false, {"Playlists", "Films", "Favourites", "Series", "Settings"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.downloads ? "downloads on" : "downloads off");

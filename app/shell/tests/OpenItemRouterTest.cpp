@@ -1,6 +1,7 @@
 #include "app/shell/player/OpenItemRouter.h"
 
 #include "app/shell/player/PlaybackAddressConverter.h"
+#include "app/shell/presenters/PlayerPresentation.h"
 #include "core/models/ChannelModelFields.h"
 #include "core/viewmodels/content/VodChannelDetailViewModel.h"
 #include "core/viewmodels/items/ITransferRegistry.h"
@@ -197,6 +198,9 @@ TEST_F(OpenItemRouterTest, AFilmAListOpensAsksForItsDetailRowAndItsDetailPlaysIt
     Open(fromDetail);
     ASSERT_EQ(engine->played.size(), 1u);
     EXPECT_EQ(engine->played[0], "file:///demo/film.mp4");
+    ASSERT_FALSE(presenter->shown.empty());
+    EXPECT_TRUE(AsksForFullScreenPlayer(presenter->shown.back().Bundle))
+        << "the detail's play opens the full-screen player, not the mini player";
 
     // A live channel plays at once.
     models::ChannelModel channel;
@@ -206,6 +210,8 @@ TEST_F(OpenItemRouterTest, AFilmAListOpensAsksForItsDetailRowAndItsDetailPlaysIt
     Open(live);
     ASSERT_EQ(engine->played.size(), 2u);
     EXPECT_EQ(engine->played[1], "file:///demo/live.ts");
+    EXPECT_FALSE(AsksForFullScreenPlayer(presenter->shown.back().Bundle))
+        << "a list's tap keeps to the mini player while it is on screen";
     EXPECT_EQ(rowsAskedFor, std::vector<std::string>{"file:///demo/film.mp4"});
 }
 

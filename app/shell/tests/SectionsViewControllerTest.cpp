@@ -215,7 +215,7 @@ TEST_F(SectionsViewControllerTest, TabItemsNameTheirKindAndAreEmptyWithoutTexts)
     EXPECT_EQ(live.tabBarItem().title, "Live TV");
     EXPECT_NE(live.tabBarItem().image, nullptr);
     FilmList films(vm, ScreenServices(services.get()));
-    EXPECT_EQ(films.TabTitle(), std::optional<std::string>("Movies"));
+    EXPECT_EQ(films.TabTitle(), std::optional<std::string>("Films"));
     TvSerieSectionsViewController<TestSectionsViewModel> series(vm, ScreenServices(services.get()));
     EXPECT_EQ(series.TabTitle(), std::optional<std::string>("Series"));
 
@@ -252,7 +252,7 @@ TEST_F(SectionsViewControllerTest, TheTabScreenShowsTheTabItsViewModelChooses)
         host, ScreenServices(services.get()), nullptr);
     Show(tabs);
     std::vector<std::shared_ptr<ui::ViewController>> lists;
-    for (const char* kind : {"Live TV", "Movies", "Series"}) {
+    for (const char* kind : {"Live TV", "Films", "Series"}) {
         lists.push_back(std::make_shared<ui::ViewController>());
         lists.back()->tabBarItem().title = kind;
     }
@@ -267,7 +267,7 @@ TEST_F(SectionsViewControllerTest, TheTabScreenShowsTheTabItsViewModelChooses)
     // The user's choice titles the screen too.
     tabs->tabBar().onSelect(1);
     EXPECT_EQ(tabs->selectedIndex(), 1);
-    EXPECT_EQ(tabs->title(), "Movies");
+    EXPECT_EQ(tabs->title(), "Films");
 }
 
 } // namespace

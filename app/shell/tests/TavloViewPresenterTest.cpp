@@ -1,6 +1,7 @@
 #include "app/shell/presenters/TavloViewPresenter.h"
 #include "platform/ui/controllers/TabBarController.h"
 
+#include "app/shell/presenters/PlayerPresentation.h"
 #include "app/shell/presenters/SplitDetailDelegate.h"
 #include "app/shell/sidebar/SidebarViewController.h"
 #include "app/shell/style/Palette.h"
@@ -182,14 +183,16 @@ protected:
             nullptr, std::make_shared<NoPlayback>(), std::make_shared<base::Messenger>(),
             std::make_shared<SameAddress>());
     }
-    template <typename TViewModel> bool Show(std::shared_ptr<mvvm::ViewModel> instance = nullptr)
+    template <typename TViewModel>
+    bool Show(std::shared_ptr<mvvm::ViewModel> instance = nullptr,
+              mvvm::PresentationBundle bundle = {})
     {
         if constexpr (std::is_default_constructible_v<TViewModel>)
             if (!instance)
                 instance = std::make_shared<TViewModel>();
         shown.push_back(instance);
-        const bool answer = async::SyncWait(
-            presenter->ShowAsync({std::type_index(typeid(TViewModel)), instance, {}, {}}));
+        const bool answer = async::SyncWait(presenter->ShowAsync(
+            {std::type_index(typeid(TViewModel)), instance, {}, std::move(bundle)}));
         Settle();
         return answer;
     }
@@ -373,6 +376,25 @@ TEST_F(TavloViewPresenterTest, PlayerRequestsGoToTheMiniPlayerWhileItIsOnScreen)
     ASSERT_TRUE(Show<player::AppPlayerViewModel>(player));
     EXPECT_NE(host->rootViewController()->presentedViewController(), nullptr);
     EXPECT_EQ(miniPlayer->shows, 2);
+}
+
+TEST_F(TavloViewPresenterTest, AFullScreenPlayRequestHidesTheMiniPlayerAndPresentsThePlayer)
+{
+    Make(ui::UserInterfaceIdiom::Pad, {768, 1024}, true);
+    ASSERT_TRUE(Show<ListViewModel>());
+    auto player = MakePlayer();
+    ASSERT_TRUE(Show<player::AppPlayerViewModel>(player));
+    async::SyncWait(presenter->CloseAsync(player));
+    Settle();
+    ASSERT_NE(miniPlayer, nullptr);
+    ASSERT_FALSE(miniPlayer->View()->isHidden());
+    const int shows = miniPlayer->shows;
+
+    ASSERT_TRUE(Show<player::AppPlayerViewModel>(player, FullScreenPlayerBundle()));
+    EXPECT_NE(host->rootViewController()->presentedViewController(), nullptr)
+        << "the full-screen player was presented";
+    EXPECT_TRUE(miniPlayer->View()->isHidden()) << "no mini player over it";
+    EXPECT_EQ(miniPlayer->shows, shows);
 }
 
 TEST_F(TavloViewPresenterTest, WithoutAMiniPlayerThePlayerScreenIsPresented)

@@ -1,6 +1,6 @@
 #include "core/app/texts/AppResources.h"
-#include "core/app/texts/TextService.h"
 #include "core/app/detail/EmbeddedTextTables.h"
+#include "core/app/texts/TextService.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -135,6 +135,33 @@ TEST_F(AppResourcesTest, TheTextServiceGivesTheAccessorsTextsInTheSameCulture)
             EXPECT_EQ(texts->GetText(std::nullopt, std::nullopt, std::string(key)),
                       AppResources::GetString(key))
                 << culture << ": " << key;
+    }
+}
+
+// The menu's entry, the screen it opens and that screen's tabs name a thing with one word.
+TEST_F(AppResourcesTest, OneThingHasOneNameInEachCulture)
+{
+    const std::pair<std::string_view, std::string_view> sameWord[] = {
+        {"MenuEntry2", "MoviesTitle"},    {"MenuEntry2", "DownloadsFilmsTab"},
+        {"MenuEntry3", "FavoritesTitle"}, {"MenuEntry3", "SpecialEntryTitle"},
+        {"MenuEntry4", "SeriesTitle"},
+    };
+    for (const char* culture : {"", "de"}) {
+        AppResources::SetCulture(culture);
+        for (const auto& [first, second] : sameWord)
+            EXPECT_EQ(AppResources::GetString(first), AppResources::GetString(second))
+                << culture << ": " << first << " and " << second;
+    }
+}
+
+// The neutral texts are British English, and a film is a film.
+TEST_F(AppResourcesTest, TheNeutralTextsSayFilmsAndFavourites)
+{
+    AppResources::SetCulture("");
+    for (const auto key : AppResources::Keys()) {
+        const auto text = AppResources::GetString(key);
+        for (const char* word : {"Favorite", "favorite", "Movie", "movie"})
+            EXPECT_EQ(text.find(word), std::string::npos) << key << ": " << text;
     }
 }
 

@@ -43,7 +43,7 @@ public:
                          std::shared_ptr<mvvm::IDialogService> dialogService, Services services);
 
     models::ContentKind Kind() const { return kind_; }
-    // The screen's title: the name of the kind ("Live TV", "Movies", "Series").
+    // The screen's title: the name of the kind ("Live TV", "Films", "Series").
     std::string Title() const;
 
     // What the section screens bind: the groups and the command that opens one.

@@ -39,7 +39,9 @@
 #include "platform/ui/dialogs/ShareSheet.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "player/AppPlayerViewModel.h"
+#include "player/PlayerEngine.h"
 #include "player/views/PlayerActionView.h"
+#include "player/views/PlayerVideoView.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -86,8 +88,8 @@ public:
             const auto stream = "/films/film-" + std::to_string(number) + ".mp4";
             media.ServeFile(stream, demo / "films/northern-lights.mp4");
             playlist << "#EXTINF:-1 tvg-name=\"" << FilmName(number) << "\" tvg-logo=\""
-                     << media.Address(poster) << "\" group-title=\"Films\"," << FilmName(number)
-                     << " (2024)\n"
+                     << media.Address(poster) << "\" group-title=\"Feature Films\","
+                     << FilmName(number) << " (2024)\n"
                      << media.Address(stream) << "\n";
         }
         for (int episode = 1; episode <= 3; ++episode) {
@@ -168,11 +170,12 @@ protected:
     // them on a tablet. Waits until the posters on screen are loaded.
     FilmsGrid* OpenFilms()
     {
-        OpenFromMenu(*app, "Movies");
+        OpenFromMenu(*app, "Films");
         // The sections' rows fade in; a tablet may have opened the first section already.
         app->Advance(1.0);
         if (!app->Controller<FilmsGrid>()) {
-            EXPECT_TRUE(app->ClickText("Films")) << ::testing::PrintToString(app->TextsOnScreen());
+            EXPECT_TRUE(app->ClickText("Feature Films"))
+                << ::testing::PrintToString(app->TextsOnScreen());
         }
         FilmsGrid* grid = nullptr;
         EXPECT_TRUE(app->WaitUntil([&] {
@@ -280,6 +283,19 @@ protected:
             << app->Screenshot("player-not-closed").Path();
     }
 
+    // Drops the mini player outside the window, which stops it, so that the rest of the flow
+    // does not share the machine with the video.
+    void DropTheMiniPlayer()
+    {
+        auto* mini = app->OnScreen<channels::TavloMiniPlayerView>();
+        if (!mini)
+            return;
+        const auto frame = app->VisibleFrame(*mini);
+        app->Drag({frame.midX(), frame.midY()},
+                  {frame.midX(), app->Root().bounds().height() + 300});
+        app->WaitUntil([&] { return !app->OnScreen<channels::TavloMiniPlayerView>(); }, 120);
+    }
+
     // The tab screen of the library shown now, at the tab titled `tab`.
     catalogue::LibraryTabViewController* ShowLibraryTab(catalogue::LibraryTabs tabs,
                                                         const std::string& tab)
@@ -376,26 +392,77 @@ TEST_F(LibraryFlowTest, AFavouriteFilmThatPlayedIsInTheFavouritesAndTheRecents)
     ExpectPlaying(models::StreamAddress(*detail->ViewModel()->Item()->Model()).value_or("?"));
     app->Advance(1.0);
     ClosePlayer();
-    // The film goes on in the mini player; dropped outside the window it stops, so that the
-    // rest of the flow does not share the machine with the video.
-    if (auto* mini = app->OnScreen<channels::TavloMiniPlayerView>()) {
-        const auto frame = app->VisibleFrame(*mini);
-        app->Drag({frame.midX(), frame.midY()},
-                  {frame.midX(), app->Root().bounds().height() + 300});
-        app->WaitUntil([&] { return !app->OnScreen<channels::TavloMiniPlayerView>(); }, 120);
-    }
+    // The film goes on in the mini player.
+    DropTheMiniPlayer();
     if (app->Controller<catalogue::VodChannelDetailViewController>())
         CloseDetail();
 
     // The favourites: the menu's entry, at the films' tab.
     OpenFromMenu(*app, "Favourites");
-    ASSERT_NE(ShowLibraryTab(catalogue::LibraryTabs::Favourites, "Movies"), nullptr);
+    auto* favourites = ShowLibraryTab(catalogue::LibraryTabs::Favourites, "Films");
+    ASSERT_NE(favourites, nullptr);
+    // The screen is titled with the menu's word, and the window shows that title.
+    EXPECT_EQ(favourites->title(), "Favourites");
+    EXPECT_NE(app->ViewShowing("Favourites"), nullptr)
+        << ::testing::PrintToString(app->TextsOnScreen());
     ExpectLibraryPoster<catalogue::LibraryPosterCell>(title, "favourites");
 
     // The recents: the menu's entry beside the favourites, at the films' tab.
     OpenFromMenu(*app, "Recents");
-    ASSERT_NE(ShowLibraryTab(catalogue::LibraryTabs::Recents, "Movies"), nullptr);
+    ASSERT_NE(ShowLibraryTab(catalogue::LibraryTabs::Recents, "Films"), nullptr);
     ExpectLibraryPoster<catalogue::LibraryPosterCell>(title, "recents");
+}
+
+// Play in the detail opens the full-screen player also while the film goes on in the mini
+// player: the mini player does not take the request and leave itself over the detail.
+TEST_F(LibraryFlowTest, PlayInTheFilmDetailOpensTheFullScreenPlayerWhileTheMiniPlayerShows)
+{
+    Start();
+    ASSERT_NE(OpenFilms(), nullptr);
+    auto* detail = OpenFirstFilm();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(detail->ViewModel()->Item() && detail->ViewModel()->Item()->Model());
+    const auto address = models::StreamAddress(*detail->ViewModel()->Item()->Model()).value_or("?");
+    auto engine = app->Resolve<player::PlayerEngine>();
+    auto video = app->Resolve<player::PlayerVideoView>();
+
+    // The first play, and closing the player: the film goes on in the corner, over the detail.
+    app->Click(*detail->Source().ActionsCell()->FirstActionButton);
+    ExpectPlaying(address);
+    app->Advance(1.0);
+    ClosePlayer();
+    ASSERT_TRUE(app->WaitUntil(
+        [&] { return app->OnScreen<channels::TavloMiniPlayerView>() != nullptr; }, 120))
+        << app->Screenshot("no-mini-player").Path();
+    detail = app->Controller<catalogue::VodChannelDetailViewController>();
+    ASSERT_TRUE(detail && app->IsOnScreen(detail->view())) << app->DescribeTree();
+    app->Advance(0.5);
+    app->Screenshot("film-detail-under-mini-player");
+
+    // Play again: the full-screen player shows the film, and the mini player has gone. (The
+    // clip is short: on a busy machine it may have ended by now, so its picture is the check.)
+    auto actions = detail->Source().ActionsCell();
+    ASSERT_TRUE(actions && actions->FirstActionButton);
+    app->Click(*actions->FirstActionButton);
+    ExpectPlaying(address);
+    ASSERT_TRUE(app->WaitUntil(
+        [&] {
+            auto* screen = app->Controller<PlayerScreen>();
+            return screen && app->IsOnScreen(screen->view()) &&
+                   !app->OnScreen<channels::TavloMiniPlayerView>() && app->IsOnScreen(*video) &&
+                   video->HasPicture();
+        },
+        300))
+        << app->Screenshot("detail-play-not-full-screen").Path();
+    ASSERT_TRUE(engine->CurrentSource());
+    EXPECT_EQ(*engine->CurrentSource(), address);
+    app->Advance(0.5);
+    const auto image = app->Screenshot("detail-play-full-screen");
+    EXPECT_GT(app->VisibleFrame(*video).width(), 0.9 * image.Size().width)
+        << "the video is full-screen, not in the corner: " << image.Path();
+
+    ClosePlayer();
+    DropTheMiniPlayer();
 }
 
 TEST_F(LibraryFlowTest, ADownloadedFilmIsFinishedInTheDownloadsAndSharedThroughTheShareSheet)
@@ -558,7 +625,7 @@ TEST_F(LibraryFlowTest, ThePlaylistLoadedLastShowsWhatItsLoadBroughtAsItsNewEntr
     // The push and the rows' fade-in end before the picture.
     app->Advance(1.0);
     app->Screenshot("new-entries-live");
-    ASSERT_TRUE(app->ClickText("Movies")) << ::testing::PrintToString(app->TextsOnScreen());
+    ASSERT_TRUE(app->ClickText("Films")) << ::testing::PrintToString(app->TextsOnScreen());
     ASSERT_TRUE(app->WaitUntil([&] { return app->ViewShowing(FilmName(1)); }))
         << ::testing::PrintToString(app->TextsOnScreen());
     app->Advance(1.0);

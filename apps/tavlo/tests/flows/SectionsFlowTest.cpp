@@ -95,7 +95,7 @@ TEST(SectionsFlowTest, EachPlaylistsTileShowsOnlyItsOwnGroupsAndTheMenuShowsEver
     EXPECT_EQ(GroupNames<SeriesSections>(app), Names{"Harbour"});
 
     // The menu's films hold the groups of every playlist.
-    ASSERT_TRUE(app.OpenFromMenu("Movies")) << ::testing::PrintToString(app.TextsOnScreen());
+    ASSERT_TRUE(app.OpenFromMenu("Films")) << ::testing::PrintToString(app.TextsOnScreen());
     ASSERT_TRUE(app.WaitUntil([&] { return GroupNames<FilmSections>(app).size() == 2; }))
         << ::testing::PrintToString(GroupNames<FilmSections>(app));
     EXPECT_EQ(GroupNames<FilmSections>(app), (Names{"Dramas", "Films"}));

@@ -33,10 +33,10 @@ using LiveChannels =
     channels::LiveChannelsParentViewController<viewmodels::LiveChannelsParentViewModel>;
 
 // The menu's entries in order, without and with the downloads.
-const std::vector<std::string> kMenuWithoutDownloads = {"Playlists", "Movies", "Favourites",
+const std::vector<std::string> kMenuWithoutDownloads = {"Playlists", "Films",  "Favourites",
                                                         "Recents",   "Series", "Settings"};
 const std::vector<std::string> kMenuWithDownloads = {
-    "Playlists", "Movies", "Favourites", "Recents", "Series", "Downloads", "Settings"};
+    "Playlists", "Films", "Favourites", "Recents", "Series", "Downloads", "Settings"};
 
 std::vector<std::string> MenuTitles(const Menu& menu)
 {
