@@ -133,21 +133,21 @@ TEST_F(SectionsViewControllerTest, CountsInTheUnitOfItsListsContent)
     MakeWindow(ui::UserInterfaceIdiom::Phone);
     MakeServices();
     // Rows of 12, 1 and a count still unknown: only the live list has a text for the last.
-    const auto subtitles = [this](std::shared_ptr<BoundViewController<TestSectionsViewModel>> list,
-                                  ui::TableView& table) {
+    const auto subtitles = [this](const auto& list) {
         Show(list);
+        auto& table = list->Table();
         Subtitles texts;
         for (int row = 0; row < table.numberOfRowsInSection(0); ++row)
             texts.push_back(Row(table, row)->SubtitleLabel->text());
         return texts;
     };
-    auto live = std::make_shared<LiveList>(MakeViewModel(), ScreenServices(services.get()));
-    EXPECT_EQ(subtitles(live, live->Table()),
+    const ScreenServices screen(services.get());
+    EXPECT_EQ(subtitles(std::make_shared<LiveList>(MakeViewModel(), screen)),
               (Subtitles{"12 channels", "1 channel", "No channels"}));
-    auto films = std::make_shared<FilmList>(MakeViewModel(), ScreenServices(services.get()));
-    EXPECT_EQ(subtitles(films, films->Table()), (Subtitles{"12 films", "1 film", ""}));
-    auto series = std::make_shared<SeriesList>(MakeViewModel(), ScreenServices(services.get()));
-    EXPECT_EQ(subtitles(series, series->Table()), (Subtitles{"12 episodes", "1 episode", ""}));
+    EXPECT_EQ(subtitles(std::make_shared<FilmList>(MakeViewModel(), screen)),
+              (Subtitles{"12 films", "1 film", ""}));
+    EXPECT_EQ(subtitles(std::make_shared<SeriesList>(MakeViewModel(), screen)),
+              (Subtitles{"12 episodes", "1 episode", ""}));
 }
 
 TEST_F(SectionsViewControllerTest, ATappedRowOpensItsSectionAndStaysSelectedOnlyOnATablet)
