@@ -58,7 +58,7 @@ public:
             viewmodels::PlaylistSummary summary;
             summary.Playlist.Id = base::Guid::NewGuid();
             models::PlaylistName(summary.Playlist) = name;
-            summary.ChannelCount = count;
+            summary.Counts.Channels = count;
             summary.State = state;
             list.push_back(summary);
         }

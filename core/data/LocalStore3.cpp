@@ -121,6 +121,25 @@ async::Task<std::int64_t> LocalStore3::CountByOwnerAsync(base::Guid owner)
     return ScalarAsync(std::move(query));
 }
 
+async::Task<std::map<LocalStore3::Kind, std::int64_t>>
+LocalStore3::CountByOwnerPerKindAsync(base::Guid owner)
+{
+    const auto sql = fmt::format("SELECT {1}, COUNT(*) FROM {0} WHERE {2} = ? GROUP BY {1}",
+                                 kChannels, kContentKind, kOwnerKey);
+    SqlArgs args{ToSqlValue(owner)};
+    std::function<std::map<Kind, std::int64_t>(Connection&)> work = [sql,
+                                                                     args](Connection& connection) {
+        std::map<Kind, std::int64_t> counts;
+        connection.ForEachRow(sql, args, [&](const Statement& row) {
+            counts[static_cast<Kind>(row.GetInt64(0))] = row.GetInt64(1);
+        });
+        return counts;
+    };
+    auto provider = provider_;
+    auto counts = co_await provider->RunAsync(std::move(work));
+    co_return counts;
+}
+
 async::Task<std::vector<LocalStore3::KeyAndKind>> LocalStore3::GetKeysByOwnerAsync(base::Guid owner)
 {
     const auto sql = fmt::format("SELECT {1}, {2} FROM {0} WHERE {3} = ? ORDER BY {4}", kChannels,

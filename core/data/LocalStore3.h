@@ -4,6 +4,8 @@
 #include "core/models/ChannelModel.h"
 #include "core/models/ContentKind.h"
 
+#include <map>
+
 namespace tavlo::data {
 
 // The playlist items. "Owner" is an item's OwnerKey; "key" is an owner record (Owners) that
@@ -22,6 +24,8 @@ public:
     async::Task<std::vector<Model>> GetByOwnerAsync(base::Guid owner);
     // How many items the owner (a playlist) has, without reading them.
     async::Task<std::int64_t> CountByOwnerAsync(base::Guid owner);
+    // How many items of each content kind the owner has; kinds it has none of are absent.
+    async::Task<std::map<Kind, std::int64_t>> CountByOwnerPerKindAsync(base::Guid owner);
     // The key and content kind of each of the owner's items, in list order, without reading
     // the items (a large playlist's keys are compared before and after its load).
     struct KeyAndKind {

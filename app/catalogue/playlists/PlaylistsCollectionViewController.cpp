@@ -1,5 +1,6 @@
 #include "app/catalogue/playlists/PlaylistsCollectionViewController.h"
 
+#include "core/viewmodels/converters/ContentCountText.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/controllers/NavigationItem.h"
@@ -13,7 +14,8 @@ PlaylistsCollectionViewController::PlaylistsCollectionViewController(
       logger_(std::move(logger))
 {}
 
-std::string PlaylistsCollectionViewController::Subtitle(const viewmodels::PlaylistTileItem& item)
+std::string PlaylistsCollectionViewController::Subtitle(const viewmodels::PlaylistTileItem& item,
+                                                        const mvvm::TextProvider* texts)
 {
     switch (item.State()) {
     case 1:
@@ -23,8 +25,7 @@ std::string PlaylistsCollectionViewController::Subtitle(const viewmodels::Playli
     case 6:
         return "Loading…";
     default:
-        return std::to_string(item.ChannelCount()) +
-               (item.ChannelCount() == 1 ? " channel" : " channels");
+        return viewmodels::ContentCountsText(item.Counts(), texts);
     }
 }
 
@@ -43,7 +44,10 @@ void PlaylistsCollectionViewController::loadView()
     source_ =
         kit::ActionableEntityCollectionViewSource<PlaylistsCollectionViewSource::Tile>::Attach(
             *collection_, std::make_shared<PlaylistsCollectionViewSource>(
-                              *collection_, *vm_->Tiles(), services_.palette, &Subtitle));
+                              *collection_, *vm_->Tiles(), services_.palette,
+                              [texts = services_.texts](const viewmodels::PlaylistTileItem& item) {
+                                  return Subtitle(item, texts.get());
+                              }));
     root->addSubview(collection_);
 
     // Search is reached from the playlists it searches.

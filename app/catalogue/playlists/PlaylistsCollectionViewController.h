@@ -24,8 +24,9 @@ public:
                                       std::shared_ptr<AppearTaskService> appearTasks = nullptr,
                                       std::shared_ptr<base::ILogger> logger = nullptr);
 
-    // "12 channels", or what the playlist is doing now.
-    static std::string Subtitle(const viewmodels::PlaylistTileItem& item);
+    // What the playlist holds ("3 channels · 2 films"), or what it is doing now.
+    static std::string Subtitle(const viewmodels::PlaylistTileItem& item,
+                                const mvvm::TextProvider* texts);
 
     void loadView() override;
     void viewDidLoad() override;

@@ -72,7 +72,7 @@ viewmodels::PlaylistSummary Summary(const char* name)
     viewmodels::PlaylistSummary summary;
     summary.Playlist.Id = base::Guid::NewGuid();
     models::PlaylistName(summary.Playlist) = name;
-    summary.ChannelCount = 3;
+    summary.Counts = {3, 2, 0};
     return summary;
 }
 
@@ -102,7 +102,7 @@ TEST_F(PlaylistsCollectionViewControllerTest, ShowsAPlaylistTilePerPlaylistAndTh
     auto* news = dynamic_cast<PlaylistCollectionViewCell*>(collection.cellForItem({0, 0}));
     ASSERT_NE(news, nullptr);
     EXPECT_EQ(news->TitleLabel().text(), "News");
-    EXPECT_EQ(news->SubtitleLabel().text(), "3 channels");
+    EXPECT_EQ(news->SubtitleLabel().text(), "3 channels · 2 films");
     EXPECT_NE(dynamic_cast<AddPlaylistCollectionViewCell*>(collection.cellForItem({0, 2})),
               nullptr);
     // One column on a 390-point phone, tiles 16:9.

@@ -19,10 +19,10 @@
 
 namespace tavlo::shell {
 
-// A plain list of the sections of one content kind; choosing a row opens that section. Phones
-// deselect the tapped row, tablets keep it selected beside the opened list. A failing open is
-// logged and never ends the application. Each kind's screen supplies its tab's title and image.
-// Main thread only.
+// A plain list of the sections of one content kind, each with its count; choosing a row opens that
+// section. Phones deselect the tapped row, tablets keep it selected beside the opened list. A
+// failing open is logged and never ends the application. Each kind's screen supplies its tab's
+// title and image. Main thread only.
 template <typename TViewModel, typename TAccess = SectionListAccess<TViewModel>>
 class BaseSectionsViewController : public BoundViewController<TViewModel> {
 public:
@@ -33,9 +33,9 @@ public:
     using Source = kit::LoadableEntityTableViewSource<Item>;
 
     BaseSectionsViewController(std::shared_ptr<TViewModel> viewModel, ScreenServices services,
-                               std::string titleKey, std::string iconName)
+                               std::string titleKey, std::string iconName, models::ContentKind kind)
         : BoundViewController<TViewModel>(std::move(viewModel), services),
-          titleKey_(std::move(titleKey)), iconName_(std::move(iconName))
+          titleKey_(std::move(titleKey)), iconName_(std::move(iconName)), kind_(kind)
     {
         auto& item = this->tabBarItem();
         item.title = TabTitle().value_or("");
@@ -62,10 +62,12 @@ public:
         const auto texts = this->Services().Texts();
         source_ = std::make_shared<Source>(
             *table_, Access::Sections(*this->ViewModel()), SectionTableViewCell::kReuseIdentifier,
-            [texts, palette](ui::TableViewCell& cell, const Item& item, ui::IndexPath) {
+            [texts, palette, kind = kind_](ui::TableViewCell& cell, const Item& item,
+                                           ui::IndexPath) {
                 if (auto* row = dynamic_cast<SectionTableViewCell*>(&cell); row && item)
                     row->Configure(Access::Name(*item),
-                                   SectionCountText(Access::Count(*item), texts.get()), palette);
+                                   SectionCountText(kind, Access::Count(*item), texts.get()),
+                                   palette);
             },
             texts);
         source_->onSelect = [this](const Item& item, ui::IndexPath indexPath) {
@@ -109,6 +111,8 @@ protected:
 private:
     std::string titleKey_;
     std::string iconName_;
+    // What the sections hold, the unit of their counts.
+    models::ContentKind kind_;
     std::shared_ptr<ui::TableView> table_;
     std::shared_ptr<Source> source_;
 };

@@ -1,27 +1,17 @@
 #include "app/shell/sections/SectionCountText.h"
 
-#include <fmt/format.h>
+#include "core/viewmodels/converters/ContentCountText.h"
 
 namespace tavlo::shell {
-namespace {
 
-std::string Text(const mvvm::TextProvider* texts, const char* key, const char* fallback)
+std::string SectionCountText(models::ContentKind kind, std::optional<std::int32_t> count,
+                             const mvvm::TextProvider* texts)
 {
-    if (texts) {
-        if (auto text = texts->TryGetText(std::nullopt, std::nullopt, key))
-            return *text;
-    }
-    return fallback;
-}
-
-} // namespace
-
-std::string SectionCountText(std::optional<std::int32_t> count, const mvvm::TextProvider* texts)
-{
-    if (!count)
-        return Text(texts, "NoCountText", "");
-    const char* unit = *count <= 1 ? "SingularUnitText" : "PluralUnitText";
-    return fmt::format("{} {}", *count, Text(texts, unit, *count <= 1 ? "channel" : "channels"));
+    if (count)
+        return viewmodels::ContentCountText(kind, *count, texts);
+    if (kind != models::ContentKind::Live || !texts)
+        return std::string();
+    return texts->TryGetText(std::nullopt, std::nullopt, "NoCountText").value_or(std::string());
 }
 
 } // namespace tavlo::shell

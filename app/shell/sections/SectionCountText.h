@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/ContentKind.h"
 #include "platform/mvvm/TextProvider.h"
 
 #include <cstdint>
@@ -8,8 +9,10 @@
 
 namespace tavlo::shell {
 
-// The subtitle of a section row: "1 channel", "12 channels", or the text for an unknown count
-// while the section is still being counted.
-std::string SectionCountText(std::optional<std::int32_t> count, const mvvm::TextProvider* texts);
+// The subtitle of a section row: its count in the unit of the list's content ("1 channel",
+// "12 films", "3 episodes"). While a section is still being counted a live row shows the
+// no-count text and the other rows nothing, since that text speaks of channels.
+std::string SectionCountText(models::ContentKind kind, std::optional<std::int32_t> count,
+                             const mvvm::TextProvider* texts);
 
 } // namespace tavlo::shell

@@ -15,7 +15,7 @@ public:
 
     VodSectionsViewController(std::shared_ptr<TViewModel> viewModel, ScreenServices services)
         : BaseSectionsViewController<TViewModel, TAccess>(std::move(viewModel), services, kTitleKey,
-                                                          kIconName)
+                                                          kIconName, models::ContentKind::Film)
     {}
 };
 
@@ -28,7 +28,7 @@ public:
 
     TvSerieSectionsViewController(std::shared_ptr<TViewModel> viewModel, ScreenServices services)
         : BaseSectionsViewController<TViewModel, TAccess>(std::move(viewModel), services, kTitleKey,
-                                                          kIconName)
+                                                          kIconName, models::ContentKind::Series)
     {}
 };
 
@@ -43,7 +43,7 @@ public:
     static constexpr const char* kIconName = "tab-live";
 
     LiveSectionsViewController(std::shared_ptr<TViewModel> viewModel, ScreenServices services)
-        : Base(std::move(viewModel), services, kTitleKey, kIconName)
+        : Base(std::move(viewModel), services, kTitleKey, kIconName, models::ContentKind::Live)
     {}
 
     void viewDidLoad() override

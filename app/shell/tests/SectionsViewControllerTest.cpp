@@ -80,6 +80,7 @@ private:
 
 using LiveList = LiveSectionsViewController<TestSectionsViewModel>;
 using FilmList = VodSectionsViewController<TestSectionsViewModel>;
+using SeriesList = TvSerieSectionsViewController<TestSectionsViewModel>;
 
 class SectionsViewControllerTest : public testing::ShellScreenTest {
 protected:
@@ -106,7 +107,7 @@ protected:
     }
 };
 
-TEST_F(SectionsViewControllerTest, ShowsEachSectionWithItsChannelCount)
+TEST_F(SectionsViewControllerTest, ShowsEachSectionWithItsCount)
 {
     MakeWindow(ui::UserInterfaceIdiom::Phone);
     MakeServices();
@@ -117,15 +118,36 @@ TEST_F(SectionsViewControllerTest, ShowsEachSectionWithItsChannelCount)
     auto& table = list->Table();
     ASSERT_EQ(table.numberOfRowsInSection(0), 3);
     EXPECT_EQ(Row(table, 0)->TitleLabel->text(), "News");
-    EXPECT_EQ(Row(table, 0)->SubtitleLabel->text(), "12 channels");
-    EXPECT_EQ(Row(table, 1)->SubtitleLabel->text(), "1 channel");
-    EXPECT_EQ(Row(table, 2)->SubtitleLabel->text(), "No channels");
+    EXPECT_EQ(Row(table, 0)->SubtitleLabel->text(), "12 films");
     EXPECT_EQ(list->navigationItem().title(), "My playlist");
 
     vm->Sections().Add(std::make_shared<TestSection>("Music", 40));
     window->layoutIfNeeded();
     ASSERT_EQ(table.numberOfRowsInSection(0), 4);
     EXPECT_EQ(Row(table, 3)->TitleLabel->text(), "Music");
+}
+
+TEST_F(SectionsViewControllerTest, CountsInTheUnitOfItsListsContent)
+{
+    using Subtitles = std::vector<std::string>;
+    MakeWindow(ui::UserInterfaceIdiom::Phone);
+    MakeServices();
+    // Rows of 12, 1 and a count still unknown: only the live list has a text for the last.
+    const auto subtitles = [this](const auto& list) {
+        Show(list);
+        auto& table = list->Table();
+        Subtitles texts;
+        for (int row = 0; row < table.numberOfRowsInSection(0); ++row)
+            texts.push_back(Row(table, row)->SubtitleLabel->text());
+        return texts;
+    };
+    const ScreenServices screen(services.get());
+    EXPECT_EQ(subtitles(std::make_shared<LiveList>(MakeViewModel(), screen)),
+              (Subtitles{"12 channels", "1 channel", "No channels"}));
+    EXPECT_EQ(subtitles(std::make_shared<FilmList>(MakeViewModel(), screen)),
+              (Subtitles{"12 films", "1 film", ""}));
+    EXPECT_EQ(subtitles(std::make_shared<SeriesList>(MakeViewModel(), screen)),
+              (Subtitles{"12 episodes", "1 episode", ""}));
 }
 
 TEST_F(SectionsViewControllerTest, ATappedRowOpensItsSectionAndStaysSelectedOnlyOnATablet)

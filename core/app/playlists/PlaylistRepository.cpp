@@ -89,6 +89,14 @@ async::Task<std::int64_t> PlaylistRepository::CountEntriesAsync(base::Guid playl
     co_return count;
 }
 
+async::Task<std::map<models::ContentKind, std::int64_t>>
+PlaylistRepository::CountEntriesPerKindAsync(base::Guid playlist, async::CancellationToken token)
+{
+    async::ThrowIfCancellationRequested(token);
+    auto counts = co_await entries_->CountByOwnerPerKindAsync(playlist);
+    co_return counts;
+}
+
 async::Task<std::vector<models::ServiceRecordK>>
 PlaylistRepository::GetPlaylistsAsync(async::CancellationToken token)
 {

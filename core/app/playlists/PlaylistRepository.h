@@ -73,6 +73,9 @@ public:
     // How many entries the playlist has.
     async::Task<std::int64_t> CountEntriesAsync(base::Guid playlist,
                                                 async::CancellationToken token);
+    // How many entries of each content kind the playlist has; kinds it has none of are absent.
+    async::Task<std::map<models::ContentKind, std::int64_t>>
+    CountEntriesPerKindAsync(base::Guid playlist, async::CancellationToken token);
 
     async::Task<std::vector<models::ChannelModel>> GetEntriesAsync(base::Guid playlist,
                                                                    async::CancellationToken token);

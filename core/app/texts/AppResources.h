@@ -95,6 +95,12 @@ namespace tavlo::app {
     X(NoCountText)                                                                                 \
     X(SingularUnitText)                                                                            \
     X(PluralUnitText)                                                                              \
+    X(ChannelCountOne)                                                                             \
+    X(ChannelCountMany)                                                                            \
+    X(FilmCountOne)                                                                                \
+    X(FilmCountMany)                                                                               \
+    X(EpisodeCountOne)                                                                             \
+    X(EpisodeCountMany)                                                                            \
     X(ErrorAlertTitle)                                                                             \
     X(ErrorTitle)                                                                                  \
     X(GuideCheckFailed)                                                                            \

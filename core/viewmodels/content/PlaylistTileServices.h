@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/PlaylistRecordFields.h"
+#include "core/viewmodels/content/ContentCounts.h"
 #include "platform/async/Cancellation.h"
 #include "platform/async/Task.h"
 #include "platform/base/Event.h"
@@ -14,7 +15,7 @@ namespace tavlo::viewmodels {
 // A stored playlist with what its tile shows.
 struct PlaylistSummary {
     models::ServiceRecordK Playlist;
-    std::int32_t ChannelCount = 0;
+    ContentCounts Counts;
     std::int32_t State = 0;
 };
 

@@ -192,7 +192,7 @@ async::Task<void> PlaylistsViewModel::LoadAsync()
     for (auto& summary : summaries)
         tiles.push_back(std::make_shared<PlaylistTileItem>(std::move(summary.Playlist),
                                                            PlaylistTileItem::kPlaylistKind,
-                                                           summary.ChannelCount, summary.State));
+                                                           summary.Counts, summary.State));
     models::ServiceRecordK addRecord;
     addRecord.Id = base::Guid();
     tiles.push_back(

@@ -29,9 +29,9 @@ async::Task<void> SearchViewModel::InitializeAsync()
     tiles.reserve(summaries.size());
     for (auto& summary : summaries)
         if (summary.Playlist.Id)
-            tiles.push_back(std::make_shared<PlaylistTileItem>(
-                std::move(summary.Playlist), PlaylistTileItem::kPlaylistKind, summary.ChannelCount,
-                summary.State));
+            tiles.push_back(std::make_shared<PlaylistTileItem>(std::move(summary.Playlist),
+                                                               PlaylistTileItem::kPlaylistKind,
+                                                               summary.Counts, summary.State));
     items->Clear();
     items->AddRange(std::move(tiles));
 }

@@ -5,6 +5,19 @@
 #include <stdexcept>
 
 namespace tavlo::viewmodels {
+namespace {
+
+ContentCounts CountsOf(const std::map<models::ContentKind, std::int64_t>& perKind)
+{
+    const auto count = [&perKind](models::ContentKind kind) {
+        const auto found = perKind.find(kind);
+        return found == perKind.end() ? 0 : static_cast<std::int32_t>(found->second);
+    };
+    return {count(models::ContentKind::Live), count(models::ContentKind::Film),
+            count(models::ContentKind::Series)};
+}
+
+} // namespace
 
 PlaylistTileStore::PlaylistTileStore(Services services) : services_(std::move(services))
 {
@@ -29,8 +42,8 @@ PlaylistTileStore::GetPlaylistsAsync(async::CancellationToken token)
         PlaylistSummary summary;
         if (playlist.Id) {
             const auto id = *playlist.Id;
-            summary.ChannelCount =
-                static_cast<std::int32_t>(co_await repository->CountEntriesAsync(id, token));
+            const auto counts = co_await repository->CountEntriesPerKindAsync(id, token);
+            summary.Counts = CountsOf(counts);
             // This run's state is the newest; a playlist this run has not touched shows the
             // state an earlier run left.
             auto state = repository->GetState(id);

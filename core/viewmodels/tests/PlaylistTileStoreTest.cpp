@@ -47,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(PlaylistTileStoreTest, EachPlaylistShowsItsEntryCountAndStateThenTheAddTile)
+TEST_F(PlaylistTileStoreTest, EachPlaylistShowsItsEntryCountsByKindAndStateThenTheAddTile)
 {
     ASSERT_NE(std::dynamic_pointer_cast<PlaylistTileStore>(Store()), nullptr);
     AddPlaylist("Home", testing::kHomePlaylist);
@@ -58,10 +58,11 @@ TEST_F(PlaylistTileStoreTest, EachPlaylistShowsItsEntryCountAndStateThenTheAddTi
     ASSERT_EQ(summaries.size(), 2u);
     // The failed load leaves the playlist stored, without content, in the failed state.
     EXPECT_EQ(models::PlaylistName(summaries[0].Playlist), "Broken");
-    EXPECT_EQ(summaries[0].ChannelCount, 0);
+    EXPECT_EQ(summaries[0].Counts, ContentCounts{});
     EXPECT_EQ(summaries[0].State, 1);
     EXPECT_EQ(models::PlaylistName(summaries[1].Playlist), "Home");
-    EXPECT_EQ(summaries[1].ChannelCount, 5);
+    // Three live channels, a film and a series episode.
+    EXPECT_EQ(summaries[1].Counts, (ContentCounts{3, 1, 1}));
     EXPECT_EQ(summaries[1].State, 0);
 
     const auto vm = LoadedTiles();
@@ -70,7 +71,8 @@ TEST_F(PlaylistTileStoreTest, EachPlaylistShowsItsEntryCountAndStateThenTheAddTi
     EXPECT_EQ(tiles[0]->Name(), "Broken");
     EXPECT_EQ(tiles[0]->State(), 1);
     EXPECT_EQ(tiles[1]->Name(), "Home");
-    EXPECT_EQ(tiles[1]->ChannelCount(), 5);
+    EXPECT_EQ(tiles[1]->Counts(), (ContentCounts{3, 1, 1}));
+    EXPECT_EQ(tiles[1]->ChannelCount(), 3);
     EXPECT_TRUE(tiles[2]->IsAddTile());
 }
 
@@ -191,7 +193,7 @@ TEST_F(PlaylistTileStoreTest, TheTilesAddByEachWayEditAndReloadOverTheStoredPlay
     const auto summaries = Wait(Store()->GetPlaylistsAsync({}));
     ASSERT_EQ(summaries.size(), 1u);
     EXPECT_EQ(summaries[0].Playlist.Id, home.Id);
-    EXPECT_EQ(summaries[0].ChannelCount, 5);
+    EXPECT_EQ(summaries[0].Counts, (ContentCounts{3, 1, 1}));
     const auto reloaded = models::LastLoaded(summaries[0].Playlist);
     ASSERT_TRUE(reloaded.has_value());
     EXPECT_GT(*reloaded, *lastLoaded) << "the reload ran";

@@ -63,7 +63,7 @@ PlaylistSummary Summary(const char* name, std::int32_t state = 0)
     summary.Playlist.Id = base::Guid::NewGuid();
     models::PlaylistName(summary.Playlist) = name;
     models::PlaylistAddress(summary.Playlist) = std::string("http://127.0.0.1/") + name;
-    summary.ChannelCount = 12;
+    summary.Counts = {12, 4, 7};
     summary.State = state;
     return summary;
 }
@@ -94,7 +94,7 @@ TEST_F(PlaylistsViewModelTest, ShowsOneTilePerPlaylistAndTheAddTileLast)
     ASSERT_EQ(tiles.Count(), 3u);
     EXPECT_EQ(tiles[0]->Name(), "News");
     EXPECT_EQ(tiles[1]->Name(), "Sports");
-    EXPECT_EQ(tiles[1]->ChannelCount(), 12);
+    EXPECT_EQ(tiles[1]->Counts(), (ContentCounts{12, 4, 7}));
     EXPECT_TRUE(tiles[2]->IsAddTile());
     EXPECT_EQ(tiles[2]->Kind(), 1);
     EXPECT_EQ(tiles[2]->Playlist().Id, base::Guid());

@@ -37,8 +37,8 @@ protected:
         playlist.Id = base::Guid::NewGuid();
         models::PlaylistName(playlist) = "Home";
         models::PlaylistAddress(playlist) = std::move(address);
-        return std::make_shared<PlaylistTileItem>(std::move(playlist),
-                                                  PlaylistTileItem::kPlaylistKind, 10, state);
+        return std::make_shared<PlaylistTileItem>(
+            std::move(playlist), PlaylistTileItem::kPlaylistKind, ContentCounts{10}, state);
     }
     // Answers the next prompt with `code`, sends it for `tile` and answers the dialogs shown.
     std::vector<mvvm::RecordingDialogService::Call> SendCode(const PlaylistsViewModel::Tile& tile,

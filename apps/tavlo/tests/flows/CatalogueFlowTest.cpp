@@ -104,6 +104,10 @@ private:
     std::thread thread_;
 };
 
+// What the tiles say the playlists hold, kind by kind.
+const char* const kDemoContents = "3 channels · 2 films · 3 episodes";
+const char* const kHomeContents = "2 channels · 1 film · 1 episode";
+
 // The playlists: one by address with a live channel in each of two groups, a film and a series
 // episode; the account's with one live channel. The live channels play the demo's news clip.
 class CataloguePlaylists {
@@ -156,7 +160,7 @@ protected:
                 names.push_back(cell->TitleLabel().text() + " · " + cell->SubtitleLabel().text());
         return names;
     }
-    // Waits until the playlist's tile shows `subtitle` ("4 channels" once it is loaded).
+    // Waits until the playlist's tile shows `subtitle` (what it holds once it is loaded).
     bool WaitForTile(const std::string& name, const std::string& subtitle)
     {
         return app_.WaitUntil([&] {
@@ -237,10 +241,12 @@ protected:
 
 TEST_F(CatalogueFlowTest, PlaylistsAddedThroughTheFormsAreEditedReloadedAndSearched)
 {
-    ASSERT_TRUE(WaitForTile("Tavlo Demo", "8 channels")) << ::testing::PrintToString(TileNames());
+    ASSERT_TRUE(WaitForTile("Tavlo Demo", kDemoContents)) << ::testing::PrintToString(TileNames());
     // The tiles fade in.
     app_.Advance(1);
-    ExpectDrawn(app_.Screenshot("tiles"), "Tavlo Demo");
+    const auto demoTile = app_.Screenshot("tiles");
+    ExpectDrawn(demoTile, "Tavlo Demo");
+    ExpectDrawn(demoTile, kDemoContents);
 
     // By address: the add tile's sheet, the form typed in, Done; the tile shows once loaded.
     ASSERT_NO_FATAL_FAILURE(ChooseAddOption("Enter an Address"));
@@ -253,7 +259,7 @@ TEST_F(CatalogueFlowTest, PlaylistsAddedThroughTheFormsAreEditedReloadedAndSearc
     ExpectDrawn(addressForm, "Loop Home");
     ExpectDrawn(addressForm, servers_.media.Address("/home.m3u"));
     ASSERT_TRUE(SubmitForm<catalogue::AddPlaylistUrlViewController>());
-    ASSERT_TRUE(WaitForTile("Loop Home", "4 channels")) << ::testing::PrintToString(TileNames());
+    ASSERT_TRUE(WaitForTile("Loop Home", kHomeContents)) << ::testing::PrintToString(TileNames());
 
     // From an Xtream Codes account: server, user name and password.
     ASSERT_NO_FATAL_FAILURE(ChooseAddOption("Connect to Xtream Codes"));
@@ -285,7 +291,7 @@ TEST_F(CatalogueFlowTest, PlaylistsAddedThroughTheFormsAreEditedReloadedAndSearc
     app_.TypeText(" Edited");
     ExpectDrawn(app_.Screenshot("edit-form"), "Loop Home Edited");
     ASSERT_TRUE(SubmitForm<catalogue::EditPlaylistUrlViewController>());
-    ASSERT_TRUE(WaitForTile("Loop Home Edited", "4 channels"))
+    ASSERT_TRUE(WaitForTile("Loop Home Edited", kHomeContents))
         << ::testing::PrintToString(TileNames());
     EXPECT_EQ(Tile("Loop Home"), nullptr);
 
@@ -450,7 +456,7 @@ TEST_F(CatalogueFlowTest, ATicketTheDeskRefusesKeepsTheFormAndItsText)
 
 TEST_F(CatalogueFlowTest, AnAddThatFailsSaysWhyAndKeepsTheForm)
 {
-    ASSERT_TRUE(WaitForTile("Tavlo Demo", "8 channels")) << ::testing::PrintToString(TileNames());
+    ASSERT_TRUE(WaitForTile("Tavlo Demo", kDemoContents)) << ::testing::PrintToString(TileNames());
     servers_.media.ServeText("/notes.txt", "Shopping: bread, milk.\n", "text/plain");
     struct FailedAdd {
         const char* name;

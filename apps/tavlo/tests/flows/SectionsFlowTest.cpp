@@ -99,6 +99,10 @@ TEST(SectionsFlowTest, EachPlaylistsTileShowsOnlyItsOwnGroupsAndTheMenuShowsEver
     ASSERT_TRUE(app.WaitUntil([&] { return GroupNames<FilmSections>(app).size() == 2; }))
         << ::testing::PrintToString(GroupNames<FilmSections>(app));
     EXPECT_EQ(GroupNames<FilmSections>(app), (Names{"Dramas", "Films"}));
+    // Each film group counts its films.
+    EXPECT_TRUE(app.WaitUntil([&] {
+        return app.ViewShowing("1 film") != nullptr && app.ViewShowing("2 films") != nullptr;
+    })) << ::testing::PrintToString(app.TextsOnScreen());
 }
 
 TEST(SectionsFlowTest, AClickOnALiveGroupOpensItsChannels)
@@ -148,6 +152,9 @@ TEST(SectionsFlowTest, ASeriesOpensItsEpisodesAndAClickOnAnEpisodePlaysIt)
     // The series tab lists the series groups.
     ASSERT_TRUE(app.ClickText("Series")) << ::testing::PrintToString(app.TextsOnScreen());
     ASSERT_TRUE(app.WaitUntil([&] { return app.ViewShowing("Orbit") != nullptr; }))
+        << ::testing::PrintToString(app.TextsOnScreen());
+    // A series group counts the episodes it lists.
+    EXPECT_TRUE(app.WaitUntil([&] { return app.ViewShowing("3 episodes") != nullptr; }))
         << ::testing::PrintToString(app.TextsOnScreen());
     app.Advance(1.0);
     app.Screenshot("series-groups");
