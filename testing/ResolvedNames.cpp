@@ -1,5 +1,7 @@
 #include "testing/ResolvedNames.h"
 
+#include "testing/FileText.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,14 +15,6 @@ namespace tavlo::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Splits a template argument list at its top-level commas.
 std::vector<std::string> Arguments(const std::string& list)
@@ -60,7 +54,7 @@ ResolvedNames::In(std::initializer_list<std::string_view> folders)
                 path.find("/fuzz/") != std::string::npos ||
                 (extension != ".h" && extension != ".cpp"))
                 continue;
-            const auto text = ReadText(entry.path());
+            const auto text = ReadFile(entry.path());
             std::set<std::string> locals;
             for (std::sregex_iterator m(text.begin(), text.end(), local), end; m != end; ++m)
                 locals.insert((*m)[1]);

@@ -22,7 +22,6 @@ namespace tavlo {
 namespace {
 
 namespace fs = std::filesystem;
-using apptest::ReadAll;
 using apptest::ReadFolder;
 
 // The console core: every run starts with --headless.

@@ -2,6 +2,8 @@
 
 // The real executable, run as a user would run it, in a child process with its own folders.
 
+#include "testing/FileText.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -24,21 +26,13 @@ namespace tavlo::apptest {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 inline std::string ReadFolder(const fs::path& folder)
 {
     std::string all;
     std::error_code error;
     for (const auto& entry : fs::recursive_directory_iterator(folder, error))
         if (entry.is_regular_file())
-            all += ReadAll(entry.path());
+            all += tavlo::testing::ReadFile(entry.path());
     return all;
 }
 
