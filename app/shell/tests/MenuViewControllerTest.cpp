@@ -75,6 +75,15 @@ protected:
         Show(sidebar);
         return menu;
     }
+    // On a phone window: "a" and "b" in the first group, "c" in the second.
+    std::shared_ptr<MenuViewController<TestMenuViewModel>>
+    ShowPhoneMenuOfThree(const std::shared_ptr<TestMenuViewModel>& vm)
+    {
+        MakeWindow(ui::UserInterfaceIdiom::Phone);
+        MakeServices();
+        vm->Entries().AddRange({MakeEntry("a", 0), MakeEntry("b", 0), MakeEntry("c", 1)});
+        return ShowMenu(vm);
+    }
     std::shared_ptr<AppMenuViewModel> AppMenu(bool downloads)
     {
         return std::make_shared<AppMenuViewModel>(loggers, nullptr, app::CreateTextService(),
@@ -160,11 +169,8 @@ TEST_F(MenuViewControllerTest, GroupsEntriesInAscendingGroupsKeepingTheirOrder)
 
 TEST_F(MenuViewControllerTest, UnfoldsOnceOverAThirdOfASecondOnTheClock)
 {
-    MakeWindow(ui::UserInterfaceIdiom::Phone);
-    MakeServices();
     auto vm = std::make_shared<TestMenuViewModel>(loggers);
-    vm->Entries().AddRange({MakeEntry("a", 0), MakeEntry("b", 0), MakeEntry("c", 1)});
-    auto menu = ShowMenu(vm);
+    auto menu = ShowPhoneMenuOfThree(vm);
     auto& table = menu->Table();
     EXPECT_DOUBLE_EQ(menu->TableHeightConstraint().constant(), 0);
     EXPECT_DOUBLE_EQ(table.frame().size.height, 0);
@@ -194,11 +200,8 @@ TEST_F(MenuViewControllerTest, UnfoldsOnceOverAThirdOfASecondOnTheClock)
 // entry follows its switch), so no entry is cut off and no empty row is left.
 TEST_F(MenuViewControllerTest, AnUnfoldedListFollowsItsEntries)
 {
-    MakeWindow(ui::UserInterfaceIdiom::Phone);
-    MakeServices();
     auto vm = std::make_shared<TestMenuViewModel>(loggers);
-    vm->Entries().AddRange({MakeEntry("a", 0), MakeEntry("b", 0), MakeEntry("c", 1)});
-    auto menu = ShowMenu(vm);
+    auto menu = ShowPhoneMenuOfThree(vm);
     auto& table = menu->Table();
     // Folded, a change waits for the opening.
     vm->Entries().Insert(2, MakeEntry("before opening", 0));
