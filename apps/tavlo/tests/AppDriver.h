@@ -12,7 +12,8 @@
 //
 // Writing a flow:
 //   - Add apps/tavlo/tests/flows/<Area>FlowTest.cpp (globbed into tavlo_app_flow_tests, run by
-//     ctest under xvfb-run as TavloFlowsUnderXvfb and off screen as TavloFlowsOffscreen).
+//     ctest under xvfb-run as TavloFlowsUnderXvfb and off screen as Offscreen.SUITE.TEST, one
+//     process per flow).
 //   - TEST(AreaFlowTest, What) { flow::AppDriver app; ASSERT_TRUE(app.WaitForRootScreen()); ... }
 //   - Act through input: app.ClickText("Films"), app.Click(point), app.Wheel(point, -3),
 //     app.PressKey(SDLK_RETURN), app.TypeText("abc"). Each input is followed by a few steps.
