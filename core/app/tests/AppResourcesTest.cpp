@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <map>
 #include <set>
 
 namespace tavlo::app {
@@ -118,11 +119,34 @@ INSTANTIATE_TEST_SUITE_P(Cultures, AppResourcesCultureTest,
                              return "Case" + std::to_string(info.index);
                          });
 
-TEST_F(AppResourcesTest, ATranslationWithoutTheKeyFallsBackToTheNeutralText)
+// A language the window offers is offered whole: a half-translated window mixes two languages.
+// Each translation also takes the same arguments as the neutral text.
+TEST_F(AppResourcesTest, EveryLanguageHasEveryTextWithTheSameArguments)
 {
-    AppResources::SetCulture("de");
-    EXPECT_EQ(AppResources::NoticeTitle1(), "Not Available");
+    std::map<std::string, nlohmann::json> tables;
+    for (const auto& table : detail::EmbeddedTextTables())
+        tables[std::string(table.Culture)] = nlohmann::json::parse(table.Json);
+    ASSERT_TRUE(tables.contains(""));
+    ASSERT_GT(tables.size(), 1u);
+    const auto arguments = [](const std::string& text) {
+        std::multiset<std::string> found;
+        for (auto open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1))
+            found.insert(text.substr(open, text.find('}', open) - open + 1));
+        return found;
+    };
+    for (const auto& [culture, texts] : tables) {
+        for (const auto& [key, neutral] : tables.at("").items()) {
+            ASSERT_TRUE(texts.contains(key)) << culture << " lacks " << key;
+            EXPECT_EQ(arguments(texts.at(key)), arguments(neutral)) << culture << ": " << key;
+        }
+    }
+}
+
+TEST_F(AppResourcesTest, AParentCultureAnswersForItsRegions)
+{
+    AppResources::SetCulture("de-CH");
     EXPECT_EQ(AppResources::SpecialEntryTitle(), "Favoriten");
+    EXPECT_EQ(AppResources::MenuEntry1(), "Playlists");
 }
 
 TEST_F(AppResourcesTest, TheTextServiceGivesTheAccessorsTextsInTheSameCulture)
