@@ -34,8 +34,8 @@ protected:
     std::shared_ptr<EpisodesScreen> Show(const std::vector<Episode>& episodes)
     {
         for (const auto& episode : episodes)
-            viewModel->Items().Add(
-                std::make_shared<EpisodeItem>(EpisodeItem{{episode.season, episode.title, "S E"}}));
+            viewModel->Items().Add(std::make_shared<EpisodeItem>(
+                EpisodeItem{{episode.season, episode.title, "S E", std::nullopt}}));
         auto screen = std::make_shared<EpisodesScreen>(viewModel);
         host.emplace(screen, ui::Size{390, 844}, ui::UserInterfaceIdiom::Phone);
         return screen;
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TvSerieChannelEpisodesViewControllerTest, RegroupsWhenTheListChanges)
 {
     auto screen = Show({{1, "A"}});
-    viewModel->Items().Add(std::make_shared<EpisodeItem>(EpisodeItem{{3, "Z", "n"}}));
+    viewModel->Items().Add(std::make_shared<EpisodeItem>(EpisodeItem{{3, "Z", "n", std::nullopt}}));
     EXPECT_EQ(screen->TableView().numberOfSections(), 2);
     viewModel->Items().Clear();
     EXPECT_EQ(screen->TableView().numberOfSections(), 0);

@@ -80,6 +80,7 @@
 #include "player/AppPlayerViewModel.h"
 #include "player/CastingService.h"
 #include "player/LibVlcRendererDiscovery.h"
+#include "player/PlayerServices.h"
 #include "player/PlayerEngine.h"
 #include "player/views/ExternalDisplayHandler.h"
 #include "player/views/PlayerVideoView.h"
@@ -150,6 +151,7 @@ std::map<std::string, Check> RealServices()
         {"IDelaySource", Is<async::IDelaySource, async::SystemDelaySource>()},
         {"IDeviceKindService", Is<app::IDeviceKindService, app::DeviceKindSource>()},
         {"IDialogService", Is<mvvm::IDialogService, ui::DialogService>()},
+        {"IDiscoveryModeProvider", Resolves<player::IDiscoveryModeProvider>()},
         {"IDownloadLookup", Is<IDownloadLookup, DownloadLookup>()},
         {"IDownloadReader", Is<app::IDownloadReader, app::StoredDownloads>()},
         {"IDownloadSaver", Is<app::IDownloadSaver, app::StoredDownloads>()},

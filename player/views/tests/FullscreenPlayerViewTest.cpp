@@ -180,7 +180,8 @@ TEST_F(FullscreenPlayerViewTest, AViewOpenedOnAFilmThatEndedShowsItsLengthAtTheE
 TEST_F(FullscreenPlayerViewTest, ALiveStreamShowsTheLiveMarkInPlaceOfTimesAndCannotSeek)
 {
     parts.Engine->Play(testing::FileUri(testing::ColourBarsClip()));
-    ASSERT_TRUE(parts.PumpUntil([&] { return parts.Engine->IsSeekable(); }));
+    ASSERT_TRUE(parts.PumpUntil(
+        [&] { return parts.Engine->IsSeekable() && parts.Engine->MediaLength() > 0; }));
     auto& bar = view->ControlBar();
     auto& slider = bar.SliderView();
     view->SetIsLive(true);
