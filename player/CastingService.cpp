@@ -84,7 +84,11 @@ bool CastingService::StartDiscovery()
     handlers.ItemDeleted = [alive](std::shared_ptr<RendererItem> item) {
         PostWhileAlive(alive, [item](CastingService& self) { self.OnItemDeleted(item); });
     };
-    return discovery_->Start(*engine, chosen->Name, std::move(handlers));
+    if (discovery_->Start(*engine, chosen->Name, std::move(handlers)))
+        return true;
+    logger_->Info("Cast renderers are not looked for: the discoverer {} did not start",
+                  chosen->Name);
+    return false;
 }
 
 void CastingService::Connect(const std::string& name)

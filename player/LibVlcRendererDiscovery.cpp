@@ -12,6 +12,8 @@ namespace tavlo::player {
 
 struct LibVlcRendererDiscovery::State {
     libvlc_renderer_discoverer_t* discoverer = nullptr;
+    // Held while the discoverer lives: it belongs to the instance, which may otherwise go first.
+    libvlc_instance_t* instance = nullptr;
     Handlers handlers;
     std::mutex mutex;
     std::map<libvlc_renderer_item_t*, std::shared_ptr<RendererItem>> items;
@@ -77,13 +79,24 @@ bool LibVlcRendererDiscovery::Start(PlayerEngine& engine, const std::string& nam
     auto* discoverer = libvlc_renderer_discoverer_new(engine.LibVlcInstance(), name.c_str());
     if (!discoverer)
         return false;
+    state_->instance = engine.LibVlcInstance();
+    libvlc_retain(state_->instance);
     state_->handlers = std::move(handlers);
     auto* manager = libvlc_renderer_discoverer_event_manager(discoverer);
     libvlc_event_attach(manager, libvlc_RendererDiscovererItemAdded, &State::OnEvent, state_.get());
     libvlc_event_attach(manager, libvlc_RendererDiscovererItemDeleted, &State::OnEvent,
                         state_.get());
     state_->discoverer = discoverer;
-    return libvlc_renderer_discoverer_start(discoverer) == 0;
+    if (libvlc_renderer_discoverer_start(discoverer) == 0)
+        return true;
+    // Nothing to ask (no mDNS daemon, for one): nothing is kept either.
+    Stop();
+    return false;
+}
+
+bool LibVlcRendererDiscovery::IsRunning() const
+{
+    return state_->discoverer != nullptr;
 }
 
 void LibVlcRendererDiscovery::Stop()
@@ -93,6 +106,9 @@ void LibVlcRendererDiscovery::Stop()
     libvlc_renderer_discoverer_stop(state_->discoverer);
     libvlc_renderer_discoverer_release(state_->discoverer);
     state_->discoverer = nullptr;
+    libvlc_release(state_->instance);
+    state_->instance = nullptr;
+    state_->handlers = {};
     std::lock_guard lock(state_->mutex);
     state_->items.clear();
 }

@@ -17,6 +17,8 @@ public:
     std::vector<RendererDiscovererDescription> ListDiscoverers(PlayerEngine& engine) override;
     bool Start(PlayerEngine& engine, const std::string& name, Handlers handlers) override;
     void Stop() override;
+    // A discoverer was started and not stopped since.
+    bool IsRunning() const;
 
     struct State;
 

@@ -12,6 +12,7 @@
 
 #include <vlc/vlc.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -446,6 +447,16 @@ void PlayerEngine::SetPosition(float position)
 std::int64_t PlayerEngine::MediaDurationMs() const
 {
     return media_ ? libvlc_media_get_duration(media_) : 0;
+}
+
+std::int64_t PlayerEngine::MediaLength() const
+{
+    return std::max<std::int64_t>(0, MediaDurationMs());
+}
+
+bool PlayerEngine::HasEnded() const
+{
+    return libvlc_media_player_get_state(player_) == libvlc_Ended;
 }
 
 base::TimeSpan PlayerEngine::CurrentTime() const

@@ -104,6 +104,10 @@ public:
     const std::optional<std::string>& CurrentSource() const { return currentSource_; }
     void SetCurrentSource(std::optional<std::string> source) { currentSource_ = std::move(source); }
     bool HasMedia() const { return media_ != nullptr; }
+    // The current media item's length in milliseconds; 0 without one or while it is unknown.
+    std::int64_t MediaLength() const;
+    // The media item played to its end (and nothing started it again since).
+    bool HasEnded() const;
 
     base::Event<const PlayerTimeChangedArgs&> TimeChanged;
     base::Event<const PlayerLengthChangedArgs&> LengthChanged;

@@ -51,6 +51,7 @@ EpisodeContent ReadEpisode(const viewmodels::BaseEntityItemViewModel& item)
     EpisodeContent content;
     if (const auto& model = item.Model()) {
         content.SeasonNumber = models::SeasonNumber(*model);
+        content.EpisodeNumber = models::EpisodeNumber(*model);
         // The line's own text titles the row; the shown name, as the live rows show it, goes
         // under it.
         content.Title = models::AlternativeName(*model);

@@ -37,6 +37,7 @@ struct EpisodeContent {
     std::optional<std::int32_t> SeasonNumber;
     std::optional<std::string> Title;
     std::optional<std::string> Name;
+    std::optional<std::int32_t> EpisodeNumber;
 };
 
 // The readers of the item view models the lists show. The cells find them by argument-dependent

@@ -234,6 +234,12 @@ void WritePlayerScreens(const std::filesystem::path& folder, double scale)
         }
         {
             auto window = MakeWindow(device);
+            MakeFullscreen(*window, device, setup)->SetIsLive(true);
+            Settle(*window, *clock, 0.5);
+            Write(*window, scale, folder / ("player-live" + suffix));
+        }
+        {
+            auto window = MakeWindow(device);
             auto view = MakeFullscreen(*window, device, setup);
             view->ToggleCastPanel();
             Settle(*window, *clock, 0.5);

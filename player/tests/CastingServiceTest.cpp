@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <thread>
 
@@ -280,7 +281,43 @@ TEST(LibVlcRendererDiscoveryTest, ListsTheInstalledDiscoverersAndStartsOne)
               names.end())
         << ::testing::PrintToString(names);
     EXPECT_FALSE(discovery.Start(engine, "no_such_discoverer", {}));
+    EXPECT_FALSE(discovery.IsRunning());
     discovery.Stop();
+}
+
+// The mDNS discoverer runs where the machine has an mDNS daemon and fails to start where it has
+// none; either way stopping leaves nothing running and nothing calling back, again and again,
+// and a discoverer stopped after the engine went away still finds its libVLC instance.
+TEST(LibVlcRendererDiscoveryTest, StartsAndStopsCleanlyAlsoAfterTheEngineWentAway)
+{
+    auto engine =
+        std::make_shared<PlayerEngine>(std::make_shared<FixedOptions>(TestEngineOptions()), nullptr,
+                                       nullptr, nullptr, FastSettings());
+    LibVlcRendererDiscovery discovery;
+    std::atomic<int> callsAfterStop = 0;
+    std::atomic<bool> stopped = false;
+    IRendererDiscovery::Handlers handlers;
+    handlers.ItemAdded = [&](std::shared_ptr<RendererItem>) {
+        if (stopped)
+            ++callsAfterStop;
+    };
+    handlers.ItemDeleted = handlers.ItemAdded;
+    for (int round = 0; round < 2; ++round) {
+        stopped = false;
+        const bool started =
+            discovery.Start(*engine, CastingService::kCastDiscovererNameA, handlers);
+        EXPECT_EQ(discovery.IsRunning(), started);
+        discovery.Stop();
+        stopped = true;
+        EXPECT_FALSE(discovery.IsRunning());
+    }
+    EXPECT_EQ(callsAfterStop, 0);
+
+    const bool started = discovery.Start(*engine, CastingService::kCastDiscovererNameA, handlers);
+    engine.reset();
+    EXPECT_EQ(discovery.IsRunning(), started);
+    discovery.Stop();
+    EXPECT_FALSE(discovery.IsRunning());
 }
 
 } // namespace

@@ -7,9 +7,14 @@
 #include "player/views/PlayerIcons.h"
 #include "player/views/PlayerViewParts.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace tavlo::player {
+
+namespace {
+constexpr double kStackInset = 50;
+} // namespace
 
 CastingOverlayingView::CastingOverlayingView(std::shared_ptr<CastingService> casting)
     : casting_(std::move(casting))
@@ -64,8 +69,8 @@ CastingOverlayingView::CastingOverlayingView(std::shared_ptr<CastingService> cas
         imageView_->bottomAnchor().constraintEqualTo(bottomAnchor()),
         imageView_->leadingAnchor().constraintEqualTo(leadingAnchor()),
         imageView_->trailingAnchor().constraintEqualTo(trailingAnchor()),
-        stack_->trailingAnchor().constraintEqualTo(blurView_->trailingAnchor(), -50),
-        stack_->leadingAnchor().constraintEqualTo(blurView_->leadingAnchor(), 50),
+        stack_->trailingAnchor().constraintEqualTo(blurView_->trailingAnchor(), -kStackInset),
+        stack_->leadingAnchor().constraintEqualTo(blurView_->leadingAnchor(), kStackInset),
         stack_->centerYAnchor().constraintEqualTo(blurView_->centerYAnchor()),
         iconView_->widthAnchor().constraintEqualToConstant(56),
         iconView_->heightAnchor().constraintEqualToConstant(56),
@@ -83,6 +88,14 @@ CastingOverlayingView::CastingOverlayingView(std::shared_ptr<CastingService> cas
             });
         });
     }
+}
+
+void CastingOverlayingView::layoutSubviews()
+{
+    ui::View::layoutSubviews();
+    // The status line wraps at the stack's width (inset 50 on both sides), not at the width its
+    // earlier text had.
+    statusLabel_->setPreferredMaxLayoutWidth(std::max(0.0, bounds().size.width - 2 * kStackInset));
 }
 
 std::string CastingOverlayingView::StatusText() const

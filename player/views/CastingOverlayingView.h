@@ -26,6 +26,8 @@ public:
     // `casting` may be null: the status line then keeps the fixed text.
     explicit CastingOverlayingView(std::shared_ptr<CastingService> casting);
 
+    void layoutSubviews() override;
+
     std::string StatusText() const;
     ui::Label& TitleLabel() { return *titleLabel_; }
     ui::Label& StatusLabel() { return *statusLabel_; }

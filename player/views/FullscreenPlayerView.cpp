@@ -160,6 +160,7 @@ void FullscreenPlayerView::CreateViews()
     setNeedsLayout();
     ScheduleAutoHide();
     UpdateSeekingEnabled();
+    ShowCurrentTimes();
 }
 
 void FullscreenPlayerView::layoutSubviews()
@@ -207,12 +208,23 @@ void FullscreenPlayerView::OnPaused()
 void FullscreenPlayerView::OnStopped()
 {
     controlBar_->SetIsPlaying(false);
+    // The last report came a moment before the end.
+    if (Engine().HasEnded())
+        ShowCurrentTimes();
 }
 
 void FullscreenPlayerView::OnTimeChanged(std::int64_t, std::int64_t length, float position)
 {
     UpdateSeekingEnabled();
     auto& slider = controlBar_->SliderView();
+    if (live_) {
+        slider.CurrentTimeLabel().setText(kLiveMark);
+        slider.CurrentTimeLabel().setTextColor(kLiveMarkColor);
+        slider.DurationLabel().setText("");
+        slider.TimeSlider().setValue(1);
+        return;
+    }
+    slider.CurrentTimeLabel().setTextColor(ui::Color::white());
     const auto texts = PlayerSliderView::TimeTexts(
         length, slider.TimeSlider().value(), Engine().IsSeekable(), PlayerSliderView::kPlaceholder);
     slider.CurrentTimeLabel().setText(texts.elapsed);
@@ -259,7 +271,22 @@ void FullscreenPlayerView::OnPointerMoved()
 
 void FullscreenPlayerView::UpdateSeekingEnabled()
 {
-    controlBar_->SetSeekingEnabled(Engine().IsSeekable());
+    controlBar_->SetSeekingEnabled(!live_ && Engine().IsSeekable());
+}
+
+void FullscreenPlayerView::SetIsLive(bool live)
+{
+    live_ = live;
+    ShowCurrentTimes();
+}
+
+void FullscreenPlayerView::ShowCurrentTimes()
+{
+    auto& engine = Engine();
+    // A film played to its end stays at its end until it plays again.
+    const float position = engine.HasEnded() ? 1.0f : std::max(0.0f, engine.Position());
+    controlBar_->SliderView().TimeSlider().setValue(position);
+    OnTimeChanged(0, engine.MediaLength(), position);
 }
 
 void FullscreenPlayerView::SeekToSlider()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/mvvm/Command.h"
+#include "platform/ui/Color.h"
 #include "player/views/BasePlayerView.h"
 #include "player/views/PlayerControlsFader.h"
 
@@ -26,6 +27,10 @@ class SubtitlesView;
 // command slots the full-screen player's controller binds. Main thread only.
 class FullscreenPlayerView : public BasePlayerView {
 public:
+    // Where a live stream's elapsed time would be.
+    static constexpr const char* kLiveMark = "\u25CF LIVE";
+    static constexpr ui::Color kLiveMarkColor = ui::Color::rgba8(255, 69, 58);
+
     explicit FullscreenPlayerView(PlayerViewServices services);
     ~FullscreenPlayerView() override;
 
@@ -66,6 +71,14 @@ public:
     // Arms the one-shot hide after AutoHideDelay unless busy or already armed.
     void ScheduleAutoHide() { fader_->ScheduleAutoHide(); }
     void UpdateSeekingEnabled();
+    // A live stream has no times to show and nothing to seek (whatever the engine says of a
+    // channel that happens to be a file): the slider rests at its end, the seek controls are
+    // off and the live mark stands where the elapsed time would be.
+    void SetIsLive(bool live);
+    bool IsLive() const { return live_; }
+    // Fills the time labels and the slider from the engine, for a view that opens on media that
+    // no longer reports (a film that already ended).
+    void ShowCurrentTimes();
     // Seeks to the slider's value: run when the user lets go of the slider.
     void SeekToSlider();
     // Shows the controls when the pointer moves over a window without a button held.
@@ -102,6 +115,7 @@ private:
     base::Subscription pointerSubscription_;
     std::weak_ptr<ui::View> watchedWindow_;
     bool landscape_ = false;
+    bool live_ = false;
 };
 
 } // namespace tavlo::player

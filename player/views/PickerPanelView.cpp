@@ -165,21 +165,28 @@ ChromecastDiscovererView::ChromecastDiscovererView(std::shared_ptr<CastingServic
 
 std::size_t ChromecastDiscovererView::RowCount() const
 {
-    return casting_ ? casting_->RendererNames().size() : 0;
+    return casting_ ? casting_->RendererNames().size() + 1 : 0;
 }
 
 std::string ChromecastDiscovererView::RowName(std::size_t row) const
 {
-    return casting_->RendererNames()[row];
+    return row == 0 ? kThisDeviceName : casting_->RendererNames()[row - 1];
 }
 
 std::optional<std::string> ChromecastDiscovererView::CurrentName() const
 {
-    return casting_ ? casting_->SelectedRendererName() : std::nullopt;
+    if (!casting_)
+        return std::nullopt;
+    return casting_->IsCasting() ? casting_->SelectedRendererName()
+                                 : std::optional<std::string>(kThisDeviceName);
 }
 
 void ChromecastDiscovererView::OnRowSelected(std::size_t row)
 {
+    if (row == 0) {
+        casting_->Disconnect();
+        return;
+    }
     // Copied: disconnecting and connecting change the list the name came from.
     const std::string name = RowName(row);
     const auto before = casting_->SelectedRendererName();

@@ -84,10 +84,13 @@ public:
     {}
 };
 
-// The cast renderers the casting service knows; follows discovery while it exists. A tap on the
-// renderer being cast to stops casting; a tap on another one moves playback there.
+// The cast renderers the casting service knows, under a first row for this computer; follows
+// discovery while it exists. A tap on another renderer moves playback there; a tap on this
+// computer's row, or on the renderer being cast to, brings it back here.
 class ChromecastDiscovererView : public PickerPanelView {
 public:
+    static constexpr const char* kThisDeviceName = "This device";
+
     explicit ChromecastDiscovererView(std::shared_ptr<CastingService> casting);
 
 protected:

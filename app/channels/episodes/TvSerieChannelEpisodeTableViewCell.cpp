@@ -1,6 +1,7 @@
 #include "app/channels/episodes/TvSerieChannelEpisodeTableViewCell.h"
 
 #include "app/channels/ChannelScreenServices.h"
+#include "platform/mvvm/TextProvider.h"
 #include "platform/ui/Label.h"
 
 namespace tavlo::channels {
@@ -15,10 +16,20 @@ TvSerieChannelEpisodeTableViewCell::TvSerieChannelEpisodeTableViewCell()
     }
 }
 
-void TvSerieChannelEpisodeTableViewCell::Show(const EpisodeContent& content)
+void TvSerieChannelEpisodeTableViewCell::Show(const EpisodeContent& content,
+                                              const std::optional<std::string>& seriesTitle)
 {
-    TitleLabel->setText(content.Title.value_or(std::string()));
-    SubtitleLabel->setText(content.Name.value_or(std::string()));
+    std::string title = content.Title.value_or(std::string());
+    const auto& texts = ChannelScreenServices::Current().Texts;
+    if (content.EpisodeNumber && texts &&
+        texts->TryGetText(std::nullopt, std::nullopt, kEpisodeTitleTextKey))
+        title = texts->GetText(std::nullopt, std::nullopt, kEpisodeTitleTextKey,
+                               *content.EpisodeNumber);
+    std::string name = content.Name.value_or(std::string());
+    if (name == title || (seriesTitle && name == *seriesTitle))
+        name.clear();
+    TitleLabel->setText(title);
+    SubtitleLabel->setText(name);
 }
 
 void TvSerieChannelEpisodeTableViewCell::prepareForReuse()

@@ -68,9 +68,12 @@ private:
     {
         if (!viewModel_)
             return;
-        if (source_)
+        const std::optional<std::string> title = viewModel_->SeriesTitle();
+        if (source_) {
             source_->SelectionCommand = viewModel_->ItemSelectedCommand();
-        if (std::optional<std::string> title = viewModel_->SeriesTitle())
+            source_->SeriesTitle = title;
+        }
+        if (title)
             setTitle(*title);
         *closeCommand_ = viewModel_->CloseCommand();
     }

@@ -48,6 +48,8 @@ public:
     }
 
     std::shared_ptr<mvvm::ICommand> SelectionCommand;
+    // The series the rows belong to; a row leaves out a name that only repeats it.
+    std::optional<std::string> SeriesTitle;
 
     // Regroups the episodes, then reloads the table.
     void ReloadData()
@@ -98,7 +100,7 @@ public:
                                               indexPath);
         auto* row = dynamic_cast<TvSerieChannelEpisodeTableViewCell*>(cell.get());
         if (const auto item = ItemAt(indexPath); row && item)
-            row->SetItem(*item);
+            row->SetItem(*item, SeriesTitle);
         return cell;
     }
     std::optional<std::string> titleForHeaderInSection(ui::TableView&, int section) override

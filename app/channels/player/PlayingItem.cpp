@@ -17,7 +17,8 @@ PlayingItem PlayingItem::From(const models::PlaybackRequest* request)
     item.FirstValue = models::SeasonNumber(record);
     item.SecondValue = models::EpisodeNumber(record);
     item.IsInfoAvailable = true;
-    item.IsZappingAvailable = models::IsOfKind(record, models::ContentKind::Live);
+    item.IsLive = models::IsOfKind(record, models::ContentKind::Live);
+    item.IsZappingAvailable = item.IsLive;
     return item;
 }
 

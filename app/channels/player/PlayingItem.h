@@ -25,6 +25,8 @@ struct PlayingItem {
     std::optional<std::int32_t> SecondValue;
     bool IsInfoAvailable = false;
     bool IsZappingAvailable = false;
+    // A live channel: no times to show, nothing to seek.
+    bool IsLive = false;
     std::shared_ptr<models::ChannelModel> Channel;
     std::shared_ptr<models::IdentifiableModel> Section;
 

@@ -177,6 +177,7 @@ void TavloFullscreenPlayerView::ShowPlayingItem(const PlayingItem& item)
     IsInfoEnabled = item.IsInfoAvailable;
     IsZappingEnabled = item.IsZappingAvailable;
     anchor_->setHidden(!item.IsZappingAvailable);
+    SetIsLive(item.IsLive);
     panel_->SetSection(item.Section);
     panel_->SetChannel(item.Channel);
     ShowText(info_->SubtitleLabel(), item.Subtitle);

@@ -202,7 +202,8 @@ public:
         const std::pair<const char*, const char*> texts[] = {
             {"LiveListTitle", "Channels"},   {"GuideTitle", "TV Guide"},
             {"RefreshingText", "Updating…"}, {"RefreshIdleText", "Pull to refresh"},
-            {"SeasonTitle", "Season {0}"},   {"CalendarAccessDenied", "No calendar access."}};
+            {"SeasonTitle", "Season {0}"},   {"CalendarAccessDenied", "No calendar access."},
+            {"EpisodeTitle", "Episode {0}"}};
         for (const auto& [key, text] : texts)
             resources->Add("", key, text);
         return std::make_shared<mvvm::TextProvider>(resources);

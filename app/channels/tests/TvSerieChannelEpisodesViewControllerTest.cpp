@@ -34,8 +34,8 @@ protected:
     std::shared_ptr<EpisodesScreen> Show(const std::vector<Episode>& episodes)
     {
         for (const auto& episode : episodes)
-            viewModel->Items().Add(
-                std::make_shared<EpisodeItem>(EpisodeItem{{episode.season, episode.title, "S E"}}));
+            viewModel->Items().Add(std::make_shared<EpisodeItem>(
+                EpisodeItem{{episode.season, episode.title, "S E", std::nullopt}}));
         auto screen = std::make_shared<EpisodesScreen>(viewModel);
         host.emplace(screen, ui::Size{390, 844}, ui::UserInterfaceIdiom::Phone);
         return screen;
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TvSerieChannelEpisodesViewControllerTest, RegroupsWhenTheListChanges)
 {
     auto screen = Show({{1, "A"}});
-    viewModel->Items().Add(std::make_shared<EpisodeItem>(EpisodeItem{{3, "Z", "n"}}));
+    viewModel->Items().Add(std::make_shared<EpisodeItem>(EpisodeItem{{3, "Z", "n", std::nullopt}}));
     EXPECT_EQ(screen->TableView().numberOfSections(), 2);
     viewModel->Items().Clear();
     EXPECT_EQ(screen->TableView().numberOfSections(), 0);
@@ -145,6 +145,54 @@ TEST_F(TvSerieChannelEpisodesViewControllerTest, RowsShowTitleOverNameAndOpenThe
         *std::any_cast<std::shared_ptr<EpisodeItem>>(viewModel->open->Executed[0])->Content.Title,
         "B");
 }
+
+struct EpisodeRowCase {
+    const char* name;
+    EpisodeContent content;
+    const char* title;
+    const char* subtitle;
+};
+
+class EpisodeRowTextTest : public TvSerieChannelEpisodesViewControllerTest,
+                           public ::testing::WithParamInterface<EpisodeRowCase> {};
+
+// The screen's title names the series ("The Long Road"); a row does not say it again.
+TEST_P(EpisodeRowTextTest, ARowNamesItsEpisodeWithoutRepeatingTheSeries)
+{
+    viewModel->Items().Add(std::make_shared<EpisodeItem>(EpisodeItem{GetParam().content}));
+    auto screen = std::make_shared<EpisodesScreen>(viewModel);
+    host.emplace(screen, ui::Size{390, 844}, ui::UserInterfaceIdiom::Phone);
+    auto* row =
+        dynamic_cast<TvSerieChannelEpisodeTableViewCell*>(screen->TableView().cellForRow({0, 0}));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->TitleLabel->text(), GetParam().title);
+    EXPECT_EQ(row->SubtitleLabel->text(), GetParam().subtitle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, EpisodeRowTextTest,
+    ::testing::Values(EpisodeRowCase{"NumberedAndNamedAfterTheSeries",
+                                     {1, "The Long Road S01E02", "The Long Road", 2},
+                                     "Episode 2",
+                                     ""},
+                      EpisodeRowCase{"NumberedWithANameOfItsOwn",
+                                     {1, "The Long Road S01E03", "Homecoming", 3},
+                                     "Episode 3",
+                                     "Homecoming"},
+                      EpisodeRowCase{
+                          "WithoutNumberNamedAfterTheSeries",
+                          {std::nullopt, "Pilot (extended)", "The Long Road", std::nullopt},
+                          "Pilot (extended)",
+                          ""},
+                      EpisodeRowCase{"WithoutNumberNamedAsItsLine",
+                                     {std::nullopt, "Special", "Special", std::nullopt},
+                                     "Special",
+                                     ""},
+                      EpisodeRowCase{"WithoutNumberWithAName",
+                                     {2, "B", "Behind the scenes", std::nullopt},
+                                     "B",
+                                     "Behind the scenes"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TvSerieChannelEpisodesViewControllerTest, TitleAndCloseButtonComeFromTheViewModel)
 {

@@ -6,12 +6,15 @@
 #include "core/app/PlaybackRestarter.h"
 #include "core/app/jobs/JobServices.h"
 #include "core/data/DataServiceCoordinator.h"
+#include "platform/base/AsciiText.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Preferences.h"
 #include "platform/di/ServiceCollection.h"
 #include "platform/di/ServiceProvider.h"
 #include "platform/mvvm/NavigationService.h"
 #include "player/AppPlayerViewModel.h"
+#include "player/CastingService.h"
+#include "player/LibVlcRendererDiscovery.h"
 #include "player/PlaybackSettings.h"
 #include "player/PlayerEngine.h"
 #include "player/PlayerEngineAdapter.h"
@@ -33,6 +36,19 @@ public:
     {
         return {"--quiet", "--no-lua", "--no-video-title-show", "--no-xlib"};
     }
+};
+
+// Avahi's discoverer where libVLC has it (the desktop's own mDNS daemon answers), else
+// libmicrodns's, which asks the network itself.
+class AppDiscoveryMode : public player::IDiscoveryModeProvider {
+public:
+    explicit AppDiscoveryMode(std::function<bool()> offersAvahi)
+        : offersAvahi_(std::move(offersAvahi))
+    {}
+    int GetDiscoveryMode() override { return offersAvahi_() ? 1 : 2; }
+
+private:
+    std::function<bool()> offersAvahi_;
 };
 
 // A player view model over the application's engine and playback service.
@@ -67,6 +83,32 @@ void AddAppPlayer(di::ServiceCollection& services)
             preferences ? PlaybackSettings::FromPreferences(*preferences) : PlaybackSettings());
         video->SetEngine(engine);
         return engine;
+    });
+    // Cast renderers come from libVLC's discoverers; a test puts renderers of its own here.
+    services.AddFactory<IRendererDiscovery>(di::Lifetime::LazySingleton, [](di::ServiceProvider&) {
+        return std::make_shared<LibVlcRendererDiscovery>();
+    });
+    services.AddFactory<IDiscoveryModeProvider>(
+        di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
+            di::ServiceProvider* provider = &p;
+            return std::make_shared<AppDiscoveryMode>([provider] {
+                auto engine = provider->TryResolve<PlayerEngine>();
+                if (!engine)
+                    return false;
+                for (const auto& offered :
+                     provider->Resolve<IRendererDiscovery>()->ListDiscoverers(*engine))
+                    if (base::EqualsIgnoringAsciiCase(offered.Name,
+                                                      CastingService::kCastDiscovererNameA))
+                        return true;
+                return false;
+            });
+        });
+    // Made with the first player view, so discovery starts once something plays.
+    services.AddFactory<CastingService>(di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
+        return std::make_shared<CastingService>(
+            p.Resolve<base::ILoggerFactory>()->CreateLogger("Casting"),
+            p.Resolve<IDiscoveryModeProvider>(), p.Resolve<IRendererDiscovery>(),
+            CastingService::LookupIn(p));
     });
     services.AddFactory<EngineRestartAdapter>(
         di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {

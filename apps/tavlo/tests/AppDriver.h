@@ -126,6 +126,9 @@ struct AppDriverOptions {
     // the environment's by default. A flow that talks to the application over the bus starts a
     // testing::PrivateSessionBus and gives its address here.
     std::optional<std::string> sessionBus;
+    // Registered after the application's own services, which they replace: fakes of what the
+    // test machine lacks (the cast renderers of a network).
+    std::function<void(di::ServiceCollection&)> extraServices;
     // How many steps WaitUntil takes at most before it gives up.
     std::size_t stepLimit = 4000;
     // How long one step waits (real time) for input or posted work when nothing is due. It only

@@ -79,6 +79,8 @@
 #include "platform/ui/presenters/ViewControllerRegistry.h"
 #include "player/AppPlayerViewModel.h"
 #include "player/CastingService.h"
+#include "player/LibVlcRendererDiscovery.h"
+#include "player/PlayerServices.h"
 #include "player/PlayerEngine.h"
 #include "player/views/ExternalDisplayHandler.h"
 #include "player/views/PlayerVideoView.h"
@@ -127,6 +129,7 @@ std::map<std::string, Check> RealServices()
         {"AppCoordinator", Resolves<app::AppCoordinator>()},
         {"AppPlaybackService", Resolves<shell::AppPlaybackService>()},
         {"AppPlayerViewModel", Resolves<player::AppPlayerViewModel>()},
+        {"CastingService", Resolves<player::CastingService>()},
         {"ChannelItemViewModel", Resolves<ChannelItemViewModel>()},
         {"ContentQuery", Resolves<ContentQuery>()},
         {"DataServiceCoordinator", Resolves<data::DataServiceCoordinator>()},
@@ -148,6 +151,7 @@ std::map<std::string, Check> RealServices()
         {"IDelaySource", Is<async::IDelaySource, async::SystemDelaySource>()},
         {"IDeviceKindService", Is<app::IDeviceKindService, app::DeviceKindSource>()},
         {"IDialogService", Is<mvvm::IDialogService, ui::DialogService>()},
+        {"IDiscoveryModeProvider", Resolves<player::IDiscoveryModeProvider>()},
         {"IDownloadLookup", Is<IDownloadLookup, DownloadLookup>()},
         {"IDownloadReader", Is<app::IDownloadReader, app::StoredDownloads>()},
         {"IDownloadSaver", Is<app::IDownloadSaver, app::StoredDownloads>()},
@@ -171,6 +175,7 @@ std::map<std::string, Check> RealServices()
         {"IRecordingScheduler", Is<IRecordingScheduler, RecordingTransfers>()},
         {"IRefreshStateReader", Is<IRefreshStateReader, GuideStoreServices>()},
         {"IRefreshStateWriter", Is<IRefreshStateWriter, GuideStoreServices>()},
+        {"IRendererDiscovery", Is<player::IRendererDiscovery, player::LibVlcRendererDiscovery>()},
         {"IScheduleBackgroundDownloadManager",
          Is<net::IScheduleBackgroundDownloadManager, net::ScheduleBackgroundDownloadManager>()},
         {"ISettingsRecords", Is<app::ISettingsRecords, app::SettingsRecordsStore>()},
@@ -201,12 +206,11 @@ std::map<std::string, Check> RealServices()
         // Looked up with TryResolve, their features off while nothing is registered: what the
         // window's activation tells and what opening a notification shows (no screen asks for
         // either yet), the gallery's screen palette (the application's palette service comes
-        // first), and the casting service and second screen of the player's views, which the
-        // player registers once it drives them.
+        // first), and the second screen of the player's views, which the player registers
+        // once it drives them.
         {"IActivationListener", Optional<shell::IActivationListener>()},
         {"INotificationActionService", Optional<shell::INotificationActionService>()},
         {"ScreenPalette", Optional<shell::ScreenPalette>()},
-        {"CastingService", Optional<player::CastingService>()},
         {"ExternalDisplayHandler", Optional<player::ExternalDisplayHandler>()},
     };
 }

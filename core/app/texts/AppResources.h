@@ -155,6 +155,7 @@ namespace tavlo::app {
     X(AddPlaylistFromFreeListOption)                                                               \
     X(AddPlaylistXtreamCodesOption)                                                                \
     X(SeasonTitle)                                                                                 \
+    X(EpisodeTitle)                                                                                \
     X(RefreshingText)                                                                              \
     X(RefreshIdleText)                                                                             \
     X(EmptyListText)                                                                               \

@@ -151,6 +151,60 @@ TEST_F(FullscreenPlayerViewTest, TheSliderFollowsThePositionAndTheLabelsShowTheT
     EXPECT_FLOAT_EQ(slider.TimeSlider().value(), 0.5f);
 }
 
+// Expanding the mini player after a film ended opens a view that no engine report reaches any
+// more: it reads the film's length and its end from the engine.
+TEST_F(FullscreenPlayerViewTest, AViewOpenedOnAFilmThatEndedShowsItsLengthAtTheEnd)
+{
+    parts.Engine->Play(testing::FileUri(testing::ColourBarsClip()));
+    ASSERT_TRUE(parts.PumpUntil([&] { return parts.Engine->IsSeekable(); }));
+    parts.Engine->SetPosition(0.97f);
+    ASSERT_TRUE(parts.PumpUntil([&] { return parts.Engine->HasEnded(); }));
+    const auto length = PlayerSliderView::FormatTime(
+        base::TimeSpan::FromMilliseconds(double(parts.Engine->MediaLength())));
+    ASSERT_EQ(length, "0:10");
+    EXPECT_TRUE(parts.PumpUntil([&] {
+        return view->ControlBar().SliderView().CurrentTimeLabel().text() == length;
+    })) << "the open view moves to the end too";
+
+    view->removeFromSuperview();
+    view = BasePlayerView::Make<FullscreenPlayerView>(parts.Services());
+    view->setFrame(window->bounds());
+    window->addSubview(view);
+    window->layoutIfNeeded();
+    auto& slider = view->ControlBar().SliderView();
+    EXPECT_EQ(slider.CurrentTimeLabel().text(), length);
+    EXPECT_EQ(slider.DurationLabel().text(), length);
+    EXPECT_FLOAT_EQ(slider.TimeSlider().value(), 1.0f);
+}
+
+TEST_F(FullscreenPlayerViewTest, ALiveStreamShowsTheLiveMarkInPlaceOfTimesAndCannotSeek)
+{
+    parts.Engine->Play(testing::FileUri(testing::ColourBarsClip()));
+    ASSERT_TRUE(parts.PumpUntil(
+        [&] { return parts.Engine->IsSeekable() && parts.Engine->MediaLength() > 0; }));
+    auto& bar = view->ControlBar();
+    auto& slider = bar.SliderView();
+    view->SetIsLive(true);
+    for (int report = 0; report < 2; ++report) {
+        EXPECT_EQ(slider.CurrentTimeLabel().text(), FullscreenPlayerView::kLiveMark);
+        EXPECT_EQ(slider.CurrentTimeLabel().textColor(), FullscreenPlayerView::kLiveMarkColor);
+        EXPECT_EQ(slider.DurationLabel().text(), "");
+        EXPECT_FLOAT_EQ(slider.TimeSlider().value(), 1.0f) << "at the live edge";
+        for (const ui::Control* control : {static_cast<ui::Control*>(&bar.SeekBackwardButton()),
+                                           static_cast<ui::Control*>(&bar.SeekForwardButton()),
+                                           static_cast<ui::Control*>(&slider.TimeSlider())})
+            EXPECT_FALSE(control->isEnabled());
+        EXPECT_TRUE(bar.PlayPauseButton().isEnabled());
+        // The engine goes on reporting the file behind the channel.
+        view->OnTimeChanged(0, 10'000, 0.4f);
+    }
+
+    view->SetIsLive(false);
+    EXPECT_EQ(slider.DurationLabel().text(), "0:10");
+    EXPECT_EQ(slider.CurrentTimeLabel().textColor(), ui::Color::white());
+    EXPECT_TRUE(bar.SeekForwardButton().isEnabled());
+}
+
 TEST_F(FullscreenPlayerViewTest, TurningTheDeviceSwitchesTheBarAndTheCastPanelSide)
 {
     view->LayoutForLandscape();
@@ -289,8 +343,9 @@ TEST_F(FullscreenPlayerViewTest, TheSelectedRendererVanishingEndsCastingAndHides
     ASSERT_TRUE(parts.PumpUntil([&] { return !parts.Casting->RendererNames().empty(); }));
     view->ToggleCastPanel();
     parts.Advance(0.4);
-    ASSERT_EQ(view->CastPanel().RowNames(), std::vector<std::string>{"Kitchen"});
-    view->CastPanel().SelectRow(0);
+    ASSERT_EQ(view->CastPanel().RowNames(),
+              (std::vector<std::string>{ChromecastDiscovererView::kThisDeviceName, "Kitchen"}));
+    view->CastPanel().SelectRow(1);
     async::MainThread::Instance().RunPending();
     parts.Advance(1.1);
     ASSERT_TRUE(parts.Casting->IsCasting());

@@ -66,30 +66,42 @@ TEST_F(PickerPanelViewTest, TheSubtitleListStartsWithTheEntryThatTurnsThemOff)
     EXPECT_LT(parts.Engine->CurrentSubtitleTrack().Id, 0) << "subtitles are off";
 }
 
-TEST_F(PickerPanelViewTest, TheCastListFollowsDiscoveryAndATapOnTheCurrentRendererStopsCasting)
+TEST_F(PickerPanelViewTest,
+       TheCastListFollowsDiscoveryAndThisDeviceOrTheCurrentRendererStopsCasting)
 {
+    const std::string here = ChromecastDiscovererView::kThisDeviceName;
     auto panel = std::make_shared<ChromecastDiscovererView>(parts.Casting);
-    EXPECT_TRUE(panel->RowNames().empty());
+    EXPECT_EQ(panel->RowNames(), std::vector<std::string>{here});
+    EXPECT_EQ(panel->CheckedRows(), std::vector<int>{0}) << "playing here";
     auto lounge = std::make_shared<RendererItem>("Lounge", "chromecast", true, true);
     auto twin = std::make_shared<RendererItem>("Lounge", "chromecast", true, true);
     auto study = std::make_shared<RendererItem>("Study", "chromecast", true, true);
     for (const auto& item : {lounge, twin, study})
         parts.Discovery->Add(item);
-    ASSERT_TRUE(parts.PumpUntil([&] { return panel->Table().numberOfRowsInSection(0) == 2; }));
+    ASSERT_TRUE(parts.PumpUntil([&] { return panel->Table().numberOfRowsInSection(0) == 3; }));
     // Two renderers with one name share one row: the casting service connects the first.
-    EXPECT_EQ(panel->RowNames(), (std::vector<std::string>{"Lounge", "Study"}));
+    EXPECT_EQ(panel->RowNames(), (std::vector<std::string>{here, "Lounge", "Study"}));
 
-    panel->SelectRow(0);
+    panel->SelectRow(1);
     EXPECT_TRUE(parts.Casting->IsCasting());
-    EXPECT_EQ(panel->CheckedRows(), std::vector<int>{0});
-    panel->SelectRow(1);
+    EXPECT_EQ(panel->CheckedRows(), std::vector<int>{1});
+    panel->SelectRow(2);
     EXPECT_EQ(parts.Casting->SelectedRendererName(), "Study") << "moved to the other renderer";
+    panel->SelectRow(2);
+    EXPECT_FALSE(parts.Casting->IsCasting()) << "a tap on the current renderer brings it back";
+    EXPECT_EQ(panel->CheckedRows(), std::vector<int>{0});
+
     panel->SelectRow(1);
-    EXPECT_FALSE(parts.Casting->IsCasting());
-    EXPECT_TRUE(panel->CheckedRows().empty());
+    ASSERT_TRUE(parts.Casting->IsCasting());
+    panel->SelectRow(0);
+    EXPECT_FALSE(parts.Casting->IsCasting()) << "this device takes playback back";
+    EXPECT_EQ(parts.Engine->CurrentRenderer(), nullptr);
+    EXPECT_EQ(panel->CheckedRows(), std::vector<int>{0});
+    panel->SelectRow(0);
+    EXPECT_FALSE(parts.Casting->IsCasting()) << "already here: nothing changes";
 
     parts.Discovery->Delete(study);
-    ASSERT_TRUE(parts.PumpUntil([&] { return panel->Table().numberOfRowsInSection(0) == 1; }));
+    ASSERT_TRUE(parts.PumpUntil([&] { return panel->Table().numberOfRowsInSection(0) == 2; }));
 }
 
 } // namespace

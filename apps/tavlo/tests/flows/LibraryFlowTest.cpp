@@ -586,8 +586,7 @@ TEST_F(LibraryFlowTest, ASeriesOpensItsEpisodesUnderTheirSeasonAndAnEpisodePlays
     ASSERT_TRUE(app->WaitUntil([&] {
         episodes = app->Controller<Episodes>();
         return episodes && episodes->isViewLoaded() &&
-               episodes->TableView().numberOfRowsInSection(0) == 3 &&
-               app->ViewShowing("Orbit S01E02");
+               episodes->TableView().numberOfRowsInSection(0) == 3 && app->ViewShowing("Episode 2");
     })) << app->DescribeTree();
     app->Advance(1.0);
     const auto list = app->Screenshot("episodes");
@@ -596,13 +595,13 @@ TEST_F(LibraryFlowTest, ASeriesOpensItsEpisodesUnderTheirSeasonAndAnEpisodePlays
     ASSERT_NE(header, nullptr) << app->DescribeTree();
     EXPECT_EQ(header->TitleLabel().text(), "Season 1");
     EXPECT_GT(list.ContrastingPixelsIn(app->VisibleFrame(header->TitleLabel()), 60), 15u);
-    for (const char* name : {"Orbit S01E01", "Orbit S01E02", "Orbit S01E03"}) {
+    for (const char* name : {"Episode 1", "Episode 2", "Episode 3"}) {
         auto* label = app->ViewShowing(name);
         ASSERT_NE(label, nullptr) << name;
         EXPECT_GT(list.ContrastingPixelsIn(app->VisibleFrame(*label)), 15u) << name;
     }
 
-    ASSERT_TRUE(app->ClickText("Orbit S01E02"));
+    ASSERT_TRUE(app->ClickText("Episode 2"));
     ExpectPlaying(library.media.Address("/series/orbit-s01e02.mp4"));
     app->Advance(1.0);
     app->Screenshot("episode-playing");

@@ -175,15 +175,19 @@ TEST(SectionsFlowTest, ASeriesOpensItsEpisodesAndAClickOnAnEpisodePlaysIt)
     ASSERT_TRUE(app.WaitUntil([&] {
         episodes = app.Controller<Episodes>();
         return episodes && episodes->TableView().numberOfRowsInSection(0) == 3 &&
-               app.ViewShowing("Orbit S01E02");
+               app.ViewShowing("Episode 2");
     })) << app.DescribeTree();
     app.Advance(1.0);
     EXPECT_EQ(episodes->title(), "Orbit");
     EXPECT_NE(app.ViewShowing("Season 1"), nullptr);
     const auto list = app.Screenshot("episodes");
-    ExpectLabelsLight(app, list, app.LabelsIn(episodes->TableView()));
+    const auto rows = app.LabelsIn(episodes->TableView());
+    ExpectLabelsLight(app, list, rows);
+    // The title above names the series; the rows name only their episodes.
+    for (const auto* label : rows)
+        EXPECT_EQ(label->text().find("Orbit"), std::string::npos) << label->text();
 
-    ASSERT_TRUE(app.ClickText("Orbit S01E02"));
+    ASSERT_TRUE(app.ClickText("Episode 2"));
     std::shared_ptr<player::AppPlayerViewModel> player;
     ASSERT_TRUE(app.WaitUntil([&] {
         player = app.Resolve<player::AppPlayerViewModel>();
