@@ -24,7 +24,7 @@ namespace {
 
 using tavlo::testing::FakeNotificationServer;
 using tavlo::testing::PumpMainUntil;
-using Response = std::pair<std::string, std::string>;
+using SeenResponse = std::pair<std::string, std::string>;
 
 NotificationRequest RequestNamed(std::string identifier, std::string title = "Title")
 {
@@ -76,7 +76,7 @@ public:
         std::make_shared<base::RecordingLoggerFactory>();
     std::unique_ptr<FakeNotificationServer> server;
     std::shared_ptr<FreedesktopNotifier> notifier;
-    std::vector<Response> responses;
+    std::vector<SeenResponse> responses;
     base::Subscription responded;
 };
 
@@ -98,7 +98,7 @@ TEST_F(FreedesktopNotifierTest, NotificationsAreClickableAndTheClickComesBack)
 
     server->Click(shown.Id);
     ASSERT_TRUE(WaitForResponseTo("playlist-1"));
-    EXPECT_EQ(responses, (std::vector<Response>{{"playlist-1", "default"}}));
+    EXPECT_EQ(responses, (std::vector<SeenResponse>{{"playlist-1", "default"}}));
 }
 
 // What may come over the bus about a notification, and what the notifier makes of it. Each case
@@ -184,7 +184,7 @@ TEST_F(FreedesktopNotifierTest, OnlyAnswersAboutOurNotificationsFromTheirServerC
         c.send(*this, id);
         server->Click(sentinelId);
         ASSERT_TRUE(WaitForResponseTo(sentinel));
-        std::vector<Response> expected;
+        std::vector<SeenResponse> expected;
         if (c.action)
             expected.emplace_back(name, *c.action);
         expected.emplace_back(sentinel, "default");
@@ -200,7 +200,7 @@ TEST_F(FreedesktopNotifierTest, OnlyAnswersAboutOurNotificationsFromTheirServerC
     server->Click(1);
     server->Click(last);
     ASSERT_TRUE(WaitForResponseTo("last"));
-    EXPECT_EQ(responses, (std::vector<Response>{{"last", "default"}}));
+    EXPECT_EQ(responses, (std::vector<SeenResponse>{{"last", "default"}}));
 }
 
 // The centre turns a click into a response for its delegate, and shows its badge on the
@@ -218,7 +218,7 @@ TEST_F(FreedesktopNotifierTest, TheCentreAnswersClicksAndShowsTheBadgeOnTheLaunc
             responses.emplace_back(response.Notification.Request.Identifier,
                                    response.ActionIdentifier);
         }
-        std::vector<Response> responses;
+        std::vector<SeenResponse> responses;
     };
     auto clock = std::make_shared<base::ManualClock>();
     auto delays = std::make_shared<async::ManualDelaySource>(clock);
@@ -235,7 +235,7 @@ TEST_F(FreedesktopNotifierTest, TheCentreAnswersClicksAndShowsTheBadgeOnTheLaunc
     ASSERT_TRUE(PumpMainUntil([&] { return server->Find("Download finished").has_value(); }));
     server->Click(server->Find("Download finished")->Id);
     ASSERT_TRUE(PumpMainUntil([&] { return !delegate->responses.empty(); }));
-    EXPECT_EQ(delegate->responses, (std::vector<Response>{{"download-7", "default"}}));
+    EXPECT_EQ(delegate->responses, (std::vector<SeenResponse>{{"download-7", "default"}}));
 
     center.SetApplicationIconBadgeNumber(0);
     ASSERT_TRUE(PumpMainUntil([&] { return server->LauncherCounts().size() == 2; }));

@@ -29,7 +29,7 @@
 namespace tavlo {
 namespace {
 
-using LiveSections = shell::LiveSectionsViewController<viewmodels::KindZeroViewModelF>;
+using PlaylistSections = shell::LiveSectionsViewController<viewmodels::KindZeroViewModelF>;
 
 // How many notifications titled `summary` the server was asked to show.
 std::size_t CountShown(const tavlo::testing::FakeNotificationServer& server,
@@ -156,10 +156,10 @@ TEST(NotificationFlowTest, APushedNoticeReloadsAPlaylistWhoseNotificationOpensIt
     EXPECT_NE(ready.Body.find("Tavlo Demo"), std::string::npos) << ready.Body;
 
     // Clicking it opens the playlist's sections, from the playlist tiles where the user is.
-    EXPECT_EQ(app.Controller<LiveSections>(), nullptr);
+    EXPECT_EQ(app.Controller<PlaylistSections>(), nullptr);
     notifications.Click(ready.Id);
     ASSERT_TRUE(app.WaitUntil([&] {
-        auto* sections = app.Controller<LiveSections>();
+        auto* sections = app.Controller<PlaylistSections>();
         return sections && sections->isViewLoaded() && app.IsOnScreen(sections->view()) &&
                app.ViewShowing("News");
     })) << ::testing::PrintToString(app.TextsOnScreen());
