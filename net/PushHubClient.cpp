@@ -20,6 +20,20 @@ bool IsHttpAddress(const std::string& address)
            (base::StartsWithIgnoringAsciiCase(address, "https://") && address.size() > 8);
 }
 
+// Whether the address's host is this machine (localhost, 127.0.0.0/8, [::1]).
+bool IsLoopbackAddress(const std::string& address)
+{
+    auto host = std::string_view(address).substr(address.find("://") + 3);
+    host = host.substr(0, host.find_first_of("/?#"));
+    if (const auto at = host.rfind('@'); at != std::string_view::npos)
+        host.remove_prefix(at + 1);
+    if (host.starts_with("["))
+        return host.starts_with("[::1]");
+    host = host.substr(0, host.find(':'));
+    const bool numeric = host.find_first_not_of("0123456789.") == std::string_view::npos;
+    return base::ToLowerAscii(host) == "localhost" || (numeric && host.starts_with("127."));
+}
+
 } // namespace
 
 std::optional<PushHubConnection> PushHubConnection::Parse(const std::string& connectionString)
@@ -50,6 +64,11 @@ std::optional<PushHubConnection> PushHubConnection::Parse(const std::string& con
     while (!connection.Address.empty() && connection.Address.back() == '/')
         connection.Address.pop_back();
     if (!IsHttpAddress(connection.Address))
+        return std::nullopt;
+    // The key is a secret: it travels in the clear only to this machine.
+    if (!connection.Key.empty() &&
+        !base::StartsWithIgnoringAsciiCase(connection.Address, "https://") &&
+        !IsLoopbackAddress(connection.Address))
         return std::nullopt;
     return connection;
 }

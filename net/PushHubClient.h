@@ -28,7 +28,8 @@ struct PushHubConnection {
     std::string Address;
     std::string Key;
 
-    // None for an empty text or one without an http or https address.
+    // None for an empty text, one without an http or https address, and one that would send
+    // its key unencrypted to another machine (a key over http only to a loopback address).
     static std::optional<PushHubConnection> Parse(const std::string& connectionString);
 };
 

@@ -47,7 +47,7 @@ async::Task<void> TransferOutcomeNotifier::NotifyAsync(std::string address, Tran
     if (!record)
         co_return;
     models::NotificationMessage message;
-    message.Identifier = record->Identifier;
+    message.Identifier = kNotificationPrefix + record->Identifier;
     message.Title = texts_->GetText("", "", KeyOf(outcome));
     message.Body = "\"" + record->Title + "\"";
     co_await notifications_->ShowAsync(std::move(message), {});

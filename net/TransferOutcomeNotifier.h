@@ -12,9 +12,12 @@ namespace tavlo::net {
 enum class TransferOutcome { Finished, Failed, Cancelled };
 
 // Tells the user how a background transfer ended: looks up the stored download of the address
-// and, when there is one, shows a local notification with the outcome's text and its title.
+// and, when there is one, shows a local notification with the outcome's text and its title. The
+// notification is named "download-<the download's identifier>", so opening it finds the
+// downloads.
 class TransferOutcomeNotifier : public std::enable_shared_from_this<TransferOutcomeNotifier> {
 public:
+    static constexpr const char* kNotificationPrefix = "download-";
     static constexpr const char* kFinishedKey = "DownloadFinished";
     static constexpr const char* kFailedKey = "DownloadFailed";
     static constexpr const char* kCancelledKey = "DownloadCancelled";

@@ -1,19 +1,15 @@
 #include "player/MprisService.h"
 
 #include "platform/async/MainThread.h"
+#include "platform/device/SessionBusConnection.h"
 #include "player/PlayerEngine.h"
 
 #include <systemd/sd-bus.h>
 
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <mutex>
 #include <string_view>
-#include <thread>
 
 namespace tavlo::player {
 
@@ -45,80 +41,32 @@ struct MprisService::Impl : std::enable_shared_from_this<MprisService::Impl> {
     std::shared_ptr<base::ILogger> logger;
     std::string busName;
 
-    // Every sd-bus call happens under this lock: sd-bus objects are not thread-safe, and replies
-    // are sent from the main thread while the bus thread processes.
-    std::mutex busMutex;
-    sd_bus* bus = nullptr;
+    // Null once the service ends. Its handlers run on its thread under its lock; replies and
+    // signals from the main thread go through Use().
+    std::unique_ptr<device::SessionBusConnection> connection;
     sd_bus_slot* rootSlot = nullptr;
     sd_bus_slot* playerSlot = nullptr;
-    int wakeFd = -1;
-    std::atomic<bool> stopping{false};
+    sd_bus_slot* filterSlot = nullptr;
     std::atomic<int> status{int(PlaybackStatus::Stopped)};
-    // Under busMutex: written on the main thread, read by the bus thread's property getter.
+    // Under the connection's lock: written on the main thread, read by the property getter.
     std::string title;
     std::uint64_t trackNumber = 0;
-    sd_bus_slot* filterSlot = nullptr;
-    std::thread thread;
 
-    ~Impl()
+    // Main thread.
+    void Close()
     {
-        std::lock_guard lock(busMutex);
-        CloseBus();
-        if (wakeFd >= 0)
-            ::close(wakeFd);
-    }
-
-    void CloseBus()
-    {
-        if (rootSlot)
-            rootSlot = sd_bus_slot_unref(rootSlot);
-        if (playerSlot)
-            playerSlot = sd_bus_slot_unref(playerSlot);
-        if (filterSlot)
-            filterSlot = sd_bus_slot_unref(filterSlot);
-        if (bus)
-            bus = sd_bus_flush_close_unref(bus);
-    }
-
-    void Wake() const
-    {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto written = ::write(wakeFd, &one, sizeof one);
-    }
-
-    void Loop()
-    {
-        while (!stopping) {
-            pollfd fds[2] = {};
-            int timeoutMs = -1;
-            {
-                std::lock_guard lock(busMutex);
-                int processed = 0;
-                do {
-                    processed = sd_bus_process(bus, nullptr);
-                } while (processed > 0);
-                if (processed < 0) {
-                    logger->Warning("The session bus connection failed ({})", -processed);
-                    return;
-                }
-                fds[0].fd = sd_bus_get_fd(bus);
-                fds[0].events = short(sd_bus_get_events(bus));
-                std::uint64_t until = 0;
-                if (sd_bus_get_timeout(bus, &until) >= 0 && until != UINT64_MAX) {
-                    timespec now{};
-                    ::clock_gettime(CLOCK_MONOTONIC, &now);
-                    const auto nowUs = std::uint64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-                    timeoutMs = until > nowUs ? int((until - nowUs + 999) / 1000) : 0;
-                }
-            }
-            fds[1].fd = wakeFd;
-            fds[1].events = POLLIN;
-            ::poll(fds, 2, timeoutMs);
-            if (fds[1].revents & POLLIN) {
-                std::uint64_t count = 0;
-                [[maybe_unused]] const auto got = ::read(wakeFd, &count, sizeof count);
-            }
-        }
+        if (!connection)
+            return;
+        connection->Use([this](sd_bus*) {
+            if (rootSlot)
+                rootSlot = sd_bus_slot_unref(rootSlot);
+            if (playerSlot)
+                playerSlot = sd_bus_slot_unref(playerSlot);
+            if (filterSlot)
+                filterSlot = sd_bus_slot_unref(filterSlot);
+            return 0;
+        });
+        connection.reset();
     }
 
     // Bus thread, inside sd_bus_process: keep the call, run the command on the main thread and
@@ -144,17 +92,20 @@ struct MprisService::Impl : std::enable_shared_from_this<MprisService::Impl> {
             }
             if (self->adjacent && (member == "Next" || member == "Previous"))
                 self->adjacent->PlayAdjacent(member == "Next" ? 1 : -1);
-            std::lock_guard lock(self->busMutex);
-            if (self->bus) {
-                if (result == RemoteCommandResult::Success)
-                    sd_bus_reply_method_return(message, "");
-                else
-                    sd_bus_reply_method_errorf(message, kCommandFailedError,
-                                               "%s does not fit the player's state",
-                                               member.c_str());
+            // The message is let go under the lock too: sd-bus objects are not thread-safe.
+            if (!self->connection) {
+                sd_bus_message_unref(message);
+                return;
             }
-            sd_bus_message_unref(message);
-            self->Wake();
+            self->connection->Use([&](sd_bus*) {
+                const int replied = result == RemoteCommandResult::Success
+                                        ? sd_bus_reply_method_return(message, "")
+                                        : sd_bus_reply_method_errorf(
+                                              message, kCommandFailedError,
+                                              "%s does not fit the player's state", member.c_str());
+                sd_bus_message_unref(message);
+                return replied;
+            });
         });
         return 1;
     }
@@ -335,45 +286,34 @@ std::unique_ptr<MprisService> MprisService::Start(std::shared_ptr<IPlaybackContr
     impl->adjacent = std::move(adjacent);
     impl->logger = std::move(logger);
 
-    int result = 0;
-    if (busAddress.empty()) {
-        result = sd_bus_open_user(&impl->bus);
-    } else {
-        result = sd_bus_new(&impl->bus);
-        if (result >= 0)
-            result = sd_bus_set_address(impl->bus, busAddress.c_str());
-        if (result >= 0)
-            result = sd_bus_set_bus_client(impl->bus, 1);
-        if (result >= 0)
-            result = sd_bus_start(impl->bus);
-    }
-    if (result < 0) {
-        impl->logger->Info("No session bus; media keys stay off ({})", -result);
+    int error = 0;
+    impl->connection = device::SessionBusConnection::Open(busAddress, error);
+    if (!impl->connection) {
+        impl->logger->Info("No session bus; media keys stay off ({})", error);
         return nullptr;
     }
-
-    result = sd_bus_add_filter(impl->bus, &impl->filterSlot, Impl::OnIncoming, impl.get());
-    if (result >= 0)
-        result = sd_bus_add_object_vtable(impl->bus, &impl->rootSlot, kObjectPath, kRootInterface,
-                                          kRootVtable, impl.get());
-    if (result >= 0)
-        result = sd_bus_add_object_vtable(impl->bus, &impl->playerSlot, kObjectPath,
-                                          kPlayerInterface, kPlayerVtable, impl.get());
     impl->busName = kBusName;
-    if (result >= 0 && sd_bus_request_name(impl->bus, impl->busName.c_str(), 0) < 0) {
-        // Another instance owns the name; the desktop finds ours under the instance suffix.
-        impl->busName = std::string(kBusName) + ".instance" + std::to_string(::getpid());
-        result = sd_bus_request_name(impl->bus, impl->busName.c_str(), 0);
-    }
+    const int result = impl->connection->Use([&](sd_bus* bus) {
+        int r = sd_bus_add_filter(bus, &impl->filterSlot, Impl::OnIncoming, impl.get());
+        if (r >= 0)
+            r = sd_bus_add_object_vtable(bus, &impl->rootSlot, kObjectPath, kRootInterface,
+                                         kRootVtable, impl.get());
+        if (r >= 0)
+            r = sd_bus_add_object_vtable(bus, &impl->playerSlot, kObjectPath, kPlayerInterface,
+                                         kPlayerVtable, impl.get());
+        if (r >= 0 && sd_bus_request_name(bus, impl->busName.c_str(), 0) < 0) {
+            // Another instance owns the name; the desktop finds ours under the instance suffix.
+            impl->busName = std::string(kBusName) + ".instance" + std::to_string(::getpid());
+            r = sd_bus_request_name(bus, impl->busName.c_str(), 0);
+        }
+        return r;
+    });
     if (result < 0) {
         impl->logger->Warning("Could not publish the player on the session bus ({})", -result);
+        impl->Close();
         return nullptr;
     }
-    impl->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (impl->wakeFd < 0)
-        return nullptr;
-    auto* raw = impl.get();
-    impl->thread = std::thread([raw] { raw->Loop(); });
+    impl->connection->Start(impl->logger);
     return std::unique_ptr<MprisService>(new MprisService(std::move(impl)));
 }
 
@@ -383,37 +323,32 @@ MprisService::MprisService(std::shared_ptr<Impl> impl) : impl_(std::move(impl))
 MprisService::~MprisService()
 {
     subscriptions_.clear();
-    impl_->stopping = true;
-    impl_->Wake();
-    if (impl_->thread.joinable())
-        impl_->thread.join();
-    std::lock_guard lock(impl_->busMutex);
-    impl_->CloseBus();
+    impl_->Close();
 }
 
 void MprisService::SetPlaybackStatus(PlaybackStatus status)
 {
-    if (impl_->status.exchange(int(status)) == int(status))
+    if (impl_->status.exchange(int(status)) == int(status) || !impl_->connection)
         return;
-    std::lock_guard lock(impl_->busMutex);
-    if (!impl_->bus)
-        return;
-    sd_bus_emit_properties_changed(impl_->bus, kObjectPath, kPlayerInterface, "PlaybackStatus",
-                                   nullptr);
-    impl_->Wake();
+    impl_->connection->Use([](sd_bus* bus) {
+        return sd_bus_emit_properties_changed(bus, kObjectPath, kPlayerInterface, "PlaybackStatus",
+                                              nullptr);
+    });
 }
 
 void MprisService::SetTitle(std::string title)
 {
-    std::lock_guard lock(impl_->busMutex);
-    if (impl_->title == title)
+    if (!impl_->connection)
         return;
-    impl_->title = std::move(title);
-    ++impl_->trackNumber;
-    if (!impl_->bus)
-        return;
-    sd_bus_emit_properties_changed(impl_->bus, kObjectPath, kPlayerInterface, "Metadata", nullptr);
-    impl_->Wake();
+    auto& impl = *impl_;
+    impl.connection->Use([&](sd_bus* bus) {
+        if (impl.title == title)
+            return 0;
+        impl.title = std::move(title);
+        ++impl.trackNumber;
+        return sd_bus_emit_properties_changed(bus, kObjectPath, kPlayerInterface, "Metadata",
+                                              nullptr);
+    });
 }
 
 void MprisService::Follow(PlayerEngine& engine)

@@ -57,7 +57,7 @@ TEST_F(BackgroundDownloadManagerTest, AnAddressNotInCanonicalFormStillFindsItsRe
     EXPECT_EQ(receiver->Percentages().back(), 100.0);
     const auto message = sink->WaitFor(TransferOutcomeNotifier::kFinishedKey);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->Identifier, "id-1");
+    EXPECT_EQ(message->Identifier, "download-id-1");
     EXPECT_NE(message->Body.find("The Film"), std::string::npos);
     EXPECT_EQ(manager->GetDownloadRequest(address), nullptr);
 }

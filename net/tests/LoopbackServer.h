@@ -45,6 +45,14 @@ public:
         });
     }
 
+    void Get(const std::string& pattern, Handler handler)
+    {
+        server_.Get(pattern, [this, handler](const httplib::Request& req, httplib::Response& res) {
+            Record(req);
+            handler(req, res);
+        });
+    }
+
     void Start()
     {
         port_ = server_.bind_to_any_port("127.0.0.1");

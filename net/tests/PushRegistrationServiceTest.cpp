@@ -197,6 +197,13 @@ TEST(PushHubConnectionTest, ParsesAddressAndKey)
         {"", std::nullopt, ""},
         {"Key=k3", std::nullopt, ""},
         {"Address=file:///etc/passwd", std::nullopt, ""},
+        // A key goes unencrypted only to this machine.
+        {"Address=http://hub.example/;Key=k4", std::nullopt, ""},
+        {"Address=http://127.0.0.1.hub.example/;Key=k5", std::nullopt, ""},
+        {"Address=http://user@hub.example:80/;Key=k6", std::nullopt, ""},
+        {"Address=http://localhost:8080/hub;Key=k7", "http://localhost:8080/hub", "k7"},
+        {"Address=http://[::1]:9/;Key=k8", "http://[::1]:9", "k8"},
+        {"http://hub.example/push", "http://hub.example/push", ""},
     };
     for (const auto& c : cases) {
         const auto parsed = PushHubConnection::Parse(c.text);

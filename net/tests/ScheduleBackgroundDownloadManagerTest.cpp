@@ -67,7 +67,7 @@ TEST_F(ScheduleBackgroundDownloadManagerTest, RecordsBetweenStartAndStopTimeInto
     EXPECT_EQ(manager->GetDownloadRequest(server.Address("/live")), nullptr);
     const auto message = sink->WaitFor(TransferOutcomeNotifier::kFinishedKey);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->Identifier, "rec-1");
+    EXPECT_EQ(message->Identifier, "download-rec-1");
 }
 
 TEST_F(ScheduleBackgroundDownloadManagerTest, ACleanEndOfTheStreamCompletesTheRecording)

@@ -4,7 +4,7 @@
 #include "platform/async/MainThread.h"
 #include "platform/async/SystemDelaySource.h"
 #include "platform/async/TaskPool.h"
-#include "platform/device/LibnotifyDesktopNotifier.h"
+#include "platform/device/FreedesktopNotifier.h"
 
 #include <algorithm>
 #include <map>
@@ -43,11 +43,14 @@ struct NotificationCenter::State {
 
     base::Event<const DeliveredNotification&, PresentationOptions> presented;
     base::Event<std::int32_t> badgeChanged;
+    // What the user did with a notification on the desktop comes back as a response.
+    base::Subscription desktopResponses;
 
     // Timers hold the state weakly, so one that runs out after the centre is gone does nothing.
     static void Schedule(const std::shared_ptr<State>& state, const std::string& identifier,
                          base::TimeSpan interval);
     static std::size_t DeliverDue(const std::shared_ptr<State>& state);
+    bool Respond(const std::string& identifier, std::string actionIdentifier);
     void SetBadge(std::int32_t number);
 };
 
@@ -64,6 +67,14 @@ NotificationCenter::NotificationCenter(std::shared_ptr<base::IClock> clock,
         delaySource ? std::move(delaySource) : async::SystemDelaySource::Instance();
     state_->desktopNotifier = std::move(desktopNotifier);
     state_->permission = permission;
+    if (state_->desktopNotifier) {
+        std::weak_ptr<State> weakState = state_;
+        state_->desktopResponses = state_->desktopNotifier->Responded().Subscribe(
+            [weakState](const std::string& identifier, const std::string& action) {
+                if (auto state = weakState.lock())
+                    state->Respond(identifier, action);
+            });
+    }
 }
 
 NotificationCenter::~NotificationCenter()
@@ -74,7 +85,8 @@ NotificationCenter::~NotificationCenter()
 std::shared_ptr<NotificationCenter> NotificationCenter::Current()
 {
     static const auto current = std::make_shared<NotificationCenter>(
-        std::make_shared<base::SystemClock>(), std::make_shared<LibnotifyDesktopNotifier>());
+        std::make_shared<base::SystemClock>(),
+        FreedesktopNotifier::Connect(base::FallbackLogger("Notifications")));
     return current;
 }
 
@@ -254,7 +266,7 @@ std::size_t NotificationCenter::State::DeliverDue(const std::shared_ptr<State>& 
         if (HasOption(options, PresentationOptions::Badge) && notification.Request.Content.Badge)
             state->SetBadge(*notification.Request.Content.Badge);
         if (HasOption(options, PresentationOptions::Alert) && state->desktopNotifier) {
-            // The desktop service answers over the session bus; keep that off the main thread.
+            // A notifier may wait on the desktop's service; keep that off the main thread.
             async::TaskPool::Instance().Post(
                 [notifier = state->desktopNotifier, request = notification.Request] {
                     notifier->Show(request);
@@ -267,19 +279,24 @@ std::size_t NotificationCenter::State::DeliverDue(const std::shared_ptr<State>& 
 
 bool NotificationCenter::Respond(const std::string& identifier, std::string actionIdentifier)
 {
+    return state_->Respond(identifier, std::move(actionIdentifier));
+}
+
+bool NotificationCenter::State::Respond(const std::string& identifier, std::string actionIdentifier)
+{
     std::optional<DeliveredNotification> notification;
-    std::shared_ptr<INotificationCenterDelegate> delegate;
+    std::shared_ptr<INotificationCenterDelegate> current;
     {
-        std::lock_guard lock(state_->mutex);
-        for (const auto& delivered : state_->delivered)
-            if (delivered.Request.Identifier == identifier)
-                notification = delivered;
-        delegate = state_->delegate.lock();
+        std::lock_guard lock(mutex);
+        for (const auto& shown : delivered)
+            if (shown.Request.Identifier == identifier)
+                notification = shown;
+        current = delegate.lock();
     }
     if (!notification)
         return false;
-    if (delegate)
-        delegate->DidReceiveResponse(
+    if (current)
+        current->DidReceiveResponse(
             NotificationResponse{*notification, std::move(actionIdentifier)});
     return true;
 }
@@ -304,6 +321,8 @@ void NotificationCenter::State::SetBadge(std::int32_t number)
         badge = number;
     }
     badgeChanged.Raise(number);
+    if (desktopNotifier)
+        desktopNotifier->ShowBadge(number);
 }
 
 base::Event<const DeliveredNotification&, PresentationOptions>& NotificationCenter::Presented()

@@ -22,7 +22,8 @@ namespace tavlo::device {
 // Requests fire from timers on the main thread (waiting on `delaySource`, the machine's clock when
 // none is given); a delivered notification is offered to the
 // delegate, announced through Presented (the shell draws its banner from it) and, when the
-// delegate asks for an alert or there is no delegate, shown on the desktop as well.
+// delegate asks for an alert or there is no delegate, shown on the desktop as well; what the user
+// does with it there comes back as a response, and the badge goes to the desktop too.
 // Any thread may add and remove requests; delivery, responses and the delegate run on the main
 // thread.
 class NotificationCenter {
@@ -39,7 +40,7 @@ public:
     NotificationCenter(const NotificationCenter&) = delete;
     NotificationCenter& operator=(const NotificationCenter&) = delete;
 
-    // The process's centre: system clock, desktop notifications through libnotify.
+    // The process's centre: system clock, the desktop's notification server on the session bus.
     static std::shared_ptr<NotificationCenter> Current();
 
     // A desktop user has already allowed notifications unless the centre was made with Denied.

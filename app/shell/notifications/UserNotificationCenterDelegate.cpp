@@ -28,8 +28,10 @@ private:
 
 UserNotificationCenterDelegate::UserNotificationCenterDelegate(
     std::shared_ptr<di::ServiceProvider> provider,
-    std::shared_ptr<device::NotificationCenter> center, std::shared_ptr<base::ILogger> logger)
-    : provider_(provider), center_(std::move(center)), logger_(std::move(logger))
+    std::shared_ptr<device::NotificationCenter> center, std::shared_ptr<base::ILogger> logger,
+    std::function<void()> bringToFront)
+    : provider_(provider), center_(std::move(center)), logger_(std::move(logger)),
+      bringToFront_(std::move(bringToFront))
 {}
 
 device::PresentationOptions
@@ -78,6 +80,9 @@ async::Task<void> UserNotificationCenterDelegate::HandleAsync(device::Notificati
             BadgeAfterOpening(center_->ApplicationIconBadgeNumber(), request.Content.Badge));
     if (response.ActionIdentifier != device::NotificationResponse::kDefaultActionIdentifier)
         co_return;
+    // The user asked for the application by opening its notification.
+    if (bringToFront_)
+        bringToFront_();
     const auto payload = NotificationPayload::From(request);
     auto provider = provider_.lock();
     auto actions = provider ? provider->TryResolve<INotificationActionService>() : nullptr;

@@ -4,6 +4,8 @@
 #include "app/shell/startup/IActivationListener.h"
 #include "core/app/playlists/AppCoordinator.h"
 #include "core/app/playlists/PlaylistTriggers.h"
+#include "net/EncodingHelpers.h"
+#include "net/PushRegistrationService.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/MainThread.h"
 #include "platform/base/AsciiText.h"
@@ -152,7 +154,36 @@ AppDelegate::FetchResult AppDelegate::DidReceiveRemoteNotification(const nlohman
     if (!inbox)
         return FetchResult::NoData;
     inbox->Submit(part.dump(4));
+    // Where the playlist road runs, the notice is read now rather than at the next job run.
+    if (provider->TryResolve<app::AppCoordinator>()) {
+        auto check = [](std::shared_ptr<app::PlaylistPayloadInbox> inbox) -> async::Task<void> {
+            co_await inbox->CheckAsync({});
+        };
+        async::FireAndForget(check(inbox), logger);
+    }
     return FetchResult::NewData;
+}
+
+void AppDelegate::DidRegisterForRemoteNotifications(const std::string& tokenBytes)
+{
+    auto provider = provider_.lock();
+    auto push = provider ? provider->TryResolve<net::PushRegistrationService>() : nullptr;
+    if (!push)
+        return;
+    auto logger = LoggerOf(*provider);
+    auto registerToken = [](std::shared_ptr<net::PushRegistrationService> push, std::string token,
+                            std::shared_ptr<base::ILogger> logger) -> async::Task<void> {
+        std::exception_ptr failure;
+        try {
+            co_await push->RegisterDeviceAsync(std::move(token));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure && logger)
+            logger->Error(failure, "Registering for remote notifications failed");
+    };
+    async::FireAndForget(registerToken(push, net::EncodingHelpers::ToBase64(tokenBytes), logger),
+                         logger);
 }
 
 } // namespace tavlo::shell

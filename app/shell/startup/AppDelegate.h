@@ -16,8 +16,10 @@ namespace tavlo::shell {
 // The application's events as the window reports them. Becoming active clears the badge, tells
 // the activation listener and, unless the application comes back from the background, hands
 // an address given on the command line to the playlist road; entering the background is
-// remembered. An opened `tavlo:` or http(s) address is imported as a playlist. Services are
-// looked up at each event; one that is not registered is skipped. Main thread.
+// remembered. An opened `tavlo:` or http(s) address is imported as a playlist. The device token
+// of remote notifications goes to the push registration; a remote notification's application
+// part goes to the playlist road's payload inbox. Services are looked up at each event; one that
+// is not registered is skipped. Main thread.
 class AppDelegate {
 public:
     // The member of a remote notification's payload that holds the application's part.
@@ -37,6 +39,9 @@ public:
     // runs afterwards, on the main thread.
     bool OpenAddress(std::string_view address);
     FetchResult DidReceiveRemoteNotification(const nlohmann::json& payload);
+    // Hands the token (its bytes) to the push registration as Base64, without waiting; a failed
+    // registration is logged, never thrown.
+    void DidRegisterForRemoteNotifications(const std::string& tokenBytes);
 
     // The playlist address a `tavlo:` address (`tavlo:https://…`, `tavlo://add?playlist=…`) or an
     // http(s) address names; none for anything else.

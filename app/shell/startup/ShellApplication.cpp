@@ -1,6 +1,7 @@
 #include "app/shell/startup/ShellApplication.h"
 
 #include "app/shell/ShellScreens.h"
+#include "app/shell/notifications/RemoteNotifications.h"
 #include "app/shell/notifications/UserNotificationCenterDelegate.h"
 #include "app/shell/player/AppPlayerRegistration.h"
 #include "app/shell/player/DesktopMediaControls.h"
@@ -24,6 +25,7 @@
 #include "core/viewmodels/screens/AppStartViewModel.h"
 #include "net/BackgroundDownloadManager.h"
 #include "net/ScheduleBackgroundDownloadManager.h"
+#include "platform/async/DefaultDelaySource.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/async/MainThread.h"
 #include "platform/base/AppFolders.h"
@@ -34,6 +36,7 @@
 #include "platform/base/Redaction.h"
 #include "platform/base/SpdlogLoggerFactory.h"
 #include "platform/device/BackgroundTaskScheduler.h"
+#include "platform/device/FreedesktopNotifier.h"
 #include "platform/host/HostWindow.h"
 #include "platform/mvvm/NavigationService.h"
 #include "platform/ui/RunLoop.h"
@@ -128,6 +131,7 @@ struct ShellApplication::Session {
     std::unique_ptr<OpenItemRouter> openItems;
     std::unique_ptr<ExternalDisplayConnector> secondScreen;
     std::unique_ptr<DesktopMediaControls> mediaControls;
+    std::unique_ptr<RemoteNotifications> remoteNotifications;
     bool startupFinished = false;
 
     // The window's focus, watched for the application's activity.
@@ -159,6 +163,7 @@ struct ShellApplication::Session {
         openItems.reset();
         secondScreen.reset();
         mediaControls.reset();
+        remoteNotifications.reset();
         if (rootHost)
             rootHost->setRootViewController(nullptr);
         appDelegate.reset();
@@ -388,7 +393,12 @@ void ShellApplication::StartSession()
     // The container with every registration.
     s.palette = std::make_shared<Palette>();
     s.registry = std::make_shared<ui::ViewControllerRegistry>();
-    auto center = device::NotificationCenter::Current();
+    // Notifications show on the desktop's notification server, where a session bus is present;
+    // their timers run on the application's clock.
+    auto center = std::make_shared<device::NotificationCenter>(
+        base::DefaultClock(),
+        device::FreedesktopNotifier::Connect(s.loggers->CreateLogger("Notifications")),
+        device::NotificationCenter::Permission::Allowed, async::DefaultDelaySource());
     ShellContainer::Platform platform;
     platform.Loggers = s.loggers;
     platform.Preferences = s.preferences;
@@ -415,9 +425,17 @@ void ShellApplication::StartSession()
     s.provider->Resolve<mvvm::IViewPresenter>();
     s.provider->Resolve<ui::ImageLoader>();
 
-    // The notification-centre delegate.
+    // The notification-centre delegate; opening a notification brings the window to the front.
+    auto* hostWindow = s.window.get();
     s.notificationDelegate = std::make_shared<UserNotificationCenterDelegate>(
-        s.provider, center, s.loggers->CreateLogger("Notifications"));
+        s.provider, center, s.loggers->CreateLogger("Notifications"), [hostWindow] {
+            SDL_Window* window = SDL_GetWindowFromID(hostWindow->windowId());
+            if (!window)
+                return;
+            if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)
+                SDL_RestoreWindow(window);
+            SDL_RaiseWindow(window);
+        });
     center->SetDelegate(s.notificationDelegate);
 
     // The background jobs, registered before the scheduler finishes launching.
@@ -453,6 +471,10 @@ void ShellApplication::StartSession()
     } catch (const std::exception& e) {
         s.log->Warning("a second Tavlo cannot hand addresses over: {}", e.what());
     }
+
+    // Remote notifications, where a push hub is configured.
+    s.remoteNotifications = RemoteNotifications::Start(
+        s.provider, *s.appDelegate, s.loggers->CreateLogger("RemoteNotifications"));
 
     // The lists' open requests play in the full-screen player; films open their detail first.
     std::weak_ptr<di::ServiceProvider> weakProvider = s.provider;

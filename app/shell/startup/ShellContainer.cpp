@@ -2,6 +2,8 @@
 
 #include "app/shell/ShellScreens.h"
 #include "app/shell/demo/DemoImageFetcher.h"
+#include "app/shell/notifications/NotificationActionService.h"
+#include "app/shell/notifications/RemoteNotifications.h"
 #include "app/shell/player/AppPlayerRegistration.h"
 #include "app/shell/player/IPlayerService.h"
 #include "app/shell/presenters/MiniPlayerHost.h"
@@ -61,6 +63,9 @@ std::shared_ptr<di::ServiceProvider> ShellContainer::Build(const Platform& platf
     services.AddInstance<models::INotificationSink>(
         std::make_shared<deviceservices::LocalNotificationService>(
             platform.Loggers->CreateLogger("LocalNotifications"), platform.NotificationCenter));
+    // What opening a notification shows, and notifications from a push hub.
+    AddNotificationActions(services);
+    RemoteNotifications::Register(services);
     services.AddInstance<mvvm::IDialogService>(
         std::make_shared<ui::DialogService>(*platform.RootHost, *platform.Window));
     services.AddInstance<PaletteService>(platform.AppPalette);

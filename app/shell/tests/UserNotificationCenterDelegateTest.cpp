@@ -52,7 +52,7 @@ protected:
             services.AddInstance<INotificationActionService>(actions);
         provider = services.Build();
         delegate = std::make_shared<UserNotificationCenterDelegate>(
-            provider, center, logs->CreateLogger("Notifications"));
+            provider, center, logs->CreateLogger("Notifications"), [this] { ++raised; });
     }
     // Runs the handling to its end; answers how often the completion handler ran.
     int Handle(device::NotificationResponse response)
@@ -69,6 +69,8 @@ protected:
     std::shared_ptr<RecordingActions> actions = std::make_shared<RecordingActions>();
     std::shared_ptr<di::ServiceProvider> provider;
     std::shared_ptr<UserNotificationCenterDelegate> delegate;
+    // How often the window was brought to the front.
+    int raised = 0;
 };
 
 TEST_F(UserNotificationCenterDelegateTest, ForegroundNotificationsShowBadgeSoundAndAlert)
@@ -108,6 +110,7 @@ TEST_F(UserNotificationCenterDelegateTest, OpeningAPlaylistNotificationOpensItAn
     EXPECT_EQ(Handle(Response("download-" + kKey.ToString(), std::nullopt)), 1);
     EXPECT_EQ(actions->downloads, std::vector<base::Guid>{kKey});
     EXPECT_EQ(center->ApplicationIconBadgeNumber(), 2);
+    EXPECT_EQ(raised, 2);
 }
 
 // Every way the handling can end calls the completion handler exactly once.
@@ -121,6 +124,7 @@ TEST_F(UserNotificationCenterDelegateTest, TheCompletionHandlerRunsOnceOnEveryPa
               1);
     EXPECT_EQ(center->ApplicationIconBadgeNumber(), 3);
     EXPECT_TRUE(actions->playlists.empty());
+    EXPECT_EQ(raised, 0) << "a dismissed notification leaves the window where it is";
     // Another kind of notification, and a key that is not one.
     EXPECT_EQ(Handle(Response("reminder-7", std::nullopt)), 1);
     EXPECT_EQ(Handle(Response("playlist-not-a-key", std::nullopt)), 1);

@@ -10,13 +10,14 @@
 #include "app/channels/player/StoredZappingChannels.h"
 #include "app/channels/player/ZappingNeighbours.h"
 #include "app/channels/programmes/ProgrammeActionsService.h"
-#include "app/shell/notifications/INotificationActionService.h"
+#include "app/shell/notifications/NotificationActionService.h"
 #include "app/shell/player/AppPlaybackService.h"
 #include "app/shell/player/EngineRestartAdapter.h"
 #include "app/shell/player/IPlayerService.h"
 #include "app/shell/player/PlaybackAddressConverter.h"
 #include "app/shell/presenters/IMiniPlayerView.h"
 #include "app/shell/presenters/TavloViewPresenter.h"
+#include "app/shell/root/AppScreens.h"
 #include "app/shell/screens/ScreenPalette.h"
 #include "app/shell/startup/IActivationListener.h"
 #include "app/shell/startup/ShellStartupService.h"
@@ -34,6 +35,7 @@
 #include "core/app/services/DeviceKindSource.h"
 #include "core/app/services/SettingsRecordsStore.h"
 #include "core/app/services/StoredDownloadList.h"
+#include "core/app/services/StoredPushHubSettings.h"
 #include "core/app/texts/TextService.h"
 #include "core/data/DataServiceCoordinator.h"
 #include "core/data/DatabaseProvider.h"
@@ -42,6 +44,7 @@
 #include "core/viewmodels/content/ContentQuery.h"
 #include "core/viewmodels/content/IDownloadSettings.h"
 #include "core/viewmodels/content/IMemberListSource.h"
+#include "core/viewmodels/content/PlaylistOpener.h"
 #include "core/viewmodels/guide/LocalGuideFetcher.h"
 #include "core/viewmodels/items/ChannelItemViewModel.h"
 #include "core/viewmodels/screens/GuideGridServices.h"
@@ -59,6 +62,8 @@
 #include "core/viewmodels/stores/GuideStoreServices.h"
 #include "core/viewmodels/stores/StoredChannelProgrammes.h"
 #include "net/BackgroundDownloadManager.h"
+#include "net/PushRegistrationService.h"
+#include "net/RealtimeEventSource.h"
 #include "net/ScheduleBackgroundDownloadManager.h"
 #include "platform/async/SystemDelaySource.h"
 #include "platform/base/Clock.h"
@@ -67,6 +72,7 @@
 #include "platform/base/SpdlogLoggerFactory.h"
 #include "platform/device/DeviceInformation.h"
 #include "platform/device/NotificationCenter.h"
+#include "platform/device/RemoteNotificationRegistrar.h"
 #include "platform/device/calendar/EventStore.h"
 #include "platform/di/ServiceProvider.h"
 #include "platform/host/HostWindow.h"
@@ -163,6 +169,9 @@ std::map<std::string, Check> RealServices()
         {"IGuideReader", Is<IGuideReader, GuideStoreServices>()},
         {"ILoggerFactory", Is<base::ILoggerFactory, base::SpdlogLoggerFactory>()},
         {"IMemberListSource", Resolves<IMemberListSource>()},
+        {"INotificationActionService",
+         Is<shell::INotificationActionService,
+            shell::NotificationActionService<shell::AppDownloadsViewModel>>()},
         {"IOpenService", Is<IOpenService, OpenRequestPublisher>()},
         {"IPlaybackAddressConverter",
          Is<player::IPlaybackAddressConverter, shell::PlaybackAddressConverter>()},
@@ -170,7 +179,11 @@ std::map<std::string, Check> RealServices()
         {"IPlayerService", Is<shell::IPlayerService, shell::AppPlaybackService>()},
         {"IProgrammeActionPresenter",
          Is<IProgrammeActionPresenter, channels::ProgrammeActionsService>()},
+        {"IPlaylistOpener",
+         Is<IPlaylistOpener, NavigatingPlaylistOpener<shell::AppPlaylistScreen>>()},
         {"IProgrammeStore", Is<IProgrammeStore, GuideStoreServices>()},
+        // No push hub is configured here: the realtime channel keeps no connection.
+        {"IRealtimeEventSource", Is<net::IRealtimeEventSource, net::RealtimeEventSource>()},
         {"IRecordingFolderProvider", Is<IRecordingFolderProvider, RecordingFiles>()},
         {"IRecordingScheduler", Is<IRecordingScheduler, RecordingTransfers>()},
         {"IRefreshStateReader", Is<IRefreshStateReader, GuideStoreServices>()},
@@ -188,6 +201,7 @@ std::map<std::string, Check> RealServices()
         {"Messenger", Resolves<base::Messenger>()},
         {"MiniPlayerViewFactory", Resolves<shell::MiniPlayerViewFactory>()},
         {"NavigationService", Resolves<mvvm::NavigationService>()},
+        {"NotificationCenter", Resolves<device::NotificationCenter>()},
         {"PaletteService", Is<shell::PaletteService, shell::Palette>()},
         {"PeriodicSyncService", Resolves<PeriodicSyncService>()},
         {"PlaybackRestarter", Resolves<app::PlaybackRestarter>()},
@@ -197,19 +211,20 @@ std::map<std::string, Check> RealServices()
         {"PlaylistPayloadInbox", Resolves<app::PlaylistPayloadInbox>()},
         {"PlaylistRepository", Resolves<app::PlaylistRepository>()},
         {"PlaylistTextInbox", Resolves<app::PlaylistTextInbox>()},
+        {"PushRegistrationService", Resolves<net::PushRegistrationService>()},
+        {"RemoteNotificationRegistrar", Resolves<device::RemoteNotificationRegistrar>()},
         {"Preferences", Resolves<base::Preferences>()},
         {"SeriesSearchViewModel", Resolves<SeriesSearchViewModel>()},
+        {"StoredPushHubSettings", Resolves<app::StoredPushHubSettings>()},
         {"TextProvider", Resolves<mvvm::TextProvider>()},
         {"TextService", Resolves<app::TextService>()},
         {"ViewControllerRegistry", Resolves<ui::ViewControllerRegistry>()},
         {"WindowShape", Resolves<shell::WindowShape>()},
         // Looked up with TryResolve, their features off while nothing is registered: what the
-        // window's activation tells and what opening a notification shows (no screen asks for
-        // either yet), the gallery's screen palette (the application's palette service comes
-        // first), and the second screen of the player's views, which the player registers
-        // once it drives them.
+        // window's activation tells (no screen asks for it yet), the gallery's screen palette
+        // (the application's palette service comes first), and the second screen of the player's
+        // views, which the player registers once it drives them.
         {"IActivationListener", Optional<shell::IActivationListener>()},
-        {"INotificationActionService", Optional<shell::INotificationActionService>()},
         {"ScreenPalette", Optional<shell::ScreenPalette>()},
         {"ExternalDisplayHandler", Optional<player::ExternalDisplayHandler>()},
     };

@@ -1,7 +1,6 @@
 #include "platform/device/ApplicationBundle.h"
 #include "platform/device/DeviceFolders.h"
 #include "platform/device/DocumentPicker.h"
-#include "platform/device/LibnotifyDesktopNotifier.h"
 #include "platform/device/RemoteNotificationRegistrar.h"
 
 #include "platform/base/AppFolders.h"
@@ -95,21 +94,6 @@ TEST(RemoteNotificationRegistrarTest, TokenIsOneRandomIdentifierPerInstallation)
     EXPECT_NE(RemoteNotificationRegistrar(std::make_shared<base::Preferences>(other / "p"))
                   .DeviceTokenBytes(),
               registered);
-}
-
-TEST(LibnotifyDesktopNotifierTest, WithoutASessionBusNothingIsShown)
-{
-    const char* old = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    const std::string saved = old ? old : "";
-    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    LibnotifyDesktopNotifier notifier;
-    EXPECT_FALSE(LibnotifyDesktopNotifier::IsSessionBusPresent());
-    NotificationRequest request;
-    request.Identifier = "a";
-    request.Content.Title = "Title";
-    EXPECT_FALSE(notifier.Show(request));
-    if (old)
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
 }
 
 TEST(ApplicationBundleTest, ValuesByKeyAndMissingKeys)

@@ -168,7 +168,7 @@ TEST(StartupFlowTest, FocusGainedIsBecomingActiveAndFocusLostIsEnteringTheBackgr
     app.ChangeFocus(flow::Focus::Lost);
     EXPECT_TRUE(delegate->WasInBackground());
 
-    auto center = device::NotificationCenter::Current();
+    auto center = app.Resolve<device::NotificationCenter>();
     center->SetApplicationIconBadgeNumber(3);
     app.ChangeFocus(flow::Focus::Gained);
     EXPECT_FALSE(delegate->WasInBackground());
