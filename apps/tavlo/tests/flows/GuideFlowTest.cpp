@@ -1,7 +1,8 @@
 // The programme guide as a user meets it on the bundled demo: kept fresh in the background from
-// the start, the live list of a section, its "TV Guide" segment, the guide scrolled with the
-// wheel, a programme's action sheet and a reminder that lands in the calendar file with its alarm
-// a quarter of an hour before.
+// the start, the live list of a section, its "TV Guide" segment with the programme on now
+// readable beside the present-time line, the guide scrolled with the wheel, a programme's action
+// sheet and a reminder that lands in the calendar file with its alarm a quarter of an hour
+// before, after which the programme picked looks like the others still to come.
 
 #include "AppDriver.h"
 #include "app/channels/guide/EPGGridViewCell.h"
@@ -224,9 +225,12 @@ TEST(GuideFlowTest, ScrollTheGuidePickAProgrammeAndFindItsReminderInTheCalendar)
     std::optional<std::uint32_t> otherFill;
     for (auto* shownCell : CellsStillToCome(app)) {
         const bool isPicked = shownCell->Item()->Programme()->Start == item->Programme()->Start;
-        (isPicked ? pickedFill : otherFill) = fillOf(*shownCell);
-        if (isPicked)
-            EXPECT_EQ(afterReminder.PixelsNear(accent, 60, app.VisibleFrame(*shownCell)), 0u);
+        if (!isPicked) {
+            otherFill = fillOf(*shownCell);
+            continue;
+        }
+        pickedFill = fillOf(*shownCell);
+        EXPECT_EQ(afterReminder.PixelsNear(accent, 60, app.VisibleFrame(*shownCell)), 0u);
     }
     ASSERT_TRUE(pickedFill && otherFill) << app.DescribeTree();
     EXPECT_EQ(*pickedFill, *otherFill);
