@@ -14,6 +14,7 @@
 #include "core/app/playlists/AppCoordinator.h"
 #include "core/app/playlists/PlaylistFeedback.h"
 #include "core/data/DatabaseProvider.h"
+#include "core/deviceservices/FileSystemService.h"
 #include "core/models/ChannelModelFields.h"
 #include "core/models/PlaylistRecordFields.h"
 #include "platform/async/FireAndForget.h"
@@ -67,7 +68,9 @@ std::variant<Application, base::DataFolderLock::Owned> StartUp()
     application.dataFolderLock = std::move(std::get<0>(lock));
 
     base::SpdlogLoggerFactory::Options logOptions;
-    logOptions.logFolder = base::AppFolders::Logs();
+    logOptions.logFolder =
+        deviceservices::FileSystemService(std::make_shared<deviceservices::NoAppGroup>())
+            .LogFolder();
     application.loggers = std::make_shared<base::SpdlogLoggerFactory>(logOptions);
     base::SetFallbackLoggerFactory(application.loggers);
 

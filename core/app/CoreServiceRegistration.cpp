@@ -17,6 +17,7 @@
 #include "core/app/playlists/LinkRepository.h"
 #include "core/app/playlists/PlaylistFeedback.h"
 #include "core/app/playlists/PlaylistRepository.h"
+#include "core/app/services/AppDeviceInfo.h"
 #include "core/app/services/AppInfoTexts.h"
 #include "core/app/services/DeskTicketSupport.h"
 #include "core/app/services/DeviceKindSource.h"
@@ -28,6 +29,7 @@
 #include "core/app/services/RestoredDownloadStates.h"
 #include "core/app/services/ServiceClientSupport.h"
 #include "core/app/services/SettingsRecordsStore.h"
+#include "core/app/services/StoredAmounts.h"
 #include "core/app/services/StoredDeskSettings.h"
 #include "core/app/services/StoredDownloadList.h"
 #include "core/app/services/StoredProgrammeCleanup.h"
@@ -275,8 +277,10 @@ void RegisterAppInfo(Registrar& r)
     r.Type<ILaunchCounter, LaunchCounter, base::Preferences>();
     r.Type<VersionChangeCheck, VersionChangeCheck, IAppInfoService, ILaunchCounter,
            base::Preferences>();
-    r.Type<IDiagnosticsExporter, DiagnosticsExport, IAppInfoService, data::DatabaseProvider,
-           GuideCatalog, base::IClock>();
+    r.Type<StoredAmounts, StoredAmounts, data::DatabaseProvider, data::DatabaseOptions,
+           data::Mapper, base::ILoggerFactory, base::Messenger>();
+    r.Type<IDiagnosticsExporter, DiagnosticsExport, IAppInfoService, StoredAmounts, GuideCatalog,
+           base::IClock>();
     r.Type<ErrorReporter, ErrorReporter, base::ILoggerFactory, IDiagnosticsExporter,
            IExportFolderSource, IStoredPathSource, ICrashReporter>();
 }
@@ -288,6 +292,8 @@ void RegisterOutside(Registrar& r)
     if (!r.services_.Contains<device::DeviceInformation>())
         r.Type<device::DeviceInformation, device::DeviceInformation, base::Preferences>();
     r.Type<IDeviceKindService, DeviceKindSource, device::DeviceInformation>();
+    r.Type<deviceservices::DeviceInfoService, AppDeviceInfo, IAppInfoService,
+           device::DeviceInformation>();
     r.Type<ServiceClientSupport, ServiceClientSupport, device::DeviceInformation,
            IAppInfoService>();
     r.Factory<StoredDeskSettings>([](ServiceProvider& p) {

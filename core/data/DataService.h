@@ -3,6 +3,7 @@
 #include "core/data/DataAccessBase.h"
 #include "core/data/DatabaseOptions.h"
 #include "core/data/Mapper.h"
+#include "core/models/PlaylistContentChangedMessage.h"
 #include "platform/async/Cancellation.h"
 #include "platform/base/Event.h"
 #include "platform/base/Logger.h"
@@ -138,6 +139,19 @@ public:
             Changed.Raise(this);
     }
 
+    // A playlist's load rewrites its content past the data services: each such message raises
+    // Changed, so whoever follows this service reads again. The handler is kept for as long as
+    // the returned handle; drop it before the service.
+    [[nodiscard]] base::Subscription SubscribeToMessages()
+    {
+        auto handler = [this](const models::PlaylistContentChangedMessage&) { OnChanged(); };
+        return messages_->template Subscribe<models::PlaylistContentChangedMessage>(
+            std::move(handler));
+    }
+    // Follows those messages for as long as the service lives: for the services whose rows a
+    // playlist's load rewrites, or whose readers join them.
+    void FollowMessages() { following_ = SubscribeToMessages(); }
+
 protected:
     // WriteInBatchesAsync over rows the caller keeps alive until the task completes (no copy of
     // them is made).
@@ -183,6 +197,10 @@ protected:
     std::shared_ptr<base::ILogger> logger_;
     std::shared_ptr<base::Messenger> messages_;
     std::string category_;
+
+private:
+    // Last, so it is dropped first: no message reaches a service being destroyed.
+    base::Subscription following_;
 };
 
 // A data service whose conversions go through the mapper.

@@ -1,5 +1,6 @@
 #include "core/deviceservices/FileSystemService.h"
 
+#include "platform/base/AppFolders.h"
 #include "platform/device/DeviceFolders.h"
 
 #include <filesystem>
@@ -46,6 +47,11 @@ std::string FileSystemService::CacheFolder() const
 std::string FileSystemService::PersonalFolder() const
 {
     return device::DeviceFolders::PersonalFolder().string();
+}
+
+std::string FileSystemService::LogFolder() const
+{
+    return EnsureFolder(base::AppFolders::Logs().string());
 }
 
 std::string FileSystemService::FirstDataFolder() const

@@ -14,11 +14,17 @@ public:
     virtual std::string AppGroupIdentifier() const = 0;
 };
 
+// A desktop application belongs to no application group: its root is the personal folder.
+class NoAppGroup : public FolderSettings {
+public:
+    std::string AppGroupIdentifier() const override { return {}; }
+};
+
 // Where the application's files live: a root folder (the application group's shared container
 // when there is one, else the personal folder), the cache folder, and three data folders below
-// the root that are created on first use. Nothing is cached: every call asks again, so a
-// subclass that overrides one of the four base folders moves every folder built on it.
-// Any thread.
+// the root that are created on first use; and the folder of the log files. Nothing is cached: every
+// call asks again, so a subclass that overrides one of the four base folders moves every folder
+// built on it. Any thread.
 class FileSystemService {
 public:
     static constexpr const char* kFirstDataFolderName = "Data";
@@ -32,6 +38,8 @@ public:
     virtual std::string RootFolder() const;
     virtual std::string CacheFolder() const;
     virtual std::string PersonalFolder() const;
+    // Where the log files are written (the state folder's "logs"), created if missing.
+    virtual std::string LogFolder() const;
 
     // Each throws std::filesystem::filesystem_error when the folder cannot be created.
     std::string FirstDataFolder() const;

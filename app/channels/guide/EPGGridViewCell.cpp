@@ -1,11 +1,14 @@
 #include "app/channels/guide/EPGGridViewCell.h"
 
+#include "app/channels/guide/EPGTimeIndicatorView.h"
 #include "app/channels/guide/GuideColors.h"
 #include "app/channels/guide/GuideTimeText.h"
 #include "core/models/ProgrammeModelFields.h"
+#include "platform/base/Clock.h"
 #include "platform/ui/Label.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tavlo::channels {
 namespace {
@@ -15,6 +18,17 @@ constexpr double kTimeFontSize = 11;
 constexpr double kMinimumFontSize = 10;
 constexpr double kMinimumScaleFactor = 0.6;
 constexpr double kLineGap = 2;
+// Between neighbouring programmes: one point on each side of a cell.
+constexpr double kCellGap = 1;
+// A programme on now lets the present-time line behind it show through its tint.
+constexpr double kNowTint = 0.22;
+// The keyboard's (and the last click's) programme: a light ring, never the accent of "now".
+constexpr double kFocusRingWidth = 2;
+constexpr double kFocusRingAlpha = 0.7;
+// Beside the present-time line the text keeps this distance from it, and moves there only
+// when that side is at least this wide.
+constexpr double kNowLineClearance = 4;
+constexpr double kNarrowestTextSide = 56;
 // The title shrinks down to 10 points, never below 60 % of its size.
 constexpr double kSmallestTitleScale =
     std::max(kMinimumScaleFactor, kMinimumFontSize / kTitleFontSize);
@@ -42,13 +56,25 @@ bool WordsFit(const std::string& text, double width)
     return true;
 }
 
+// Where the present-time line crosses a programme of `width` points, or none when it is not
+// on now.
+std::optional<double> NowLineX(const models::ProgrammeModel& programme, double width)
+{
+    const auto now = base::DefaultClock()->UtcNow();
+    const double span = double((programme.Stop - programme.Start).Ticks());
+    if (!programme.IsOnNow(now) || span <= 0)
+        return std::nullopt;
+    return width * double((now - programme.Start).Ticks()) / span;
+}
+
 } // namespace
 
 EPGGridViewCell::EPGGridViewCell()
 {
-    const auto& colors = GuideColors::Current();
-    layer().setBorderWidth(1);
-    layer().setBorderColor(colors.BackgroundColor);
+    // No border of its own: the gap around the fill shows the grid's background and, at the
+    // present time, the line that runs behind the programmes.
+    fill_ = std::make_shared<ui::View>();
+    fill_->setUserInteractionEnabled(false);
     title_ = std::make_shared<ui::Label>();
     title_->setTextAlignment(ui::TextAlignment::Center);
     title_->setNumberOfLines(2);
@@ -60,6 +86,7 @@ EPGGridViewCell::EPGGridViewCell()
     time_->setTextAlignment(ui::TextAlignment::Center);
     time_->setNumberOfLines(1);
     time_->setFont(ui::Font::systemFont(kTimeFontSize));
+    contentView().addSubview(fill_);
     contentView().addSubview(title_);
     contentView().addSubview(time_);
     ApplyState();
@@ -86,14 +113,14 @@ void EPGGridViewCell::ApplyState()
     const auto* programme = item_ ? item_->Programme().get() : nullptr;
     const bool onNow = programme && programme->IsOnNow();
     const bool ended = programme && !onNow && programme->HasEnded();
-    ui::Color fill = colors.SecondaryColor;
-    if (onNow)
-        fill = colors.AccentColor.withAlphaComponent(0.28);
-    if (isHighlighted())
-        fill = colors.AccentColor.withAlphaComponent(0.5);
-    contentView().setBackgroundColor(fill);
+    fill_->setBackgroundColor(onNow ? colors.AccentColor.withAlphaComponent(kNowTint)
+                                    : colors.SecondaryColor);
+    fill_->layer().setBorderWidth(isHighlighted() ? kFocusRingWidth : 0);
+    fill_->layer().setBorderColor(colors.TextColor.withAlphaComponent(kFocusRingAlpha));
     title_->setTextColor(ended ? colors.SubtitleColor : colors.TextColor);
-    time_->setTextColor(onNow ? colors.AccentColor : colors.SubtitleColor);
+    // Times in the text colour on the tint: the accent on its own tint would not read.
+    time_->setTextColor(onNow ? colors.TextColor : colors.SubtitleColor);
+    setNeedsLayout();
 }
 
 void EPGGridViewCell::prepareForReuse()
@@ -112,7 +139,26 @@ void EPGGridViewCell::layoutSubviews()
 {
     ui::CollectionViewCell::layoutSubviews();
     const ui::Rect area = contentView().bounds();
-    const double width = std::max(0.0, area.size.width - 2 * kHorizontalInset);
+    fill_->setFrame({kCellGap, kCellGap, std::max(0.0, area.size.width - 2 * kCellGap),
+                     std::max(0.0, area.size.height - 2 * kCellGap)});
+    // The text takes the wider side of the present-time line when that side has room, so the
+    // line never runs through it; otherwise it is centred and the line passes behind it.
+    double left = kHorizontalInset;
+    double right = area.size.width - kHorizontalInset;
+    const auto* programme = item_ ? item_->Programme().get() : nullptr;
+    if (const auto lineX = programme ? NowLineX(*programme, area.size.width) : std::nullopt) {
+        const double lineLeft = *lineX - kNowLineClearance;
+        const double lineRight = *lineX + EPGTimeIndicatorView::kWidth + kNowLineClearance;
+        const bool rightSide = right - lineRight >= lineLeft - left;
+        const double side = rightSide ? right - lineRight : lineLeft - left;
+        if (side >= kNarrowestTextSide) {
+            if (rightSide)
+                left = lineRight;
+            else
+                right = lineLeft;
+        }
+    }
+    const double width = std::max(0.0, right - left);
     title_->setNumberOfLines(WordsFit(title_->text(), width) ? 2 : 1);
     const ui::Size titleSize = title_->sizeThatFits({width, area.size.height});
     const ui::Size timeSize = time_->sizeThatFits({width, area.size.height});
@@ -123,10 +169,9 @@ void EPGGridViewCell::layoutSubviews()
     const double blockHeight =
         std::min(area.size.height, titleSize.height + (showTime ? kLineGap + timeSize.height : 0));
     const double top = (area.size.height - blockHeight) / 2;
-    title_->setFrame({kHorizontalInset, top, width, std::min(titleSize.height, area.size.height)});
+    title_->setFrame({left, top, width, std::min(titleSize.height, area.size.height)});
     if (showTime)
-        time_->setFrame(
-            {kHorizontalInset, top + titleSize.height + kLineGap, width, timeSize.height});
+        time_->setFrame({left, top + titleSize.height + kLineGap, width, timeSize.height});
 }
 
 } // namespace tavlo::channels

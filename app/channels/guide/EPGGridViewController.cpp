@@ -102,7 +102,9 @@ void EPGGridViewController::loadView()
     layout_ = std::make_shared<EPGGridViewLayout>();
     grid_ = std::make_shared<ui::CollectionView>(layout_);
     grid_->setTranslatesAutoresizingMaskIntoConstraints(false);
-    grid_->setBackgroundColor(colors.BackgroundColor);
+    // Clear, so the present-time line behind the grid shows between the programmes and
+    // through the tint of those on now; the grid area's colour is the background.
+    grid_->setBackgroundColor(ui::Color::clear());
     grid_->showsHorizontalScrollIndicator = false;
     grid_->showsVerticalScrollIndicator = false;
     // Without bouncing the column and the ruler, which follow the grid, never show an edge
@@ -128,6 +130,8 @@ void EPGGridViewController::loadView()
 
     indicator_ = std::make_shared<EPGTimeIndicatorView>();
     indicator_->setHidden(true);
+    rulerMark_ = std::make_shared<EPGTimeIndicatorView>();
+    rulerMark_->setHidden(true);
     // A hairline under the ruler sets it off from the rows. A blurred shadow, redrawn on every
     // frame of scrolling, cost as much as drawing all the programme cells.
     rulerRule_ = ViewForConstraints();
@@ -152,11 +156,14 @@ void EPGGridViewController::loadView()
     rulerScroller_->addSubview(ruler_);
     content_->addSubview(column_);
     content_->addSubview(gridArea_);
+    // Behind the programmes, so the line never covers a title; the programmes on now let it
+    // show through.
+    gridArea_->addSubview(indicator_);
     gridArea_->addSubview(grid_);
     gridArea_->addSubview(rulerScroller_);
     gridArea_->addSubview(rulerRule_);
-    // Above the ruler too, so the present time is marked on the time scale.
-    gridArea_->addSubview(indicator_);
+    // The same line on the ruler marks the present time on the time scale.
+    gridArea_->addSubview(rulerMark_);
     root->addSubview(content_);
 }
 
@@ -308,6 +315,7 @@ void EPGGridViewController::PlaceTimeIndicator()
         return;
     const double x = nowOffset_ - grid_->contentOffset().x;
     indicator_->setFrame({x, 0, EPGTimeIndicatorView::kWidth, gridArea_->bounds().size.height});
+    rulerMark_->setFrame({x, 0, EPGTimeIndicatorView::kWidth, kRulerHeight});
 }
 
 void EPGGridViewController::OnGridScrolled()
@@ -334,6 +342,7 @@ void EPGGridViewController::OnChannelsChanged()
 {
     const bool empty = viewModel_->ProgrammeRows().Count() < 1;
     indicator_->setHidden(empty);
+    rulerMark_->setHidden(empty);
     column_->setHidden(empty);
     if (empty)
         return;

@@ -122,6 +122,7 @@ private:
     std::shared_ptr<ui::View> rulerRule_;
     std::shared_ptr<EPGRulerView> ruler_;
     std::shared_ptr<EPGTimeIndicatorView> indicator_;
+    std::shared_ptr<EPGTimeIndicatorView> rulerMark_;
     std::shared_ptr<ui::TableView> column_;
     std::shared_ptr<EPGGridTableViewSource> columnSource_;
     std::shared_ptr<ui::LayoutConstraint> columnWidth_;

@@ -13,7 +13,7 @@ struct GuideColors {
     ui::Color TextColor = ui::Color::white();
     // Programme times and ended programmes.
     ui::Color SubtitleColor = ui::Color::rgba8(152, 152, 160);
-    // Cell borders and the cell fill.
+    // The programmes' fill.
     ui::Color SecondaryColor = ui::Color::rgba8(44, 44, 50);
     // The quarter-hour ticks and the gap between column and grid.
     ui::Color TintColor = ui::Color::rgba8(84, 84, 92);

@@ -1,6 +1,8 @@
 #include "GuideScreenFixture.h"
 #include "app/channels/guide/EPGGridViewCell.h"
+#include "app/channels/guide/EPGGridViewLayout.h"
 #include "app/channels/guide/EPGGridViewSource.h"
+#include "app/channels/guide/GuideColors.h"
 #include "app/channels/programmes/ProgrammeActionsService.h"
 
 #include "core/app/texts/TextService.h"
@@ -18,6 +20,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -142,6 +145,52 @@ protected:
     {
         return view.convertPointTo(p, &hostWindow_->root());
     }
+    ui::Rect InWindow(const ui::View& view) const
+    {
+        const auto origin = InWindow(view, {0, 0});
+        return {origin.x, origin.y, view.bounds().size.width, view.bounds().size.height};
+    }
+    // Pixels of `area` within `tolerance` of `colour` in every channel.
+    static int PixelsNear(const ui::Image& image, ui::Color colour, int tolerance, ui::Rect area)
+    {
+        const int want[] = {int(colour.red * 255 + 0.5), int(colour.green * 255 + 0.5),
+                            int(colour.blue * 255 + 0.5)};
+        int count = 0;
+        for (int y = int(area.minY()); y < int(area.maxY()); ++y)
+            for (int x = int(area.minX()); x < int(area.maxX()); ++x) {
+                const auto pixel = image.pixel(x, y);
+                const int got[] = {int((pixel >> 16) & 0xff), int((pixel >> 8) & 0xff),
+                                   int(pixel & 0xff)};
+                bool near = true;
+                for (int i = 0; i < 3; ++i)
+                    near = near && std::abs(got[i] - want[i]) <= tolerance;
+                count += near ? 1 : 0;
+            }
+        return count;
+    }
+    // Pixels of `area` brighter than mid-grey: text on the dark guide.
+    static int LightPixels(const ui::Image& image, ui::Rect area)
+    {
+        int count = 0;
+        for (int y = int(area.minY()); y < int(area.maxY()); ++y)
+            for (int x = int(area.minX()); x < int(area.maxX()); ++x) {
+                const auto pixel = image.pixel(x, y);
+                count += ((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff) > 3 * 160;
+            }
+        return count;
+    }
+    // The cell of the programme with that title in that row of the grid, when it is shown.
+    EPGGridViewCell* CellOf(int row, const std::string& title) const
+    {
+        for (auto* cell : screen_->Grid().visibleCells()) {
+            auto* programme = dynamic_cast<EPGGridViewCell*>(cell);
+            const int cellRow =
+                int(std::lround(cell->frame().minY() / EPGGridViewLayout::RowHeight()));
+            if (programme && cellRow == row && programme->TitleLabel().text() == title)
+                return programme;
+        }
+        return nullptr;
+    }
 
     std::unique_ptr<host::HostWindow> hostWindow_;
     std::unique_ptr<ui::WindowRootHost> rootHost_;
@@ -233,6 +282,80 @@ TEST_F(GuideWindowTest, WheelClickAProgrammeAndAddItsReminderToTheCalendar)
                            .events(LocalToday(15, 0), LocalToday(16, 0));
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].startDate, LocalToday(15, 0));
+}
+
+// Half past noon the line crosses the middle of the programme on now: its title and time keep
+// to one side of it, in the text colour; a programme clicked and left looks like the others,
+// not like a second "now".
+TEST_F(GuideWindowTest, TheProgrammeOnNowReadsBesideTheLineAndAClickedOneLooksLikeTheRest)
+{
+    clock_->Set(LocalToday(12, 30));
+    SeedChannels(kGroup, 6, 24);
+    auto lookup = std::make_shared<viewmodels::DownloadLookup>(
+        std::make_shared<data::DownloadStore>(database_, mapper_));
+    auto actions = std::make_shared<ProgrammeActionsService>(lookup, dialogService_,
+                                                             app::CreateTextService(), nullptr);
+    GuideScreenServices services(clock_);
+    services.Texts = app::CreateTextService();
+    services.Dialogs = dialogService_;
+    screen_ = std::make_shared<EPGGridViewController>(OpenGuide(kGroup, actions), services);
+    rootHost_->setRootViewController(screen_);
+    Settle(1.5);
+    const auto& colors = GuideColors::Current();
+    const auto shown = Screenshot("now.png");
+
+    auto* onNow = CellOf(0, "Programme 12");
+    ASSERT_NE(onNow, nullptr);
+    const auto cell = InWindow(*onNow);
+    const auto line = InWindow(screen_->TimeIndicator());
+    ASSERT_GT(line.minX(), cell.minX() + 60) << "the line crosses the middle of the programme";
+    ASSERT_LT(line.maxX(), cell.maxX() - 60);
+    // The line shows through the programme, in its own colour, from top to bottom.
+    for (double y : {cell.minY() + 6, cell.midY(), cell.maxY() - 6})
+        EXPECT_GT(PixelsNear(*shown, colors.AccentColor, 6, {line.minX(), y, line.width(), 1}), 0)
+            << y;
+    // Title and time are drawn, light on the tint, and nowhere does the line run through them.
+    for (const ui::Label* label : {&onNow->TitleLabel(), &onNow->TimeLabel()}) {
+        SCOPED_TRACE(label->text());
+        ASSERT_FALSE(label->isHidden());
+        const auto area = InWindow(*label);
+        EXPECT_TRUE(area.maxX() < line.minX() || area.minX() > line.maxX());
+        EXPECT_GT(LightPixels(*shown, area), 15);
+        EXPECT_EQ(PixelsNear(*shown, colors.AccentColor, 40, area), 0);
+    }
+
+    // A programme still to come, clicked: its sheet opens; cancelled, the programme keeps the
+    // fill of the programmes around it.
+    auto* clicked = CellOf(0, "Programme 14");
+    auto* other = CellOf(0, "Programme 15");
+    ASSERT_NE(clicked, nullptr);
+    ASSERT_NE(other, nullptr);
+    const auto fillBefore =
+        shown->pixel(int(InWindow(*clicked).minX()) + 10, int(InWindow(*clicked).minY()) + 10);
+    Click(InWindow(*clicked, {clicked->bounds().midX(), clicked->bounds().midY()}));
+    ASSERT_TRUE(SettleUntil([&] { return dynamic_cast<ui::AlertController*>(Presented()); }));
+    Settle(0.5);
+    auto* sheet = dynamic_cast<ui::AlertController*>(Presented());
+    ASSERT_NE(sheet, nullptr);
+    std::shared_ptr<ui::AlertAction> cancel;
+    for (const auto& action : sheet->actions())
+        if (action->title() == "Cancel")
+            cancel = action;
+    ASSERT_TRUE(cancel);
+    auto* button = sheet->buttonFor(*cancel);
+    ASSERT_NE(button, nullptr);
+    Click(InWindow(*button, {button->bounds().midX(), button->bounds().midY()}));
+    ASSERT_TRUE(SettleUntil([&] { return Presented() == nullptr; }));
+    Settle(0.5);
+    const auto after = Screenshot("after-sheet.png");
+    const auto clickedArea = InWindow(*clicked);
+    const auto otherArea = InWindow(*other);
+    const auto inside = [&](ui::Rect area) {
+        return after->pixel(int(area.minX()) + 10, int(area.minY()) + 10);
+    };
+    EXPECT_EQ(inside(clickedArea), fillBefore);
+    EXPECT_EQ(inside(clickedArea), inside(otherArea));
+    EXPECT_EQ(PixelsNear(*after, colors.AccentColor, 60, clickedArea), 0);
 }
 
 } // namespace

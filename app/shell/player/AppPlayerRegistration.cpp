@@ -1,11 +1,13 @@
 #include "app/shell/player/AppPlayerRegistration.h"
 
 #include "app/shell/player/AppPlaybackService.h"
+#include "app/shell/player/DeviceScreenFacts.h"
 #include "app/shell/player/EngineRestartAdapter.h"
 #include "app/shell/player/PlaybackAddressConverter.h"
 #include "core/app/PlaybackRestarter.h"
 #include "core/app/jobs/JobServices.h"
 #include "core/data/DataServiceCoordinator.h"
+#include "core/deviceservices/DeviceInfoService.h"
 #include "platform/base/AsciiText.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Preferences.h"
@@ -77,9 +79,13 @@ void AddAppPlayer(di::ServiceCollection& services)
     services.AddFactory<PlayerEngine>(di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
         auto video = p.Resolve<PlayerVideoView>();
         auto preferences = p.TryResolve<base::Preferences>();
+        // The fill-by-crop mode crops to the window's proportions.
+        std::shared_ptr<IDeviceInfoService> screen;
+        if (auto device = p.TryResolve<deviceservices::DeviceInfoService>())
+            screen = std::make_shared<shell::DeviceScreenFacts>(std::move(device));
         auto engine = std::make_shared<PlayerEngine>(
             std::make_shared<AppEngineOptions>(), std::make_shared<VideoFrameOutput>(video),
-            nullptr, nullptr,
+            std::move(screen), nullptr,
             preferences ? PlaybackSettings::FromPreferences(*preferences) : PlaybackSettings());
         video->SetEngine(engine);
         return engine;

@@ -21,6 +21,7 @@
 #include "app/shell/style/Palette.h"
 #include "core/data/DatabaseProvider.h"
 #include "core/deviceservices/BackgroundJobManager.h"
+#include "core/deviceservices/FileSystemService.h"
 #include "core/viewmodels/content/ContentRows.h"
 #include "core/viewmodels/screens/AppStartViewModel.h"
 #include "net/BackgroundDownloadManager.h"
@@ -344,7 +345,9 @@ std::optional<int> ShellApplication::Start()
         s.lock = std::move(std::get<0>(lock));
 
         base::SpdlogLoggerFactory::Options logOptions;
-        logOptions.logFolder = base::AppFolders::Logs();
+        logOptions.logFolder =
+            deviceservices::FileSystemService(std::make_shared<deviceservices::NoAppGroup>())
+                .LogFolder();
         logOptions.journalIdentifier = "tavlo";
         s.loggers = std::make_shared<base::SpdlogLoggerFactory>(logOptions);
         base::SetFallbackLoggerFactory(s.loggers);

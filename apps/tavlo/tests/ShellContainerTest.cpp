@@ -32,6 +32,7 @@
 #include "core/app/playlists/PlaylistFeedback.h"
 #include "core/app/playlists/PlaylistRepository.h"
 #include "core/app/playlists/PlaylistTriggers.h"
+#include "core/app/services/AppDeviceInfo.h"
 #include "core/app/services/DeviceKindSource.h"
 #include "core/app/services/SettingsRecordsStore.h"
 #include "core/app/services/StoredDownloadList.h"
@@ -141,6 +142,7 @@ std::map<std::string, Check> RealServices()
         {"DataServiceCoordinator", Resolves<data::DataServiceCoordinator>()},
         {"DatabaseProvider", Resolves<data::DatabaseProvider>()},
         {"DesktopOpener", Resolves<ui::DesktopOpener>()},
+        {"DeviceInfoService", Is<deviceservices::DeviceInfoService, app::AppDeviceInfo>()},
         {"DownloadStatusUpdater", Resolves<app::DownloadStatusUpdater>()},
         {"EngineRestartAdapter", Resolves<shell::EngineRestartAdapter>()},
         {"EntryStore", Resolves<data::EntryStore>()},

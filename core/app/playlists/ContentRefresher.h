@@ -2,6 +2,7 @@
 
 #include "core/data/StoreAliases.h"
 #include "core/models/ListRefreshMessage.h"
+#include "core/models/PlaylistContentChangedMessage.h"
 #include "platform/async/Cancellation.h"
 #include "platform/async/Task.h"
 #include "platform/base/Guid.h"
@@ -17,14 +18,7 @@
 
 namespace tavlo::app {
 
-// Published when a playlist's content changed; none means every playlist.
-class PlaylistContentChangedMessage : public base::Message {
-public:
-    PlaylistContentChangedMessage(const void* sender, std::optional<base::Guid> playlist)
-        : Message(sender), Playlist(playlist)
-    {}
-    std::optional<base::Guid> Playlist;
-};
+using PlaylistContentChangedMessage = models::PlaylistContentChangedMessage;
 
 // Tells the lists and guides that show playlist content to read it again, through the
 // messenger. After a playlist's load it also tells the lists of each content type which entries

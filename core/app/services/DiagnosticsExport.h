@@ -6,13 +6,10 @@
 
 #include <memory>
 
-namespace tavlo::data {
-class DatabaseProvider;
-} // namespace tavlo::data
-
 namespace tavlo::app {
 
 class GuideCatalog;
+class StoredAmounts;
 
 // The diagnostics text attached to error reports: the application's version, the time, and how
 // much the user has stored (playlists, entries, programmes, downloads, custom guides). It
@@ -20,14 +17,14 @@ class GuideCatalog;
 class DiagnosticsExport : public IDiagnosticsExporter {
 public:
     DiagnosticsExport(std::shared_ptr<IAppInfoService> appInfo,
-                      std::shared_ptr<data::DatabaseProvider> database,
-                      std::shared_ptr<GuideCatalog> guides, std::shared_ptr<base::IClock> clock);
+                      std::shared_ptr<StoredAmounts> amounts, std::shared_ptr<GuideCatalog> guides,
+                      std::shared_ptr<base::IClock> clock);
 
     async::Task<std::string> ExportAsync() override;
 
 private:
     std::shared_ptr<IAppInfoService> appInfo_;
-    std::shared_ptr<data::DatabaseProvider> database_;
+    std::shared_ptr<StoredAmounts> amounts_;
     std::shared_ptr<GuideCatalog> guides_;
     std::shared_ptr<base::IClock> clock_;
 };

@@ -133,6 +133,14 @@ TEST(FileSystemServiceTest, WithoutAGroupContainerTheRootIsThePersonalFolder)
     EXPECT_EQ(service.CacheFolder(), base::AppFolders::Cache().string());
 }
 
+TEST(FileSystemServiceTest, ADesktopHasNoGroupAndKeepsItsLogsInTheStateFolder)
+{
+    FileSystemService service(std::make_shared<NoAppGroup>());
+    EXPECT_EQ(service.RootFolder(), service.PersonalFolder());
+    EXPECT_EQ(service.LogFolder(), base::AppFolders::Logs().string());
+    EXPECT_TRUE(std::filesystem::is_directory(service.LogFolder()));
+}
+
 TEST(FileSystemServiceTest, WithAGroupContainerTheDataFoldersLieInside)
 {
     FileSystemService service(std::make_shared<FixedFolderSettings>("group.tavlo"));

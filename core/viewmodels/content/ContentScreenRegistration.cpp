@@ -209,11 +209,16 @@ void AddServices(di::ServiceCollection& services)
     AddItemServices(services);
     services.AddLazySingleton<ContentQuery, ContentQuery, data::EntryStore>();
     if (!services.Contains<ChannelDataService>()) {
+        // A playlist's load rewrites the entries past this service; the lists that follow it
+        // read again when it does.
         services.AddFactory<ChannelDataService>(Lifetime::LazySingleton, [](ServiceProvider& p) {
-            return std::make_shared<data::DataService<data::ChannelEntity, models::ChannelModel>>(
-                p.Resolve<data::DatabaseProvider>(), p.Resolve<data::DatabaseOptions>(),
-                p.Resolve<data::Mapper>(), p.Resolve<base::ILoggerFactory>(),
-                p.Resolve<base::Messenger>());
+            auto service =
+                std::make_shared<data::DataService<data::ChannelEntity, models::ChannelModel>>(
+                    p.Resolve<data::DatabaseProvider>(), p.Resolve<data::DatabaseOptions>(),
+                    p.Resolve<data::Mapper>(), p.Resolve<base::ILoggerFactory>(),
+                    p.Resolve<base::Messenger>());
+            service->FollowMessages();
+            return service;
         });
     }
     if (!services.Contains<ISupportTicketSender>())

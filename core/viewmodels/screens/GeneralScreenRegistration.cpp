@@ -79,10 +79,18 @@ void AddServices(di::ServiceCollection& services)
     if (!services.Contains<data::StatusStore>())
         services.AddLazySingleton<data::StatusStore, data::StatusStore, data::DatabaseProvider,
                                   data::Mapper>();
+    // The guide joins its programmes to the playlist's entries: a playlist's load changes what
+    // it shows, so the programmes' service follows those loads.
     if (!services.Contains<data::ProgrammeDataService>())
-        services.AddLazySingleton<data::ProgrammeDataService, data::ProgrammeDataService,
-                                  data::DatabaseProvider, data::DatabaseOptions, data::Mapper,
-                                  base::ILoggerFactory, base::Messenger>();
+        services.AddFactory<data::ProgrammeDataService>(
+            Lifetime::LazySingleton, [](ServiceProvider& p) {
+                auto service = std::make_shared<data::ProgrammeDataService>(
+                    p.Resolve<data::DatabaseProvider>(), p.Resolve<data::DatabaseOptions>(),
+                    p.Resolve<data::Mapper>(), p.Resolve<base::ILoggerFactory>(),
+                    p.Resolve<base::Messenger>());
+                service->FollowMessages();
+                return service;
+            });
     services.AddFactory<SyncStatusStore>(Lifetime::LazySingleton, [](ServiceProvider& p) {
         auto writer = std::make_shared<SyncStatusStore::StatusDataService>(
             p.Resolve<data::DatabaseProvider>(), p.Resolve<data::DatabaseOptions>(),

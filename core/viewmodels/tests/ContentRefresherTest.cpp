@@ -7,9 +7,12 @@
 
 #include "core/app/playlists/AppCoordinator.h"
 #include "core/app/playlists/PlaylistRepository.h"
+#include "core/data/LocalStore3.h"
+#include "core/data/ProgrammeDataService.h"
 #include "core/models/ChannelModelFields.h"
 #include "core/viewmodels/content/ContentHostViewModels.h"
 #include "core/viewmodels/content/ContentViewModelC.h"
+#include "core/viewmodels/content/MarkedContentViewModel.h"
 #include "core/viewmodels/content/PlaylistsViewModel.h"
 #include "testing/Waiting.h"
 
@@ -201,6 +204,45 @@ TEST_F(ContentRefresherTest, ThePlaylistLoadedLastOffersItsNewEntriesOnItsAction
     // Each tab shows what the second playlist's load brought.
     for (const auto& list : lists)
         EXPECT_TRUE(PumpMainUntil([&] { return list->HasItems(); }));
+}
+
+// A load rewrites the entries past the data services; the services that the lists and the
+// guide follow hear of it and tell them, so an open favourites list drops the favourite the
+// reload took away.
+TEST_F(ContentRefresherTest, AnOpenFavouritesListAndTheGuideReadAgainAfterAReload)
+{
+    server_.Set("/list.m3u", 200, kFirst);
+    const auto playlist = AddPlaylist("Home", "/list.m3u");
+    auto entries = app_.Resolve<MarkedContentViewModel::ChannelDataService>();
+    for (const char* address : {"http://streams.test/news1", "http://streams.test/news2"}) {
+        auto entry = Wait(
+            app_.Resolve<data::EntryStore>()->FindByTextAsync(std::string(address), std::nullopt));
+        ASSERT_TRUE(entry) << address;
+        models::IsMarked(*entry) = true;
+        Wait(entries->SaveAsync(*entry, {}, true));
+    }
+    auto favourites = app_.Resolve<KindZeroViewModelD>();
+    favourites->ViewCreated();
+    favourites->ViewAppearing();
+    const auto names = [&] {
+        std::vector<std::string> shown;
+        for (const auto& row : favourites->Items())
+            shown.push_back(row->Model() ? models::Name(*row->Model()).value_or("") : "-");
+        return shown;
+    };
+    ASSERT_TRUE(PumpMainUntil([&] {
+        return names() == std::vector<std::string>{"News One", "News Two"};
+    })) << ::testing::PrintToString(names());
+    int programmeChanges = 0;
+    auto countProgrammes = app_.Resolve<data::ProgrammeDataService>()->Changed.Subscribe(
+        [&](const void*) { ++programmeChanges; });
+
+    server_.Set("/list.m3u", 200, kSecond);
+    Load(playlist);
+    EXPECT_TRUE(PumpMainUntil([&] { return names() == std::vector<std::string>{"News One"}; }))
+        << ::testing::PrintToString(names());
+    EXPECT_GE(programmeChanges, 1) << "the guide, which joins the entries, reads again too";
+    favourites->ViewDestroy(mvvm::ViewFinishing::Yes);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "core/app/playlists/PlaylistContentReader.h"
 #include "core/app/playlists/PlaylistFeedback.h"
 #include "core/app/playlists/PlaylistRepository.h"
+#include "core/app/services/AppDeviceInfo.h"
 #include "core/app/services/AppInfoTexts.h"
 #include "core/app/services/DeskTicketSupport.h"
 #include "core/app/services/DeviceKindSource.h"
@@ -27,6 +28,7 @@
 #include "core/app/services/RestoredDownloadStates.h"
 #include "core/app/services/ServiceClientSupport.h"
 #include "core/app/services/SettingsRecordsStore.h"
+#include "core/app/services/StoredAmounts.h"
 #include "core/app/services/StoredDeskSettings.h"
 #include "core/app/services/StoredDownloadList.h"
 #include "core/app/services/StoredProgrammeCleanup.h"
@@ -160,6 +162,7 @@ std::map<std::string, Check> RealServices()
         {"DatabaseProvider", Resolves<data::DatabaseProvider>()},
         {"DeskTicketSupport", Resolves<app::DeskTicketSupport>()},
         {"DeviceInformation", Resolves<device::DeviceInformation>()},
+        {"DeviceInfoService", Is<deviceservices::DeviceInfoService, app::AppDeviceInfo>()},
         {"DownloadDataService", Resolves<data::DownloadDataService>()},
         {"DownloadFolderSource", Is<net::DownloadFolderSource, app::TransferSupport>()},
         {"DownloadLookup", Is<net::DownloadLookup, app::StoredDownloadList>()},
@@ -175,6 +178,7 @@ std::map<std::string, Check> RealServices()
         {"LiveChannelListViewModel", Resolves<LiveChannelListViewModel>()},
         {"OwnerRecordStore", Resolves<data::OwnerRecordStore>()},
         {"PlaylistStore", Resolves<data::PlaylistStore>()},
+        {"StoredAmounts", Resolves<app::StoredAmounts>()},
         {"GuideCatalog", Resolves<app::GuideCatalog>()},
         {"GuideImporter", Resolves<app::GuideImporter>()},
         {"GuideRefresher", Resolves<app::GuideRefresher>()},

@@ -1,11 +1,13 @@
 // The programme guide as a user meets it on the bundled demo: kept fresh in the background from
-// the start, the live list of a section, its "TV Guide" segment, the guide scrolled with the
-// wheel, a programme's action sheet and a reminder that lands in the calendar file with its alarm
-// a quarter of an hour before.
+// the start, the live list of a section, its "TV Guide" segment with the programme on now
+// readable beside the present-time line, the guide scrolled with the wheel, a programme's action
+// sheet and a reminder that lands in the calendar file with its alarm a quarter of an hour
+// before, after which the programme picked looks like the others still to come.
 
 #include "AppDriver.h"
 #include "app/channels/guide/EPGGridViewCell.h"
 #include "app/channels/guide/EPGGridViewController.h"
+#include "app/channels/guide/GuideColors.h"
 #include "app/channels/live/LiveChannelsParentViewController.h"
 #include "core/models/StatusRecordFields.h"
 #include "core/viewmodels/screens/PeriodicSyncService.h"
@@ -138,6 +140,23 @@ TEST(GuideFlowTest, ScrollTheGuidePickAProgrammeAndFindItsReminderInTheCalendar)
     const ui::Rect ruler{gridFrame.minX(), gridFrame.minY(), gridFrame.width(),
                          channels::EPGGridViewController::kRulerHeight};
     EXPECT_GT(shown.LightPixelsIn(ruler, 120), 50u);
+    // The programme on now reads: its title and times are light and the present-time line,
+    // in the accent colour, runs through neither.
+    const auto accent = channels::GuideColors::Current().AccentColor;
+    std::size_t onNow = 0;
+    for (auto* cell : app.Views<channels::EPGGridViewCell>()) {
+        if (!app.IsOnScreen(*cell) || !cell->Item() || !cell->Item()->Programme()->IsOnNow())
+            continue;
+        ++onNow;
+        for (const ui::Label* label : {&cell->TitleLabel(), &cell->TimeLabel()}) {
+            if (label->isHidden())
+                continue;
+            const auto area = app.VisibleFrame(*label);
+            EXPECT_GT(shown.LightPixelsIn(area, 150), 10u) << label->text();
+            EXPECT_EQ(shown.PixelsNear(accent, 40, area), 0u) << label->text();
+        }
+    }
+    EXPECT_GE(onNow, 1u);
 
     // Three wheel steps move the grid towards the evening; the ruler follows it. (The driver's
     // clock stands at noon, so the grid opens with hours on both sides of now.)
@@ -195,7 +214,26 @@ TEST(GuideFlowTest, ScrollTheGuidePickAProgrammeAndFindItsReminderInTheCalendar)
         return app.Controller<ui::EventEditViewController>() == nullptr;
     })) << app.DescribeTree();
     app.Advance(0.5);
-    app.Screenshot("after-reminder");
+    const auto afterReminder = app.Screenshot("after-reminder");
+    // Once its sheet has gone, the programme picked has the fill of the others still to come,
+    // not a mark like the one on now.
+    const auto fillOf = [&](const channels::EPGGridViewCell& shownCell) {
+        const auto frame = app.VisibleFrame(shownCell);
+        return afterReminder.PixelAt({frame.minX() + 6, frame.maxY() - 6});
+    };
+    std::optional<std::uint32_t> pickedFill;
+    std::optional<std::uint32_t> otherFill;
+    for (auto* shownCell : CellsStillToCome(app)) {
+        const bool isPicked = shownCell->Item()->Programme()->Start == item->Programme()->Start;
+        if (!isPicked) {
+            otherFill = fillOf(*shownCell);
+            continue;
+        }
+        pickedFill = fillOf(*shownCell);
+        EXPECT_EQ(afterReminder.PixelsNear(accent, 60, app.VisibleFrame(*shownCell)), 0u);
+    }
+    ASSERT_TRUE(pickedFill && otherFill) << app.DescribeTree();
+    EXPECT_EQ(*pickedFill, *otherFill);
     const auto calendar = device::DeviceFolders::PersonalFolder() / "calendar.ics";
     const auto text = ReadFile(calendar);
     EXPECT_NE(text.find("SUMMARY:" + title + " on Tavlo News"), std::string::npos) << text;
