@@ -18,7 +18,8 @@ namespace tavlo::testing {
 // The desktop's file chooser portal, as small as a test needs: it owns
 // org.freedesktop.portal.Desktop on the bus at `address`, takes FileChooser.OpenFile calls and
 // answers each at once with the Response signal of the request's handle (the handle_token
-// scheme) carrying the answer set last. It serves the bus on a thread of its own.
+// scheme) carrying the answer set last; while held, only when SendHeldAnswer is called. It
+// serves the bus on a thread of its own.
 class FakeFilePortal {
 public:
     // What the Response's results hold besides the code.
@@ -32,6 +33,8 @@ public:
     struct Call {
         std::string title;
         std::string token;
+        // The request's object path, where its Response is signalled.
+        std::string handle;
         bool multiple = false;
         // The patterns of the first filter.
         std::vector<std::string> patterns;
@@ -55,10 +58,8 @@ public:
     ~FakeFilePortal()
     {
         stopping_ = true;
-        if (wakeFd_ >= 0) {
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
-        }
+        if (wakeFd_ >= 0)
+            Wake();
         if (thread_.joinable())
             thread_.join();
         sd_bus_slot_unref(slot_);
@@ -80,6 +81,28 @@ public:
     {
         std::lock_guard lock(mutex_);
         return calls_;
+    }
+    // Held, a call is answered only by SendHeldAnswer.
+    void SetHolding(bool holding)
+    {
+        std::lock_guard lock(mutex_);
+        holding_ = holding;
+    }
+    // Answers the last call with the answer set last.
+    void SendHeldAnswer()
+    {
+        std::lock_guard busLock(busMutex_);
+        Answer answer;
+        std::string handle;
+        {
+            std::lock_guard lock(mutex_);
+            answer = answer_;
+            handle = calls_.empty() ? std::string() : calls_.back().handle;
+        }
+        if (!handle.empty())
+            SendResponse(bus_, handle, answer);
+        sd_bus_flush(bus_);
+        Wake();
     }
 
 private:
@@ -132,19 +155,26 @@ private:
         for (auto& c : sender)
             if (c == '.')
                 c = '_';
-        const auto handle = "/org/freedesktop/portal/desktop/request/" + sender + "/" + call.token;
+        call.handle = "/org/freedesktop/portal/desktop/request/" + sender + "/" + call.token;
         Answer answer;
+        bool holding = false;
         {
             std::lock_guard lock(self->mutex_);
             self->calls_.push_back(call);
             answer = self->answer_;
+            holding = self->holding_;
         }
-        int r = sd_bus_reply_method_return(message, "o", handle.c_str());
-        if (r < 0)
-            return r;
+        const int r = sd_bus_reply_method_return(message, "o", call.handle.c_str());
+        if (r < 0 || holding)
+            return r < 0 ? r : 1;
+        return SendResponse(sd_bus_message_get_bus(message), call.handle, answer);
+    }
+
+    static int SendResponse(sd_bus* bus, const std::string& handle, const Answer& answer)
+    {
         sd_bus_message* signal = nullptr;
-        r = sd_bus_message_new_signal(sd_bus_message_get_bus(message), &signal, handle.c_str(),
-                                      "org.freedesktop.portal.Request", "Response");
+        int r = sd_bus_message_new_signal(bus, &signal, handle.c_str(),
+                                          "org.freedesktop.portal.Request", "Response");
         if (r >= 0)
             r = sd_bus_message_append(signal, "u", answer.code);
         if (r >= 0)
@@ -166,22 +196,35 @@ private:
         if (r >= 0)
             r = sd_bus_message_close_container(signal);
         if (r >= 0)
-            r = sd_bus_send(nullptr, signal, nullptr);
+            r = sd_bus_send(bus, signal, nullptr);
         sd_bus_message_unref(signal);
         return r < 0 ? r : 1;
+    }
+
+    void Wake() const
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
     }
 
     void Serve()
     {
         while (!stopping_) {
-            while (sd_bus_process(bus_, nullptr) > 0) {
-            }
             pollfd fds[2] = {};
-            fds[0].fd = sd_bus_get_fd(bus_);
-            fds[0].events = short(sd_bus_get_events(bus_));
+            {
+                std::lock_guard lock(busMutex_);
+                while (sd_bus_process(bus_, nullptr) > 0) {
+                }
+                fds[0].fd = sd_bus_get_fd(bus_);
+                fds[0].events = short(sd_bus_get_events(bus_));
+            }
             fds[1].fd = wakeFd_;
             fds[1].events = POLLIN;
             ::poll(fds, 2, -1);
+            if (fds[1].revents & POLLIN) {
+                std::uint64_t count = 0;
+                [[maybe_unused]] const auto got = ::read(wakeFd_, &count, sizeof count);
+            }
         }
     }
 
@@ -195,7 +238,10 @@ private:
     int wakeFd_ = -1;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
+    // Every use of the bus, which is not thread-safe.
+    std::mutex busMutex_;
     mutable std::mutex mutex_;
+    bool holding_ = false;
     Answer answer_;
     std::vector<Call> calls_;
 };

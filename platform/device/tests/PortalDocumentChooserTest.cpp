@@ -133,6 +133,47 @@ TEST_F(PortalDocumentChooserTest, EachAnswerOfThePortalEndsThePickAsItSays)
     EXPECT_NE(calls.front().token, calls.back().token);
 }
 
+// A Response on the request's path from another peer of the bus is not the portal's answer.
+TEST_F(PortalDocumentChooserTest, AnAnswerFromAnotherPeerIsNotTaken)
+{
+    if (bus.Address().empty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    Portal portal(bus.Address());
+    ASSERT_TRUE(portal.Running());
+    portal.SetHolding(true);
+    auto chooser =
+        PortalDocumentChooser::Connect(fallback, logs.CreateLogger("files"), {}, bus.Address());
+    ASSERT_NE(chooser, nullptr);
+    auto picker = NewPicker();
+    PickEnd end;
+    end.Follow(*picker);
+    chooser->Present(picker);
+    ASSERT_TRUE(tavlo::testing::PumpMainUntil([&] { return portal.Calls().size() == 1; }));
+
+    sd_bus* stranger = nullptr;
+    ASSERT_GE(sd_bus_new(&stranger), 0);
+    ASSERT_GE(sd_bus_set_address(stranger, bus.Address().c_str()), 0);
+    ASSERT_GE(sd_bus_set_bus_client(stranger, 1), 0);
+    ASSERT_GE(sd_bus_start(stranger), 0);
+    EXPECT_GE(sd_bus_emit_signal(stranger, portal.Calls().front().handle.c_str(),
+                                 PortalDocumentChooser::kRequestInterface, "Response", "ua{sv}", 0u,
+                                 1, "uris", "as", 1, "file:///etc/passwd"),
+              0);
+    // A round trip through the bus: the signal has been routed before the portal answers.
+    sd_bus_message* reply = nullptr;
+    EXPECT_GE(sd_bus_call_method(stranger, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                 "org.freedesktop.DBus", "GetId", nullptr, &reply, ""),
+              0);
+    sd_bus_message_unref(reply);
+    sd_bus_flush_close_unref(stranger);
+
+    portal.SetAnswer({1, Portal::Results::NoUris, {}});
+    portal.SendHeldAnswer();
+    ASSERT_TRUE(tavlo::testing::PumpMainUntil([&] { return picker->IsFinished(); }));
+    EXPECT_EQ(end.outcome, Outcome::Cancelled);
+    EXPECT_TRUE(end.paths.empty());
+}
+
 TEST_F(PortalDocumentChooserTest, WithoutAPortalThePickGoesToTheOwnChooser)
 {
     if (bus.Address().empty())

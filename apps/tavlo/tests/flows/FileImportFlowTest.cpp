@@ -94,7 +94,8 @@ protected:
         ASSERT_TRUE(app.WaitUntil([&] { return app.ViewShowing(option) != nullptr; }))
             << ::testing::PrintToString(app.TextsOnScreen());
         app.Advance(0.5);
-        ASSERT_TRUE(app.ClickText(option));
+        ASSERT_TRUE(app.ClickText(option)) << app.Screenshot("no-option").Path() << " "
+                                           << ::testing::PrintToString(app.TextsOnScreen());
     }
     ui::FileChooserViewController* WaitForOwnChooser(flow::AppDriver& app)
     {
@@ -166,6 +167,8 @@ TEST_F(FileImportFlowTest, APlaylistFileIsAddedThroughTheOwnChooserAndThroughThe
     ASSERT_TRUE(app.ClickText("Evening.m3u"));
     ASSERT_TRUE(app.WaitUntil([&] { return TileShows(app, "Evening"); }))
         << app.Screenshot("no-evening").Path();
+    // The loading indicator and the "loaded" notice go.
+    app.Advance(4);
     const auto evening = Stored(app, "Evening");
     ASSERT_TRUE(evening);
     const fs::path copy = models::PlaylistAddress(*evening).value_or("");
