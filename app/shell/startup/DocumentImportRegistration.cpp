@@ -39,7 +39,8 @@ public:
     }
 };
 
-// The import's alerts, as the window's dialogs with the table's error title.
+// The import's alerts, as the window's dialogs. The import has one message, a file that could
+// not be read; it is shown in the words of the text table, in the user's language.
 class ImportAlerts : public deviceservices::AlertPresenter {
 public:
     ImportAlerts(std::shared_ptr<mvvm::IDialogService> dialogs,
@@ -48,8 +49,12 @@ public:
     {}
     void Alert(std::string message) override
     {
-        dialogs_->Alert(std::move(message),
-                        texts_->GetText(std::nullopt, std::nullopt, "ErrorAlertTitle"));
+        auto text = [this](const char* key) {
+            return texts_->GetText(std::nullopt, std::nullopt, key);
+        };
+        if (message == deviceservices::DocumentImportService::kCopyFailedMessage)
+            message = text("ImportedFileUnreadable");
+        dialogs_->Alert(std::move(message), text("ErrorAlertTitle"));
     }
 
 private:

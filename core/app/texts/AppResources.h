@@ -163,6 +163,7 @@ namespace tavlo::app {
     X(FileChooserUp)                                                                               \
     X(FileChooserNoPlaylists)                                                                      \
     X(FileChooserUnreadableFolder)                                                                 \
+    X(ImportedFileUnreadable)                                                                      \
     X(SeasonTitle)                                                                                 \
     X(RefreshingText)                                                                              \
     X(RefreshIdleText)                                                                             \
