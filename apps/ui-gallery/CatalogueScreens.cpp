@@ -15,6 +15,7 @@
 #include "app/shell/onboarding/OnBoardingTextView.h"
 #include "app/shell/settingsforms/SettingsCustomEpgViewController.h"
 #include "app/shell/settingsforms/SettingsServiceDeskViewController.h"
+#include "app/shell/startup/DocumentImportRegistration.h"
 #include "platform/async/SyncWait.h"
 #include "platform/base/Clock.h"
 #include "platform/base/RecordingLoggerFactory.h"
@@ -27,7 +28,9 @@
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controls/SearchBar.h"
+#include "platform/ui/files/FileChooserViewController.h"
 
+#include <fstream>
 #include <iostream>
 #include <utility>
 
@@ -219,6 +222,37 @@ void Shoot(Context& context, const Device& device, const std::string& name,
     Write(screen, scale, folder);
 }
 
+// The toolkit's file chooser over the playlist tiles, in a folder of a few playlists with one
+// selected.
+void ShootFileChooser(Context& context, const Device& device,
+                      std::shared_ptr<viewmodels::PlaylistsViewModel> playlists,
+                      const std::filesystem::path& folder, double scale)
+{
+    const auto files = std::filesystem::temp_directory_path() / "tavlo-gallery-playlist-files";
+    std::filesystem::remove_all(files);
+    for (const char* name : {"Downloads", "Playlists", "Recordings"})
+        std::filesystem::create_directories(files / name);
+    for (const auto& [name, bytes] : {std::pair{"Family.m3u", 2'400},
+                                      {"Living room.m3u8", 58'000},
+                                      {"Sports package.m3u", 1'350'000},
+                                      {"notes.txt", 300}})
+        std::ofstream(files / name) << std::string(std::size_t(bytes), '#');
+    auto picker = std::make_shared<device::DocumentPicker>(
+        std::vector<std::string>{"*.m3u", "*.m3u8", "audio/x-mpegurl"});
+    auto chooser = std::make_shared<FileChooserViewController>(
+        picker, shell::PlaylistFileChooserTexts(*context.texts), files,
+        shell::FileChooserColors(*context.services.palette));
+    Shoot(context, device, "file-chooser",
+          std::make_shared<catalogue::PlaylistsCollectionViewController>(std::move(playlists),
+                                                                         context.services),
+          folder, scale, [&](ControllerScreen& screen) {
+              screen.host->topViewController()->presentViewController(chooser, true);
+              Run(screen, 0.6);
+              chooser->chooseRow(4);
+          });
+    std::filesystem::remove_all(files);
+}
+
 std::shared_ptr<catalogue::SearchResultItem> Result(const char* title, const char* subtitle,
                                                     base::Guid group, const char* groupTitle)
 {
@@ -243,6 +277,9 @@ void WriteCatalogueScreens(const std::filesystem::path& folder, double scale)
         Shoot(context, device, "playlists",
               std::make_shared<catalogue::PlaylistsCollectionViewController>(playlists, services),
               folder, scale);
+
+        // A playlist file chosen in the own file chooser, over the tiles.
+        ShootFileChooser(context, device, playlists, folder, scale);
 
         // The forms, typed into.
         auto url = std::make_shared<viewmodels::AddPlaylistUrlViewModel>(

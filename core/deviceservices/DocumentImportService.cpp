@@ -58,6 +58,8 @@ async::Task<void> DocumentImportService::ImportDocumentsAsync(Callback callback)
             if (auto copy = CopyToImportFolder(path))
                 callback({std::move(*copy)});
         }));
+    pick->subscriptions.push_back(
+        pick->picker->Failed().Subscribe([this] { alerts_->Alert(kCopyFailedMessage); }));
     picks_.push_back(pick);
     chooser_->Present(pick->picker);
     co_return;
@@ -66,10 +68,16 @@ async::Task<void> DocumentImportService::ImportDocumentsAsync(Callback callback)
 std::optional<std::string>
 DocumentImportService::CopyToImportFolder(const std::filesystem::path& picked)
 {
-    const std::filesystem::path folder = importFolder_->GetImportFolder();
+    std::filesystem::path folder;
+    std::error_code error;
+    try {
+        folder = importFolder_->GetImportFolder();
+    } catch (const std::exception&) {
+        // A folder that cannot be made is told like a copy that failed.
+        error = std::make_error_code(std::errc::io_error);
+    }
     const auto fileName = picked.filename().string();
     const auto [baseName, extension] = SplitName(fileName);
-    std::error_code error;
     if (fileName.empty() || fileName == "." || fileName == "..")
         error = std::make_error_code(std::errc::invalid_argument);
     std::string candidate = fileName;

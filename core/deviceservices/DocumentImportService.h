@@ -36,11 +36,12 @@ public:
 
 // Lets the user pick documents and copies each into the import folder under a name that no file
 // there has yet: list.m3u, then list0.m3u, list1.m3u and so on (README, README0, ...). A copy
-// that fails is shown once as an alert and left out. Main thread.
+// that fails, or a choice the chooser could not hand over, is shown once as an alert and left
+// out. Main thread.
 class DocumentImportService {
 public:
     using Callback = std::function<void(std::vector<std::string> paths)>;
-    static constexpr const char* kCopyFailedMessage = "The document could not be imported.";
+    static constexpr const char* kCopyFailedMessage = "The file could not be read.";
 
     DocumentImportService(std::shared_ptr<DocumentTypesSource> documentTypes,
                           std::shared_ptr<ImportFolderSource> importFolder,

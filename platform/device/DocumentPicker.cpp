@@ -22,4 +22,12 @@ void DocumentPicker::Cancel()
     cancelled_.Raise();
 }
 
+void DocumentPicker::Fail()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    failed_.Raise();
+}
+
 } // namespace tavlo::device

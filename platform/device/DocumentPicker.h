@@ -35,11 +35,15 @@ public:
     // an empty choice or after the pick has ended.
     void Pick(std::vector<std::filesystem::path> paths);
     void Cancel();
+    // The user chose, but the chooser cannot hand over what was chosen (not a file on this
+    // computer, an answer it cannot read); the importer tells the user.
+    void Fail();
     bool IsFinished() const { return finished_; }
 
     base::Event<const std::vector<std::filesystem::path>&>& DocumentsPicked() { return picked_; }
     base::Event<const std::filesystem::path&>& DocumentPicked() { return pickedOne_; }
     base::Event<>& Cancelled() { return cancelled_; }
+    base::Event<>& Failed() { return failed_; }
 
 private:
     std::vector<std::string> documentTypes_;
@@ -48,6 +52,7 @@ private:
     base::Event<const std::vector<std::filesystem::path>&> picked_;
     base::Event<const std::filesystem::path&> pickedOne_;
     base::Event<> cancelled_;
+    base::Event<> failed_;
 };
 
 } // namespace tavlo::device

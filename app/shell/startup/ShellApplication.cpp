@@ -12,6 +12,7 @@
 #include "app/shell/sidebar/SidebarViewController.h"
 #include "app/shell/startup/AppDelegate.h"
 #include "app/shell/startup/AppServices.h"
+#include "app/shell/startup/DesktopScreens.h"
 #include "app/shell/startup/InstanceChannel.h"
 #include "app/shell/startup/ProcessAge.h"
 #include "app/shell/startup/ShellContainer.h"
@@ -37,6 +38,7 @@
 #include "platform/base/Redaction.h"
 #include "platform/base/SpdlogLoggerFactory.h"
 #include "platform/device/BackgroundTaskScheduler.h"
+#include "platform/device/DocumentPicker.h"
 #include "platform/device/FreedesktopNotifier.h"
 #include "platform/host/HostWindow.h"
 #include "platform/mvvm/NavigationService.h"
@@ -380,15 +382,31 @@ void ShellApplication::StartSession()
     s.log->Info("Tavlo {} starting with its window, data in {}", kVersion,
                 base::AppFolders::Data().string());
 
-    // The window, where the user left it.
-    const auto placement = WindowPlacement::Load(*s.preferences, s.idiom);
-    host::HostOptions hostOptions;
-    hostOptions.width = placement.width;
-    hostOptions.height = placement.height;
-    s.window = std::make_unique<host::HostWindow>(hostOptions);
+    // The window, where the user left it, on a screen it fits.
+    const auto remembered = WindowPlacement::Load(*s.preferences, s.idiom);
+    std::vector<ScreenArea> screens;
+    WindowPlacement placement;
+    {
+        DesktopScreens desktop;
+        screens = desktop.UsableAreas();
+        placement = remembered.FittedTo(screens);
+        host::HostOptions hostOptions;
+        hostOptions.width = placement.width;
+        hostOptions.height = placement.height;
+        s.window = std::make_unique<host::HostWindow>(hostOptions);
+    }
     SDL_Window* sdlWindow = SDL_GetWindowFromID(s.window->windowId());
     if (placement.x && placement.y && sdlWindow)
         SDL_SetWindowPosition(sdlWindow, *placement.x, *placement.y);
+    // The window manager's frame is known once the window is shown; it must fit too, or the
+    // title bar would lie above the screen.
+    if (sdlWindow) {
+        const auto framed = remembered.FittedTo(screens, DesktopScreens::FrameOf(sdlWindow));
+        if (framed.width != placement.width || framed.height != placement.height)
+            SDL_SetWindowSize(sdlWindow, framed.width, framed.height);
+        if (framed.x != placement.x || framed.y != placement.y)
+            SDL_SetWindowPosition(sdlWindow, *framed.x, *framed.y);
+    }
     s.rootHost = std::make_unique<ui::WindowRootHost>(s.window->root(), ToUiIdiom(s.idiom));
     const auto bounds = s.window->root().bounds().size;
     s.deviceInformation->SetWindowSize({bounds.width, bounds.height}, s.window->scale());
@@ -427,6 +445,8 @@ void ShellApplication::StartSession()
     s.provider->Resolve<data::DatabaseProvider>();
     s.provider->Resolve<mvvm::IViewPresenter>();
     s.provider->Resolve<ui::ImageLoader>();
+    // Made now, the file chooser says at start-up whether the desktop's portal can be reached.
+    s.provider->Resolve<device::IDocumentChooser>();
 
     // The notification-centre delegate; opening a notification brings the window to the front.
     auto* hostWindow = s.window.get();

@@ -10,6 +10,7 @@
 #include "app/shell/presenters/TavloViewPresenter.h"
 #include "app/shell/settingsforms/AppSettingsForms.h"
 #include "app/shell/startup/AppServices.h"
+#include "app/shell/startup/DocumentImportRegistration.h"
 #include "app/shell/style/Palette.h"
 #include "core/app/CoreServiceRegistration.h"
 #include "core/deviceservices/LocalNotificationService.h"
@@ -85,6 +86,7 @@ std::shared_ptr<di::ServiceProvider> ShellContainer::Build(const Platform& platf
     viewmodels::ContentScreenRegistration::AddContentScreens(services);
     AddShellViewModels(services);
     AddAppPlayer(services);
+    AddDocumentImport(services, *platform.RootHost);
     if (platform.Modules.AddServices)
         platform.Modules.AddServices(services);
     services.AddLazySingleton<mvvm::NavigationService>();

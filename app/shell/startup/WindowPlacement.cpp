@@ -1,6 +1,26 @@
 #include "app/shell/startup/WindowPlacement.h"
 
+#include <algorithm>
+
 namespace tavlo::shell {
+
+namespace {
+
+// How much of `a` and `b` overlap, in square units.
+long long SharedArea(const ScreenArea& a, const ScreenArea& b)
+{
+    const long long width = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const long long height = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
+// `value` moved into [low, high]; a range too small for it starts at `low`.
+int Clamp(int value, int low, int high)
+{
+    return std::max(low, std::min(value, high));
+}
+
+} // namespace
 
 WindowPlacement WindowPlacement::DefaultFor(device::UserInterfaceIdiom idiom)
 {
@@ -47,6 +67,41 @@ void WindowPlacement::Save(base::Preferences& preferences, device::UserInterface
         preferences.SetInt(Key(idiom, "x"), *x);
         preferences.SetInt(Key(idiom, "y"), *y);
     }
+}
+
+WindowPlacement WindowPlacement::FittedTo(const std::vector<ScreenArea>& screens,
+                                          WindowFrameSize frame) const
+{
+    if (screens.empty())
+        return *this;
+    const ScreenArea* screen = &screens.front();
+    if (x && y) {
+        const ScreenArea window{*x - frame.left, *y - frame.top, width + frame.left + frame.right,
+                                height + frame.top + frame.bottom};
+        long long best = 0;
+        for (const auto& candidate : screens)
+            if (const auto shared = SharedArea(window, candidate); shared > best) {
+                best = shared;
+                screen = &candidate;
+            }
+    }
+    // The part of the screen the window's own pixels may take, its frame around them.
+    const ScreenArea inside{screen->x + frame.left, screen->y + frame.top,
+                            std::max(1, screen->width - frame.left - frame.right),
+                            std::max(1, screen->height - frame.top - frame.bottom)};
+    WindowPlacement fitted = *this;
+    fitted.width = std::min(width, inside.width);
+    fitted.height = std::min(height, inside.height);
+    const int lastX = inside.x + inside.width - fitted.width;
+    const int lastY = inside.y + inside.height - fitted.height;
+    if (x && y) {
+        fitted.x = Clamp(*x, inside.x, lastX);
+        fitted.y = Clamp(*y, inside.y, lastY);
+    } else {
+        fitted.x = inside.x + (inside.width - fitted.width) / 2;
+        fitted.y = inside.y + (inside.height - fitted.height) / 2;
+    }
+    return fitted;
 }
 
 } // namespace tavlo::shell

@@ -41,6 +41,7 @@
 #include "core/data/DataServiceCoordinator.h"
 #include "core/data/DatabaseProvider.h"
 #include "core/data/StoreAliases.h"
+#include "core/deviceservices/DocumentImportService.h"
 #include "core/models/BackgroundJob.h"
 #include "core/viewmodels/content/ContentQuery.h"
 #include "core/viewmodels/content/IDownloadSettings.h"
@@ -50,6 +51,7 @@
 #include "core/viewmodels/items/ChannelItemViewModel.h"
 #include "core/viewmodels/screens/GuideGridServices.h"
 #include "core/viewmodels/screens/PeriodicSyncService.h"
+#include "core/viewmodels/screens/PlaylistFileImport.h"
 #include "core/viewmodels/search/SearchResultsViewModel.h"
 #include "core/viewmodels/services/ConfirmingGate.h"
 #include "core/viewmodels/services/LockedItems.h"
@@ -61,6 +63,7 @@
 #include "core/viewmodels/services/StoredDownloadSwitch.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
 #include "core/viewmodels/stores/GuideStoreServices.h"
+#include "core/viewmodels/stores/PlaylistFormStore.h"
 #include "core/viewmodels/stores/StoredChannelProgrammes.h"
 #include "net/BackgroundDownloadManager.h"
 #include "net/PushRegistrationService.h"
@@ -73,6 +76,7 @@
 #include "platform/base/SpdlogLoggerFactory.h"
 #include "platform/device/DeviceInformation.h"
 #include "platform/device/NotificationCenter.h"
+#include "platform/device/PortalDocumentChooser.h"
 #include "platform/device/RemoteNotificationRegistrar.h"
 #include "platform/device/calendar/EventStore.h"
 #include "platform/di/ServiceProvider.h"
@@ -82,13 +86,14 @@
 #include "platform/ui/controllers/WindowRootHost.h"
 #include "platform/ui/dialogs/DesktopOpener.h"
 #include "platform/ui/dialogs/DialogService.h"
+#include "platform/ui/files/ToolkitDocumentChooser.h"
 #include "platform/ui/images/ImageLoader.h"
 #include "platform/ui/presenters/ViewControllerRegistry.h"
 #include "player/AppPlayerViewModel.h"
 #include "player/CastingService.h"
 #include "player/LibVlcRendererDiscovery.h"
-#include "player/PlayerServices.h"
 #include "player/PlayerEngine.h"
+#include "player/PlayerServices.h"
 #include "player/views/ExternalDisplayHandler.h"
 #include "player/views/PlayerVideoView.h"
 #include "testing/ResolvedNames.h"
@@ -143,6 +148,7 @@ std::map<std::string, Check> RealServices()
         {"DatabaseProvider", Resolves<data::DatabaseProvider>()},
         {"DesktopOpener", Resolves<ui::DesktopOpener>()},
         {"DeviceInfoService", Is<deviceservices::DeviceInfoService, app::AppDeviceInfo>()},
+        {"DocumentImportService", Resolves<deviceservices::DocumentImportService>()},
         {"DownloadStatusUpdater", Resolves<app::DownloadStatusUpdater>()},
         {"EngineRestartAdapter", Resolves<shell::EngineRestartAdapter>()},
         {"EntryStore", Resolves<data::EntryStore>()},
@@ -160,6 +166,13 @@ std::map<std::string, Check> RealServices()
         {"IDeviceKindService", Is<app::IDeviceKindService, app::DeviceKindSource>()},
         {"IDialogService", Is<mvvm::IDialogService, ui::DialogService>()},
         {"IDiscoveryModeProvider", Resolves<player::IDiscoveryModeProvider>()},
+        // The desktop's chooser where a session bus is present, else the toolkit's.
+        {"IDocumentChooser",
+         [](di::ServiceProvider& p) {
+             auto chooser = p.Resolve<device::IDocumentChooser>();
+             return std::dynamic_pointer_cast<device::PortalDocumentChooser>(chooser) ||
+                    std::dynamic_pointer_cast<ui::ToolkitDocumentChooser>(chooser);
+         }},
         {"IDownloadLookup", Is<IDownloadLookup, DownloadLookup>()},
         {"IDownloadReader", Is<app::IDownloadReader, app::StoredDownloads>()},
         {"IDownloadSaver", Is<app::IDownloadSaver, app::StoredDownloads>()},
@@ -175,6 +188,7 @@ std::map<std::string, Check> RealServices()
          Is<shell::INotificationActionService,
             shell::NotificationActionService<shell::AppDownloadsViewModel>>()},
         {"IOpenService", Is<IOpenService, OpenRequestPublisher>()},
+        {"IPlaylistFormStore", Is<IPlaylistFormStore, PlaylistFormStore>()},
         {"IPlaybackAddressConverter",
          Is<player::IPlaybackAddressConverter, shell::PlaybackAddressConverter>()},
         {"IPlaybackService", Is<player::IPlaybackService, shell::AppPlaybackService>()},
@@ -210,6 +224,7 @@ std::map<std::string, Check> RealServices()
         {"PlayerEngine", Resolves<player::PlayerEngine>()},
         {"PlayerVideoView", Resolves<player::PlayerVideoView>()},
         {"PlaylistFeedback", Resolves<app::PlaylistFeedback>()},
+        {"PlaylistFileImport", Resolves<PlaylistFileImport>()},
         {"PlaylistPayloadInbox", Resolves<app::PlaylistPayloadInbox>()},
         {"PlaylistRepository", Resolves<app::PlaylistRepository>()},
         {"PlaylistTextInbox", Resolves<app::PlaylistTextInbox>()},

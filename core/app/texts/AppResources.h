@@ -154,6 +154,16 @@ namespace tavlo::app {
     X(AddPlaylistByCodeOption)                                                                     \
     X(AddPlaylistFromFreeListOption)                                                               \
     X(AddPlaylistXtreamCodesOption)                                                                \
+    X(AddPlaylistFromFileOption)                                                                   \
+    X(PlaylistFileChooserTitle)                                                                    \
+    X(PlaylistFileFilter)                                                                          \
+    X(FileChooserAllFiles)                                                                         \
+    X(FileChooserOpen)                                                                             \
+    X(FileChooserHome)                                                                             \
+    X(FileChooserUp)                                                                               \
+    X(FileChooserNoPlaylists)                                                                      \
+    X(FileChooserUnreadableFolder)                                                                 \
+    X(ImportedFileUnreadable)                                                                      \
     X(SeasonTitle)                                                                                 \
     X(EpisodeTitle)                                                                                \
     X(RefreshingText)                                                                              \

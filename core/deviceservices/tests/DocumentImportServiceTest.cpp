@@ -130,6 +130,16 @@ TEST_F(DocumentImportServiceTest, OnePickedFileIsReportedOnlyWhenCopied)
     EXPECT_EQ(calls, 1);
 }
 
+// A folder source whose folder cannot be made.
+class UnmakeableFolder : public ImportFolderSource {
+public:
+    std::string GetImportFolder() const override
+    {
+        throw std::filesystem::filesystem_error(
+            "cannot make the folder", std::make_error_code(std::errc::read_only_file_system));
+    }
+};
+
 TEST_F(DocumentImportServiceTest, UnusableImportFolderFailsWithAnAlert)
 {
     DocumentImportService broken(std::make_shared<Types>(),
@@ -137,6 +147,24 @@ TEST_F(DocumentImportServiceTest, UnusableImportFolderFailsWithAnAlert)
                                  chooser);
     EXPECT_FALSE(broken.CopyToImportFolder(Picked("x.m3u")).has_value());
     EXPECT_EQ(alerts->messages.size(), 1u);
+    DocumentImportService unmakeable(std::make_shared<Types>(),
+                                     std::make_shared<UnmakeableFolder>(), alerts, chooser);
+    EXPECT_FALSE(unmakeable.CopyToImportFolder(Picked("y.m3u")).has_value());
+    EXPECT_EQ(alerts->messages.size(), 2u);
+}
+
+TEST_F(DocumentImportServiceTest, AChoiceTheChooserCannotHandOverIsToldOnceAndCancelTellsNothing)
+{
+    int calls = 0;
+    async::SyncWait(service.ImportDocumentsAsync([&](auto) { ++calls; }));
+    chooser->presented->Fail();
+    chooser->presented->Fail();
+    EXPECT_EQ(alerts->messages,
+              std::vector<std::string>{DocumentImportService::kCopyFailedMessage});
+    async::SyncWait(service.ImportDocumentsAsync([&](auto) { ++calls; }));
+    chooser->presented->Cancel();
+    EXPECT_EQ(alerts->messages.size(), 1u);
+    EXPECT_EQ(calls, 0);
 }
 
 } // namespace

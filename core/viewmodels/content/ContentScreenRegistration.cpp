@@ -251,9 +251,14 @@ void AddPlaylistScreens(di::ServiceCollection& services)
         services.AddFactory<ICodeService>(di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
             return std::make_shared<ServicePlaylistCodes>(ConfiguredServiceClient::Create(p));
         });
-    services.AddTransient<PlaylistsViewModel, PlaylistsViewModel, base::ILoggerFactory,
-                          mvvm::NavigationService, IPlaylistTileServices, mvvm::IDialogService,
-                          app::TextService, app::ContentRefresher, ICodeService>();
+    // Files on this computer are offered where the application registered their import.
+    services.AddFactory<PlaylistsViewModel>(di::Lifetime::Transient, [](di::ServiceProvider& p) {
+        return std::make_shared<PlaylistsViewModel>(
+            p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+            p.Resolve<IPlaylistTileServices>(), p.Resolve<mvvm::IDialogService>(),
+            p.Resolve<app::TextService>(), p.Resolve<app::ContentRefresher>(),
+            p.Resolve<ICodeService>(), p.TryResolve<PlaylistFileImport>());
+    });
     if (!services.Contains<data::OwnerRecordStore>())
         services.AddLazySingleton<data::OwnerRecordStore, data::OwnerRecordStore,
                                   data::DatabaseProvider, data::Mapper>();

@@ -45,11 +45,12 @@ PlaylistsViewModel::PlaylistsViewModel(std::shared_ptr<base::ILoggerFactory> log
                                        std::shared_ptr<mvvm::IDialogService> dialogService,
                                        std::shared_ptr<app::TextService> textService,
                                        std::shared_ptr<app::ContentRefresher> refresher,
-                                       std::shared_ptr<ICodeService> codes)
+                                       std::shared_ptr<ICodeService> codes,
+                                       std::shared_ptr<PlaylistFileImport> files)
     : ViewModel(std::move(loggerFactory), std::move(navigationService)),
       playlists_(std::move(playlists)), dialogs_(std::move(dialogService)),
       texts_(std::move(textService)), refresher_(std::move(refresher)), codes_(std::move(codes)),
-      tiles_(std::make_shared<mvvm::ObservableCollection<Tile>>())
+      files_(std::move(files)), tiles_(std::make_shared<mvvm::ObservableCollection<Tile>>())
 {
     selectCommand_ = std::make_shared<TileCommand>(
         [this](Tile tile, async::CancellationToken token) -> async::Task<void> {
@@ -233,6 +234,10 @@ void PlaylistsViewModel::ShowAddSheet()
         {Text("AddPlaylistFromFreeListOption", "Free playlists"),
          [this] { Start(AddWithAsync<AddPlaylistFreeIptvViewModel>({})); }},
     };
+    if (files_)
+        sheet.Options.push_back(
+            {Text("AddPlaylistFromFileOption", "Choose a File on This Computer"),
+             [files = files_, this] { Start(files->ChooseAndAddAsync()); }});
     sheet.Cancel = mvvm::SheetOption{Text("OptionsCancel", "Cancel"), nullptr};
     dialogs_->ShowOptionsSheet(std::move(sheet));
 }

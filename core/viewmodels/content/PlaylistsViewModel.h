@@ -5,6 +5,7 @@
 #include "core/viewmodels/content/PlaylistCodeServices.h"
 #include "core/viewmodels/content/PlaylistTileItem.h"
 #include "core/viewmodels/content/PlaylistTileServices.h"
+#include "core/viewmodels/screens/PlaylistFileImport.h"
 #include "platform/base/Subscription.h"
 #include "platform/mvvm/AsyncCommand.h"
 #include "platform/mvvm/IDialogService.h"
@@ -16,7 +17,8 @@
 namespace tavlo::viewmodels {
 
 // The playlist tiles: one per stored playlist, then the tile that adds one. Selecting a playlist
-// opens it, selecting the add tile offers the ways of adding one; a long press offers the
+// opens it, selecting the add tile offers the ways of adding one (a file on this computer among
+// them when the file import is at hand); a long press offers the
 // playlist's actions (edit, reload, send a code, reload interval, delete). While the screen shows,
 // every change of the stored playlists reloads the tiles; the change may come from any thread, the
 // tiles change on the main thread only. Main thread only.
@@ -31,7 +33,8 @@ public:
                        std::shared_ptr<mvvm::IDialogService> dialogService,
                        std::shared_ptr<app::TextService> textService,
                        std::shared_ptr<app::ContentRefresher> refresher = nullptr,
-                       std::shared_ptr<ICodeService> codes = nullptr);
+                       std::shared_ptr<ICodeService> codes = nullptr,
+                       std::shared_ptr<PlaylistFileImport> files = nullptr);
     ~PlaylistsViewModel() override;
 
     const std::shared_ptr<mvvm::ObservableCollection<Tile>>& Tiles() const { return tiles_; }
@@ -86,6 +89,7 @@ private:
     // Knows which playlist was loaded last, whose new entries the actions sheet can show.
     std::shared_ptr<app::ContentRefresher> refresher_;
     std::shared_ptr<ICodeService> codes_;
+    std::shared_ptr<PlaylistFileImport> files_;
     std::shared_ptr<mvvm::ObservableCollection<Tile>> tiles_;
     std::shared_ptr<TileCommand> selectCommand_;
     std::shared_ptr<TileCommand> actionsCommand_;

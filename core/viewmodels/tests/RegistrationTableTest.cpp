@@ -305,12 +305,13 @@ const std::set<std::string> kOptional{"IFilmDetailSource", "IDownloadProgressSin
                                       "IDelaySource"};
 
 // Services the screens' modules register beside the core (the guide's stores and its action
-// presenter, the guide's view model over them, the screen a playlist tile opens): the core
-// resolves them only when a screen that needs them is built, and the screens' tests check them.
+// presenter, the guide's view model over them, the screen a playlist tile opens, the import of
+// playlist files over the window's file chooser): the core resolves them only when a screen that
+// needs them is built, and the screens' tests check them.
 const std::set<std::string> kFromTheScreens{
     "EPGGridViewModel",    "IGuideChannelSource",       "IGuideReader",
     "IPlaylistOpener",     "IProgrammeActionPresenter", "IProgrammeStore",
-    "IRefreshStateReader", "IRefreshStateWriter"};
+    "IRefreshStateReader", "IRefreshStateWriter",       "PlaylistFileImport"};
 
 // The container as the shell fills it: the platform's services (real loggers, the system clock,
 // the device facts and the notification centre, preferences and the database in a temporary

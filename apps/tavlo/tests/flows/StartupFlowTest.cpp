@@ -24,6 +24,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavlo {
@@ -242,6 +243,43 @@ TEST(StartupFlowTest, TheWindowOpensWithTheSizeAndPlaceItWasLeftAt)
     EXPECT_EQ(height, 700);
     EXPECT_EQ(x, 40);
     EXPECT_EQ(y, 30);
+}
+
+// Whether the window lies inside the usable area of the screen it is on.
+::testing::AssertionResult InsideItsScreen(SDL_Window* window)
+{
+    SDL_Rect screen{};
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &screen) != 0)
+        return ::testing::AssertionFailure() << SDL_GetError();
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &width, &height);
+    if (x >= screen.x && y >= screen.y && x + width <= screen.x + screen.w &&
+        y + height <= screen.y + screen.h)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << width << "x" << height << " at " << x << "," << y << " on a screen of " << screen.w
+           << "x" << screen.h << " at " << screen.x << "," << screen.y;
+}
+
+TEST(StartupFlowTest, TheWindowFitsTheScreenItOpensOnAlsoWhenLeftBeyondIt)
+{
+    tavlo::testing::TempDir home("tavlo-flow-fitting");
+    flow::AppDriverOptions options;
+    options.home = home.Path();
+    {
+        flow::AppDriver first(options);
+        if (std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen")
+            GTEST_SKIP() << "the off-screen driver has no screen to fit";
+        ASSERT_TRUE(first.WaitForRootScreen()) << first.DescribeTree();
+        EXPECT_TRUE(InsideItsScreen(first.SdlWindow())) << "the first window";
+        // Left mostly below and right of the screen, as after a larger screen was unplugged.
+        SDL_SetWindowPosition(first.SdlWindow(), 5000, 4000);
+        first.Steps(5);
+    }
+    flow::AppDriver again(options);
+    ASSERT_TRUE(again.WaitForRootScreen()) << again.DescribeTree();
+    EXPECT_TRUE(InsideItsScreen(again.SdlWindow())) << "the window where it was left";
 }
 
 // A run stopped in the middle of its start-up leaves work on its way (a navigation waiting for
