@@ -211,6 +211,13 @@ void VodChannelDetailTableViewSource::didEndDisplayingCell(ui::TableView&, ui::T
             item->Stop();
 }
 
+std::string VodChannelDetailTableViewSource::ShownTitle(const Item& item) const
+{
+    if (!titleText_.empty())
+        return titleText_;
+    return item ? viewmodels::FilmTitleYear::Split(TitleOf(*item)).Title : std::string();
+}
+
 double VodChannelDetailTableViewSource::LabelWidth() const
 {
     // The labels wrap at the row's width less the content margins and the kit's insets.
@@ -229,7 +236,7 @@ void VodChannelDetailTableViewSource::ConfigureTitleCell(VodChannelTitleTableVie
     auto& label = *cell.TitleLabel;
     label.setFont(ui::Font::systemFont(26, ui::FontWeight::Bold));
     label.setTextColor(style_.TintColor.value_or(ui::Color::white()));
-    label.setText(!titleText_.empty() ? titleText_ : item ? TitleOf(*item) : std::string());
+    label.setText(ShownTitle(item));
     label.setNumberOfLines(2);
     label.setPreferredMaxLayoutWidth(LabelWidth());
     auto& facts = *cell.FactsLabel;
@@ -247,7 +254,8 @@ void VodChannelDetailTableViewSource::ConfigureRelatedCell(VodChannelRelatedTabl
     for (std::size_t i = 0; i < count; ++i) {
         const auto& film = relatedItems_->At(i);
         const auto& tile = tiles[i];
-        const auto title = film ? FilmTitleYear::Split(TitleOf(*film)).Title : std::string();
+        const auto title =
+            film ? viewmodels::FilmTitleYear::Split(TitleOf(*film)).Title : std::string();
         tile.Title->setText(title);
         tile.Placeholder->SetPosterText(title);
         const bool hasPicture = film && film->HasPicture();
@@ -284,7 +292,7 @@ void VodChannelDetailTableViewSource::ConfigurePosterCell(VodChannelPosterTableV
                                                           const Item& item)
 {
     const bool hasImage = item && item->HasPicture();
-    cell.EmptyPosterView->SetPosterText(item ? TitleOf(*item) : std::string());
+    cell.EmptyPosterView->SetPosterText(ShownTitle(item));
     style_.ShowImage(cell.PosterImageView, hasImage ? item->Picture() : std::string(),
                      {200, kPosterRowHeight});
     cell.PosterImageView->setHidden(!hasImage);

@@ -99,6 +99,8 @@ private:
     static constexpr double kLabelInsets = 48;
 
     Item Film() const;
+    // The title the screen was given, else the film's without the year at its end.
+    std::string ShownTitle(const Item& item) const;
     double LabelWidth() const;
     void ConfigureCloseCell(VodChannelCloseTableViewCell& cell);
     void ConfigureTitleCell(VodChannelTitleTableViewCell& cell, const Item& item) const;

@@ -245,8 +245,16 @@ AppDriver::AppDriver(AppDriverOptions options)
     launch.playlist = options_.playlist;
     launch.openedAddress = options_.openedAddress;
     launch.secondScreen = options_.secondScreen;
+    auto modules = AppScreenModules();
+    if (options_.addServices)
+        modules.AddServices = [own = modules.AddServices,
+                               extra = options_.addServices](di::ServiceCollection& services) {
+            if (own)
+                own(services);
+            extra(services);
+        };
     application_ = std::make_unique<shell::ShellApplication>(
-        launch, std::vector<std::string>{"tavlo"}, TAVLO_DEMO_DIR, AppScreenModules());
+        launch, std::vector<std::string>{"tavlo"}, TAVLO_DEMO_DIR, std::move(modules));
     if (auto status = application_->Start())
         throw std::runtime_error("Tavlo did not start (status " + std::to_string(*status) +
                                  "); its log is in " + (homePath_ / "state").string());

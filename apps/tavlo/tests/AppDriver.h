@@ -38,6 +38,7 @@
 #include "platform/async/Task.h"
 #include "platform/base/Clock.h"
 #include "platform/device/DeviceInformation.h"
+#include "platform/di/ServiceCollection.h"
 #include "platform/di/ServiceProvider.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
@@ -133,6 +134,9 @@ struct AppDriverOptions {
     std::chrono::milliseconds stepWait{5};
     // The user interface's time per step.
     double frameSeconds = 1.0 / 60;
+    // Registers services over the application's own (a later registration replaces an
+    // earlier one): the seams a flow watches, such as the desktop opener.
+    std::function<void(di::ServiceCollection&)> addServices;
 };
 
 // The running application; see the comment at the top of this file.
