@@ -146,7 +146,8 @@ void VodChannelActionsTableViewCell::updateConstraints()
                                                    FavoriteCaption, DownloadCaption};
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const auto& column = columns_[i];
-        constraints.push_back(column->heightAnchor().constraintEqualTo(Stack->heightAnchor()));
+        // A column holds its control and name: a plain view has no size of its own.
+        constraints.push_back(column->heightAnchor().constraintEqualToConstant(kColumnHeight));
         constraints.push_back(controls[i]->topAnchor().constraintEqualTo(column->topAnchor()));
         constraints.push_back(
             controls[i]->centerXAnchor().constraintEqualTo(column->centerXAnchor()));

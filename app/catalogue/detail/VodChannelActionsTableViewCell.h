@@ -63,6 +63,8 @@ public:
 
     static constexpr double kButtonSide = 44;
     static constexpr double kColumnWidth = 88;
+    static constexpr double kCaptionHeight = 16;
+    static constexpr double kColumnHeight = kButtonSide + 4 + kCaptionHeight;
     static constexpr double kStackWidth = 4 * kColumnWidth;
 
 private:

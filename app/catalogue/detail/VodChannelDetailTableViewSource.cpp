@@ -191,6 +191,8 @@ VodChannelDetailTableViewSource::cellForRow(ui::TableView& table, ui::IndexPath 
     }
     cell->setBackgroundColor(ui::Color::clear());
     cell->setShowsSeparator(false);
+    // The rows are not chosen; their controls and tiles act.
+    cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
     return cell;
 }
 

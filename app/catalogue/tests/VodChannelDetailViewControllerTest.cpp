@@ -115,6 +115,15 @@ TEST_F(VodChannelDetailViewControllerTest, ShowsTheRowsInOrderWithTheirHeights)
     EXPECT_EQ(row.ThirdActionCaption->text(), "Trailer");
     EXPECT_EQ(row.FavoriteCaption->text(), "Favourite");
     EXPECT_EQ(row.DownloadCaption->text(), "Download");
+    // A click on a button's middle reaches the button (its column holds it).
+    for (const auto& button :
+         {row.FirstActionButton, row.ThirdActionButton, row.FavoriteButton, row.DownloadButton}) {
+        const auto middle = button->convertPointTo(
+            {button->bounds().size.width / 2, button->bounds().size.height / 2}, nullptr);
+        auto* hit = window->hitTest(middle);
+        EXPECT_TRUE(hit && (hit == button.get() || hit->isDescendantOf(button.get())))
+            << "at " << middle.x << "," << middle.y;
+    }
     controller->Source().SetDownloadState(2);
     EXPECT_EQ(row.DownloadCaption->text(), "Downloading");
 

@@ -53,16 +53,10 @@ protected:
     {
         EXPECT_TRUE(app_->OpenFromMenu("Films")) << ::testing::PrintToString(app_->TextsOnScreen());
         app_->Advance(1.0);
-        // A tablet opens the first section beside the list; a phone shows the list: its row
-        // "Films" is the lowest text of that name (the bar's title is above it).
+        // The sections of the films: the demo's one group, "Films", counts its two films.
         if (!app_->Controller<DemoFilmsGrid>()) {
-            ui::View* row = nullptr;
-            for (auto* view : app_->ViewsShowing("Films"))
-                if (!row || app_->VisibleFrame(*view).minY() > app_->VisibleFrame(*row).minY())
-                    row = view;
-            EXPECT_NE(row, nullptr) << ::testing::PrintToString(app_->TextsOnScreen());
-            if (row)
-                app_->Click(*row);
+            EXPECT_TRUE(app_->ClickText("2 films"))
+                << ::testing::PrintToString(app_->TextsOnScreen());
         }
         std::vector<channels::VodChannelCollectionViewCell*> posters;
         EXPECT_TRUE(app_->WaitUntil([&] {
@@ -124,8 +118,11 @@ TEST_F(FilmDetailFlowTest, AFilmShowsItsYearStoryActionsAndNeighboursAndOpensIts
     // The trailer goes to the desktop: the film's own clip in the demo.
     auto* actions = detail->Source().ActionsCell().get();
     ASSERT_NE(actions, nullptr);
+    ASSERT_EQ(app_->Resolve<ui::DesktopOpener>(), desktop_);
+    const auto& shown = detail->ViewModel()->Item()->Details();
+    ASSERT_TRUE(shown && !shown->Links.empty()) << "the demo's trailer was not found";
     app_->Click(*actions->ThirdActionButton);
-    ASSERT_EQ(desktop_->Opened.size(), 1u);
+    ASSERT_EQ(desktop_->Opened.size(), 1u) << app_->DescribeTree();
     EXPECT_EQ(desktop_->Opened[0].rfind("file://", 0), 0u) << desktop_->Opened[0];
     EXPECT_NE(desktop_->Opened[0].find("films/northern-lights.mp4"), std::string::npos)
         << desktop_->Opened[0];
