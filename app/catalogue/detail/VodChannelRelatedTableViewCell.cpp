@@ -7,12 +7,6 @@
 
 namespace tavlo::catalogue {
 
-namespace {
-
-constexpr double kSideMargin = 20;
-
-} // namespace
-
 VodChannelRelatedTableViewCell::VodChannelRelatedTableViewCell()
 {
     HeadingLabel = std::make_shared<ui::Label>();

@@ -24,6 +24,7 @@ public:
         std::shared_ptr<ui::Label> Title;
     };
 
+    static constexpr double kSideMargin = 20;
     static constexpr double kTileWidth = 100;
     static constexpr double kPosterHeight = 150;
     static constexpr double kTileSpacing = 16;

@@ -12,12 +12,12 @@ namespace tavlo::viewmodels {
 
 namespace {
 
-bool HasTitle(const std::optional<ItemDetails>& detail)
+bool HasDetailTitle(const std::optional<ItemDetails>& detail)
 {
     return detail && detail->Title && !detail->Title->empty();
 }
 
-bool IsWebAddress(const std::string& address)
+bool IsWebLink(const std::string& address)
 {
     for (const char* scheme : {"http://", "https://"}) {
         const std::string_view prefix(scheme);
@@ -76,7 +76,7 @@ StoredFilmDetails::SearchAsync(std::string title, std::optional<std::string> fir
     auto store = store_;
     if (const auto record = co_await store->FindRecordByTitleAsync(title)) {
         auto stored = ToDetails(*record);
-        if (HasTitle(stored))
+        if (HasDetailTitle(stored))
             co_return stored;
     }
     if (!service_)
@@ -111,7 +111,7 @@ StoredFilmDetails::AskServiceAsync(std::string key, async::CancellationToken tok
         co_return std::nullopt;
     ItemDetails detail;
     detail.Title = entry.Name;
-    if (IsWebAddress(entry.Address))
+    if (IsWebLink(entry.Address))
         detail.Links.push_back(entry.Address);
     else if (!entry.Address.empty())
         logger_->Warning("the service named a link that is no web address for \"{}\"", item->Key);

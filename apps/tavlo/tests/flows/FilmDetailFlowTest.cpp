@@ -20,7 +20,7 @@
 namespace tavlo {
 namespace {
 
-using FilmDetail = catalogue::VodChannelDetailViewController;
+using FilmDetailScreen = catalogue::VodChannelDetailViewController;
 using DemoFilmsGrid = channels::PosterGridViewController<viewmodels::FilmListViewModel>;
 
 // Keeps what the application hands to the desktop instead of starting a program.
@@ -49,7 +49,7 @@ protected:
     }
 
     // The films from the menu, then a click on the first poster (the demo's first film).
-    FilmDetail* OpenFirstFilm()
+    FilmDetailScreen* OpenFirstFilm()
     {
         EXPECT_TRUE(app_->OpenFromMenu("Films")) << ::testing::PrintToString(app_->TextsOnScreen());
         app_->Advance(1.0);
@@ -70,9 +70,9 @@ protected:
             return nullptr;
         app_->Advance(1.0);
         app_->Click(*posters.front());
-        FilmDetail* detail = nullptr;
+        FilmDetailScreen* detail = nullptr;
         EXPECT_TRUE(app_->WaitUntil([&] {
-            detail = app_->Controller<FilmDetail>();
+            detail = app_->Controller<FilmDetailScreen>();
             return detail && detail->isViewLoaded() && app_->IsOnScreen(detail->view()) &&
                    detail->Source().ActionsCell() && !detail->ViewModel()->IsLoading();
         })) << app_->DescribeTree();
@@ -81,7 +81,7 @@ protected:
     }
 
     // Whether a label of the detail on screen holds `part`.
-    bool ShowsTextHolding(FilmDetail& detail, const std::string& part) const
+    bool ShowsTextHolding(FilmDetailScreen& detail, const std::string& part) const
     {
         const auto labels = app_->LabelsIn(detail.view());
         return std::any_of(labels.begin(), labels.end(), [&](ui::Label* label) {
@@ -90,8 +90,8 @@ protected:
     }
 
     // The film shown, its year, the description and the actions' names are on screen.
-    void ExpectFilmShown(FilmDetail& detail, const std::string& title, const std::string& year,
-                         const std::string& described)
+    void ExpectFilmShown(FilmDetailScreen& detail, const std::string& title,
+                         const std::string& year, const std::string& described)
     {
         EXPECT_TRUE(app_->ViewShowing(title)) << ::testing::PrintToString(app_->TextsOnScreen());
         EXPECT_TRUE(app_->ViewShowing(year)) << ::testing::PrintToString(app_->TextsOnScreen());
@@ -132,8 +132,8 @@ TEST_F(FilmDetailFlowTest, AFilmShowsItsYearStoryActionsAndNeighboursAndOpensIts
     const auto frame = app_->VisibleFrame(detail->view());
     app_->MoveMouse({frame.minX() + 2, frame.minY() + 2});
     const auto moved = detail->BackgroundImage().transform();
-    EXPECT_NEAR(moved.tx, FilmDetail::kParallaxRange, 2);
-    EXPECT_NEAR(moved.ty, FilmDetail::kParallaxRange, 2);
+    EXPECT_NEAR(moved.tx, FilmDetailScreen::kParallaxRange, 2);
+    EXPECT_NEAR(moved.ty, FilmDetailScreen::kParallaxRange, 2);
     app_->MoveMouse({frame.midX(), frame.midY()});
     EXPECT_NEAR(detail->BackgroundImage().transform().tx, 0, 1);
 
