@@ -234,7 +234,7 @@ ControllerScreen DetailScreen(Library& library, ui::ImageLoader& loader, ui::Siz
                               std::optional<std::int32_t> state, bool favourite)
 {
     auto screen = MakeScreen(name, size, idiom);
-    auto film = library.MakeFilm("Harbour Lights", state);
+    auto film = library.MakeFilm("Harbour Lights (1951)", state);
     models::IsMarked(*film->Model()) = favourite;
     viewmodels::ItemDetails details;
     details.Description =
@@ -243,8 +243,14 @@ ControllerScreen DetailScreen(Library& library, ui::ImageLoader& loader, ui::Siz
         "washes up after a storm, the keeper must decide what the island owes to those it "
         "shelters. A quiet, luminous drama about duty, memory and the sea.";
     film->SetDetails(std::make_shared<viewmodels::ItemDetails>(details));
-    auto detail = std::make_shared<VodChannelDetailViewController>(DetailViewModel(library, film),
-                                                                   library.style, nullptr, nullptr);
+    auto viewModel = DetailViewModel(library, film);
+    // The other films of its group, as the detail lists them below it.
+    viewModel->RelatedItems()->ReplaceWith(
+        {library.MakeFilm("Night Train (1962)"), library.MakeFilm("Northern Lights (2024)"),
+         library.MakeFilm("Harbour at Dusk (2023)", std::nullopt, false),
+         library.MakeFilm("The Long Winter"), library.MakeFilm("Orbit")});
+    auto detail = std::make_shared<VodChannelDetailViewController>(viewModel, library.style,
+                                                                   nullptr, nullptr);
     if (idiom == ui::UserInterfaceIdiom::Pad) {
         // On a tablet the detail is a 600 x 800 sheet over the screen that opened it.
         auto behind = std::make_shared<ui::ViewController>();

@@ -20,4 +20,20 @@ LocalStore7::FindRecordByTextAsync(std::optional<std::string> text)
     co_return result;
 }
 
+async::Task<std::optional<models::ServiceRecordC>>
+LocalStore7::FindRecordByTitleAsync(std::string title)
+{
+    if (title.empty())
+        co_return std::nullopt;
+    SqlArgs args{ToSqlValue(std::optional<std::string>(std::move(title)))};
+    auto lookup = [args](Connection& connection) {
+        return connection.Query<StoredRecordC>(
+            "SELECT * FROM RecordsC WHERE Text2 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1", args);
+    };
+    auto rows = co_await ListAsync(std::move(lookup));
+    if (rows.empty())
+        co_return std::nullopt;
+    co_return std::move(rows.front());
+}
+
 } // namespace tavlo::data

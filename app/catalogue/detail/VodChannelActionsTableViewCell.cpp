@@ -16,14 +16,15 @@ void Run(const std::shared_ptr<mvvm::ICommand>& command)
 
 } // namespace
 
-VodChannelActionsTableViewCell::VodChannelActionsTableViewCell(std::optional<ui::Color> tint)
-    : tint_(tint)
+VodChannelActionsTableViewCell::VodChannelActionsTableViewCell(std::optional<ui::Color> tint,
+                                                               FilmActionNames names)
+    : tint_(tint), names_(std::move(names))
 {
     Stack = std::make_shared<ui::StackView>();
     Stack->setTranslatesAutoresizingMaskIntoConstraints(false);
     Stack->setAxis(ui::LayoutAxis::Horizontal);
     Stack->setAlignment(ui::StackViewAlignment::Center);
-    Stack->setDistribution(ui::StackViewDistribution::EqualCentering);
+    Stack->setDistribution(ui::StackViewDistribution::FillEqually);
 
     FirstActionButton =
         IconButton(LibraryIcons::Play(), &VodChannelActionsTableViewCell::FirstActionCommand);
@@ -59,10 +60,17 @@ VodChannelActionsTableViewCell::VodChannelActionsTableViewCell(std::optional<ui:
     DownloadArea->addSubview(Ring);
     DownloadArea->addSubview(DownloadButton);
 
+    FirstActionCaption = Caption(names_.Play);
+    ThirdActionCaption = Caption(names_.Trailer);
+    FavoriteCaption = Caption(names_.Favourite);
+    DownloadCaption = Caption(names_.Download);
+
     contentView().addSubview(Stack);
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-             FirstActionButton, ThirdActionButton, FavoriteButton, DownloadArea})
-        Stack->addArrangedSubview(view);
+    columns_ = {Column(FirstActionButton, FirstActionCaption),
+                Column(ThirdActionButton, ThirdActionCaption),
+                Column(FavoriteButton, FavoriteCaption), Column(DownloadArea, DownloadCaption)};
+    for (const auto& column : columns_)
+        Stack->addArrangedSubview(column);
     Spinner->startAnimating();
     setNeedsUpdateConstraints();
 }
@@ -80,6 +88,29 @@ std::shared_ptr<ui::Button> VodChannelActionsTableViewCell::IconButton(
     return button;
 }
 
+std::shared_ptr<ui::Label> VodChannelActionsTableViewCell::Caption(const std::string& text) const
+{
+    auto label = std::make_shared<ui::Label>();
+    label->setTranslatesAutoresizingMaskIntoConstraints(false);
+    label->setText(text);
+    label->setFont(ui::Font::systemFont(12, ui::FontWeight::Medium));
+    label->setTextColor(ui::Color::white().withAlphaComponent(0.85));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setNumberOfLines(1);
+    return label;
+}
+
+std::shared_ptr<ui::View>
+VodChannelActionsTableViewCell::Column(const std::shared_ptr<ui::View>& control,
+                                       const std::shared_ptr<ui::Label>& caption)
+{
+    auto column = std::make_shared<ui::View>();
+    column->setTranslatesAutoresizingMaskIntoConstraints(false);
+    column->addSubview(control);
+    column->addSubview(caption);
+    return column;
+}
+
 void VodChannelActionsTableViewCell::CancelTapped()
 {
     Run(CancelDownloadCommand);
@@ -95,8 +126,9 @@ void VodChannelActionsTableViewCell::updateConstraints()
     std::vector<std::shared_ptr<ui::LayoutConstraint>> constraints{
         Stack->topAnchor().constraintEqualTo(guide.topAnchor()),
         Stack->bottomAnchor().constraintEqualTo(guide.bottomAnchor()),
+        Stack->widthAnchor().constraintLessThanOrEqualTo(guide.widthAnchor()),
         Stack->centerXAnchor().constraintEqualTo(guide.centerXAnchor()),
-        Stack->widthAnchor().constraintEqualToConstant(kStackWidth),
+        Stack->widthAnchor().constraintEqualToConstant(kStackWidth)->withPriority(750),
         FirstActionButton->heightAnchor().constraintEqualToConstant(kButtonSide),
     };
     for (const auto& view :
@@ -108,6 +140,26 @@ void VodChannelActionsTableViewCell::updateConstraints()
         constraints.push_back(
             view->leadingAnchor().constraintEqualTo(DownloadArea->leadingAnchor()));
     }
+    const std::shared_ptr<ui::View> controls[] = {FirstActionButton, ThirdActionButton,
+                                                  FavoriteButton, DownloadArea};
+    const std::shared_ptr<ui::Label> captions[] = {FirstActionCaption, ThirdActionCaption,
+                                                   FavoriteCaption, DownloadCaption};
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const auto& column = columns_[i];
+        // A column holds its control and name: a plain view has no size of its own.
+        constraints.push_back(column->heightAnchor().constraintEqualToConstant(kColumnHeight));
+        constraints.push_back(controls[i]->topAnchor().constraintEqualTo(column->topAnchor()));
+        constraints.push_back(
+            controls[i]->centerXAnchor().constraintEqualTo(column->centerXAnchor()));
+        constraints.push_back(
+            captions[i]->topAnchor().constraintEqualTo(controls[i]->bottomAnchor(), 4));
+        constraints.push_back(
+            captions[i]->leadingAnchor().constraintEqualTo(column->leadingAnchor()));
+        constraints.push_back(
+            captions[i]->trailingAnchor().constraintEqualTo(column->trailingAnchor()));
+    }
+    constraints.push_back(DownloadArea->widthAnchor().constraintEqualToConstant(kButtonSide));
+    constraints.push_back(DownloadArea->heightAnchor().constraintEqualToConstant(kButtonSide));
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
              FirstActionButton, ThirdActionButton, FavoriteButton, Spinner, DownloadButton, Ring}) {
         if (view != FirstActionButton)

@@ -3,12 +3,17 @@
 #include "app/catalogue/detail/VodChannelCloseTableViewCell.h"
 #include "app/catalogue/detail/VodChannelLabelTableViewCell.h"
 #include "app/catalogue/detail/VodChannelPosterTableViewCell.h"
+#include "app/catalogue/detail/VodChannelRelatedTableViewCell.h"
+#include "app/catalogue/detail/VodChannelTitleTableViewCell.h"
 #include "app/catalogue/library/LibraryIcons.h"
 #include "core/models/ChannelModelFields.h"
 #include "platform/mvvm/Command.h"
 #include "platform/ui/Font.h"
 
+#include "core/viewmodels/content/FilmTitleYear.h"
+
 #include <algorithm>
+#include <any>
 
 namespace tavlo::catalogue {
 
@@ -48,16 +53,26 @@ VodChannelDetailTableViewSource::VodChannelDetailTableViewSource(ui::TableView& 
                        {VodChannelDetailSection::Title, "VodChannelDetailTitle"},
                        {VodChannelDetailSection::Poster, "VodChannelDetailPoster"},
                        {VodChannelDetailSection::Actions, "VodChannelDetailActions"},
-                       {VodChannelDetailSection::Description, "VodChannelDetailDescription"}};
+                       {VodChannelDetailSection::Description, "VodChannelDetailDescription"},
+                       {VodChannelDetailSection::Related, "VodChannelDetailRelated"}};
     const auto tint = style_.TintColor;
+    FilmActionNames names;
+    names.Play = style_.Text("SheetOption1", names.Play);
+    names.Trailer = style_.Text("FilmTrailerAction", names.Trailer);
+    names.Favourite = style_.Text("FilmFavouriteAction", names.Favourite);
+    names.Download = style_.Text("SheetOption6", names.Download);
+    names.Downloading = style_.Text("FilmDownloadingAction", names.Downloading);
     table.registerCell(CellIdentifiers[VodChannelDetailSection::Close],
                        [tint] { return std::make_shared<VodChannelCloseTableViewCell>(tint); });
-    table.registerCell<VodChannelLabelTableViewCell>(
+    table.registerCell<VodChannelTitleTableViewCell>(
         CellIdentifiers[VodChannelDetailSection::Title]);
+    table.registerCell<VodChannelRelatedTableViewCell>(
+        CellIdentifiers[VodChannelDetailSection::Related]);
     table.registerCell<VodChannelPosterTableViewCell>(
         CellIdentifiers[VodChannelDetailSection::Poster]);
-    table.registerCell(CellIdentifiers[VodChannelDetailSection::Actions],
-                       [tint] { return std::make_shared<VodChannelActionsTableViewCell>(tint); });
+    table.registerCell(CellIdentifiers[VodChannelDetailSection::Actions], [tint, names] {
+        return std::make_shared<VodChannelActionsTableViewCell>(tint, names);
+    });
     table.registerCell<VodChannelLabelTableViewCell>(
         CellIdentifiers[VodChannelDetailSection::Description]);
 }
@@ -69,6 +84,32 @@ void VodChannelDetailTableViewSource::SetItems(std::shared_ptr<Items> items)
     if (items_)
         itemsChanged_ = items_->CollectionChanged().Subscribe(
             [this](const mvvm::CollectionChangedEventArgs<Item>&) { table_->reloadData(); });
+    table_->reloadData();
+}
+
+void VodChannelDetailTableViewSource::SetRelatedItems(std::shared_ptr<Items> items)
+{
+    relatedItems_ = std::move(items);
+    relatedChanged_.Reset();
+    if (relatedItems_)
+        relatedChanged_ = relatedItems_->CollectionChanged().Subscribe(
+            [this](const mvvm::CollectionChangedEventArgs<Item>&) { table_->reloadData(); });
+    table_->reloadData();
+}
+
+void VodChannelDetailTableViewSource::SetTitleText(std::string title)
+{
+    if (title == titleText_)
+        return;
+    titleText_ = std::move(title);
+    table_->reloadData();
+}
+
+void VodChannelDetailTableViewSource::SetFactsText(std::string facts)
+{
+    if (facts == factsText_)
+        return;
+    factsText_ = std::move(facts);
     table_->reloadData();
 }
 
@@ -98,9 +139,12 @@ void VodChannelDetailTableViewSource::SetIsFavorite(bool favorite)
         UpdateActionsCell(*cell);
 }
 
-int VodChannelDetailTableViewSource::numberOfRowsInSection(ui::TableView&, int)
+int VodChannelDetailTableViewSource::numberOfRowsInSection(ui::TableView&, int section)
 {
-    return items_ ? int(items_->Count()) : 0;
+    const int films = items_ ? int(items_->Count()) : 0;
+    if (VodChannelDetailSection(section) == VodChannelDetailSection::Related)
+        return films > 0 && relatedItems_ && relatedItems_->Count() > 0 ? 1 : 0;
+    return films;
 }
 
 double VodChannelDetailTableViewSource::heightForRow(ui::TableView&, ui::IndexPath indexPath)
@@ -112,6 +156,8 @@ double VodChannelDetailTableViewSource::heightForRow(ui::TableView&, ui::IndexPa
         return kPosterRowHeight;
     case VodChannelDetailSection::Actions:
         return kActionsRowHeight;
+    case VodChannelDetailSection::Related:
+        return VodChannelRelatedTableViewCell::kRowHeight;
     default:
         return ui::TableView::kAutomaticDimension;
     }
@@ -128,7 +174,7 @@ VodChannelDetailTableViewSource::cellForRow(ui::TableView& table, ui::IndexPath 
         ConfigureCloseCell(static_cast<VodChannelCloseTableViewCell&>(*cell));
         break;
     case VodChannelDetailSection::Title:
-        ConfigureTitleCell(static_cast<VodChannelLabelTableViewCell&>(*cell), item);
+        ConfigureTitleCell(static_cast<VodChannelTitleTableViewCell&>(*cell), item);
         break;
     case VodChannelDetailSection::Poster:
         ConfigurePosterCell(static_cast<VodChannelPosterTableViewCell&>(*cell), item);
@@ -139,9 +185,14 @@ VodChannelDetailTableViewSource::cellForRow(ui::TableView& table, ui::IndexPath 
     case VodChannelDetailSection::Description:
         ConfigureDescriptionCell(static_cast<VodChannelLabelTableViewCell&>(*cell), item);
         break;
+    case VodChannelDetailSection::Related:
+        ConfigureRelatedCell(static_cast<VodChannelRelatedTableViewCell&>(*cell));
+        break;
     }
     cell->setBackgroundColor(ui::Color::clear());
     cell->setShowsSeparator(false);
+    // The rows are not chosen; their controls and tiles act.
+    cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
     return cell;
 }
 
@@ -162,6 +213,13 @@ void VodChannelDetailTableViewSource::didEndDisplayingCell(ui::TableView&, ui::T
             item->Stop();
 }
 
+std::string VodChannelDetailTableViewSource::ShownTitle(const Item& item) const
+{
+    if (!titleText_.empty())
+        return titleText_;
+    return item ? viewmodels::FilmTitleYear::Split(TitleOf(*item)).Title : std::string();
+}
+
 double VodChannelDetailTableViewSource::LabelWidth() const
 {
     // The labels wrap at the row's width less the content margins and the kit's insets.
@@ -174,16 +232,49 @@ void VodChannelDetailTableViewSource::ConfigureCloseCell(VodChannelCloseTableVie
         cell.CloseCommand = Forwarding(&CloseCommand);
 }
 
-void VodChannelDetailTableViewSource::ConfigureTitleCell(VodChannelLabelTableViewCell& cell,
+void VodChannelDetailTableViewSource::ConfigureTitleCell(VodChannelTitleTableViewCell& cell,
                                                          const Item& item) const
 {
     auto& label = *cell.TitleLabel;
     label.setFont(ui::Font::systemFont(26, ui::FontWeight::Bold));
     label.setTextColor(style_.TintColor.value_or(ui::Color::white()));
-    label.setText(item ? TitleOf(*item) : std::string());
-    label.setTextAlignment(ui::TextAlignment::Center);
+    label.setText(ShownTitle(item));
     label.setNumberOfLines(2);
     label.setPreferredMaxLayoutWidth(LabelWidth());
+    auto& facts = *cell.FactsLabel;
+    facts.setFont(ui::Font::systemFont(15, ui::FontWeight::Medium));
+    facts.setTextColor(ui::Color::white().withAlphaComponent(0.7));
+    facts.setText(factsText_);
+    facts.setHidden(factsText_.empty());
+}
+
+void VodChannelDetailTableViewSource::ConfigureRelatedCell(VodChannelRelatedTableViewCell& cell)
+{
+    cell.HeadingLabel->setText(style_.Text("RelatedFilmsTitle", "More Films"));
+    const auto count = relatedItems_ ? relatedItems_->Count() : 0;
+    const auto& tiles = cell.SetTileCount(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& film = relatedItems_->At(i);
+        const auto& tile = tiles[i];
+        const auto title =
+            film ? viewmodels::FilmTitleYear::Split(TitleOf(*film)).Title : std::string();
+        tile.Title->setText(title);
+        tile.Placeholder->SetPosterText(title);
+        const bool hasPicture = film && film->HasPicture();
+        style_.ShowImage(tile.Picture, hasPicture ? film->Picture() : std::string(),
+                         {VodChannelRelatedTableViewCell::kTileWidth,
+                          VodChannelRelatedTableViewCell::kPosterHeight});
+        tile.Picture->setHidden(!hasPicture);
+    }
+    auto related = relatedItems_;
+    const auto* slot = &RelatedCommand;
+    cell.TileTapped = [related, slot](std::size_t place) {
+        if (!related || place >= related->Count() || !*slot)
+            return;
+        const std::any film = related->At(place);
+        if ((*slot)->CanExecute(film))
+            (*slot)->Execute(film);
+    };
 }
 
 void VodChannelDetailTableViewSource::ConfigureDescriptionCell(VodChannelLabelTableViewCell& cell,
@@ -203,7 +294,7 @@ void VodChannelDetailTableViewSource::ConfigurePosterCell(VodChannelPosterTableV
                                                           const Item& item)
 {
     const bool hasImage = item && item->HasPicture();
-    cell.EmptyPosterView->SetPosterText(item ? TitleOf(*item) : std::string());
+    cell.EmptyPosterView->SetPosterText(ShownTitle(item));
     style_.ShowImage(cell.PosterImageView, hasImage ? item->Picture() : std::string(),
                      {200, kPosterRowHeight});
     cell.PosterImageView->setHidden(!hasImage);
@@ -240,6 +331,9 @@ void VodChannelDetailTableViewSource::ConfigureActionsCell(
 void VodChannelDetailTableViewSource::UpdateActionsCell(VodChannelActionsTableViewCell& cell) const
 {
     const auto state = downloadState_;
+    const auto& names = cell.Names();
+    cell.DownloadCaption->setText(state && *state >= 0 && *state <= 2 ? names.Downloading
+                                                                      : names.Download);
     if (!state || *state == 4 || *state == 5) {
         cell.Spinner->stopAnimating();
         cell.DownloadButton->setHidden(false);

@@ -4,7 +4,10 @@
 #include "platform/device/calendar/EventStore.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutGuide.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/dialogs/DesktopOpener.h"
+
+#include <algorithm>
 
 namespace tavlo::catalogue {
 
@@ -20,6 +23,7 @@ void VodChannelDetailViewController::loadView()
     ViewController::loadView();
     setPreferredContentSize(kPreferredContentSize);
     view().setBackgroundColor(ui::Color::black());
+    view().setClipsToBounds(true);
 
     spinner_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorStyle::Large);
     spinner_->setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -79,6 +83,8 @@ void VodChannelDetailViewController::Bind()
         },
         "ImageAddress");
     source_->SetItems(vm.Items());
+    source_->SetRelatedItems(vm.RelatedItems());
+    source_->RelatedCommand = vm.ShowRelatedItemCommand();
     source_->PosterCommand = vm.ShowPosterCommand();
     source_->CloseCommand = vm.CloseCommand();
     source_->FirstActionCommand = vm.PlayCommand();
@@ -98,14 +104,38 @@ void VodChannelDetailViewController::Bind()
     auto spinner = spinner_;
     bindings_->Bind<bool>([spinner](const bool& loading) { spinner->setHidden(!loading); },
                           "IsLoading");
+    bindings_->Bind<std::string>(
+        [source](const std::string& title) { source->SetTitleText(title); }, "Title");
+    bindings_->Bind<std::string>([source](const std::string& year) { source->SetFactsText(year); },
+                                 "YearText");
+    // The film's detail arrives after the screen showed: its rows are filled again.
+    auto table = table_;
+    auto* viewModel = viewModel_.get();
+    bindings_->Bind<std::shared_ptr<viewmodels::ProgressItemViewModel>>(
+        [table, source, viewModel](const std::shared_ptr<viewmodels::ProgressItemViewModel>&) {
+            source->SetTitleText(viewModel->Title());
+            source->SetFactsText(viewModel->YearText());
+            table->reloadData();
+        },
+        "Item");
 }
 
 void VodChannelDetailViewController::Layout()
 {
     auto& root = view();
     std::vector<std::shared_ptr<ui::LayoutConstraint>> constraints;
-    for (const auto& filler :
-         std::initializer_list<std::shared_ptr<ui::View>>{backgroundImage_, blur_, table_}) {
+    // The background reaches past every edge by the parallax's range, so that moving it never
+    // uncovers an edge.
+    const double reach = kParallaxRange;
+    constraints.push_back(
+        backgroundImage_->topAnchor().constraintEqualTo(root.topAnchor(), -reach));
+    constraints.push_back(
+        backgroundImage_->bottomAnchor().constraintEqualTo(root.bottomAnchor(), reach));
+    constraints.push_back(
+        backgroundImage_->leadingAnchor().constraintEqualTo(root.leadingAnchor(), -reach));
+    constraints.push_back(
+        backgroundImage_->trailingAnchor().constraintEqualTo(root.trailingAnchor(), reach));
+    for (const auto& filler : std::initializer_list<std::shared_ptr<ui::View>>{blur_, table_}) {
         constraints.push_back(filler->topAnchor().constraintEqualTo(root.topAnchor()));
         constraints.push_back(filler->bottomAnchor().constraintEqualTo(root.bottomAnchor()));
         constraints.push_back(filler->leadingAnchor().constraintEqualTo(root.leadingAnchor()));
@@ -114,6 +144,44 @@ void VodChannelDetailViewController::Layout()
     constraints.push_back(spinner_->centerXAnchor().constraintEqualTo(root.centerXAnchor()));
     constraints.push_back(spinner_->centerYAnchor().constraintEqualTo(root.centerYAnchor()));
     ui::LayoutConstraint::activate(constraints);
+}
+
+void VodChannelDetailViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    ui::Window* window = nullptr;
+    for (auto* view = &this->view(); view && !window; view = view->superview())
+        window = dynamic_cast<ui::Window*>(view);
+    if (!window)
+        return;
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    pointerMoved_ = window->pointerMoved.Subscribe([weak](ui::Point location) {
+        if (auto self = std::static_pointer_cast<VodChannelDetailViewController>(weak.lock()))
+            self->FollowPointer(location);
+    });
+}
+
+void VodChannelDetailViewController::viewWillDisappear(bool animated)
+{
+    pointerMoved_.Reset();
+    ViewController::viewWillDisappear(animated);
+}
+
+void VodChannelDetailViewController::FollowPointer(ui::Point location)
+{
+    if (!isViewLoaded())
+        return;
+    const auto local = view().convertPointFrom(location, nullptr);
+    const auto size = view().bounds().size;
+    if (size.width <= 0 || size.height <= 0)
+        return;
+    // -1 at one edge, +1 at the other; the picture moves the other way, as behind a window.
+    const auto share = [](double at, double length) {
+        return std::clamp((at - length / 2) / (length / 2), -1.0, 1.0);
+    };
+    backgroundImage_->setTransform(
+        ui::AffineTransform::translation(-share(local.x, size.width) * kParallaxRange,
+                                         -share(local.y, size.height) * kParallaxRange));
 }
 
 void VodChannelDetailViewController::OpenAddress(const std::string& address)

@@ -40,6 +40,15 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // How far the background moves at most, each way: the parallax a tilted device shows. A
+    // desktop has no tilt; the pointer's place over the screen stands in for it.
+    static constexpr double kParallaxRange = 30;
+    // Moves the background against the pointer at `location` (window points): at the screen's
+    // centre it rests, at an edge it has moved kParallaxRange.
+    void FollowPointer(ui::Point location);
 
     const std::shared_ptr<viewmodels::VodChannelDetailViewModel>& ViewModel() const
     {
@@ -72,6 +81,7 @@ private:
     std::unique_ptr<mvvm::BindingSet> bindings_;
     base::Subscription linkRequested_;
     base::Subscription calendarRequested_;
+    base::Subscription pointerMoved_;
 };
 
 } // namespace tavlo::catalogue

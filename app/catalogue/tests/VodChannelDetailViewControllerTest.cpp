@@ -3,7 +3,10 @@
 #include "app/catalogue/detail/VodChannelActionsTableViewCell.h"
 #include "app/catalogue/detail/VodChannelDetailViewController.h"
 #include "app/catalogue/detail/VodChannelPosterTableViewCell.h"
+#include "app/catalogue/detail/VodChannelRelatedTableViewCell.h"
+#include "app/catalogue/detail/VodChannelTitleTableViewCell.h"
 #include "app/catalogue/library/LibraryIcons.h"
+#include "core/models/ChannelModelFields.h"
 #include "platform/async/SyncWait.h"
 #include "platform/device/calendar/EventStore.h"
 #include "platform/ui/dialogs/DesktopOpener.h"
@@ -46,6 +49,8 @@ protected:
                std::shared_ptr<ui::DesktopOpener> opener = nullptr)
     {
         auto film = Film("Harbour Lights");
+        // Playlists write the year into the name.
+        models::Name(*film->Model()) = "Harbour Lights (1951)";
         viewmodels::ItemDetails details;
         details.Description = "A lighthouse keeper's last winter on the northern coast.";
         film->SetDetails(std::make_shared<viewmodels::ItemDetails>(details));
@@ -64,14 +69,22 @@ protected:
     }
 };
 
-TEST_F(VodChannelDetailViewControllerTest, ShowsFiveRowsInOrderWithTheirHeights)
+TEST_F(VodChannelDetailViewControllerTest, ShowsTheRowsInOrderWithTheirHeights)
 {
     auto controller = ShowDetail();
     auto& table = controller->Table();
-    ASSERT_EQ(table.numberOfSections(), 5);
+    ASSERT_EQ(table.numberOfSections(), 6);
+    // Without related films their row is left out.
+    EXPECT_EQ(table.numberOfRowsInSection(5), 0);
+    auto related = std::make_shared<testing::RecordingCommand>();
+    controller->Source().RelatedCommand = related;
+    controller->ViewModel()->RelatedItems()->ReplaceWith({Film("Night Train"), Film("Dusk")});
+    Settle();
     const double automatic = ui::TableView::kAutomaticDimension;
-    const double expected[] = {60, automatic, 300, 55, automatic};
-    for (int section = 0; section < 5; ++section) {
+    const double expected[] = {60,        automatic,
+                               300,       VodChannelDetailTableViewSource::kActionsRowHeight,
+                               automatic, VodChannelRelatedTableViewCell::kRowHeight};
+    for (int section = 0; section < 6; ++section) {
         SCOPED_TRACE(section);
         EXPECT_EQ(table.numberOfRowsInSection(section), 1);
         EXPECT_EQ(controller->Source().heightForRow(table, {section, 0}), expected[section]);
@@ -80,8 +93,8 @@ TEST_F(VodChannelDetailViewControllerTest, ShowsFiveRowsInOrderWithTheirHeights)
                          expected[section] == automatic ? table.rectForRow({section, 0}).size.height
                                                         : expected[section]);
     }
-    // Rows come top to bottom: close, title, poster, actions, description.
-    for (int section = 1; section < 5; ++section)
+    // Rows come top to bottom: close, title, poster, actions, description, related films.
+    for (int section = 1; section < 6; ++section)
         EXPECT_GE(table.rectForRow({section, 0}).minY(), table.rectForRow({section - 1, 0}).maxY());
     auto* poster = dynamic_cast<VodChannelPosterTableViewCell*>(table.cellForRow({2, 0}));
     ASSERT_TRUE(poster);
@@ -89,6 +102,69 @@ TEST_F(VodChannelDetailViewControllerTest, ShowsFiveRowsInOrderWithTheirHeights)
     // Without a picture the poster cannot be tapped.
     EXPECT_TRUE(poster->PosterImageView->isHidden());
     EXPECT_FALSE(poster->PosterCommand->CanExecute());
+
+    // The title row: the title without the year the playlist wrote into it, the year under it.
+    auto* title = dynamic_cast<VodChannelTitleTableViewCell*>(table.cellForRow({1, 0}));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->TitleLabel->text(), "Harbour Lights");
+    EXPECT_EQ(title->FactsLabel->text(), "1951");
+    EXPECT_FALSE(title->FactsLabel->isHidden());
+    // Every action has its name under it.
+    auto& row = Actions(*controller);
+    EXPECT_EQ(row.FirstActionCaption->text(), "Play");
+    EXPECT_EQ(row.ThirdActionCaption->text(), "Trailer");
+    EXPECT_EQ(row.FavoriteCaption->text(), "Favourite");
+    EXPECT_EQ(row.DownloadCaption->text(), "Download");
+    // A click on a button's middle reaches the button (its column holds it).
+    for (const auto& button :
+         {row.FirstActionButton, row.ThirdActionButton, row.FavoriteButton, row.DownloadButton}) {
+        const auto middle = button->convertPointTo(
+            {button->bounds().size.width / 2, button->bounds().size.height / 2}, nullptr);
+        auto* hit = window->hitTest(middle);
+        EXPECT_TRUE(hit && (hit == button.get() || hit->isDescendantOf(button.get())))
+            << "at " << middle.x << "," << middle.y;
+    }
+    controller->Source().SetDownloadState(2);
+    EXPECT_EQ(row.DownloadCaption->text(), "Downloading");
+
+    // The related films' tiles, in order; a click on one runs the command with that film.
+    auto* tiles = dynamic_cast<VodChannelRelatedTableViewCell*>(table.cellForRow({5, 0}));
+    ASSERT_TRUE(tiles);
+    ASSERT_GE(tiles->Tiles().size(), 2u);
+    EXPECT_EQ(tiles->Tiles()[0].Title->text(), "Night Train");
+    EXPECT_EQ(tiles->Tiles()[1].Title->text(), "Dusk");
+    ASSERT_TRUE(tiles->TileTapped);
+    tiles->TileTapped(1);
+    ASSERT_EQ(related->Runs.size(), 1u);
+    const auto* film =
+        std::any_cast<std::shared_ptr<viewmodels::ProgressItemViewModel>>(&related->Runs[0]);
+    ASSERT_TRUE(film);
+    EXPECT_EQ(*film, controller->ViewModel()->RelatedItems()->At(1));
+}
+
+TEST_F(VodChannelDetailViewControllerTest, TheBackgroundMovesAgainstThePointer)
+{
+    auto controller = ShowDetail();
+    const auto size = controller->view().bounds().size;
+    const auto origin = controller->view().convertPointTo({0, 0}, nullptr);
+    struct PointerCase {
+        double x, y, tx, ty;
+    };
+    const double range = VodChannelDetailViewController::kParallaxRange;
+    const PointerCase cases[] = {
+        {0.5, 0.5, 0, 0},
+        {0, 0, range, range},
+        {1, 1, -range, -range},
+        {0.75, 0.5, -range / 2, 0},
+        {-3, 0.5, range, 0} /* beyond the edge */,
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+        controller->FollowPointer({origin.x + c.x * size.width, origin.y + c.y * size.height});
+        const auto& moved = controller->BackgroundImage().transform();
+        EXPECT_NEAR(moved.tx, c.tx, 0.01);
+        EXPECT_NEAR(moved.ty, c.ty, 0.01);
+    }
 }
 
 TEST_F(VodChannelDetailViewControllerTest, AsksForA600By800SheetOnATablet)

@@ -1,5 +1,6 @@
 #include "app/shell/demo/DemoInstaller.h"
 
+#include "app/shell/demo/DemoFilmDetails.h"
 #include "app/shell/demo/DemoPlaylist.h"
 #include "core/app/guide/GuideImporter.h"
 #include "core/app/playlists/AppCoordinator.h"
@@ -86,6 +87,13 @@ DemoInstaller::InstallAsync(std::shared_ptr<di::ServiceProvider> provider)
         logger->Info("the demo guide holds {} programmes", count);
     } catch (const std::exception& error) {
         logger->Error("the demo guide could not be imported: {}", error.what());
+    }
+    try {
+        const auto count = co_await DemoFilmDetails::StoreAsync(
+            demoFolder_, provider->Resolve<viewmodels::IFilmDetailSource>());
+        logger->Info("the demo's films have {} details", count);
+    } catch (const std::exception& error) {
+        logger->Error("the demo's film details could not be stored: {}", error.what());
     }
     co_return outcome;
 }

@@ -38,6 +38,7 @@
 #include "platform/async/Task.h"
 #include "platform/base/Clock.h"
 #include "platform/device/DeviceInformation.h"
+#include "platform/di/ServiceCollection.h"
 #include "platform/di/ServiceProvider.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
@@ -127,7 +128,8 @@ struct AppDriverOptions {
     // testing::PrivateSessionBus and gives its address here.
     std::optional<std::string> sessionBus;
     // Registered after the application's own services, which they replace: fakes of what the
-    // test machine lacks (the cast renderers of a network).
+    // test machine lacks (the cast renderers of a network) and the seams a flow watches (the
+    // desktop opener).
     std::function<void(di::ServiceCollection&)> extraServices;
     // How many steps WaitUntil takes at most before it gives up.
     std::size_t stepLimit = 4000;

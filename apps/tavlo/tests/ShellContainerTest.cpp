@@ -61,6 +61,7 @@
 #include "core/viewmodels/services/RecordingTransfers.h"
 #include "core/viewmodels/services/ServicePlaylistCodes.h"
 #include "core/viewmodels/services/StoredDownloadSwitch.h"
+#include "core/viewmodels/services/StoredFilmDetails.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
 #include "core/viewmodels/stores/GuideStoreServices.h"
 #include "core/viewmodels/stores/PlaylistFormStore.h"
@@ -178,6 +179,7 @@ std::map<std::string, Check> RealServices()
         {"IDownloadSaver", Is<app::IDownloadSaver, app::StoredDownloads>()},
         {"IDownloadSettings", Is<IDownloadSettings, StoredDownloadSwitch>()},
         {"IFileSuffixProvider", Is<IFileSuffixProvider, RecordingFiles>()},
+        {"IFilmDetailSource", Is<IFilmDetailSource, StoredFilmDetails>()},
         {"IGateService", Is<IGateService, ConfirmingGate>()},
         {"IGuideChannelSource", Is<IGuideChannelSource, GuideStoreServices>()},
         {"IGuideFetcher", Is<IGuideFetcher, LocalGuideFetcher>()},

@@ -210,6 +210,10 @@ namespace tavlo::app {
     X(StatusInfoSecondTitle)                                                                       \
     X(StatusInfoFirstText)                                                                         \
     X(StatusInfoSecondText)                                                                        \
+    X(FilmTrailerAction)                                                                           \
+    X(FilmFavouriteAction)                                                                         \
+    X(FilmDownloadingAction)                                                                       \
+    X(RelatedFilmsTitle)                                                                           \
     X(OnboardingTitle)                                                                             \
     X(OnboardingMessage)                                                                           \
     X(GetStartedButton)                                                                            \

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavlo::viewmodels {
 
@@ -31,17 +32,31 @@ public:
     virtual bool Cancel(std::string address) = 0;
 };
 
-// The film's detail (title, description, links) from the film catalogue: found for a playlist
-// entry, and stored so that the next opening finds it at once.
+// The film's detail (title, description, year, links): looked up by the key text of the film's
+// entry, else searched by title, and stored so that the next opening finds it by key.
 class IFilmDetailSource {
 public:
     virtual ~IFilmDetailSource() = default;
-    // None when the catalogue knows nothing of the film.
-    virtual async::Task<std::optional<ItemDetails>> FindAsync(models::ChannelModel film,
-                                                              async::CancellationToken token) = 0;
-    // Answers the stored copy.
+    // None when no detail is stored under that key.
+    virtual async::Task<std::optional<ItemDetails>>
+    GetByKeyAsync(std::string keyText, async::CancellationToken token) = 0;
+    // The best match for a title; an episode also gives its two numbers as texts. None when
+    // nothing matches.
+    virtual async::Task<std::optional<ItemDetails>>
+    SearchAsync(std::string title, std::optional<std::string> firstNumber,
+                std::optional<std::string> secondNumber, async::CancellationToken token) = 0;
+    // Stores the detail under its Key (replacing what was stored under it); answers the stored
+    // copy.
     virtual async::Task<ItemDetails> SaveAsync(ItemDetails detail,
                                                async::CancellationToken token) = 0;
+};
+
+// The films shown beside a film: the other films of the group that holds it, in list order.
+class IRelatedFilmSource {
+public:
+    virtual ~IRelatedFilmSource() = default;
+    virtual async::Task<std::vector<models::ChannelModel>>
+    GetRelatedAsync(models::ChannelModel film, async::CancellationToken token) = 0;
 };
 
 // Hears the percentage of a film download, for the stored download it belongs to.

@@ -3,6 +3,7 @@
 #include "core/models/ChannelModelFields.h"
 #include "core/models/DownloadModelFields.h"
 #include "core/models/ProgressEventSourceRecord.h"
+#include "core/viewmodels/content/FilmTitleYear.h"
 #include "core/viewmodels/content/VodChannelDetailPosterViewModel.h"
 #include "core/viewmodels/lists/BaseScreenViewModel.h"
 #include "core/viewmodels/lists/OpenRequest.h"
@@ -42,7 +43,8 @@ VodChannelDetailViewModel::VodChannelDetailViewModel(
     std::shared_ptr<base::ILoggerFactory> loggerFactory,
     std::shared_ptr<mvvm::NavigationService> navigationService, Services services)
     : ParameterViewModel(std::move(loggerFactory), std::move(navigationService)),
-      services_(std::move(services)), items_(std::make_shared<mvvm::ObservableCollection<Film>>())
+      services_(std::move(services)), items_(std::make_shared<mvvm::ObservableCollection<Film>>()),
+      relatedItems_(std::make_shared<mvvm::ObservableCollection<Film>>())
 {
     if (!services_.Channels || !services_.Downloads || !services_.DownloadSaver ||
         !services_.Transfers || !services_.Suffixes || !services_.Opener)
@@ -111,6 +113,9 @@ void VodChannelDetailViewModel::ViewDestroy(mvvm::ViewFinishing viewFinishing)
     for (const auto& item : *items_)
         if (item)
             item->Detach();
+    for (const auto& item : *relatedItems_)
+        if (item)
+            item->Detach();
 }
 
 void VodChannelDetailViewModel::SetIsLoading(bool value)
@@ -139,11 +144,61 @@ bool VodChannelDetailViewModel::IsMarked() const
     return item_ && item_->Model() && models::IsMarked(*item_->Model());
 }
 
+std::string VodChannelDetailViewModel::Title() const
+{
+    if (!item_)
+        return std::string();
+    if (const auto& details = item_->Details(); details && NonEmpty(details->Title))
+        return *details->Title;
+    auto shown = item_->DisplayTitle();
+    if (!NonEmpty(shown) && item_->Model())
+        shown = NonEmpty(models::Name(*item_->Model())) ? models::Name(*item_->Model())
+                                                        : models::AlternativeName(*item_->Model());
+    return FilmTitleYear::Split(shown.value_or("")).Title;
+}
+
+std::string VodChannelDetailViewModel::YearText() const
+{
+    if (!item_)
+        return std::string();
+    if (const auto& details = item_->Details(); details && details->Year)
+        return std::to_string(*details->Year);
+    // The playlist writes the year into the film's name.
+    for (const auto& name :
+         {item_->DisplayTitle(), item_->Model() ? models::Name(*item_->Model()) : std::nullopt,
+          item_->Model() ? models::AlternativeName(*item_->Model()) : std::nullopt})
+        if (name)
+            if (const auto year = FilmTitleYear::Split(*name).Year)
+                return std::to_string(*year);
+    return std::string();
+}
+
 async::Task<void> VodChannelDetailViewModel::ReloadAsync()
 {
     SetIsLoading(true);
+    co_await LoadRelatedItemsAsync(item_);
     co_await LoadDetailAsync(item_);
     SetIsLoading(false);
+}
+
+async::Task<void> VodChannelDetailViewModel::LoadRelatedItemsAsync(Film item)
+{
+    auto source = services_.Related;
+    if (!source || !services_.MakeRow || !item || !item->Model() || !item->Model()->Id)
+        co_return;
+    auto films = co_await source->GetRelatedAsync(*item->Model(), {});
+    // The user moved on to another film meanwhile: its own load fills the list.
+    if (item != item_)
+        co_return;
+    std::vector<Film> rows;
+    rows.reserve(films.size());
+    for (auto& film : films)
+        if (auto row = services_.MakeRow(std::move(film)))
+            rows.push_back(std::move(row));
+    for (const auto& old : *relatedItems_)
+        if (old)
+            old->Detach();
+    relatedItems_->ReplaceWith(std::move(rows));
 }
 
 async::Task<void> VodChannelDetailViewModel::ShowItemAsync(Film item)
@@ -155,19 +210,42 @@ async::Task<void> VodChannelDetailViewModel::ShowItemAsync(Film item)
 async::Task<void> VodChannelDetailViewModel::LoadDetailAsync(Film item)
 {
     // `item` is the film this load started for: when the user moves on to another film while
-    // the catalogue answers, the detail still lands on the film it belongs to.
+    // the details are looked up, the detail still lands on the film it belongs to.
     auto source = services_.Details;
     if (!source || !item || !item->Model())
         co_return;
     if (const auto& known = item->Details(); known && NonEmpty(known->Description))
         co_return;
     try {
-        auto found = co_await source->FindAsync(*item->Model(), {});
+        const auto model = item->Model();
+        const auto keyText =
+            model->Id ? ProgressItemViewModel::DownloadKeyFor(*model->Id) : std::string();
+        std::optional<ItemDetails> found;
+        if (!keyText.empty())
+            found = co_await source->GetByKeyAsync(keyText, {});
         if (!found || !NonEmpty(found->Title)) {
-            Logger()->Warning("no catalogue detail for {}",
-                              models::Name(*item->Model()).value_or(""));
-            co_return;
+            const auto title = NonEmpty(models::Name(*model))
+                                   ? *models::Name(*model)
+                                   : models::AlternativeName(*model).value_or("");
+            const auto numberText = [](const std::optional<std::int32_t>& number) {
+                return number && *number >= 0 ? std::optional<std::string>(std::to_string(*number))
+                                              : std::nullopt;
+            };
+            // A playlist's "Title (2024)" is searched as the title it names.
+            auto match = co_await source->SearchAsync(FilmTitleYear::Split(title).Title,
+                                                      numberText(models::EpisodeNumber(*model)),
+                                                      numberText(models::SeasonNumber(*model)), {});
+            if (match && NonEmpty(match->Title))
+                found = std::move(match);
+            else
+                Logger()->Warning("no detail found for {}", title);
         }
+        if (!found || !NonEmpty(found->Title))
+            co_return;
+        if (!found->Key)
+            found->Key = keyText;
+        if (!found->Year)
+            found->Year = FilmTitleYear::Split(models::Name(*model).value_or("")).Year;
         auto stored = co_await source->SaveAsync(std::move(*found), {});
         if (const auto& known = item->Details()) {
             if (stored.PictureAddresses.empty())
@@ -343,6 +421,9 @@ const mvvm::PropertyRegistry& VodChannelDetailViewModel::Properties() const
         mvvm::PropertyRegistry::Extending(ViewModel::Properties())
             .Add("Item", &Self::Item)
             .Add("Items", &Self::Items)
+            .Add("RelatedItems", &Self::RelatedItems)
+            .Add("Title", &Self::Title)
+            .Add("YearText", &Self::YearText)
             .Add("IsLoading", &Self::IsLoading)
             .Add("ImageAddress", &Self::ImageAddress)
             .Add("DownloadState", &Self::DownloadState)

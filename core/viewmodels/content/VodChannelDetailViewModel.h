@@ -17,6 +17,7 @@
 #include "platform/mvvm/ViewModel.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,7 +26,8 @@ namespace tavlo::viewmodels {
 
 // The film detail screen: opened with one film's item, it plays the film (its finished
 // download when there is one, else its stream), downloads it, cancels the transfer, marks and
-// unmarks it, shows its poster full screen, and loads the film's detail from the catalogue.
+// unmarks it, shows its poster full screen, lists the films of its group and loads the film's
+// detail (looked up by the entry's key, else searched by title, then stored).
 // The item shown is `Item`; `Items` holds it for the screen's list. Main thread only.
 class VodChannelDetailViewModel
     : public mvvm::ParameterViewModel<std::shared_ptr<ProgressItemViewModel>> {
@@ -44,6 +46,9 @@ public:
         std::shared_ptr<IFilmDetailSource> Details;
         std::shared_ptr<app::DownloadStatusUpdater> StatusUpdater;
         std::shared_ptr<IDownloadProgressSink> ProgressSink;
+        // Without the related films' source or a row for each, no related films are listed.
+        std::shared_ptr<IRelatedFilmSource> Related;
+        std::function<Film(models::ChannelModel)> MakeRow;
     };
 
     VodChannelDetailViewModel(std::shared_ptr<base::ILoggerFactory> loggerFactory,
@@ -57,6 +62,11 @@ public:
 
     const Film& Item() const { return item_; }
     const std::shared_ptr<mvvm::ObservableCollection<Film>>& Items() const { return items_; }
+    // The other films of the film's group, shown below it.
+    const std::shared_ptr<mvvm::ObservableCollection<Film>>& RelatedItems() const
+    {
+        return relatedItems_;
+    }
     bool IsLoading() const { return isLoading_; }
     void SetIsLoading(bool value);
     // Read through the item, for the screen's bindings.
@@ -64,6 +74,10 @@ public:
     std::optional<std::int32_t> DownloadState() const;
     double DownloadProgress() const;
     bool IsMarked() const;
+    // The film's title (the stored detail's, else the playlist's without a year at its end)
+    // and its year as text ("2024"; empty when unknown).
+    std::string Title() const;
+    std::string YearText() const;
 
     base::Event<const std::string&> LinkRequested;
     base::Event<> ViewActionRequested;
@@ -114,6 +128,7 @@ public:
     const mvvm::PropertyRegistry& Properties() const override;
 
 private:
+    async::Task<void> LoadRelatedItemsAsync(Film item);
     async::Task<void> LoadDetailAsync(Film item);
     async::Task<void> StartDownloadAsync(Film item, std::optional<models::DownloadModel> download,
                                          async::CancellationToken token);
@@ -125,6 +140,7 @@ private:
     Film item_;
     base::Subscription itemChanged_;
     std::shared_ptr<mvvm::ObservableCollection<Film>> items_;
+    std::shared_ptr<mvvm::ObservableCollection<Film>> relatedItems_;
     bool isLoading_ = false;
     std::shared_ptr<mvvm::AsyncCommand<>> playCommand_;
     std::shared_ptr<mvvm::AsyncCommand<>> downloadCommand_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ struct ItemDetails {
     // What the film catalogue tells of a film: its summary and further addresses (a trailer).
     std::optional<std::string> Description;
     std::vector<std::string> Links;
+    // The year the film came out, when the catalogue knows it.
+    std::optional<std::int32_t> Year;
+    // The key text of the playlist entry the detail was stored for.
+    std::optional<std::string> Key;
 };
 
 } // namespace tavlo::viewmodels

@@ -87,7 +87,9 @@
 #include "core/viewmodels/services/ServiceFreeList.h"
 #include "core/viewmodels/services/ServicePlaylistCodes.h"
 #include "core/viewmodels/services/StoredDownloadSwitch.h"
+#include "core/viewmodels/services/StoredFilmDetails.h"
 #include "core/viewmodels/services/StoredItemPictures.h"
+#include "core/viewmodels/services/StoredRelatedFilms.h"
 #include "core/viewmodels/stores/ChannelModelStore.h"
 #include "core/viewmodels/stores/DownloadLookup.h"
 #include "core/viewmodels/stores/GuideEntryStore.h"
@@ -209,6 +211,7 @@ std::map<std::string, Check> RealServices()
         {"IDownloadSettings", Is<IDownloadSettings, StoredDownloadSwitch>()},
         {"IExportFolderSource", Is<app::IExportFolderSource, app::StateFolderExportSource>()},
         {"IFileSuffixProvider", Is<IFileSuffixProvider, RecordingFiles>()},
+        {"IFilmDetailSource", Is<IFilmDetailSource, StoredFilmDetails>()},
         {"IFilmTransfers", Is<IFilmTransfers, FilmTransfers>()},
         {"ICodeService", Is<ICodeService, ServicePlaylistCodes>()},
         {"IFreeListService", Is<IFreeListService, ServiceFreeList>()},
@@ -239,6 +242,7 @@ std::map<std::string, Check> RealServices()
          Both(Is<IRecordingFolderProvider, RecordingFiles>(),
               Is<app::IRecordingFolderProvider, app::RecordingFolderSource>())},
         {"IRecordingScheduler", Is<IRecordingScheduler, RecordingTransfers>()},
+        {"IRelatedFilmSource", Is<IRelatedFilmSource, StoredRelatedFilms>()},
         {"IScheduleBackgroundDownloadManager",
          Is<net::IScheduleBackgroundDownloadManager, net::ScheduleBackgroundDownloadManager>()},
         {"IScheduledDownloadKeySink", Is<app::IScheduledDownloadKeySink, app::RecordingRestorer>()},
@@ -297,12 +301,10 @@ std::map<std::string, Check> RealServices()
 const std::set<std::string> kFromTheWindow{"IDialogService", "IAppStartupService",
                                            "NavigationService"};
 
-// Optional services the core asks for with TryResolve and works without: a catalogue of film
-// details (a desktop has none), a relay of film download percentages (the stored download's
-// state already follows the transfer), a service started after the core and where the timers
-// wait (the machine's clock without one).
-const std::set<std::string> kOptional{"IFilmDetailSource", "IDownloadProgressSink", "IStartService",
-                                      "IDelaySource"};
+// Optional services the core asks for with TryResolve and works without: a relay of film
+// download percentages (the stored download's state already follows the transfer), a service
+// started after the core and where the timers wait (the machine's clock without one).
+const std::set<std::string> kOptional{"IDownloadProgressSink", "IStartService", "IDelaySource"};
 
 // Services the screens' modules register beside the core (the guide's stores and its action
 // presenter, the guide's view model over them, the screen a playlist tile opens, the import of

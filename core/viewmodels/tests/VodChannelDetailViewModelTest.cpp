@@ -2,8 +2,11 @@
 
 #include "core/models/DownloadModelFields.h"
 #include "core/models/ProgressEventSourceRecord.h"
+#include "core/viewmodels/content/ContentRows.h"
+#include "core/viewmodels/content/FilmTitleYear.h"
 #include "core/viewmodels/content/VodChannelDetailPosterViewModel.h"
 #include "core/viewmodels/content/VodChannelDetailViewModel.h"
+#include "core/viewmodels/services/StoredRelatedFilms.h"
 #include "platform/async/FireAndForget.h"
 #include "platform/mvvm/ResultCompletionSource.h"
 
@@ -45,25 +48,44 @@ public:
     std::string GetFileSuffix(std::string) override { return ".mp4"; }
 };
 
-// Answers the first lookup only once released, every later one at once; stores by echoing.
+// Details by key and by title, as stored; the first question is answered only once released,
+// every later one at once. Stores by key, answering what it was given.
 class GatedDetailSource : public IFilmDetailSource {
 public:
     std::map<std::string, ItemDetails> Known;
+    std::map<std::string, ItemDetails> ByKey;
+    std::vector<std::string> Searched;
+    std::vector<ItemDetails> Saved;
     mvvm::detail::CompletionSignal Release;
     int Asked = 0;
 
-    async::Task<std::optional<ItemDetails>> FindAsync(models::ChannelModel film,
-                                                      async::CancellationToken) override
+    async::Task<std::optional<ItemDetails>> GetByKeyAsync(std::string keyText,
+                                                          async::CancellationToken) override
     {
         if (++Asked == 1)
             co_await Release.WaitAsync({});
-        const auto found = Known.find(models::Name(film).value_or(""));
+        const auto found = ByKey.find(keyText);
+        if (found == ByKey.end())
+            co_return std::nullopt;
+        co_return found->second;
+    }
+    async::Task<std::optional<ItemDetails>> SearchAsync(std::string title,
+                                                        std::optional<std::string>,
+                                                        std::optional<std::string>,
+                                                        async::CancellationToken) override
+    {
+        if (++Asked == 1)
+            co_await Release.WaitAsync({});
+        Searched.push_back(title);
+        const auto found = Known.find(title);
         if (found == Known.end())
             co_return std::nullopt;
         co_return found->second;
     }
     async::Task<ItemDetails> SaveAsync(ItemDetails detail, async::CancellationToken) override
     {
+        Saved.push_back(detail);
+        ByKey[detail.Key.value_or("")] = detail;
         co_return detail;
     }
 };
@@ -111,6 +133,10 @@ protected:
         filmServices.Opener = opener;
         filmServices.Details = filmDetails_;
         filmServices.ProgressSink = filmProgress_;
+        filmServices.Related = std::make_shared<StoredRelatedFilms>(owners, query);
+        filmServices.MakeRow = [this](models::ChannelModel model) {
+            return ContentRows::RowFor(*provider, std::move(model));
+        };
         auto vm = std::make_shared<VodChannelDetailViewModel>(loggers_, navigation,
                                                               std::move(filmServices));
         vm->Prepare(std::move(film));
@@ -296,6 +322,112 @@ TEST_F(VodChannelDetailViewModelTest, TheDetailLandsOnTheFilmItWasLoadedFor)
     EXPECT_FALSE(second->Details() && second->Details()->Description);
     EXPECT_EQ(vm->Item(), second);
     EXPECT_FALSE(vm->IsLoading());
+}
+
+TEST_F(VodChannelDetailViewModelTest, TheDetailIsFoundByKeyElseByTitleAndStoredUnderTheKey)
+{
+    struct DetailCase {
+        const char* name;
+        std::optional<ItemDetails> byKey;
+        std::optional<ItemDetails> byTitle;
+        std::vector<std::string> searched;
+        std::optional<std::string> description;
+    };
+    const auto detail = [](const char* title, const char* description) {
+        ItemDetails d;
+        d.Title = title;
+        d.Description = description;
+        return d;
+    };
+    const DetailCase cases[] = {
+        {"StoredUnderTheKey", detail("Harbour Lights", "Kept."), std::nullopt, {}, "Kept."},
+        {"StoredWithoutTitle",
+         detail("", "Untitled."),
+         detail("Harbour Lights", "Found."),
+         {"Harbour Lights"},
+         "Found."},
+        {"FoundByTitle",
+         std::nullopt,
+         detail("Harbour Lights", "Found."),
+         {"Harbour Lights"},
+         "Found."},
+        {"NowhereFound", std::nullopt, std::nullopt, {"Harbour Lights"}, std::nullopt},
+    };
+    filmDetails_->Release.Signal();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto film = Film("Harbour Lights");
+        const auto key = ProgressItemViewModel::DownloadKeyFor(*film->Model()->Id);
+        filmDetails_->ByKey.clear();
+        filmDetails_->Known.clear();
+        filmDetails_->Searched.clear();
+        filmDetails_->Saved.clear();
+        if (c.byKey)
+            filmDetails_->ByKey[key] = *c.byKey;
+        if (c.byTitle)
+            filmDetails_->Known["Harbour Lights"] = *c.byTitle;
+
+        auto vm = Open(film);
+        Wait(vm->ReloadAsync());
+        EXPECT_EQ(filmDetails_->Searched, c.searched);
+        if (!c.description) {
+            EXPECT_TRUE(filmDetails_->Saved.empty());
+            EXPECT_FALSE(film->Details());
+            continue;
+        }
+        ASSERT_EQ(filmDetails_->Saved.size(), 1u);
+        EXPECT_EQ(filmDetails_->Saved[0].Key, key);
+        ASSERT_TRUE(film->Details());
+        EXPECT_EQ(film->Details()->Description, c.description);
+    }
+}
+
+TEST_F(VodChannelDetailViewModelTest, TheRelatedFilmsAreTheOtherFilmsOfItsGroup)
+{
+    filmDetails_->Release.Signal();
+    auto vm = Open(Film("Harbour Lights"));
+    Wait(vm->InitializeAsync());
+    std::vector<std::string> related;
+    for (const auto& row : *vm->RelatedItems())
+        related.push_back(models::Name(*row->Model()).value_or(""));
+    EXPECT_EQ(related, std::vector<std::string>{"Night Train"});
+
+    // A related film shown in place lists its own neighbours.
+    Wait(vm->ShowRelatedItemCommand()->ExecuteAsync(vm->RelatedItems()->At(0)));
+    EXPECT_EQ(models::Name(*vm->Item()->Model()), "Night Train");
+    ASSERT_EQ(vm->RelatedItems()->Count(), 1u);
+    EXPECT_EQ(models::Name(*vm->RelatedItems()->At(0)->Model()), "Harbour Lights");
+}
+
+TEST_F(VodChannelDetailViewModelTest, TheTitleAndYearComeFromTheDetailElseFromThePlaylistName)
+{
+    auto film = Film("Night Train");
+    auto vm = Open(film);
+    models::Name(*film->Model()) = "Night Train (1962)";
+    EXPECT_EQ(vm->Title(), "Night Train");
+    EXPECT_EQ(vm->YearText(), "1962");
+
+    ItemDetails stored;
+    stored.Title = "The Night Train";
+    stored.Year = 1963;
+    film->SetDetails(std::make_shared<ItemDetails>(stored));
+    EXPECT_EQ(vm->Title(), "The Night Train");
+    EXPECT_EQ(vm->YearText(), "1963");
+
+    const std::pair<const char*, FilmTitleYear> names[] = {
+        {"Northern Lights (2024)", {"Northern Lights", 2024}},
+        {"Northern Lights  (2024)  ", {"Northern Lights", 2024}},
+        {"Blade (1234)", {"Blade (1234)", std::nullopt}},
+        {"(2024)", {"(2024)", std::nullopt}},
+        {"Room (20x4)", {"Room (20x4)", std::nullopt}},
+        {"Plain", {"Plain", std::nullopt}},
+        {"", {"", std::nullopt}},
+    };
+    for (const auto& [name, expected] : names) {
+        const auto split = FilmTitleYear::Split(name);
+        EXPECT_EQ(split.Title, expected.Title) << name;
+        EXPECT_EQ(split.Year, expected.Year) << name;
+    }
 }
 
 TEST_F(VodChannelDetailViewModelTest, MarkingIsStoredAndShown)
