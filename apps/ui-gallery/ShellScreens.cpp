@@ -350,14 +350,9 @@ void WriteShellScreens(const std::filesystem::path& folder, double scale)
         }
         {
             auto screen = Screen("shell-whats-new", size);
-            auto vm = std::make_shared<viewmodels::WhatsNewViewModel>(demo.loggers, nullptr);
-            vm->SetUpperTitle("Welcome to Tavlo 2.4");
-            vm->SetUpperBody("Your playlists open faster, and the programme guide now covers "
-                             "the whole week ahead.");
-            vm->SetLowerTitle("Downloads and recordings");
-            vm->SetLowerBody("Keep films for the road and record programmes straight from the "
-                             "guide. Everything you saved waits in Downloads.");
-            vm->SetShowsUpperBlock(true);
+            // As an update shows it: the application's texts with this version's entries.
+            auto vm = std::make_shared<viewmodels::WhatsNewViewModel>(demo.loggers, nullptr,
+                                                                      app::CreateTextService());
             screen.host->setRootViewController(
                 std::make_shared<shell::WhatsNewViewController>(vm, demo.screenServices));
             Settle(screen);
