@@ -153,8 +153,7 @@ void FirstRunOnBoardingViewController::AddCards(IOnBoardingTargets& targets)
         }
     };
     const auto& vm = *viewModel_;
-    const bool compact =
-        traitCollection().horizontalSizeClass == ui::UserInterfaceSizeClass::Compact;
+    const bool compact = overlay.bounds().width() < kNarrowWidth;
     const auto imageCard = compact ? kCompactImageCardSize : kImageCardSize;
     add(OnBoardingTarget::AddPlaylist, imageCard,
         {TrianglePosition::Below, TrianglePosition::RightOf, TrianglePosition::LeftOf,
@@ -172,12 +171,14 @@ void FirstRunOnBoardingViewController::AddCards(IOnBoardingTargets& targets)
             return std::make_shared<OnBoardingAnimatedImageView>(std::move(animation),
                                                                  vm.OpenPlaylistText(), position);
         });
-    add(OnBoardingTarget::Playlist, kTextCardSize,
+    // A narrow window has room for how the guide goes away, not for the playlist's actions.
+    add(OnBoardingTarget::Playlist, compact ? kCompactTextCardSize : kTextCardSize,
         {TrianglePosition::RightOf, TrianglePosition::LeftOf, TrianglePosition::Above,
          TrianglePosition::Below},
         [&](TrianglePosition position) {
             return std::make_shared<OnBoardingTextView>(
-                vm.PlaylistActionsText() + "\n" + vm.DismissText(), position);
+                compact ? vm.DismissText() : vm.PlaylistActionsText() + "\n" + vm.DismissText(),
+                position);
         });
 }
 

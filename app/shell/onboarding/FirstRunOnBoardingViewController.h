@@ -21,6 +21,9 @@ public:
     static constexpr ui::Size kImageCardSize{280, 278};
     static constexpr ui::Size kCompactImageCardSize{250, 210};
     static constexpr ui::Size kTextCardSize{280, 150};
+    static constexpr ui::Size kCompactTextCardSize{250, 96};
+    // Windows narrower than this take the smaller cards.
+    static constexpr double kNarrowWidth = 600;
     // How long each picture of the animated card shows.
     static constexpr double kSecondsPerPicture = 1.5;
     // How often, and how many times, it looks for tiles that are not there yet.

@@ -155,6 +155,29 @@ TEST(OnboardingFlowTest, TheFirstStartExplainsThePlaylistsWithItsCardsAndALaterS
     EXPECT_NE(again.ViewShowing("Tavlo Demo"), nullptr);
 }
 
+// A phone's narrow window has room for fewer cards: those that show are whole, each pointing at
+// its tile or, without room beside it, at the card above it.
+TEST(OnboardingFlowTest, OnAPhoneTheCardsThatFitShowWhole)
+{
+    flow::AppDriverOptions options;
+    options.start = flow::StartKind::First;
+    options.device = device::UserInterfaceIdiom::Phone;
+    flow::AppDriver app(options);
+    ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
+    ASSERT_TRUE(app.WaitUntil([&] { return ShownOnBoarding(app) != nullptr; }));
+    app.Advance(9.0);
+    app.Screenshot("onboarding");
+    const auto& cards = ShownOnBoarding(app)->Overlay()->Cards();
+    ASSERT_GE(cards.size(), 2u) << app.DescribeTree();
+    const auto window = app.Root().bounds();
+    for (const auto& [text, card] : cards) {
+        SCOPED_TRACE(text);
+        EXPECT_GT(card->presentation().alpha, 0.99);
+        EXPECT_TRUE(window.contains(app.VisibleFrame(*card)));
+        EXPECT_NEAR(app.VisibleFrame(*card).height(), card->frame().height(), 0.5);
+    }
+}
+
 // Closing the address form's sheet without its Close button: counts how often its close
 // command started.
 class SheetClosing {
@@ -262,6 +285,7 @@ TEST(OnboardingFlowTest, SheetsCloseAsTheirCloseButtonAndTheTabletOpensTheFirstL
         }
     // The demo's first live section is its music, with its one channel.
     EXPECT_EQ(first, "Music");
+    EXPECT_EQ(channels->title(), first);
     const auto list = app.VisibleFrame(sections->Table());
     const auto beside = app.VisibleFrame(channels->view());
     EXPECT_GE(beside.minX(), list.maxX() - 1) << "the section opens beside the list";
