@@ -376,10 +376,15 @@ void WriteCatalogueScreens(const std::filesystem::path& folder, double scale)
             deskForm->SubjectField().insertText("Sound stops after a minute");
         });
 
-        // The onboarding of a first start over the playlist tiles: an animated card and a
-        // picture card on the tiles, and a text card, all shown.
-        auto tiles =
-            std::make_shared<catalogue::PlaylistsCollectionViewController>(playlists, services);
+        // The onboarding of a first start over the playlist tiles (one playlist beside the add
+        // tile, as a first start has): its cards, all shown.
+        auto firstPlaylists = std::make_shared<viewmodels::PlaylistsViewModel>(
+            context.loggers, context.navigation, context.demo, context.dialogs, context.texts);
+        async::SyncWait(firstPlaylists->InitializeAsync());
+        while (firstPlaylists->Tiles()->Count() > 2)
+            firstPlaylists->Tiles()->RemoveAt(1);
+        auto tiles = std::make_shared<catalogue::PlaylistsCollectionViewController>(firstPlaylists,
+                                                                                    services);
         auto firstRunGuide = std::make_shared<viewmodels::OnBoardingViewModel>(
             context.loggers, context.navigation, context.texts);
         auto onboarding = std::make_shared<shell::FirstRunOnBoardingViewController>(firstRunGuide);

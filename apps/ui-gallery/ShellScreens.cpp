@@ -445,4 +445,14 @@ void WriteShellScreens(const std::filesystem::path& folder, double scale)
     RunLoop::main().setClock(nullptr);
 }
 
+std::shared_ptr<ViewController> SectionListsBeside(std::shared_ptr<ViewController> detail)
+{
+    // The screens borrow the demo's services, so they live as long as the process.
+    static const Demo demo = MakeDemo();
+    auto split = std::make_shared<SplitViewController>();
+    split->view().setBackgroundColor(DarkPalette().BackgroundColor);
+    split->setViewControllers({SectionTabs(demo, 0), InNavigation(std::move(detail))});
+    return split;
+}
+
 } // namespace tavlo::gallery

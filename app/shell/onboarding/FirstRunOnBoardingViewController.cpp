@@ -155,16 +155,13 @@ void FirstRunOnBoardingViewController::AddCards(IOnBoardingTargets& targets)
     const auto& vm = *viewModel_;
     const bool compact = overlay.bounds().width() < kNarrowWidth;
     const auto imageCard = compact ? kCompactImageCardSize : kImageCardSize;
+    // A picture card's size gives its picture the whole width: it sits above or below its tile.
     add(OnBoardingTarget::AddPlaylist, imageCard,
-        {TrianglePosition::Below, TrianglePosition::RightOf, TrianglePosition::LeftOf,
-         TrianglePosition::Above},
-        [&](TrianglePosition position) {
+        {TrianglePosition::Below, TrianglePosition::Above}, [&](TrianglePosition position) {
             return std::make_shared<OnBoardingImageView>(OnBoardingPictures::AddPlaylist(),
                                                          vm.AddPlaylistText(), position);
         });
-    add(OnBoardingTarget::Playlist, imageCard,
-        {TrianglePosition::Below, TrianglePosition::RightOf, TrianglePosition::LeftOf,
-         TrianglePosition::Above},
+    add(OnBoardingTarget::Playlist, imageCard, {TrianglePosition::Below, TrianglePosition::Above},
         [&](TrianglePosition position) {
             auto animation = std::make_shared<ImageSequenceAnimation>(
                 OnBoardingPictures::ContentKinds(), kSecondsPerPicture);
