@@ -11,11 +11,21 @@
 
 namespace tavlo::channels {
 
-// Adds the channel screens to the registry: the film and series poster grids (pushed), and the
-// live and episode screens whose view models the application names through the helpers below.
+// Adds the channel screens to the registry: the film and series poster grids (beside the
+// sections), and the live and episode screens whose view models the application names through
+// the helpers below.
 void RegisterChannelScreens(ui::ViewControllerRegistry& registry);
 
-// The poster grid for view model TViewModel, pushed.
+// Where a section's screen goes: beside the section list in the tablet's split view, else
+// pushed over the screen that opened it.
+inline ui::PresentationAttribute BesideTheSections()
+{
+    ui::PresentationAttribute attribute;
+    attribute.kind = ui::PresentationKind::SplitDetail;
+    return attribute;
+}
+
+// The poster grid for view model TViewModel, beside the sections.
 template <typename TViewModel> void RegisterPosterGrid(ui::ViewControllerRegistry& registry)
 {
     registry.registerView<TViewModel>(
@@ -24,7 +34,7 @@ template <typename TViewModel> void RegisterPosterGrid(ui::ViewControllerRegistr
             return std::make_shared<PosterGridViewController<TViewModel>>(
                 std::dynamic_pointer_cast<TViewModel>(viewModel));
         },
-        {});
+        BesideTheSections());
 }
 
 // The episode list of a series, shown modally in its own navigation stack (it has a Close
@@ -56,8 +66,8 @@ struct GuideChild {
 template <typename TParentViewModel>
 using GuideScreenFactory = std::function<GuideChild(const std::shared_ptr<TParentViewModel>&)>;
 
-// The live section's screen, pushed: the channel list (its view model reached from the parent's
-// `ListViewModel()`) and the guide from `guide`, switched by the segmented control.
+// The live section's screen, beside the sections: the channel list (its view model reached from the
+// parent's `ListViewModel()`) and the guide from `guide`, switched by the segmented control.
 template <typename TParentViewModel>
 void RegisterLiveChannels(ui::ViewControllerRegistry& registry,
                           GuideScreenFactory<TParentViewModel> guide = {})
@@ -90,7 +100,7 @@ void RegisterLiveChannels(ui::ViewControllerRegistry& registry,
             }
             return parent;
         },
-        {});
+        BesideTheSections());
 }
 
 } // namespace tavlo::channels

@@ -2,6 +2,7 @@
 
 #include "app/shell/landing/LandingViewController.h"
 #include "app/shell/landing/WhatsNewViewController.h"
+#include "app/shell/onboarding/FirstRunOnBoardingViewController.h"
 #include "app/shell/root/AppScreens.h"
 #include "app/shell/root/PlaylistOverviewViewController.h"
 #include "app/shell/startup/AppServices.h"
@@ -23,6 +24,14 @@ void RegisterShellScreens(ui::ViewControllerRegistry& registry, di::ServiceProvi
     fullScreen.modalStyle = ui::ModalPresentationStyle::FullScreen;
     registry.registerView<viewmodels::WhatsNewViewModel>(
         ScreenFactory<viewmodels::WhatsNewViewModel, WhatsNewViewController>(services), fullScreen);
+    auto overScreen = PlacedAs(ui::PresentationKind::Modal);
+    overScreen.modalStyle = ui::ModalPresentationStyle::OverFullScreen;
+    registry.registerView<viewmodels::OnBoardingViewModel>(
+        [](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
+            return std::make_shared<FirstRunOnBoardingViewController>(
+                std::static_pointer_cast<viewmodels::OnBoardingViewModel>(viewModel));
+        },
+        overScreen);
     registry.registerView<PlaylistOverviewViewModel>(
         [](const std::shared_ptr<mvvm::ViewModel>& viewModel) {
             return std::make_shared<PlaylistOverviewViewController>(

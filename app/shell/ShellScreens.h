@@ -80,12 +80,12 @@ void RegisterSectionScreens(ui::ViewControllerRegistry& registry, di::ServicePro
 }
 
 // The tab screen of the section lists for the host view model THost (its `Title()` titles
-// it), as the content's root in its own navigation stack: the lists' channel screens are pushed
-// over it.
+// it), as the content's root in its own navigation stack: on a tablet the list column of a split
+// view whose other column shows the section opened, elsewhere under the section's screens.
 template <typename THost>
 void RegisterSectionsTabs(ui::ViewControllerRegistry& registry, di::ServiceProvider* services)
 {
-    auto placement = PlacedAs(ui::PresentationKind::Root);
+    auto placement = PlacedAs(ui::PresentationKind::SplitPrimary);
     placement.wrapping = ui::NavigationWrapping::InNavigationController;
     registry.registerView<THost>(
         [services](const std::shared_ptr<mvvm::ViewModel>& viewModel) {

@@ -11,8 +11,7 @@
 #include "app/catalogue/search/LiveSearchViewController.h"
 #include "app/catalogue/search/PosterSearchViewController.h"
 #include "app/catalogue/search/SearchParentViewController.h"
-#include "app/shell/onboarding/BaseOnBoardingViewController.h"
-#include "app/shell/onboarding/OnBoardingTextView.h"
+#include "app/shell/onboarding/FirstRunOnBoardingViewController.h"
 #include "app/shell/settingsforms/SettingsCustomEpgViewController.h"
 #include "app/shell/settingsforms/SettingsServiceDeskViewController.h"
 #include "app/shell/startup/DocumentImportRegistration.h"
@@ -414,40 +413,21 @@ void WriteCatalogueScreens(const std::filesystem::path& folder, double scale)
             deskForm->SubjectField().insertText("Sound stops after a minute");
         });
 
-        // Onboarding: every card shown.
-        auto onboarding = std::make_shared<shell::BaseOnBoardingViewController>();
+        // The onboarding of a first start over the playlist tiles (one playlist beside the add
+        // tile, as a first start has): its cards, all shown.
+        auto firstPlaylists = std::make_shared<viewmodels::PlaylistsViewModel>(
+            context.loggers, context.navigation, context.demo, context.dialogs, context.texts);
+        async::SyncWait(firstPlaylists->InitializeAsync());
+        while (firstPlaylists->Tiles()->Count() > 2)
+            firstPlaylists->Tiles()->RemoveAt(1);
+        auto tiles = std::make_shared<catalogue::PlaylistsCollectionViewController>(firstPlaylists,
+                                                                                    services);
+        auto firstRunGuide = std::make_shared<viewmodels::OnBoardingViewModel>(
+            context.loggers, context.navigation, context.texts);
+        auto onboarding = std::make_shared<shell::FirstRunOnBoardingViewController>(firstRunGuide);
         Shoot(
-            context, device, "onboarding", onboarding, folder, scale,
-            [&](ControllerScreen&) {
-                auto& root = onboarding->view();
-                root.setBackgroundColor(services.palette->BackgroundColor);
-                // The overlay explains the playlist tiles lying under it.
-                auto tiles = std::make_shared<catalogue::PlaylistsCollectionViewController>(
-                    playlists, services);
-                onboarding->addChildViewController(tiles);
-                tiles->view().setFrame(root.bounds());
-                root.insertSubview(tiles->viewPtr(), 0);
-                tiles->didMoveToParentViewController(onboarding.get());
-                tiles->setTraitCollection(onboarding->traitCollection());
-                tiles->beginAppearanceTransition(true, false);
-                tiles->endAppearanceTransition();
-                auto overlay = onboarding->Overlay();
-                const double w = root.bounds().width(), h = root.bounds().height();
-                auto target = std::make_shared<View>(Rect{w - 162, 20, 44, 44});
-                auto centre = std::make_shared<View>(Rect{w / 2 - 20, h / 2 - 20, 40, 40});
-                root.insertSubview(target, 0);
-                root.insertSubview(centre, 0);
-                overlay->AddCard(
-                    std::make_shared<shell::OnBoardingTextView>(
-                        "Tap a playlist to open its channels.", shell::TrianglePosition::Below),
-                    *target, 240, 150);
-                overlay->AddCard(
-                    std::make_shared<shell::OnBoardingTextView>(
-                        "Long-press a playlist for its actions.", shell::TrianglePosition::Centred),
-                    *centre, 260, 130);
-                overlay->Start();
-            },
-            5);
+            context, device, "onboarding", tiles, folder, scale,
+            [&](ControllerScreen&) { tiles->presentViewController(onboarding, false); }, 10);
     }
 }
 

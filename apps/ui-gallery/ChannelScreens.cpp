@@ -2,6 +2,8 @@
 // grids and a series' episodes, each at the phone (390x844) and the tablet (1180x820) size.
 #include "ChannelScreens.h"
 
+#include "ShellScreens.h"
+
 #include "app/channels/ChannelItemContent.h"
 #include "app/channels/ChannelScreenServices.h"
 #include "app/channels/ChannelScreens.h"
@@ -396,6 +398,25 @@ void WriteChannelScreens(const std::filesystem::path& out, double scale)
             list->ConfigureNavigationItem();
             Settle(shot, *loader);
             Write(shot, scale, out / ("channels-live-list" + suffix));
+        }
+        if (device.idiom == ui::UserInterfaceIdiom::Pad) {
+            // The tablet opens a section beside the section lists.
+            auto parentViewModel = std::make_shared<DemoParent>();
+            FillChannels(*parentViewModel->list);
+            auto parent =
+                std::make_shared<LiveChannelsParentViewController<DemoParent>>(parentViewModel);
+            auto list = std::make_shared<LiveChannelsViewController<DemoList<Channel>>>(
+                parentViewModel->list);
+            parent->AddChildScreen(list, list->ChildKind);
+            auto shot = Show(SectionListsBeside(parent), device.size, device.idiom, false);
+            // The split view brings its columns' own bars.
+            if (auto* navigation =
+                    dynamic_cast<ui::NavigationController*>(shot.host->rootViewController()))
+                navigation->setNavigationBarHidden(true, false);
+            Settle(shot, *loader);
+            list->ConfigureNavigationItem();
+            Settle(shot, *loader);
+            Write(shot, scale, out / ("channels-sections-beside" + suffix));
         }
         for (const auto& [name, titles, title] :
              {std::tuple{"channels-films-grid", films, "Drama"},

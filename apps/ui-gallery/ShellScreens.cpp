@@ -350,14 +350,9 @@ void WriteShellScreens(const std::filesystem::path& folder, double scale)
         }
         {
             auto screen = Screen("shell-whats-new", size);
-            auto vm = std::make_shared<viewmodels::WhatsNewViewModel>(demo.loggers, nullptr);
-            vm->SetUpperTitle("Welcome to Tavlo 2.4");
-            vm->SetUpperBody("Your playlists open faster, and the programme guide now covers "
-                             "the whole week ahead.");
-            vm->SetLowerTitle("Downloads and recordings");
-            vm->SetLowerBody("Keep films for the road and record programmes straight from the "
-                             "guide. Everything you saved waits in Downloads.");
-            vm->SetShowsUpperBlock(true);
+            // As an update shows it: the application's texts with this version's entries.
+            auto vm = std::make_shared<viewmodels::WhatsNewViewModel>(demo.loggers, nullptr,
+                                                                      app::CreateTextService());
             screen.host->setRootViewController(
                 std::make_shared<shell::WhatsNewViewController>(vm, demo.screenServices));
             Settle(screen);
@@ -448,6 +443,16 @@ void WriteShellScreens(const std::filesystem::path& folder, double scale)
         }
     }
     RunLoop::main().setClock(nullptr);
+}
+
+std::shared_ptr<ViewController> SectionListsBeside(std::shared_ptr<ViewController> detail)
+{
+    // The screens borrow the demo's services, so they live as long as the process.
+    static const Demo demo = MakeDemo();
+    auto split = std::make_shared<SplitViewController>();
+    split->view().setBackgroundColor(DarkPalette().BackgroundColor);
+    split->setViewControllers({SectionTabs(demo, 0), InNavigation(std::move(detail))});
+    return split;
 }
 
 } // namespace tavlo::gallery

@@ -30,6 +30,8 @@ public:
     const shell::FormRows& Rows() const { return *rows_; }
     ui::TextField& NameField() { return *rows_->Rows().front().field; }
     const shell::FormBarButtons& BarButtons() const { return buttons_; }
+    // What Close runs; dismissing the form's sheet runs it too.
+    const std::shared_ptr<mvvm::ICommand>& CloseCommand() const { return close_; }
 
 protected:
     struct Title {

@@ -121,3 +121,30 @@ void PlaylistsCollectionViewController::viewWillTransitionToSize(ui::Size size)
 }
 
 } // namespace tavlo::catalogue
+
+namespace tavlo::catalogue {
+
+ui::View* PlaylistsCollectionViewController::OnBoardingTargetView(shell::OnBoardingTarget target)
+{
+    if (!collection_)
+        return nullptr;
+    const bool wantsAddTile = target == shell::OnBoardingTarget::AddPlaylist;
+    ui::View* found = nullptr;
+    std::size_t foundRow = 0;
+    // Visible cells come in no set order: the first in the list wins.
+    for (auto* cell : collection_->visibleCells()) {
+        const auto indexPath = collection_->indexPathForCell(*cell);
+        if (!indexPath || indexPath->row < 0 ||
+            std::size_t(indexPath->row) >= vm_->Tiles()->Count())
+            continue;
+        const auto row = std::size_t(indexPath->row);
+        const auto& item = (*vm_->Tiles())[row];
+        if (!item || item->IsAddTile() != wantsAddTile || (found && row > foundRow))
+            continue;
+        found = cell;
+        foundRow = row;
+    }
+    return found;
+}
+
+} // namespace tavlo::catalogue

@@ -3,6 +3,7 @@
 #include "app/catalogue/playlists/AppearTaskService.h"
 #include "app/catalogue/playlists/PlaylistCollectionVerticalLayout.h"
 #include "app/catalogue/playlists/PlaylistsCollectionViewSource.h"
+#include "app/shell/onboarding/OnBoardingTargets.h"
 #include "app/shell/settingsforms/FormServices.h"
 #include "core/viewmodels/content/PlaylistsViewModel.h"
 #include "platform/base/Logger.h"
@@ -15,9 +16,10 @@ namespace tavlo::catalogue {
 
 // The playlist tiles: one tile per playlist and the add tile, in a grid of 16:9 tiles whose
 // column count follows the device and the orientation. Each time the screen shows it runs the
-// core's appear task when there is one; a failing task is logged and never ends the process.
-// Main thread only.
-class PlaylistsCollectionViewController : public ui::ViewController {
+// core's appear task when there is one; a failing task is logged and never ends the process. The
+// first-run guide points at its first playlist tile and its add tile. Main thread only.
+class PlaylistsCollectionViewController : public ui::ViewController,
+                                          public shell::IOnBoardingTargets {
 public:
     PlaylistsCollectionViewController(std::shared_ptr<viewmodels::PlaylistsViewModel> vm,
                                       shell::FormServices services,
@@ -40,6 +42,9 @@ public:
     PlaylistsCollectionViewSource& Source() { return *source_; }
     // Opens the search.
     ui::BarButtonItem& SearchButton() { return *searchButton_; }
+
+    // The first tile on screen of a playlist, or the add tile.
+    ui::View* OnBoardingTargetView(shell::OnBoardingTarget target) override;
 
 private:
     void UpdateEnvironment();

@@ -7,9 +7,9 @@
 namespace tavlo::shell {
 
 BaseOnBoardingChildView::BaseOnBoardingChildView(TrianglePosition position)
-    // The triangle takes the frosted panel's own tint, so both read as one card.
+    // The triangle is frosted like the panel, so both read as one card.
     : position_(position),
-      triangle_(std::make_shared<TriangleView>(ui::BlurEffect{ui::BlurStyle::Prominent}.tint())),
+      triangle_(std::make_shared<BlurredTriangleView>(ui::BlurEffect{ui::BlurStyle::Prominent})),
       blur_(std::make_shared<ui::VisualEffectView>(ui::BlurEffect{ui::BlurStyle::Prominent})),
       vibrancy_(ui::VisualEffectView::withVibrancy({ui::BlurEffect{ui::BlurStyle::Prominent}}))
 {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/onboarding/TriangleView.h"
+#include "app/shell/onboarding/BlurredTriangleView.h"
 #include "platform/ui/VisualEffectView.h"
 
 #include <memory>
@@ -18,7 +18,7 @@ enum class TrianglePosition {
 };
 
 // An explanation card of the onboarding: a frosted panel with rounded corners holding the card
-// kind's content, and a triangle on the side that faces the target.
+// kind's content, and a frosted triangle on the side that faces the target.
 class BaseOnBoardingChildView : public ui::View {
 public:
     static constexpr double kTriangleSize = 50;
@@ -29,7 +29,7 @@ public:
 
     TrianglePosition Position() const { return position_; }
     virtual std::string Text() const = 0;
-    TriangleView& Triangle() { return *triangle_; }
+    BlurredTriangleView& Triangle() { return *triangle_; }
     ui::VisualEffectView& Blur() { return *blur_; }
     bool ConstraintsCreated() const { return constraintsCreated_; }
 
@@ -43,7 +43,7 @@ protected:
 
 private:
     TrianglePosition position_;
-    std::shared_ptr<TriangleView> triangle_;
+    std::shared_ptr<BlurredTriangleView> triangle_;
     std::shared_ptr<ui::VisualEffectView> blur_;
     std::shared_ptr<ui::VisualEffectView> vibrancy_;
     bool constraintsCreated_ = false;

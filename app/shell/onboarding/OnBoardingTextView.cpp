@@ -8,12 +8,17 @@ OnBoardingTextView::OnBoardingTextView(std::string text, TrianglePosition positi
     Build();
 }
 
+void OnBoardingTextView::StyleCaption(ui::Label& label)
+{
+    label.setNumberOfLines(0);
+    label.setFont(ui::Font::systemFont(17, ui::FontWeight::Medium));
+    label.setTextColor(ui::Color::rgba8(28, 28, 30));
+    label.setTextAlignment(ui::TextAlignment::Center);
+}
+
 void OnBoardingTextView::SetUpContent()
 {
-    label_->setNumberOfLines(0);
-    label_->setFont(ui::Font::systemFont(17, ui::FontWeight::Medium));
-    label_->setTextColor(ui::Color::rgba8(28, 28, 30));
-    label_->setTextAlignment(ui::TextAlignment::Center);
+    StyleCaption(*label_);
 }
 
 } // namespace tavlo::shell

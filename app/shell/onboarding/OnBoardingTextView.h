@@ -10,6 +10,9 @@ class OnBoardingTextView : public BaseOnBoardingChildView {
 public:
     OnBoardingTextView(std::string text, TrianglePosition position);
 
+    // The look of every card's text: medium, centred, dark on the frosted panel.
+    static void StyleCaption(ui::Label& label);
+
     std::string Text() const override { return label_->text(); }
     ui::Label& TextLabel() { return *label_; }
 

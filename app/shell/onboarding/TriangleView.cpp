@@ -1,23 +1,30 @@
 #include "app/shell/onboarding/TriangleView.h"
 
-#include <cairo.h>
-
 namespace tavlo::shell {
 
-TriangleView::TriangleView(ui::Color fill) : fill_(fill), stored_(fill)
+TriangleView::TriangleView(ui::Color fill)
+    : shape_(std::make_shared<ui::ShapeLayer>()), stored_(fill)
 {
     setBackgroundColor(ui::Color::clear());
+    shape_->setFillColor(fill);
+    layer().addSublayer(shape_);
 }
 
-void TriangleView::drawRect(cairo_t* cr, ui::Rect)
+ui::Path TriangleView::TrianglePath(ui::Rect bounds)
 {
-    const ui::Rect b = bounds();
-    cairo_move_to(cr, b.width() / 2, 0);
-    cairo_line_to(cr, 0, b.height());
-    cairo_line_to(cr, b.width(), b.height());
-    cairo_close_path(cr);
-    cairo_set_source_rgba(cr, fill_.red, fill_.green, fill_.blue, fill_.alpha);
-    cairo_fill(cr);
+    ui::Path path;
+    path.moveTo({bounds.width() / 2, 0});
+    path.lineTo({0, bounds.height()});
+    path.lineTo({bounds.width(), bounds.height()});
+    path.close();
+    return path;
+}
+
+void TriangleView::layoutSubviews()
+{
+    ui::View::layoutSubviews();
+    shape_->setFrame(bounds());
+    shape_->setPath(TrianglePath(bounds()));
 }
 
 } // namespace tavlo::shell

@@ -1,5 +1,6 @@
 #include "app/shell/presenters/TavloViewPresenter.h"
 
+#include "app/shell/presenters/ClosableAdaptivePresentationControllerDelegate.h"
 #include "app/shell/presenters/PlayerPresentation.h"
 #include "app/shell/presenters/SplitDetailDelegate.h"
 #include "app/shell/sidebar/SidebarViewController.h"
@@ -47,8 +48,32 @@ async::Task<bool> TavloViewPresenter::ShowAsync(mvvm::ViewModelRequest request)
         }
         miniPlayer_->Existing()->View()->setHidden(true);
     }
+    auto instance = request.Instance;
     auto shown = co_await ViewPresenter::ShowAsync(std::move(request));
+    if (shown && instance)
+        CloseWhenDismissed(instance);
     co_return shown;
+}
+
+void TavloViewPresenter::CloseWhenDismissed(const std::shared_ptr<mvvm::ViewModel>& viewModel)
+{
+    auto* screen = controllerFor(*viewModel);
+    if (!screen)
+        return;
+    // The presented controller is the screen or the navigation stack it was wrapped in; a
+    // screen pushed later onto a presented stack leaves the stack to its first screen.
+    ui::ViewController* presented = screen;
+    if (auto* navigation = screen->navigationController()) {
+        if (navigation->viewControllers().empty() ||
+            navigation->viewControllers().front().get() != screen)
+            return;
+        presented = navigation;
+    }
+    if (!presented->presentingViewController() || presented->parentViewController())
+        return;
+    auto delegate = std::make_shared<ClosableAdaptivePresentationControllerDelegate>(viewModel);
+    presented->presentationController().delegate = delegate;
+    presented->keepAlive(std::move(delegate));
 }
 
 async::Task<bool> TavloViewPresenter::CloseAsync(std::shared_ptr<mvvm::ViewModel> viewModel)
@@ -115,6 +140,9 @@ ui::TabBarController* TavloViewPresenter::currentTabBarController() const
     if (!sidebar || host().topViewController() != sidebar)
         return nullptr;
     ui::ViewController* content = sidebar->ContentViewController();
+    // The tablet's section lists are the list column of a split view.
+    if (auto* split = dynamic_cast<ui::SplitViewController*>(content))
+        content = split->primaryViewController();
     if (auto* navigation = dynamic_cast<ui::NavigationController*>(content);
         navigation && !navigation->viewControllers().empty())
         content = navigation->viewControllers().back().get();
@@ -154,9 +182,15 @@ bool TavloViewPresenter::showSplit(std::shared_ptr<ui::ViewController> controlle
     auto asRoot = attribute;
     asRoot.kind = ui::PresentationKind::Root;
     asRoot.wrapping = ui::NavigationWrapping::InNavigationController;
-    // Only the tablet layout has split views; elsewhere the screen becomes the root.
+    auto asPushed = attribute;
+    asPushed.kind = ui::PresentationKind::Push;
+    asPushed.wrapping = ui::NavigationWrapping::None;
+    // Only the tablet layout has split views; elsewhere a list becomes the root and what it
+    // opens is pushed over it.
     if (host().userInterfaceIdiom() != ui::UserInterfaceIdiom::Pad)
-        return showRoot(std::move(controller), asRoot);
+        return attribute.kind == ui::PresentationKind::SplitPrimary
+                   ? showRoot(std::move(controller), asRoot)
+                   : showPush(std::move(controller), asPushed);
     if (attribute.kind == ui::PresentationKind::SplitPrimary) {
         auto split = std::make_shared<ui::SplitViewController>();
         split->delegate = splitDelegate_;
@@ -170,9 +204,13 @@ bool TavloViewPresenter::showSplit(std::shared_ptr<ui::ViewController> controlle
         ownSplit_ = split;
         return PlaceAsRoot(std::move(split));
     }
+    // Opened from anywhere but the split view's list, the screen is pushed as usual.
     auto split = ownSplit_.lock();
-    if (!split || split.get() != currentSplitViewController())
-        return showRoot(std::move(controller), asRoot);
+    auto* sidebar = SidebarViewController::AtRootOf(host());
+    const bool splitShows = split && (split.get() == currentSplitViewController() ||
+                                      (sidebar && sidebar->ContentViewController() == split.get()));
+    if (!splitShows)
+        return showPush(std::move(controller), asPushed);
     split->showDetailViewController(Wrap(std::move(controller), asRoot));
     // The detail is on screen: the navigation that asked for it succeeded.
     return true;

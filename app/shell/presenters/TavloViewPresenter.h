@@ -17,7 +17,9 @@ namespace tavlo::shell {
 // the root), and the mini player: a request for a player goes to the floating mini player while
 // it is on screen (unless the request asks for the full-screen player), and closing the full-screen
 // player hands its view model to the mini player (made on first use), so playback goes on in the
-// corner; when it no longer plays, the player service resumes it. Main thread.
+// corner; when it no longer plays, the player service resumes it. A sheet or other presented
+// screen that the user dismisses (Escape, a click beside it, a drag down) closes its view model
+// as its close button does. Main thread.
 class TavloViewPresenter : public ui::ViewPresenter {
 public:
     TavloViewPresenter(ui::WindowRootHost& host,
@@ -48,6 +50,8 @@ protected:
 
 private:
     static bool IsPlayerRequest(const mvvm::ViewModelRequest& request);
+    // Makes a presented screen of `viewModel` run its close command when the user dismisses it.
+    void CloseWhenDismissed(const std::shared_ptr<mvvm::ViewModel>& viewModel);
     bool IsMiniPlayerOnScreen() const;
     std::shared_ptr<ui::ViewController> Wrap(std::shared_ptr<ui::ViewController> controller,
                                              const ui::PresentationAttribute& attribute) const;

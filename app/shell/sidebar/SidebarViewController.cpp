@@ -4,6 +4,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/controllers/BarButtonItem.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/SplitViewController.h"
 #include "platform/ui/controllers/WindowRootHost.h"
 
 #include <algorithm>
@@ -117,13 +118,17 @@ void SidebarViewController::SetContentViewController(std::shared_ptr<ui::ViewCon
         CloseMenu(true);
 }
 
-// The content's first screen gets the menu button on the leading side of its bar.
+// The content's first screen (in a split view, its list column's) gets the menu button on the
+// leading side of its bar.
 void SidebarViewController::InstallMenuButton()
 {
     const auto* settings = Settings();
     if (!content_ || !settings || !settings->MenuButtonImage)
         return;
     ui::ViewController* first = content_.get();
+    if (auto* split = dynamic_cast<ui::SplitViewController*>(first);
+        split && split->primaryViewController())
+        first = split->primaryViewController();
     if (auto* navigation = dynamic_cast<ui::NavigationController*>(first);
         navigation && !navigation->viewControllers().empty())
         first = navigation->viewControllers().front().get();

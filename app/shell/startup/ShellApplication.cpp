@@ -68,8 +68,8 @@ constexpr const char* kVersion = "0.1.0";
 // How long a check of the window waits for the root screen's content.
 constexpr auto kFirstScreenLimit = std::chrono::seconds(30);
 // How long it lets the root screen's animations run before the picture: the rows' fade-in ends
-// well within it, and the what's-new screen of a first start (a second after the start-up)
-// does not come yet.
+// well within it, and the onboarding of a first start (a second after the start-up) does not
+// come yet.
 constexpr auto kSettleLimit = std::chrono::milliseconds(500);
 
 // Whether something moves on the run loop's clock now.

@@ -9,10 +9,12 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Messenger.h"
 #include "platform/base/RecordingLoggerFactory.h"
+#include "platform/mvvm/Command.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/LayoutEngine.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/controllers/PresentationController.h"
 #include "platform/ui/controllers/SplitViewController.h"
 #include "player/AppPlayerServices.h"
 #include "player/AppPlayerViewModel.h"
@@ -284,9 +286,12 @@ TEST_F(TavloViewPresenterTest, TabChildrenFindTheTabScreenInTheSidebarsContent)
 TEST_F(TavloViewPresenterTest, OnATabletSplitRolesMakeAndFillASplitView)
 {
     Make(ui::UserInterfaceIdiom::Pad, {1180, 820}, false);
-    // A detail before any primary column has no split view to go to: it becomes the root.
+    // A detail before any primary column has no split view to go to: it is pushed as usual.
+    ASSERT_TRUE(Show<ListViewModel>());
     ASSERT_TRUE(Show<SecondaryViewModel>());
-    EXPECT_EQ(dynamic_cast<ui::SplitViewController*>(host->rootViewController()), nullptr);
+    auto* stack = dynamic_cast<ui::NavigationController*>(host->rootViewController());
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->viewControllers().size(), 2u);
 
     ASSERT_TRUE(Show<PrimaryViewModel>());
     auto* split = dynamic_cast<ui::SplitViewController*>(host->rootViewController());
@@ -301,15 +306,59 @@ TEST_F(TavloViewPresenterTest, OnATabletSplitRolesMakeAndFillASplitView)
     EXPECT_FALSE(split->isCollapsed());
 }
 
+// On a phone the list becomes the root and what it opens is pushed over it.
 TEST_F(TavloViewPresenterTest, OnAPhoneSplitRolesAreIgnored)
 {
     Make(ui::UserInterfaceIdiom::Phone, {375, 667}, false);
-    for (bool primary : {true, false}) {
-        ASSERT_TRUE(primary ? Show<PrimaryViewModel>() : Show<SecondaryViewModel>());
-        EXPECT_EQ(dynamic_cast<ui::SplitViewController*>(host->rootViewController()), nullptr);
-        EXPECT_NE(dynamic_cast<TavloNavigationController*>(host->rootViewController()), nullptr);
-    }
+    ASSERT_TRUE(Show<PrimaryViewModel>());
+    ASSERT_TRUE(Show<SecondaryViewModel>());
+    EXPECT_EQ(dynamic_cast<ui::SplitViewController*>(host->rootViewController()), nullptr);
+    auto* stack = dynamic_cast<TavloNavigationController*>(host->rootViewController());
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->viewControllers().size(), 2u);
     EXPECT_EQ(presenter->OwnSplitViewController(), nullptr);
+}
+
+// A view model with a close command, counting its runs.
+class ClosableViewModel : public ScreenViewModel {
+public:
+    const std::shared_ptr<mvvm::Command<>>& CloseCommand() const { return close_; }
+    const mvvm::PropertyRegistry& Properties() const override
+    {
+        static const auto registry = mvvm::PropertyRegistry::Extending(ViewModel::Properties())
+                                         .Add("CloseCommand", &ClosableViewModel::CloseCommand);
+        return registry;
+    }
+    int closes = 0;
+
+private:
+    std::shared_ptr<mvvm::Command<>> close_ =
+        std::make_shared<mvvm::Command<>>([this] { ++closes; });
+};
+
+// Escape, a click beside a sheet and a drag down all end in the user's dismissal; the sheet's
+// view model then hears of it as from its Close button. One without a close command is left to
+// the navigation.
+TEST_F(TavloViewPresenterTest, ASheetTheUserDismissesRunsItsViewModelsCloseCommand)
+{
+    Make(ui::UserInterfaceIdiom::Pad, {1180, 820}, false);
+    ASSERT_TRUE(Show<ListViewModel>());
+    auto closable = std::make_shared<ClosableViewModel>();
+    ASSERT_TRUE(Show<EditorViewModel>(closable));
+    auto* sheet = host->rootViewController()->presentedViewController();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->presentationController().dismissByUser());
+    Settle();
+    EXPECT_EQ(host->rootViewController()->presentedViewController(), nullptr);
+    EXPECT_EQ(closable->closes, 1);
+
+    ASSERT_TRUE(Show<EditorViewModel>());
+    sheet = host->rootViewController()->presentedViewController();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->presentationController().dismissByUser());
+    Settle();
+    EXPECT_EQ(host->rootViewController()->presentedViewController(), nullptr);
+    EXPECT_EQ(closable->closes, 1);
 }
 
 TEST_F(TavloViewPresenterTest, ACollapsedSplitViewPushesItsDetailOntoThePrimaryStack)

@@ -258,14 +258,18 @@ AppDriver::AppDriver(AppDriverOptions options)
     if (auto status = application_->Start())
         throw std::runtime_error("Tavlo did not start (status " + std::to_string(*status) +
                                  "); its log is in " + (homePath_ / "state").string());
-    if (options_.whatsNew == WhatsNew::Skip) {
-        // As if this version had started before: the start-up reads this only after its
-        // background work, so later than here.
+    // The version that started before (the start-up reads it only after its background work,
+    // so later than here): this one, an older one, or none on a first start. A driver on the
+    // folder of an earlier one keeps what that one stored.
+    auto preferences = Provider()->Resolve<base::Preferences>();
+    if (options_.start != StartKind::First &&
+        !preferences->Get(viewmodels::AppStartViewModel::kVersionKey)) {
         auto info = Provider()->Resolve<viewmodels::IAppInfoService>();
-        Provider()->Resolve<base::Preferences>()->Set(
-            viewmodels::AppStartViewModel::kVersionKey,
-            info->VersionText() + viewmodels::AppStartViewModel::kVersionSeparator +
-                info->BuildText());
+        const auto version =
+            options_.start == StartKind::AfterUpdate ? std::string("0.0.1") : info->VersionText();
+        preferences->Set(viewmodels::AppStartViewModel::kVersionKey,
+                         version + viewmodels::AppStartViewModel::kVersionSeparator +
+                             info->BuildText());
     }
     Step();
 }

@@ -81,6 +81,8 @@ public:
     bool Loaded() const { return image_ != nullptr; }
     // Size in points.
     ui::Size Size() const;
+    // Pixels per point.
+    double Scale() const { return scale_; }
     // The pixel at a point, as 0xAARRGGBB.
     std::uint32_t PixelAt(ui::Point point) const;
     // Pixels whose red, green and blue add up to more than 3 x `threshold` (text and lines over
@@ -104,16 +106,18 @@ private:
     std::shared_ptr<ui::Image> image_;
 };
 
-// Whether the what's-new screen, which a first start shows over the root screen, may show.
-enum class WhatsNew { Skip, Show };
+// Which start of Tavlo the driver's is: a later start of the same version shows the root
+// screen alone; the very first start shows the onboarding over it, the first start after an
+// update what is new.
+enum class StartKind { Again, First, AfterUpdate };
 
 // Which way the window's keyboard focus changes.
 enum class Focus { Gained, Lost };
 
 struct AppDriverOptions {
     device::UserInterfaceIdiom device = device::UserInterfaceIdiom::Pad;
-    // Skipped by default: the flows start on the root screen, as every later start does.
-    WhatsNew whatsNew = WhatsNew::Skip;
+    // A later start by default: the flows start on the root screen alone.
+    StartKind start = StartKind::Again;
     // A playlist to add at start in place of the demo.
     std::optional<std::string> playlist;
     // An address given on the command line, as `tavlo ADDRESS` does.

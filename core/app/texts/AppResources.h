@@ -219,6 +219,12 @@ namespace tavlo::app {
     X(GetStartedButton)                                                                            \
     X(WhatsNewMessage)                                                                             \
     X(ContinueButton)                                                                              \
+    X(OnboardingOpenPlaylist)                                                                      \
+    X(OnboardingAddPlaylist)                                                                       \
+    X(OnboardingPlaylistActions)                                                                   \
+    X(OnboardingDismiss)                                                                           \
+    X(WhatsNewChangesTitle)                                                                        \
+    X(WhatsNewChanges)                                                                             \
     X(AuthenticationFailed)                                                                        \
     X(LiveBadgeText)                                                                               \
     X(NowText)                                                                                     \

@@ -1,5 +1,6 @@
 #include "core/viewmodels/screens/AppStartViewModel.h"
 
+#include "core/viewmodels/screens/OnBoardingViewModel.h"
 #include "core/viewmodels/screens/WhatsNewViewModel.h"
 #include "platform/async/Delay.h"
 #include "platform/async/FireAndForget.h"
@@ -12,11 +13,11 @@ AppStartViewModel::AppStartViewModel(
     std::shared_ptr<app::BackgroundJobRegistry> backgroundJobRegistry,
     std::shared_ptr<IAppStartupService> startupService,
     std::shared_ptr<IAppInfoService> appInfoService, std::shared_ptr<base::Preferences> preferences,
-    base::TimeSpan whatsNewDelay)
+    base::TimeSpan firstScreenDelay)
     : ViewModel(std::move(loggerFactory), std::move(navigationService)),
       backgroundJobRegistry_(std::move(backgroundJobRegistry)),
       startupService_(std::move(startupService)), appInfoService_(std::move(appInfoService)),
-      preferences_(std::move(preferences)), whatsNewDelay_(whatsNewDelay)
+      preferences_(std::move(preferences)), firstScreenDelay_(firstScreenDelay)
 {}
 
 void AppStartViewModel::ViewAppearing()
@@ -49,12 +50,18 @@ async::Task<void> AppStartViewModel::RunStartupAsync()
 
     const std::string version =
         appInfoService_->VersionText() + kVersionSeparator + appInfoService_->BuildText();
-    if (preferences_->Get(kVersionKey) == version)
+    const auto stored = preferences_->Get(kVersionKey);
+    if (stored == version)
         co_return;
     preferences_->Set(kVersionKey, version);
-    co_await async::Delay(whatsNewDelay_);
+    co_await async::Delay(firstScreenDelay_);
     auto navigation = Navigation();
-    co_await navigation->NavigateAsync<WhatsNewViewModel>();
+    // A new user has nothing to compare with: what changed means something only after an
+    // update; a first start explains the application instead.
+    if (!stored)
+        co_await navigation->NavigateAsync<OnBoardingViewModel>();
+    else
+        co_await navigation->NavigateAsync<WhatsNewViewModel>();
 }
 
 } // namespace tavlo::viewmodels

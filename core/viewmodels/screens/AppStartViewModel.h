@@ -13,13 +13,14 @@
 namespace tavlo::viewmodels {
 
 // The start-up screen. The first time its view appears it runs the guide clean-up job, then
-// every start-up job (kind 0) in sorted order, then the start-up service; when the version
-// differs from the one the previous start stored (also on the very first start), it stores the
-// new one and shows the what's-new screen after a short pause. Nothing is caught: a failure
-// ends the routine and is logged. Main thread only.
+// every start-up job (kind 0) in sorted order, then the start-up service; then, after a short
+// pause, the very first start (no version stored yet) shows the onboarding, and a start of
+// another version than the one the previous start stored shows what is new; either stores the
+// running version first, so each shows once. Nothing is caught: a failure ends the routine and
+// is logged. Main thread only.
 class AppStartViewModel : public mvvm::ViewModel {
 public:
-    // The preferences key of the version the what's-new screen was last shown for.
+    // The preferences key of the version that last started.
     static constexpr const char* kVersionKey = "app.whats_new_version";
     static constexpr const char* kVersionSeparator = "+";
     // The scheduled job that runs at every start as well.
@@ -31,7 +32,7 @@ public:
                       std::shared_ptr<IAppStartupService> startupService,
                       std::shared_ptr<IAppInfoService> appInfoService,
                       std::shared_ptr<base::Preferences> preferences,
-                      base::TimeSpan whatsNewDelay = base::TimeSpan::FromSeconds(1.0));
+                      base::TimeSpan firstScreenDelay = base::TimeSpan::FromSeconds(1.0));
 
     bool HasStarted() const { return hasStarted_; }
 
@@ -44,7 +45,7 @@ private:
     std::shared_ptr<IAppStartupService> startupService_;
     std::shared_ptr<IAppInfoService> appInfoService_;
     std::shared_ptr<base::Preferences> preferences_;
-    base::TimeSpan whatsNewDelay_;
+    base::TimeSpan firstScreenDelay_;
     bool hasStarted_ = false;
 };
 

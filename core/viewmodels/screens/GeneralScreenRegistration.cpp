@@ -24,6 +24,7 @@
 #include "core/viewmodels/screens/EditPlaylistUrlViewModel.h"
 #include "core/viewmodels/screens/FirstChoicePickerViewModel.h"
 #include "core/viewmodels/screens/FreePlaylistPickerViewModel.h"
+#include "core/viewmodels/screens/OnBoardingViewModel.h"
 #include "core/viewmodels/screens/PeriodicSyncService.h"
 #include "core/viewmodels/screens/SecondChoicePickerViewModel.h"
 #include "core/viewmodels/screens/SettingsCustomEpgViewModel.h"
@@ -191,6 +192,8 @@ void AddViewModels(di::ServiceCollection& services)
                           mvvm::NavigationService, app::BackgroundJobRegistry, IAppStartupService,
                           IAppInfoService, base::Preferences>();
     services.AddTransient<WhatsNewViewModel, WhatsNewViewModel, base::ILoggerFactory,
+                          mvvm::NavigationService, app::TextService>();
+    services.AddTransient<OnBoardingViewModel, OnBoardingViewModel, base::ILoggerFactory,
                           mvvm::NavigationService, app::TextService>();
 }
 

@@ -12,8 +12,14 @@ WhatsNewViewModel::WhatsNewViewModel(std::shared_ptr<base::ILoggerFactory> logge
     // Nothing else fills the blocks: without these texts the screen showed two empty blocks
     // over its button.
     if (texts) {
-        lowerTitle_ = texts->GetText(std::nullopt, std::nullopt, "WhatsNewTitle");
-        lowerBody_ = texts->GetText(std::nullopt, std::nullopt, "WhatsNewMessage");
+        auto text = [&](const char* key) {
+            return texts->GetText(std::nullopt, std::nullopt, key);
+        };
+        upperTitle_ = text("WhatsNewTitle");
+        upperBody_ = text("WhatsNewMessage");
+        showsUpperBlock_ = true;
+        lowerTitle_ = text("WhatsNewChangesTitle");
+        lowerBody_ = text("WhatsNewChanges");
     }
 }
 

@@ -11,9 +11,9 @@
 namespace tavlo::viewmodels {
 
 // The screen that tells what changed in a new version: two blocks of title and body, the upper
-// one optional, and a button that closes it. Given the application's texts, the lower block
-// holds the what's-new title and message and the upper one stays hidden; without them the
-// blocks stay empty until set. Main thread only.
+// one optional, and a button that closes it. Given the application's texts, the upper block
+// holds the what's-new title and message and the lower one the changes of this version, one
+// entry a line; without them the blocks stay empty until set. Main thread only.
 class WhatsNewViewModel : public mvvm::ViewModel {
 public:
     WhatsNewViewModel(std::shared_ptr<base::ILoggerFactory> loggerFactory,

@@ -1,6 +1,7 @@
 #include "ScreenTestSupport.h"
 
 #include "core/viewmodels/screens/AppStartViewModel.h"
+#include "core/viewmodels/screens/OnBoardingViewModel.h"
 #include "core/viewmodels/screens/WhatsNewViewModel.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,8 @@ protected:
             });
         screen.services.AddTransient<WhatsNewViewModel, WhatsNewViewModel, base::ILoggerFactory,
                                      mvvm::NavigationService>();
+        screen.services.AddTransient<OnBoardingViewModel, OnBoardingViewModel, base::ILoggerFactory,
+                                     mvvm::NavigationService>();
         screen.Build();
     }
 
@@ -101,13 +104,17 @@ protected:
         auto navigation = screen.Resolve<mvvm::NavigationService>();
         Wait(navigation->NavigateAsync<AppStartViewModel>());
         auto shown = screen.presenter->LastShown<AppStartViewModel>();
-        PumpUntil([&] { return WhatsNewShown() || Finished() || Failed(); });
+        PumpUntil([&] { return WhatsNewShown() || OnBoardingShown() || Finished() || Failed(); });
         RunMainUntilIdle();
         return shown;
     }
     bool WhatsNewShown() const
     {
         return screen.presenter->LastShown<WhatsNewViewModel>() != nullptr;
+    }
+    bool OnBoardingShown() const
+    {
+        return screen.presenter->LastShown<OnBoardingViewModel>() != nullptr;
     }
     bool Finished() const { return !log->empty() && log->back() == "startup"; }
     // A failing job ends the routine, which logs why.
@@ -123,7 +130,9 @@ protected:
 
 const Log kFullRun{"cutoff", "reload", "queued", "defaults", "fan-out", "startup"};
 
-TEST_F(AppStartViewModelTest, TheFirstStartRunsTheJobsInOrderAndShowsWhatsNew)
+// A new user has no earlier version to compare with: the first start explains the application
+// instead of telling what changed.
+TEST_F(AppStartViewModelTest, TheFirstStartRunsTheJobsInOrderAndShowsTheOnBoarding)
 {
     Build();
     auto start = Show();
@@ -131,13 +140,16 @@ TEST_F(AppStartViewModelTest, TheFirstStartRunsTheJobsInOrderAndShowsWhatsNew)
     EXPECT_EQ(*log, kFullRun);
     EXPECT_TRUE(start->HasStarted());
     EXPECT_EQ(preferences->Get(AppStartViewModel::kVersionKey), "1.2+34");
-    EXPECT_TRUE(WhatsNewShown());
+    EXPECT_TRUE(OnBoardingShown());
+    EXPECT_FALSE(WhatsNewShown());
 }
+
+enum class Shown { Nothing, OnBoarding, WhatsNew };
 
 struct VersionCase {
     const char* name;
     std::optional<std::string> stored;
-    bool shown;
+    Shown shown;
 };
 
 void PrintTo(const VersionCase& c, std::ostream* os)
@@ -148,7 +160,7 @@ void PrintTo(const VersionCase& c, std::ostream* os)
 class AppStartVersionTest : public AppStartViewModelTest,
                             public ::testing::WithParamInterface<VersionCase> {};
 
-TEST_P(AppStartVersionTest, WhatsNewFollowsAChangeOfTheStoredVersion)
+TEST_P(AppStartVersionTest, TheStoredVersionDecidesWhatTheStartShows)
 {
     const auto& c = GetParam();
     if (c.stored)
@@ -158,15 +170,16 @@ TEST_P(AppStartVersionTest, WhatsNewFollowsAChangeOfTheStoredVersion)
     Show();
 
     EXPECT_EQ(*log, kFullRun);
-    EXPECT_EQ(WhatsNewShown(), c.shown);
+    EXPECT_EQ(OnBoardingShown(), c.shown == Shown::OnBoarding);
+    EXPECT_EQ(WhatsNewShown(), c.shown == Shown::WhatsNew);
     EXPECT_EQ(preferences->Get(AppStartViewModel::kVersionKey), "1.2+34");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, AppStartVersionTest,
-                         ::testing::Values(VersionCase{"Nothing", std::nullopt, true},
-                                           VersionCase{"Same", "1.2+34", false},
-                                           VersionCase{"OlderVersion", "1.1+34", true},
-                                           VersionCase{"OtherBuild", "1.2+33", true}),
+                         ::testing::Values(VersionCase{"Nothing", std::nullopt, Shown::OnBoarding},
+                                           VersionCase{"Same", "1.2+34", Shown::Nothing},
+                                           VersionCase{"OlderVersion", "1.1+34", Shown::WhatsNew},
+                                           VersionCase{"OtherBuild", "1.2+33", Shown::WhatsNew}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppStartViewModelTest, ShowingTheViewAgainRunsNothingAgain)
@@ -196,6 +209,7 @@ TEST_F(AppStartViewModelTest, AFailedJobEndsTheRoutineAndIsLogged)
     EXPECT_TRUE(start->HasStarted());
     EXPECT_FALSE(preferences->Get(AppStartViewModel::kVersionKey).has_value());
     EXPECT_FALSE(WhatsNewShown());
+    EXPECT_FALSE(OnBoardingShown());
     EXPECT_TRUE(screen.logs->Contains("job reload failed"));
 }
 

@@ -27,6 +27,7 @@
 #include "core/viewmodels/screens/FirstChoicePickerViewModel.h"
 #include "core/viewmodels/screens/FreePlaylistPickerViewModel.h"
 #include "core/viewmodels/screens/GeneralScreenRegistration.h"
+#include "core/viewmodels/screens/OnBoardingViewModel.h"
 #include "core/viewmodels/screens/PeriodicSyncService.h"
 #include "core/viewmodels/screens/SecondChoicePickerViewModel.h"
 #include "core/viewmodels/screens/SettingsCustomEpgViewModel.h"
@@ -80,8 +81,15 @@ protected:
         screen.Build();
     }
 
-    // Texts for the what's-new screen, which shows them (each text is its key).
-    testing::ScreenServices screen{"WhatsNewTitle", "WhatsNewMessage"};
+    // Texts for the what's-new and onboarding screens, which show them (each text is its key).
+    testing::ScreenServices screen{"WhatsNewTitle",
+                                   "WhatsNewMessage",
+                                   "WhatsNewChangesTitle",
+                                   "WhatsNewChanges",
+                                   "OnboardingOpenPlaylist",
+                                   "OnboardingAddPlaylist",
+                                   "OnboardingPlaylistActions",
+                                   "OnboardingDismiss"};
 };
 
 // An interface a screen, a job or a service takes, and the class of this application that the
@@ -153,6 +161,7 @@ TEST_F(GeneralScreenRegistrationTest, EveryScreenAndServiceResolvesOverTheCore)
     EXPECT_NE(screen.Resolve<SecondChoicePickerViewModel>(), nullptr);
     EXPECT_NE(screen.Resolve<AppStartViewModel>(), nullptr);
     EXPECT_NE(screen.Resolve<WhatsNewViewModel>(), nullptr);
+    EXPECT_NE(screen.Resolve<OnBoardingViewModel>(), nullptr);
     EXPECT_NE(screen.Resolve<ContentQuery>(), nullptr);
     EXPECT_NE(screen.Resolve<ContentListViewModel::ChannelDataService>(), nullptr);
     EXPECT_NE(screen.Resolve<IDownloadLookup>(), nullptr);
@@ -161,19 +170,29 @@ TEST_F(GeneralScreenRegistrationTest, EveryScreenAndServiceResolvesOverTheCore)
     screen.Resolve<PeriodicSyncService>()->StopTimer();
 }
 
-// Nothing else fills the what's-new screen: registered, it shows the application's what's-new
-// title and message in its lower block, and the upper block stays hidden.
-TEST_F(GeneralScreenRegistrationTest, TheWhatsNewScreenShowsTheWhatsNewTexts)
+// Nothing else fills the what's-new and onboarding screens: registered, they show the
+// application's texts. What's new tells that Tavlo was updated above the entries of this version.
+TEST_F(GeneralScreenRegistrationTest, TheFirstScreensShowTheApplicationsTexts)
 {
     auto texts = screen.Resolve<app::TextService>();
-    const auto title = texts->GetText(std::nullopt, std::nullopt, "WhatsNewTitle");
-    const auto message = texts->GetText(std::nullopt, std::nullopt, "WhatsNewMessage");
-    ASSERT_FALSE(title.empty());
-    ASSERT_FALSE(message.empty());
+    auto text = [&](const char* key) { return texts->GetText(std::nullopt, std::nullopt, key); };
     auto whatsNew = screen.Resolve<WhatsNewViewModel>();
-    EXPECT_EQ(whatsNew->LowerTitle(), title);
-    EXPECT_EQ(whatsNew->LowerBody(), message);
-    EXPECT_FALSE(whatsNew->ShowsUpperBlock());
+    auto onBoarding = screen.Resolve<OnBoardingViewModel>();
+    const std::vector<std::pair<std::string, std::string>> shown{
+        {whatsNew->UpperTitle(), text("WhatsNewTitle")},
+        {whatsNew->UpperBody(), text("WhatsNewMessage")},
+        {whatsNew->LowerTitle(), text("WhatsNewChangesTitle")},
+        {whatsNew->LowerBody(), text("WhatsNewChanges")},
+        {onBoarding->OpenPlaylistText(), text("OnboardingOpenPlaylist")},
+        {onBoarding->AddPlaylistText(), text("OnboardingAddPlaylist")},
+        {onBoarding->PlaylistActionsText(), text("OnboardingPlaylistActions")},
+        {onBoarding->DismissText(), text("OnboardingDismiss")},
+    };
+    for (const auto& [value, expected] : shown) {
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(value, expected);
+    }
+    EXPECT_TRUE(whatsNew->ShowsUpperBlock());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/ui/controllers/PresentationController.h"
 
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Path.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -19,6 +20,10 @@ constexpr double kEdgeMargin = 10;
 constexpr Size kDefaultFormSheetSize{540, 620};
 constexpr Size kDefaultPopoverSize{320, 400};
 constexpr double kPageSheetWidth = 700;
+// A sheet is dragged down by its top band (where its bar is); let go further than this share
+// of its height it goes away, else it springs back.
+constexpr double kSheetGrabBand = 60;
+constexpr double kSheetDismissShare = 0.25;
 
 // The rounded panel (with an arrow for popovers) behind a presented view.
 class PresentationChromeView : public View {
@@ -196,6 +201,36 @@ void PresentationController::placeViews()
     presented_.transitionToSize(frame.size);
 }
 
+void PresentationController::addSheetSwipe()
+{
+    auto swipe = std::make_shared<PanGestureRecognizer>([this](GestureRecognizer& g) {
+        auto& pan = static_cast<PanGestureRecognizer&>(g);
+        const double down = std::max(0.0, pan.translationInView(container_).y);
+        switch (g.state()) {
+        case GestureRecognizerState::Began:
+        case GestureRecognizerState::Changed:
+            chrome_->setTransform(AffineTransform::translation(0, down));
+            break;
+        case GestureRecognizerState::Ended:
+            chrome_->setTransform({});
+            if (down > chrome_->frame().height() * kSheetDismissShare)
+                dismissByUser();
+            break;
+        default:
+            chrome_->setTransform({});
+            break;
+        }
+    });
+    // Only a drag that starts on the sheet's top band moves it; the content keeps its own drags.
+    swipe->shouldBegin = [this](GestureRecognizer& g) {
+        auto& pan = static_cast<PanGestureRecognizer&>(g);
+        const double startY =
+            pan.locationInView(chrome_.get()).y - pan.translationInView(chrome_.get()).y;
+        return !isModalInPresentation && startY <= kSheetGrabBand;
+    };
+    chrome_->addGestureRecognizer(std::move(swipe));
+}
+
 void PresentationController::install()
 {
     dimming_ = std::make_shared<View>();
@@ -203,8 +238,8 @@ void PresentationController::install()
     const bool dims = effective_ == ModalPresentationStyle::PageSheet ||
                       effective_ == ModalPresentationStyle::FormSheet;
     dimming_->setBackgroundColor(dims ? Color::black().withAlphaComponent(0.35) : Color::clear());
-    if (popover) {
-        // A click beside a popover closes it, as the user would expect.
+    if (popover || dims) {
+        // A click beside a popover or a sheet closes it, as the user would expect.
         dimming_->addGestureRecognizer(
             std::make_shared<TapGestureRecognizer>([this](GestureRecognizer& g) {
                 if (g.state() == kGestureRecognized)
@@ -213,6 +248,8 @@ void PresentationController::install()
     }
     auto chrome = std::make_shared<PresentationChromeView>();
     chrome_ = chrome;
+    if (dims)
+        addSheetSwipe();
     auto& view = presented_.view();
     if (effective_ != ModalPresentationStyle::FullScreen &&
         effective_ != ModalPresentationStyle::OverFullScreen) {

@@ -44,7 +44,8 @@ public:
     View* sourceView = nullptr;
     Rect sourceRect;
     std::weak_ptr<BarButtonItem> barButtonItem;
-    // True keeps the user from dismissing (Escape, a tap outside a popover).
+    // True keeps the user from dismissing (Escape, a tap outside a popover or a sheet, a sheet
+    // dragged down).
     bool isModalInPresentation = false;
 
     // The style that applies in `traits`, after adaptation.
@@ -71,6 +72,8 @@ public:
 
 private:
     void install();
+    // A sheet dragged down by its top band goes away as Escape makes it.
+    void addSheetSwipe();
     void uninstall();
     void placeViews();
     Rect anchorRectInContainer() const;

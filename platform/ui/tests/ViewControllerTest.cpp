@@ -356,6 +356,47 @@ TEST_F(ViewControllerTest, AClickBesideAPopoverClosesItButNotWhenModal)
     EXPECT_EQ(a->presentedViewController(), nullptr);
 }
 
+// A sheet goes as a popover does on a click beside it, and also when dragged down by its top
+// band far enough; a short drag or one that starts in its content springs back.
+TEST_F(ViewControllerTest, AClickBesideASheetOrADragDownByItsTopClosesIt)
+{
+    auto a = make("a");
+    host->setRootViewController(a);
+    resize(1000, 700);
+    auto b = make("b");
+    b->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
+    double t = 0;
+    auto drag = [&](Point from, Point to) {
+        window->sendTouch(7, TouchPhase::Began, from, t);
+        for (int step = 1; step <= 10; ++step)
+            window->sendTouch(
+                7, TouchPhase::Moved,
+                {from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10},
+                t + 0.02 * step);
+        window->sendTouch(7, TouchPhase::Ended, to, t + 0.25);
+        t += 5;
+        advance(1);
+    };
+    a->presentViewController(b, false);
+    advance(1);
+    const Rect sheet = b->view().convertRectTo(b->view().bounds(), nullptr);
+    drag({sheet.midX(), sheet.minY() + 20}, {sheet.midX(), sheet.minY() + 60});
+    EXPECT_EQ(a->presentedViewController(), b.get()) << "a short drag springs back";
+    drag({sheet.midX(), sheet.midY()}, {sheet.midX(), sheet.maxY()});
+    EXPECT_EQ(a->presentedViewController(), b.get()) << "the content keeps its own drags";
+    drag({sheet.midX(), sheet.minY() + 20}, {sheet.midX(), sheet.minY() + sheet.height() / 2});
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+
+    a->presentViewController(b, false);
+    advance(1);
+    b->presentationController().isModalInPresentation = true;
+    drag({20, 20}, {20, 20});
+    EXPECT_EQ(a->presentedViewController(), b.get()) << "modal in presentation";
+    b->presentationController().isModalInPresentation = false;
+    drag({20, 20}, {20, 20});
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+}
+
 TEST_F(ViewControllerTest, HiddenBarsGiveTheirRoomToTheScreen)
 {
     auto a = make("a");

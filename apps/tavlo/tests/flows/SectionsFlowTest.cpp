@@ -140,8 +140,10 @@ TEST(SectionsFlowTest, AClickOnALiveGroupOpensItsChannels)
     const auto rowLabels = app.LabelsIn(list->TableView());
     ASSERT_FALSE(rowLabels.empty());
     ExpectLabelsLight(app, channels, rowLabels);
-    // The group list is gone from the screen; the channel row stands where it was.
-    EXPECT_FALSE(app.IsOnScreen(sections->Table()));
+    // On the tablet the group list stays in its column; the channels show beside it.
+    EXPECT_TRUE(app.IsOnScreen(sections->Table()));
+    EXPECT_GE(app.VisibleFrame(list->TableView()).minX(),
+              app.VisibleFrame(sections->Table()).maxX() - 1);
 }
 
 TEST(SectionsFlowTest, ASeriesOpensItsEpisodesAndAClickOnAnEpisodePlaysIt)

@@ -231,12 +231,12 @@ TEST(ShellFlowTest, TheMenuListsTheDownloadsWhileTheyAreOnAlsoAfterARestart)
     again.Screenshot("downloads");
 }
 
-// The first start of a version shows what is new over the root screen: its title and message are
-// drawn above the button, which closes it.
-TEST(ShellFlowTest, AFirstStartShowsWhatIsNewWithItsTexts)
+// The first start after an update shows what is new over the root screen: its title and
+// message, and this version's entries, drawn above the button, which closes it.
+TEST(ShellFlowTest, AnUpdateShowsWhatIsNewWithItsEntries)
 {
     flow::AppDriverOptions options;
-    options.whatsNew = flow::WhatsNew::Show;
+    options.start = flow::StartKind::AfterUpdate;
     flow::AppDriver app(options);
     ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
     ASSERT_TRUE(app.WaitUntil([&] {
@@ -249,8 +249,14 @@ TEST(ShellFlowTest, AFirstStartShowsWhatIsNewWithItsTexts)
     std::vector<std::string> shown;
     for (auto* label : texts)
         shown.push_back(label->text());
-    // A title and a message, and the button's title.
-    ASSERT_GE(texts.size(), 3u) << ::testing::PrintToString(shown);
+    // Two titles, the message, the entries and the button's title.
+    ASSERT_GE(texts.size(), 5u) << ::testing::PrintToString(shown);
+    EXPECT_NE(app.ViewShowing("What's New"), nullptr) << ::testing::PrintToString(shown);
+    EXPECT_NE(app.ViewShowing("In this version"), nullptr) << ::testing::PrintToString(shown);
+    const auto entries = std::count_if(shown.begin(), shown.end(), [](const std::string& text) {
+        return text.rfind("\u2022 ", 0) == 0;
+    });
+    EXPECT_EQ(entries, 1) << "one label lists the entries";
     const auto image = app.Screenshot("whats-new");
     ExpectLabelsReadable(app, image, texts);
 
