@@ -14,6 +14,7 @@
 #include "app/shell/sections/SectionListViewControllers.h"
 #include "core/viewmodels/sections/LiveChannelsParentViewModel.h"
 #include "core/viewmodels/sections/SectionListViewModels.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/SplitViewController.h"
 
 #include <gtest/gtest.h>
