@@ -7,6 +7,7 @@
 #include "app/catalogue/forms/AddPlaylistUrlViewController.h"
 #include "app/catalogue/forms/AddPlaylistXtreamCodesViewController.h"
 #include "app/catalogue/playlists/PlaylistAutoReloadingSettingsViewController.h"
+#include "app/catalogue/playlists/PlaylistCollectionViewCell.h"
 #include "app/catalogue/playlists/PlaylistsCollectionViewController.h"
 #include "app/catalogue/search/LiveSearchViewController.h"
 #include "app/catalogue/search/PosterSearchViewController.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controls/SearchBar.h"
 
+#include <functional>
 #include <iostream>
 #include <utility>
 
@@ -395,19 +397,38 @@ void WriteCatalogueScreens(const std::filesystem::path& folder, double scale)
                 tiles->beginAppearanceTransition(true, false);
                 tiles->endAppearanceTransition();
                 auto overlay = onboarding->Overlay();
-                const double w = root.bounds().width(), h = root.bounds().height();
-                auto target = std::make_shared<View>(Rect{w - 162, 20, 44, 44});
-                auto centre = std::make_shared<View>(Rect{w / 2 - 20, h / 2 - 20, 40, 40});
-                root.insertSubview(target, 0);
-                root.insertSubview(centre, 0);
+                root.layoutIfNeeded();
+                // Each card points at a real tile: a stand-in view lies exactly over it.
+                std::vector<View*> tileViews;
+                std::function<void(View&)> collect = [&](View& view) {
+                    if (dynamic_cast<catalogue::PlaylistCollectionViewCell*>(&view) ||
+                        dynamic_cast<catalogue::AddPlaylistCollectionViewCell*>(&view)) {
+                        tileViews.push_back(&view);
+                        return;
+                    }
+                    for (const auto& subview : view.subviews())
+                        collect(*subview);
+                };
+                collect(tiles->view());
+                auto over = [&](std::size_t index) {
+                    const Rect frame =
+                        index < tileViews.size()
+                            ? tileViews[index]->convertRectTo(tileViews[index]->bounds(), &root)
+                            : Rect{root.bounds().midX() - 20, root.bounds().midY() - 20, 40, 40};
+                    auto target = std::make_shared<View>(frame);
+                    root.insertSubview(target, 0);
+                    return target;
+                };
+                auto first = over(0);
+                auto second = over(tileViews.size() > 2 ? 1 : 0);
                 overlay->AddCard(
                     std::make_shared<shell::OnBoardingTextView>(
                         "Tap a playlist to open its channels.", shell::TrianglePosition::Below),
-                    *target, 240, 150);
+                    *first, 240, 150);
                 overlay->AddCard(
                     std::make_shared<shell::OnBoardingTextView>(
                         "Long-press a playlist for its actions.", shell::TrianglePosition::Centred),
-                    *centre, 260, 130);
+                    *second, 260, 130);
                 overlay->Start();
             },
             5);

@@ -48,6 +48,8 @@ async::Task<bool> TavloViewPresenter::ShowAsync(mvvm::ViewModelRequest request)
         miniPlayer_->Existing()->View()->setHidden(true);
     }
     auto shown = co_await ViewPresenter::ShowAsync(std::move(request));
+    if (!hostGone() && miniPlayer_)
+        miniPlayer_->KeepInPlace();
     co_return shown;
 }
 
@@ -66,6 +68,8 @@ async::Task<bool> TavloViewPresenter::CloseAsync(std::shared_ptr<mvvm::ViewModel
             service->ResumePlayback();
     }
     auto closed = co_await ViewPresenter::CloseAsync(std::move(viewModel));
+    if (!hostGone() && miniPlayer_)
+        miniPlayer_->KeepInPlace();
     co_return closed;
 }
 
@@ -77,7 +81,13 @@ TavloViewPresenter::MakeNavigationController(std::shared_ptr<ui::ViewController>
         if (auto host = miniPlayer.lock(); host && host->Existing())
             host->GetOrCreateMiniPlayerView(size);
     };
-    return std::make_shared<TavloNavigationController>(std::move(root), palette_, followSize);
+    auto navigation =
+        std::make_shared<TavloNavigationController>(std::move(root), palette_, followSize);
+    navigation->LaidOut = [miniPlayer] {
+        if (auto host = miniPlayer.lock())
+            host->KeepInPlace();
+    };
+    return navigation;
 }
 
 std::shared_ptr<ui::ViewController>
