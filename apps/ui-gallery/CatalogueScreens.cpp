@@ -420,7 +420,7 @@ void WriteCatalogueScreens(const std::filesystem::path& folder, double scale)
                     return target;
                 };
                 auto first = over(0);
-                auto second = over(tileViews.size() > 2 ? 1 : 0);
+                auto second = over(tileViews.size() > 3 ? 2 : 0);
                 overlay->AddCard(
                     std::make_shared<shell::OnBoardingTextView>(
                         "Tap a playlist to open its channels.", shell::TrianglePosition::Below),
