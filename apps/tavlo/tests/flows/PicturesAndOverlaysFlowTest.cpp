@@ -116,6 +116,9 @@ TEST(PicturesAndOverlaysFlowTest, PicturesLoadPopoversPointAndOverlaysLeaveTheCo
 {
     flow::AppDriver app;
     ASSERT_TRUE(app.WaitForRootScreen()) << app.DescribeTree();
+    // A laptop's screen.
+    SDL_SetWindowSize(app.SdlWindow(), 1280, 800);
+    ASSERT_TRUE(app.WaitUntil([&] { return app.Root().bounds().width() == 1280; }));
 
     // The add tile's sheet is a popover under (or over) the tile.
     catalogue::AddPlaylistCollectionViewCell* addTile = nullptr;
@@ -326,6 +329,13 @@ TEST(PicturesAndOverlaysFlowTest, PicturesLoadPopoversPointAndOverlaysLeaveTheCo
     tabs = app.OnScreen<ui::TabBar>();
     ASSERT_NE(tabs, nullptr);
     app.Screenshot("narrow");
+    // The films' posters at that width.
+    ASSERT_TRUE(app.ClickText("2 films"));
+    ASSERT_TRUE(app.WaitUntil([&] {
+        return app.OnScreen<channels::VodChannelCollectionViewCell>() && AllPicturesShown(app);
+    })) << ::testing::PrintToString(PicturesMissing(app));
+    app.Advance(1.0);
+    app.Screenshot("narrow-films");
     EXPECT_FALSE(Overlap(app.VisibleFrame(*mini), app.VisibleFrame(*tabs)));
     EXPECT_TRUE(app.IsOnScreen(*mini));
 }
