@@ -7,6 +7,7 @@
 #include "app/catalogue/forms/AddPlaylistUrlViewController.h"
 #include "app/catalogue/forms/AddPlaylistXtreamCodesViewController.h"
 #include "app/catalogue/playlists/PlaylistAutoReloadingSettingsViewController.h"
+#include "app/catalogue/playlists/PlaylistCollectionViewCell.h"
 #include "app/catalogue/playlists/PlaylistsCollectionViewController.h"
 #include "app/catalogue/search/LiveSearchViewController.h"
 #include "app/catalogue/search/PosterSearchViewController.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/files/FileChooserViewController.h"
 
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <utility>
 

@@ -3,6 +3,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/LayoutEngine.h"
 #include "platform/ui/RunLoop.h"
+#include "platform/ui/Window.h"
 
 #include <cairo.h>
 
@@ -81,10 +82,34 @@ EdgeInsets ScrollView::adjustedContentInset() const
     return contentInset_ + safeAreaInsets();
 }
 
+EdgeInsets ScrollView::floatingCover() const
+{
+    EdgeInsets cover;
+    auto* window = dynamic_cast<Window*>(const_cast<ScrollView*>(this)->root());
+    if (!window)
+        return cover;
+    const Rect shown = convertRectTo(bounds(), window);
+    for (View* floating : window->floatingViews()) {
+        if (floating->isHidden() || isDescendantOf(floating))
+            continue;
+        const Rect f = floating->frame();
+        if (f.maxX() <= shown.minX() || f.minX() >= shown.maxX() || f.maxY() <= shown.minY() ||
+            f.minY() >= shown.maxY())
+            continue;
+        // A view over the lower half covers the end of the content, one over the upper half
+        // its start.
+        if (f.midY() > shown.midY())
+            cover.bottom = std::max(cover.bottom, shown.maxY() - f.minY());
+        else
+            cover.top = std::max(cover.top, f.maxY() - shown.minY());
+    }
+    return cover;
+}
+
 Point ScrollView::minimumContentOffset() const
 {
     const EdgeInsets in = adjustedContentInset();
-    return {-in.left, -in.top};
+    return {-in.left, -in.top - floatingCover().top};
 }
 
 Point ScrollView::maximumContentOffset() const
@@ -93,7 +118,7 @@ Point ScrollView::maximumContentOffset() const
     const Point lo = minimumContentOffset();
     const Size b = bounds().size;
     return {std::max(lo.x, contentSize_.width + in.right - b.width),
-            std::max(lo.y, contentSize_.height + in.bottom - b.height)};
+            std::max(lo.y, contentSize_.height + in.bottom + floatingCover().bottom - b.height)};
 }
 
 Point ScrollView::clamp(Point p) const

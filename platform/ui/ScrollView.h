@@ -49,6 +49,9 @@ public:
     // contentInset plus the safe area, as the adjustment behaviour says.
     EdgeInsets adjustedContentInset() const;
     // The offsets the content may rest at.
+    // The room the window's floating views (Window::floatingViews) take at this view's top and
+    // bottom; the content may scroll that much further.
+    EdgeInsets floatingCover() const;
     Point minimumContentOffset() const;
     Point maximumContentOffset() const;
     void scrollRectToVisible(Rect rect, bool animated);

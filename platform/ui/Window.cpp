@@ -16,6 +16,27 @@ Window::Window(Rect frame) : View(frame)
 
 Window::~Window() = default;
 
+void Window::addFloatingView(const std::shared_ptr<View>& view)
+{
+    std::erase_if(floating_, [](const std::weak_ptr<View>& kept) { return kept.expired(); });
+    floating_.push_back(view);
+}
+
+std::vector<View*> Window::floatingViews() const
+{
+    std::vector<View*> views;
+    for (const auto& kept : floating_)
+        if (auto view = kept.lock(); view && view->superview() == this)
+            views.push_back(view.get());
+    return views;
+}
+
+View* Window::lastTouchedView() const
+{
+    auto view = lastTouched_.lock();
+    return view && view->isDescendantOf(this) ? view.get() : nullptr;
+}
+
 void Window::sendTouch(std::int64_t id, TouchPhase phase, Point location, double timestamp)
 {
     if (phase == TouchPhase::Began) {
@@ -31,7 +52,9 @@ void Window::sendTouch(std::int64_t id, TouchPhase phase, Point location, double
             (timestamp - lastTapTime_ < 0.35 && std::hypot(d.x, d.y) < 20) ? tapCount_ + 1 : 1;
         t.touch->tapCount = tapCount_;
         View* hit = hitTest(location);
+        lastTouched_.reset();
         if (hit) {
+            lastTouched_ = hit->weak_from_this();
             t.view = hit->weak_from_this();
             t.touch->view = hit;
             for (View* v = hit; v; v = v->superview())

@@ -53,6 +53,14 @@ public:
     std::function<bool(const KeyEvent&)> onKey;
     std::function<void(const std::string&)> onText;
     std::size_t activeTouchCount() const { return touches_.size(); }
+    // Views of this window that float over the screens (the mini player): the scroll views one
+    // lies over let their content scroll out from under it.
+    void addFloatingView(const std::shared_ptr<View>& view);
+    std::vector<View*> floatingViews() const;
+
+    // The view the latest touch began on, while it is still in this window: what a popover
+    // opened by that touch points at.
+    View* lastTouchedView() const;
 
 private:
     struct Tracked {
@@ -72,6 +80,8 @@ private:
     };
     std::vector<KeyCommand> keyCommands_;
     int nextKeyCommand_ = 1;
+    std::weak_ptr<View> lastTouched_;
+    std::vector<std::weak_ptr<View>> floating_;
     Point lastTapLocation_;
     double lastTapTime_ = -1;
     int tapCount_ = 0;

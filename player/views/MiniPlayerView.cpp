@@ -4,6 +4,9 @@
 #include "platform/mvvm/Command.h"
 #include "platform/mvvm/NavigationService.h"
 #include "platform/ui/LayoutGuide.h"
+#include "platform/ui/controllers/NavigationBar.h"
+#include "platform/ui/controllers/TabBar.h"
+#include "platform/ui/controllers/Toolbar.h"
 #include "player/AppPlayerViewModel.h"
 #include "player/PlayerEngine.h"
 #include "player/views/MiniPlayerControlView.h"
@@ -18,6 +21,38 @@
 namespace tavlo::player {
 
 ui::Point MiniPlayerView::MiniPlayerOrigin{};
+
+namespace {
+
+bool IsBar(const ui::View& view)
+{
+    return dynamic_cast<const ui::TabBar*>(&view) ||
+           dynamic_cast<const ui::NavigationBar*>(&view) || dynamic_cast<const ui::Toolbar*>(&view);
+}
+
+// How far the shown bars (tab bar, navigation bars, toolbars) reach in from the container's top
+// and bottom edges, so the mini player never lies over their buttons.
+void CoverOfBars(const ui::View& view, const ui::View& container, const ui::View& player,
+                 ui::EdgeInsets& cover)
+{
+    if (view.isHidden() || view.alpha() <= 0 || &view == &player)
+        return;
+    if (IsBar(view)) {
+        const ui::Rect bar = view.convertRectTo(view.bounds(), &container);
+        const double height = container.bounds().height();
+        if (bar.width() > 0 && bar.height() > 0 && bar.height() < height / 2) {
+            if (bar.midY() > height / 2)
+                cover.bottom = std::max(cover.bottom, height - bar.minY());
+            else
+                cover.top = std::max(cover.top, bar.maxY());
+        }
+        return;
+    }
+    for (const auto& subview : view.subviews())
+        CoverOfBars(*subview, container, player, cover);
+}
+
+} // namespace
 
 double MiniPlayerCorner::DistanceTo(ui::Point point) const
 {
@@ -197,11 +232,24 @@ void MiniPlayerView::PlaceAtCorner(const MiniPlayerCorner& corner, bool animated
     for (double* inset : {&insets.top, &insets.left, &insets.bottom, &insets.right})
         if (*inset == 0)
             *inset = Margin;
+    // Above the tab bar and below the navigation bar, with the margin to each.
+    if (container) {
+        ui::EdgeInsets bars;
+        CoverOfBars(*container, *container, *this, bars);
+        if (bars.top > 0)
+            insets.top = std::max(insets.top, bars.top + Margin);
+        if (bars.bottom > 0)
+            insets.bottom = std::max(insets.bottom, bars.bottom + Margin);
+    }
     const double w = frame().width(), h = frame().height();
     const bool left = corner.Id == 1 || corner.Id == 4;
     const bool top = corner.Id == 1 || corner.Id == 2;
     const ui::Point centre{left ? corner.X + w / 2 + insets.left : corner.X - w / 2 - insets.right,
                            top ? corner.Y + h / 2 + insets.top : corner.Y - h / 2 - insets.bottom};
+    // A drag in progress, or the place it already goes to, needs no new placement.
+    if (animated && (dragging_ || placedCentre_ == centre))
+        return;
+    placedCentre_ = centre;
     MiniPlayerOrigin = {centre.x - w / 2, centre.y - h / 2};
     if (!animated) {
         setCenter(centre);
@@ -220,6 +268,8 @@ void MiniPlayerView::HandlePan(ui::PanGestureRecognizer& recognizer)
     switch (recognizer.state()) {
     case ui::GestureRecognizerState::Began:
     case ui::GestureRecognizerState::Changed: {
+        dragging_ = true;
+        placedCentre_.reset();
         const ui::Point translation = recognizer.translationInView(container);
         setCenter({center().x + translation.x, center().y + translation.y});
         recognizer.setTranslation({0, 0}, container);
@@ -228,6 +278,7 @@ void MiniPlayerView::HandlePan(ui::PanGestureRecognizer& recognizer)
     case ui::GestureRecognizerState::Ended:
     case ui::GestureRecognizerState::Cancelled:
     case ui::GestureRecognizerState::Failed: {
+        dragging_ = false;
         // The container's own rectangle: inside it the view snaps, outside it closes.
         const ui::Rect area = Container() ? Container()->bounds() : frame();
         if (area.contains(center()))

@@ -104,6 +104,9 @@ private:
     std::shared_ptr<MiniPlayerControlView> controlStrip_;
     std::shared_ptr<ui::PanGestureRecognizer> ownPan_;
     std::int64_t currentCorner_ = 8;
+    // Where the last placement put the centre, so placing it there again starts no animation.
+    std::optional<ui::Point> placedCentre_;
+    bool dragging_ = false;
 };
 
 } // namespace tavlo::player

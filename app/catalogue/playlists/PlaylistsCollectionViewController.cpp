@@ -17,13 +17,17 @@ PlaylistsCollectionViewController::PlaylistsCollectionViewController(
 std::string PlaylistsCollectionViewController::Subtitle(const viewmodels::PlaylistTileItem& item,
                                                         const mvvm::TextProvider* texts)
 {
+    auto text = [texts](const char* key, const char* fallback) {
+        auto found = texts ? texts->TryGetText(std::nullopt, std::nullopt, key) : std::nullopt;
+        return found && !found->empty() ? *found : std::string(fallback);
+    };
     switch (item.State()) {
     case 1:
-        return "Could not be loaded";
+        return text("PlaylistTileFailed", "Could not be loaded");
     case 2:
     case 5:
     case 6:
-        return "Loading…";
+        return text("PlaylistTileLoading", "Loading…");
     default:
         return viewmodels::ContentCountsText(item.Counts(), texts);
     }

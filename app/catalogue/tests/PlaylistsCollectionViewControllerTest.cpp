@@ -1,6 +1,7 @@
 #include "app/catalogue/playlists/PlaylistsCollectionViewController.h"
 
 #include "CatalogueTestSupport.h"
+#include "core/app/texts/TextService.h"
 #include "platform/async/SyncWait.h"
 
 #include <stdexcept>
@@ -108,6 +109,32 @@ TEST_F(PlaylistsCollectionViewControllerTest, ShowsAPlaylistTilePerPlaylistAndTh
     // One column on a 390-point phone, tiles 16:9.
     EXPECT_DOUBLE_EQ(screen->Layout().itemSize.width, 390 - 8);
     EXPECT_DOUBLE_EQ(screen->Layout().itemSize.height, (390 - 8) * 9.0 / 16);
+}
+
+struct TileStateCase {
+    std::int32_t state;
+    const char* english;
+    const char* german;
+};
+
+TEST(PlaylistTileSubtitle, TellsTheLoadingStateInTheUsersLanguage)
+{
+    const std::vector<TileStateCase> cases = {
+        {1, "Could not be loaded", "Konnte nicht geladen werden"},
+        {2, "Loading…", "Wird geladen…"},
+        {5, "Loading…", "Wird geladen…"},
+        {6, "Loading…", "Wird geladen…"},
+        {0, "2 channels", "2 Sender"},
+    };
+    const auto texts = app::CreateTextService();
+    for (const auto& c : cases) {
+        const viewmodels::PlaylistTileItem tile({}, viewmodels::PlaylistTileItem::kPlaylistKind,
+                                                {2, 0, 0}, c.state);
+        texts->SetCulture("en");
+        EXPECT_EQ(PlaylistsCollectionViewController::Subtitle(tile, texts.get()), c.english);
+        texts->SetCulture("de");
+        EXPECT_EQ(PlaylistsCollectionViewController::Subtitle(tile, texts.get()), c.german);
+    }
 }
 
 TEST_F(PlaylistsCollectionViewControllerTest, ATabletShowsThreeColumnsEitherWay)

@@ -9,6 +9,8 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/LayoutGuide.h"
 #include "platform/ui/ScrollView.h"
+#include "player/views/PlayerActionView.h"
+#include "player/views/PlayerControlView.h"
 #include "player/views/PlayerInfoActionView.h"
 
 namespace tavlo::channels {
@@ -107,8 +109,9 @@ void TavloFullscreenPlayerView::CreateConstraints()
         info_->bottomAnchor().constraintEqualTo(bottomAnchor()),
         info_->heightAnchor().constraintEqualToConstant(InfoViewHeight),
         zappingLeading_,
-        panel_->topAnchor().constraintEqualTo(guide.topAnchor(), kZappingOpenInset),
-        panel_->bottomAnchor().constraintEqualTo(guide.bottomAnchor(), -kZappingOpenInset),
+        // Between the close button and the control bar, so both stay in reach with the panel open.
+        panel_->topAnchor().constraintEqualTo(ActionView().bottomAnchor(), kZappingOpenInset),
+        panel_->bottomAnchor().constraintEqualTo(ControlBar().topAnchor(), -kZappingOpenInset),
         zappingWidth_,
         anchorOffset_,
         anchor_->centerYAnchor().constraintEqualTo(centerYAnchor()),
@@ -214,6 +217,16 @@ async::Task<void> TavloFullscreenPlayerView::ShowProgrammeAsync(std::weak_ptr<ui
     item.ShowProgramme(*programme);
     ShowText(view->info_->SubtitleLabel(), item.Subtitle);
     view->info_->DescriptionLabel().setText(item.Description.value_or(std::string()));
+}
+
+void TavloFullscreenPlayerView::OnVideoTapped(ui::View& videoView)
+{
+    // A click beside the open panel closes it, as a click beside a popover does.
+    if (zappingVisible_) {
+        HideZapping();
+        return;
+    }
+    FullscreenPlayerView::OnVideoTapped(videoView);
 }
 
 void TavloFullscreenPlayerView::OnAnchorTapped(ui::GestureRecognizerState state)

@@ -50,6 +50,7 @@ public:
     void LayoutForPortrait() override;
     void LayoutForLandscape() override;
     void ShowControls(bool animated) override;
+    void OnVideoTapped(ui::View& videoView) override;
 
     // Shows what plays: the band's texts, the flags, then the panel's section and channel (in
     // that order, because setting the channel reloads the list with the section it holds).

@@ -31,14 +31,17 @@ void TavloZappingView::CreateViews()
     table_->showsVerticalScrollIndicator = false;
     table_->template registerCell<ZappingLiveChannelTableViewCell>(
         ZappingLiveChannelTableViewCell::kReuseIdentifier);
-    source_ = Source::Attach(*table_,
-                             std::make_shared<Source>(
-                                 *table_, items_, ZappingLiveChannelTableViewCell::kReuseIdentifier,
-                                 [](ui::TableViewCell& cell, const Item& item, ui::IndexPath) {
-                                     if (auto* row = dynamic_cast<LiveChannelTableViewCell*>(&cell))
-                                         row->SetItem(item);
-                                 },
-                                 ChannelScreenServices::Current().Texts));
+    source_ = Source::Attach(
+        *table_, std::make_shared<Source>(
+                     *table_, items_, ZappingLiveChannelTableViewCell::kReuseIdentifier,
+                     [this](ui::TableViewCell& cell, const Item& item, ui::IndexPath) {
+                         auto* row = dynamic_cast<ZappingLiveChannelTableViewCell*>(&cell);
+                         if (!row)
+                             return;
+                         row->SetItem(item);
+                         row->SetPlaying(IsPlaying(item));
+                     },
+                     ChannelScreenServices::Current().Texts));
     std::weak_ptr<ui::TableView> table = table_;
     source_->onSelect = [this, table](const Item& item, ui::IndexPath indexPath) {
         // Automatic deselection: the chosen row does not stay marked.
@@ -49,6 +52,12 @@ void TavloZappingView::CreateViews()
     background_.vibrancy->contentView().addSubview(table_);
     PinEdges(*table_, *background_.vibrancy);
     setNeedsUpdateConstraints();
+}
+
+bool TavloZappingView::IsPlaying(const Item& item) const
+{
+    const auto record = item ? item->Model() : nullptr;
+    return record && channel_ && record->Id && record->Id == channel_->Id;
 }
 
 void TavloZappingView::SetChannel(std::shared_ptr<models::ChannelModel> channel)

@@ -43,6 +43,8 @@ public:
     // Loads the list for the current section and channel (SetChannel starts it).
     async::Task<void> LoadChannelsAsync();
     void OnChannelSelected(const Item& item);
+    // Whether `item` is the channel playing now, which its row marks.
+    bool IsPlaying(const Item& item) const;
 
     // Null when the services were missing at construction: the panel then stays empty.
     ui::TableView* Table() const { return table_.get(); }

@@ -18,6 +18,12 @@ DemoImageFetcher::DemoImageFetcher(std::filesystem::path demoFolder)
     demoFolder_ = std::filesystem::canonical(demoFolder, error);
 }
 
+bool DemoImageFetcher::accepts(const std::string& address) const
+{
+    return base::StartsWithIgnoringAsciiCase(address, kFileScheme) ||
+           ui::ImageFetcher::accepts(address);
+}
+
 std::vector<std::uint8_t> DemoImageFetcher::fetch(const std::string& address,
                                                   const async::CancellationToken& token)
 {

@@ -14,6 +14,8 @@ class DemoImageFetcher : public ui::ImageFetcher {
 public:
     explicit DemoImageFetcher(std::filesystem::path demoFolder);
 
+    // Also file addresses; whether one names a demo picture is decided when it is read.
+    bool accepts(const std::string& address) const override;
     std::vector<std::uint8_t> fetch(const std::string& address,
                                     const async::CancellationToken& token) override;
 

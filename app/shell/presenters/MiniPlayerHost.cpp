@@ -34,6 +34,7 @@ MiniPlayerHost::GetOrCreateMiniPlayerView(std::optional<ui::Size> reference)
     view->setHidden(true);
     view->setTag(IMiniPlayerView::kViewTag);
     window_.addSubview(view);
+    window_.addFloatingView(view);
     created->Place(8, PlacementAnimation::None);
     view_ = std::move(created);
     return view_;
@@ -51,6 +52,12 @@ void MiniPlayerHost::Show(std::shared_ptr<mvvm::ViewModel> viewModel)
     window_.bringSubviewToFront(view.get());
     player->Place(std::nullopt, PlacementAnimation::None);
     player->Show();
+}
+
+void MiniPlayerHost::KeepInPlace()
+{
+    if (view_ && !view_->View()->isHidden())
+        view_->Place(std::nullopt, PlacementAnimation::Animated);
 }
 
 } // namespace tavlo::shell

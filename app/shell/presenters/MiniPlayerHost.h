@@ -34,6 +34,10 @@ public:
     // it and lets it show itself.
     void Show(std::shared_ptr<mvvm::ViewModel> viewModel);
 
+    // Places a shown mini player at its corner again, after the screens under it changed (a tab
+    // bar came or went), so it stays clear of their bars.
+    void KeepInPlace();
+
 private:
     ui::Window& window_;
     MiniPlayerViewFactory factory_;

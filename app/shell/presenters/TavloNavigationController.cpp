@@ -36,6 +36,13 @@ void TavloNavigationController::viewWillTransitionToSize(ui::Size size)
         sizeChanged_(size);
 }
 
+void TavloNavigationController::viewDidLayoutSubviews()
+{
+    kit::NavigationController::viewDidLayoutSubviews();
+    if (LaidOut)
+        LaidOut();
+}
+
 void TavloNavigationController::ColorBar()
 {
     if (!palette_)

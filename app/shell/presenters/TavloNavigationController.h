@@ -10,7 +10,7 @@ namespace tavlo::shell {
 
 // The application's navigation stack: small titles, and the palette's background on its view
 // and its bar when a palette is registered. When the window's size changes it lets the mini
-// player follow.
+// player follow, and after a layout lets it keep clear of the bars.
 class TavloNavigationController : public kit::NavigationController {
 public:
     using SizeListener = std::function<void(ui::Size)>;
@@ -23,6 +23,11 @@ public:
 
     void viewDidLoad() override;
     void viewWillTransitionToSize(ui::Size size) override;
+    void viewDidLayoutSubviews() override;
+
+    // Runs after each layout of the stack's view (a push or pop changed the bars), so the mini
+    // player can keep clear of them.
+    std::function<void()> LaidOut;
 
 private:
     void ColorBar();

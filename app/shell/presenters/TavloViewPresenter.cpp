@@ -52,6 +52,8 @@ async::Task<bool> TavloViewPresenter::ShowAsync(mvvm::ViewModelRequest request)
     auto shown = co_await ViewPresenter::ShowAsync(std::move(request));
     if (shown && instance)
         CloseWhenDismissed(instance);
+    if (!hostGone() && miniPlayer_)
+        miniPlayer_->KeepInPlace();
     co_return shown;
 }
 
@@ -91,6 +93,8 @@ async::Task<bool> TavloViewPresenter::CloseAsync(std::shared_ptr<mvvm::ViewModel
             service->ResumePlayback();
     }
     auto closed = co_await ViewPresenter::CloseAsync(std::move(viewModel));
+    if (!hostGone() && miniPlayer_)
+        miniPlayer_->KeepInPlace();
     co_return closed;
 }
 
@@ -102,7 +106,13 @@ TavloViewPresenter::MakeNavigationController(std::shared_ptr<ui::ViewController>
         if (auto host = miniPlayer.lock(); host && host->Existing())
             host->GetOrCreateMiniPlayerView(size);
     };
-    return std::make_shared<TavloNavigationController>(std::move(root), palette_, followSize);
+    auto navigation =
+        std::make_shared<TavloNavigationController>(std::move(root), palette_, followSize);
+    navigation->LaidOut = [miniPlayer] {
+        if (auto host = miniPlayer.lock())
+            host->KeepInPlace();
+    };
+    return navigation;
 }
 
 std::shared_ptr<ui::ViewController>

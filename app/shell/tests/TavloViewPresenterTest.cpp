@@ -409,8 +409,10 @@ TEST_F(TavloViewPresenterTest, PlayerRequestsGoToTheMiniPlayerWhileItIsOnScreen)
     EXPECT_EQ(view->frame().size, (ui::Size{500, 281.25}));
     EXPECT_EQ(miniPlayer->viewModel, player);
     EXPECT_EQ(miniPlayer->shows, 1);
-    // Made at margin 8, then placed with its own margin each time it is shown.
-    EXPECT_EQ(miniPlayer->placements, (std::vector<std::optional<double>>{8, std::nullopt}));
+    // Made at margin 8, then placed with its own margin each time it is shown, and again in its
+    // corner once the full-screen player has gone (clear of the bars that show again).
+    EXPECT_EQ(miniPlayer->placements,
+              (std::vector<std::optional<double>>{8, std::nullopt, std::nullopt}));
 
     // While it is on screen, the next play goes to the same mini player.
     auto made = miniPlayer;

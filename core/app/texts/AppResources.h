@@ -124,6 +124,8 @@ namespace tavlo::app {
     X(PlaylistStateDownloaded)                                                                     \
     X(PlaylistStateUpdating)                                                                       \
     X(PlaylistStateStoring)                                                                        \
+    X(PlaylistTileFailed)                                                                          \
+    X(PlaylistTileLoading)                                                                         \
     X(LiveTvTitle)                                                                                 \
     X(MoviesTitle)                                                                                 \
     X(SeriesTitle)                                                                                 \

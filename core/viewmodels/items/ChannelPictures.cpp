@@ -21,7 +21,8 @@ std::string ChannelPictures::Picture(const std::shared_ptr<models::ChannelModel>
     if (!model)
         return kDefaultPicture;
     const auto& key = GuideKey(*model);
-    if (!key || IsNoGuideMarker(*key))
+    // Without a picture service a guide key names no picture: the playlist's own logo stands.
+    if (!key || IsNoGuideMarker(*key) || baseAddress.empty())
         return LogoAddress(*model).value_or(kDefaultPicture);
     const std::string joined =
         encoding == KeyEncoding::PercentEncoded ? base::PercentEncode(*key) : *key;

@@ -2,8 +2,8 @@
 #include "core/data/ProgrammeDataService.h"
 #include "core/data/ProgrammeStore.h"
 #include "core/models/ChannelModelFields.h"
-#include "core/viewmodels/items/EntityPictures.h"
 #include "core/models/ProgrammeModelFields.h"
+#include "core/viewmodels/items/EntityPictures.h"
 #include "core/viewmodels/stores/StoredChannelProgrammes.h"
 #include "core/viewmodels/tests/ItemTestSupport.h"
 
@@ -18,6 +18,12 @@ using testing::RunUntil;
 class FixedAddress : public IPictureAddressSource {
 public:
     std::string PictureBaseAddress() const override { return "http://127.0.0.1/logos"; }
+};
+
+// No picture service is set up.
+class NoPictureBase : public IPictureAddressSource {
+public:
+    std::string PictureBaseAddress() const override { return {}; }
 };
 
 class CountingGuide : public IChannelProgrammeSource {
@@ -175,6 +181,19 @@ TEST_F(ChannelItemViewModelTest, PictureEncodesTheGuideKey)
         LogoAddress(*model) = c.logo;
         item->SetModel(model);
         EXPECT_EQ(item->Picture(), c.expected) << c.key.value_or("<none>");
+    }
+    // Without a picture service the playlist's logo shows even for a channel with a guide key.
+    auto withoutService =
+        std::make_shared<ChannelItemViewModel>(std::make_shared<NoPictureBase>(), guide_, linked_);
+    for (const auto& [logo, expected] :
+         std::vector<std::pair<std::optional<std::string>, std::string>>{
+             {"file:///demo/logos/news.png", "file:///demo/logos/news.png"},
+             {std::nullopt, kDefaultPicture}}) {
+        auto model = std::make_shared<models::ChannelModel>();
+        GuideKey(*model) = "tavlo.news";
+        LogoAddress(*model) = logo;
+        withoutService->SetModel(model);
+        EXPECT_EQ(withoutService->Picture(), expected);
     }
 }
 

@@ -1,11 +1,14 @@
 #include "platform/ui/dialogs/DialogService.h"
 
 #include "platform/mvvm/ResultCompletionSource.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/controllers/WindowRootHost.h"
 #include "platform/ui/dialogs/AlertController.h"
 #include "platform/ui/dialogs/LoadingOverlay.h"
 #include "platform/ui/dialogs/NoticeView.h"
+#include "platform/ui/lists/CollectionViewCell.h"
+#include "platform/ui/lists/TableViewCell.h"
 
 #include <algorithm>
 
@@ -33,6 +36,28 @@ KeyboardType KeyboardFor(mvvm::InputType input)
     default:
         return KeyboardType::Default;
     }
+}
+
+// Where a sheet of options points: the cell, tile or button the user's latest click landed in,
+// in window points; the middle of the window when there is none.
+Rect OptionsAnchor(const Window& window)
+{
+    const Rect whole = window.bounds();
+    View* touched = window.lastTouchedView();
+    for (View* view = touched; view && view != &window; view = view->superview())
+        if (dynamic_cast<Control*>(view) || dynamic_cast<TableViewCell*>(view) ||
+            dynamic_cast<CollectionViewCell*>(view)) {
+            touched = view;
+            break;
+        }
+    if (touched) {
+        // Only the part of it on screen.
+        const Rect shown = touched->convertRectTo(touched->bounds(), &window).intersection(whole);
+        if (!shown.isEmpty() &&
+            (shown.width() < whole.width() / 2 || shown.height() < whole.height() / 2))
+            return shown;
+    }
+    return {whole.midX() - 1, whole.midY() - 1, 2, 2};
 }
 
 // Dismisses `alert` if the caller gave up waiting while it still shows.
@@ -170,11 +195,10 @@ void DialogService::ShowOptionsSheet(mvvm::OptionsSheet sheet)
                                     if (action)
                                         action();
                                 }));
-    // Without an anchor the popover points at the middle of the window.
+    // The view models name no anchor: the popover points at what the user clicked to open it.
     if (auto* popover = controller->popoverPresentationController()) {
         popover->sourceView = &window_;
-        const Rect b = window_.bounds();
-        popover->sourceRect = {b.midX() - 1, b.midY() - 1, 2, 2};
+        popover->sourceRect = OptionsAnchor(window_);
     }
     present(controller);
 }

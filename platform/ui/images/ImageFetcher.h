@@ -26,6 +26,8 @@ public:
     // Throws ImageFetchError, or OperationCanceledError once `token` is cancelled.
     virtual std::vector<std::uint8_t> fetch(const std::string& address,
                                             const async::CancellationToken& token);
+    // Whether fetch takes `address` at all; a fetcher that reads more than the network widens it.
+    virtual bool accepts(const std::string& address) const { return isFetchableAddress(address); }
     // True for http:// and https:// addresses (any letter case).
     static bool isFetchableAddress(const std::string& address);
 };

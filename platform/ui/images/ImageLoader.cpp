@@ -55,9 +55,8 @@ async::Task<std::shared_ptr<Image>> ImageLoader::load(std::shared_ptr<State> sta
                                                       std::string address, Size target,
                                                       async::CancellationToken token)
 {
-    if (!ImageFetcher::isFetchableAddress(address))
-        throw ImageFetchError(fmt::format("ImageLoader: only http and https images are loaded, "
-                                          "not \"{}\"",
+    if (!state->fetcher->accepts(address))
+        throw ImageFetchError(fmt::format("ImageLoader: the address \"{}\" is not loaded",
                                           base::RedactAddress(address)));
     const std::string key = memoryKey(address, target);
     if (auto cached = state->memory.find(key)) {
@@ -67,7 +66,11 @@ async::Task<std::shared_ptr<Image>> ImageLoader::load(std::shared_ptr<State> sta
     // The disk cache and decoding run on the pool; only the fetch may wait on the network.
     // The work is named before co_await: the compiler mishandles lambda temporaries inside
     // co_await expressions.
-    auto readDisk = [state, address, target]() -> std::shared_ptr<Image> {
+    // Only pictures from the network are kept on disk; a file of this computer is read again.
+    const bool remote = ImageFetcher::isFetchableAddress(address);
+    auto readDisk = [state, address, target, remote]() -> std::shared_ptr<Image> {
+        if (!remote)
+            return nullptr;
         auto bytes = state->disk.find(address);
         if (!bytes)
             return nullptr;
@@ -87,12 +90,13 @@ async::Task<std::shared_ptr<Image>> ImageLoader::load(std::shared_ptr<State> sta
         state->memory.insert(key, fromDisk);
         co_return fromDisk;
     }
-    auto fetch = [state, address, target, token] {
+    auto fetch = [state, address, target, token, remote] {
         auto bytes = state->fetcher->fetch(address, token);
         ++state->fetches;
         auto image = Downsample(Image::decode(bytes, base::RedactAddress(address)), target);
         // Only bytes that decode are kept.
-        state->disk.store(address, bytes);
+        if (remote)
+            state->disk.store(address, bytes);
         return image;
     };
     auto fetched = co_await async::RunOnPool(std::move(fetch));

@@ -168,6 +168,41 @@ TEST_F(DialogServiceTest, OptionsSheetRunsTheChosenOption)
     EXPECT_EQ(ran, (std::vector<std::string>{"Number", "Cancel"}));
 }
 
+// The view models name no anchor: the sheet points at the button the user clicked to open it,
+// else at the middle of the window.
+TEST_F(DialogServiceTest, OptionsSheetPointsAtWhatWasClicked)
+{
+    auto button = Button::create();
+    button->setFrame({600, 450, 120, 40});
+    auto label = std::make_shared<Label>();
+    label->setFrame({10, 10, 60, 20});
+    button->addSubview(label);
+    root->view().addSubview(button);
+    window->layoutIfNeeded();
+    mvvm::OptionsSheet sheet;
+    sheet.Options = {{"Name", {}}};
+    const Rect middle{399, 299, 2, 2};
+    for (const auto& [click, anchor] : std::vector<std::pair<std::optional<Point>, Rect>>{
+             {std::nullopt, middle}, {Point{620, 465}, Rect{600, 450, 120, 40}}}) {
+        if (click) {
+            window->sendTouch(7, TouchPhase::Began, *click, time);
+            window->sendTouch(7, TouchPhase::Ended, *click, time + 0.05);
+            time += 1;
+        }
+        dialogs->ShowOptionsSheet(sheet);
+        settle();
+        ASSERT_NE(shownAlert(), nullptr);
+        auto* popover = shownAlert()->popoverPresentationController();
+        ASSERT_NE(popover, nullptr);
+        EXPECT_EQ(popover->sourceRect, anchor);
+        // Above the button: the popover stays inside the window.
+        const Rect shown = shownAlert()->view().frameInRoot();
+        EXPECT_GE(shown.minY(), 0);
+        EXPECT_LE(shown.maxY(), window->bounds().maxY());
+        key("Escape");
+    }
+}
+
 TEST_F(DialogServiceTest, LoadingBlocksTouchesUntilHidden)
 {
     auto button = Button::create();

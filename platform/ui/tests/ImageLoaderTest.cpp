@@ -175,6 +175,48 @@ TEST_F(ImageLoaderTest, RefusesAddressesThatAreNotHttp)
     EXPECT_TRUE(ImageFetcher::isFetchableAddress("HTTPS://example.org/a.png"));
 }
 
+// Stands for a fetcher that also reads pictures of this computer (the bundled demo's).
+class LocalPictureFetcher : public ImageFetcher {
+public:
+    bool accepts(const std::string& address) const override
+    {
+        return address.starts_with("file://") || ImageFetcher::accepts(address);
+    }
+    std::vector<std::uint8_t> fetch(const std::string& address,
+                                    const async::CancellationToken& token) override
+    {
+        if (!address.starts_with("file://"))
+            return ImageFetcher::fetch(address, token);
+        const std::string png = Png(8, 6, 0.5);
+        return {png.begin(), png.end()};
+    }
+};
+
+TEST_F(ImageLoaderTest, LoadsWhatItsFetcherAcceptsAndKeepsOnlyNetworkPicturesOnDisk)
+{
+    ImageLoaderOptions options;
+    options.cacheFolder = folder.Path() / "images";
+    options.clock = clock;
+    ImageLoader loader(options, std::make_shared<LocalPictureFetcher>());
+    auto view = std::make_shared<ImageView>();
+    std::vector<ImageLoadOutcome> outcomes;
+    const std::string local = "file:///demo/logos/news.png";
+    loader.setImage(view, local, {}, [&](ImageLoadOutcome o) { outcomes.push_back(o); });
+    runUntil([&] { return outcomes.size() == 1; });
+    EXPECT_EQ(outcomes.back(), ImageLoadOutcome::Loaded);
+    ASSERT_TRUE(view->image());
+    EXPECT_EQ(view->image()->pixelWidth(), 8);
+    EXPECT_FALSE(loader.diskCache().find(local));
+
+    const auto remote = server.address("/poster.png");
+    loader.setImage(view, remote, {}, [&](ImageLoadOutcome o) { outcomes.push_back(o); });
+    runUntil([&] { return outcomes.size() == 2; });
+    EXPECT_EQ(outcomes.back(), ImageLoadOutcome::Loaded);
+    EXPECT_TRUE(loader.diskCache().find(remote));
+    // What the fetcher does not take is refused before anything is read.
+    EXPECT_THROW(async::SyncWait(loader.loadImage("ftp://127.0.0.1/a.png", {})), ImageFetchError);
+}
+
 TEST_F(ImageLoaderTest, ViewShowsPlaceholderThenImageOrFailureImage)
 {
     auto loader = makeLoader();

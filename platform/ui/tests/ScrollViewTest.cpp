@@ -77,6 +77,39 @@ TEST_F(ScrollViewTest, SmallContentDoesNotScroll)
     EXPECT_FALSE(scroll->scrollWheel(0, 40));
 }
 
+struct FloatingCase {
+    Rect frame;
+    bool floats;
+    bool hidden;
+    Point minimum, maximum;
+};
+
+class FloatingViews : public ScrollViewTest, public ::testing::WithParamInterface<FloatingCase> {};
+
+// A view floating over the window (the mini player) lets the content scroll out from under it,
+// at the end it covers.
+TEST_P(FloatingViews, LetTheContentScrollOutFromUnderThem)
+{
+    const auto c = GetParam();
+    auto floating = std::make_shared<View>(c.frame);
+    floating->setHidden(c.hidden);
+    window->addSubview(floating);
+    if (c.floats)
+        window->addFloatingView(floating);
+    EXPECT_EQ(scroll->minimumContentOffset(), c.minimum);
+    EXPECT_EQ(scroll->maximumContentOffset(), c.maximum);
+    scroll->scrollWheel(0, 10000);
+    EXPECT_EQ(scroll->contentOffset().y, c.maximum.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FloatingViews,
+    ::testing::Values(FloatingCase{{100, 220, 90, 60}, true, false, {0, 0}, {200, 780}},
+                      FloatingCase{{100, 10, 90, 60}, true, false, {0, -70}, {200, 700}},
+                      FloatingCase{{100, 220, 90, 60}, false, false, {0, 0}, {200, 700}},
+                      FloatingCase{{100, 220, 90, 60}, true, true, {0, 0}, {200, 700}},
+                      FloatingCase{{300, 220, 90, 60}, true, false, {0, 0}, {200, 700}}));
+
 TEST_F(ScrollViewTest, WheelScrollsTheInnermostScrollViewThatCan)
 {
     auto inner = std::make_shared<ScrollView>(Rect{0, 0, 200, 100});
