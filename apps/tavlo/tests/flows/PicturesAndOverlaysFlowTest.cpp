@@ -262,9 +262,15 @@ TEST(PicturesAndOverlaysFlowTest, PicturesLoadPopoversPointAndOverlaysLeaveTheCo
         mini = app.OnScreen<channels::TavloMiniPlayerView>();
         return mini != nullptr;
     }));
-    // Back at the sections, whose tab bar comes back under the mini player's corner.
-    ASSERT_NE(app.LeadingBarButton(), nullptr);
-    app.Click(*app.LeadingBarButton());
+    // Back at the sections, whose tab bar comes back under the mini player's corner. On a
+    // tablet the section lists stay beside what they open, so there is nothing to go back from.
+    const auto backToTheSections = [&] {
+        if (app.OnScreen<ui::TabBar>() != nullptr)
+            return;
+        ASSERT_NE(app.LeadingBarButton(), nullptr);
+        app.Click(*app.LeadingBarButton());
+    };
+    backToTheSections();
     ui::TabBar* tabs = nullptr;
     ASSERT_TRUE(app.WaitUntil([&] { return (tabs = app.OnScreen<ui::TabBar>()) != nullptr; }))
         << app.DescribeTree();
@@ -289,7 +295,7 @@ TEST(PicturesAndOverlaysFlowTest, PicturesLoadPopoversPointAndOverlaysLeaveTheCo
     })) << ::testing::PrintToString(PicturesMissing(app));
     app.Advance(0.5);
     app.Screenshot("series");
-    app.Click(*app.LeadingBarButton());
+    backToTheSections();
     ASSERT_TRUE(app.WaitUntil([&] { return app.OnScreen<ui::TabBar>() != nullptr; }));
     tabs = app.OnScreen<ui::TabBar>();
     ASSERT_TRUE(app.ClickText("Films"));
@@ -320,7 +326,7 @@ TEST(PicturesAndOverlaysFlowTest, PicturesLoadPopoversPointAndOverlaysLeaveTheCo
     }
 
     // In a narrow window, back at the sections, the mini player still keeps clear of the tab bar.
-    app.Click(*app.LeadingBarButton());
+    backToTheSections();
     ASSERT_TRUE(app.WaitUntil([&] { return app.OnScreen<ui::TabBar>() != nullptr; }));
     SDL_SetWindowSize(app.SdlWindow(), 520, 800);
     ASSERT_TRUE(app.WaitUntil([&] { return app.Root().bounds().width() == 520; }));
