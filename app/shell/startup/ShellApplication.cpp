@@ -345,6 +345,10 @@ std::optional<int> ShellApplication::Start()
         base::SetFallbackLoggerFactory(s.loggers);
         s.log = s.loggers->CreateLogger("tavlo");
         s.preferences = std::make_shared<base::Preferences>(base::Preferences::DefaultPath());
+        if (const auto notice = s.preferences->BrokenCopyNotice(); !notice.empty()) {
+            s.log->Warning("{}", notice);
+            std::fprintf(stderr, "tavlo: %s\n", base::RedactText(notice).c_str());
+        }
         s.deviceInformation = std::make_shared<device::DeviceInformation>(s.preferences);
         s.deviceInformation->SetIdiomOverride(options_.device);
         s.idiom = s.deviceInformation->Idiom();
