@@ -33,7 +33,8 @@ public:
     virtual std::string CacheFolder() const;
     virtual std::string PersonalFolder() const;
 
-    // Each throws std::filesystem::filesystem_error when the folder cannot be created.
+    // Each throws std::runtime_error, naming the path and the reason, when the folder cannot be
+    // created; new folders are owner-only.
     std::string FirstDataFolder() const;
     std::string SecondDataFolder() const;
     // Fails before any task exists when the folder cannot be created.

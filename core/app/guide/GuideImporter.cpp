@@ -408,11 +408,16 @@ async::Task<std::int64_t> GuideImporter::CheckAsync(std::string address,
     auto pipe = std::make_shared<PlaylistBytePipe>(kNoByteLimit);
     std::int64_t programmes = 0;
     std::exception_ptr readFailure;
+    // The check counts as the import stores: each (channel, start) once, up to the bound.
     std::jthread reader([&programmes, &readFailure, pipe, parser = parser_,
-                         name = base::RedactAddress(address)] {
+                         name = base::RedactAddress(address), limit = maxProgrammes_] {
         try {
             DownloadInput input(pipe, name);
-            parser->Read(input.Reader(), [&programmes](ingest::GuideProgramme&&) { ++programmes; });
+            ProgrammeBound bound(limit);
+            parser->Read(input.Reader(), [&programmes, &bound](ingest::GuideProgramme&& programme) {
+                if (bound.Admit(programme))
+                    ++programmes;
+            });
             input.CheckComplete();
         } catch (...) {
             readFailure = std::current_exception();

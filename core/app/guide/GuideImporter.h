@@ -65,7 +65,8 @@ public:
     // Answers the number of programmes now stored for the source. Throws GuideImportError.
     async::Task<std::int64_t> ImportAsync(GuideSource source, async::CancellationToken token);
     // Reads the guide as it downloads without storing anything; answers the number of
-    // programmes it holds. Throws GuideImportError.
+    // programmes it holds (each channel and start once). Throws GuideImportError, also for a
+    // guide beyond the bound.
     async::Task<std::int64_t> CheckAsync(std::string address, async::CancellationToken token);
 
     // Imports a guide file already on this computer (one the application wrote itself) under

@@ -70,6 +70,13 @@ TEST_F(GuideBoundTest, ARepeatedProgrammeIsStoredOnceAndAGuideBeyondTheBoundKeep
     // At the bound, the guide is stored.
     EXPECT_EQ(Import(*importer, RepeatingGuide(3, 10, 3)), 30);
     EXPECT_EQ(Stored(), 30);
+
+    // The check of a guide the user is about to add counts and refuses alike.
+    server_.Set("/guide.xml", 200, RepeatingGuide(3, 10, 4));
+    EXPECT_EQ(Wait(importer->CheckAsync(server_.Address("/guide.xml"), {})), 30);
+    server_.Set("/guide.xml", 200, RepeatingGuide(4, 8, 1));
+    EXPECT_THROW(Wait(importer->CheckAsync(server_.Address("/guide.xml"), {})), GuideImportError);
+    EXPECT_EQ(Stored(), 30);
 }
 
 } // namespace
