@@ -46,6 +46,8 @@ inline constexpr const char* kPlaylistDownloadCutOffKey = "PlaylistDownloadCutOf
 inline constexpr const char* kPlaylistLoadingTitleKey = "PlaylistLoadingTitle";
 inline constexpr const char* kCancelButtonKey = "OptionsCancel";
 inline constexpr const char* kPlaylistLoadCancelledKey = "PlaylistLoadCancelled";
+// Said once at start when the preferences file could not be read and was kept aside ({0} where).
+inline constexpr const char* kPreferencesKeptAsideKey = "PreferencesKeptAside";
 // Text keys of the notifications of the playlist work ({0} the playlist's name; {0} groups and
 // {1} entries in the ready body).
 inline constexpr const char* kPlaylistReadyTitleKey = "PlaylistReadyTitle";

@@ -18,6 +18,7 @@
 #include "app/shell/startup/StartupFailure.h"
 #include "app/shell/startup/WindowPlacement.h"
 #include "app/shell/style/Palette.h"
+#include "core/app/CoreConstants.h"
 #include "core/data/DatabaseProvider.h"
 #include "core/deviceservices/BackgroundJobManager.h"
 #include "core/viewmodels/content/ContentRows.h"
@@ -35,7 +36,9 @@
 #include "platform/base/SpdlogLoggerFactory.h"
 #include "platform/device/BackgroundTaskScheduler.h"
 #include "platform/host/HostWindow.h"
+#include "platform/mvvm/IDialogService.h"
 #include "platform/mvvm/NavigationService.h"
+#include "platform/mvvm/TextProvider.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/WindowRootHost.h"
@@ -45,6 +48,8 @@
 #include "player/IAdjacentPlayback.h"
 #include "player/PlayerEngine.h"
 #include "player/views/ExternalDisplayHandler.h"
+
+#include <fmt/format.h>
 
 #include <SDL.h>
 
@@ -438,6 +443,15 @@ void ShellApplication::StartSession()
     s.provider->Resolve<net::IScheduleBackgroundDownloadManager>();
 
     s.palette->ApplyAppearance();
+
+    // Settings that could not be read were kept aside: the window says so too, once.
+    if (const auto& kept = s.preferences->BrokenCopy()) {
+        const auto text = s.provider->Resolve<mvvm::TextProvider>()->GetText(
+            std::nullopt, std::nullopt, app::kPreferencesKeptAsideKey);
+        auto dialogs = s.provider->Resolve<mvvm::IDialogService>();
+        dialogs->Toast(fmt::format(fmt::runtime(text), kept->string()),
+                       base::TimeSpan::FromSeconds(12));
+    }
 
     // A second Tavlo hands its address over here.
     // The launch arguments the delegate sees: the program, and the address to open when one was

@@ -120,6 +120,7 @@ namespace tavlo::app {
     X(PlaylistDownloadCutOff)                                                                      \
     X(PlaylistLoadingTitle)                                                                        \
     X(PlaylistLoadCancelled)                                                                       \
+    X(PreferencesKeptAside)                                                                        \
     X(PlaylistReadySkippedBody)                                                                    \
     X(PlaylistImportTitle)                                                                         \
     X(PlaylistImportFailed)                                                                        \
