@@ -1,8 +1,10 @@
 #include "net/BackgroundDownloadManager.h"
 
 #include "net/RestoredReceiver.h"
+#include "platform/base/OwnerOnlyFiles.h"
 #include "platform/base/Redaction.h"
 
+#include <stdexcept>
 #include <system_error>
 
 namespace tavlo::net {
@@ -13,8 +15,8 @@ namespace {
 // across file systems the copy lands beside the destination first.
 void MoveIntoPlace(const fs::path& from, const fs::path& to)
 {
-    if (to.has_parent_path())
-        fs::create_directories(to.parent_path());
+    if (to.has_parent_path() && !base::OwnerOnlyFiles::CreateMissingFolders(to.parent_path()))
+        throw std::runtime_error("cannot create the folder " + to.parent_path().string());
     std::error_code error;
     fs::rename(from, to, error);
     if (!error)

@@ -1,6 +1,7 @@
 #include "net/FolderZipper.h"
 
 #include "platform/base/AsciiText.h"
+#include "platform/base/OwnerOnlyFiles.h"
 #include "platform/base/Redaction.h"
 #include "platform/base/SafeFileName.h"
 
@@ -68,7 +69,7 @@ void CopyFile(const fs::path& from, const fs::path& to)
 void CopyFolder(const fs::path& source, const fs::path& target)
 {
     fs::remove_all(target);
-    fs::create_directories(target);
+    base::OwnerOnlyFiles::CreateFolder(target);
     for (auto it = fs::recursive_directory_iterator(source);
          it != fs::recursive_directory_iterator(); ++it) {
         // Links could lead out of the folder: they are not part of it.
@@ -76,7 +77,7 @@ void CopyFolder(const fs::path& source, const fs::path& target)
             continue;
         const auto mapped = target / it->path().lexically_relative(source);
         if (it->is_directory())
-            fs::create_directories(mapped);
+            base::OwnerOnlyFiles::CreateFolder(mapped);
         else if (it->is_regular_file())
             CopyFile(it->path(), mapped);
     }
@@ -187,7 +188,7 @@ bool FolderZipper::ZipFolder(std::string sourceFolder, std::string zipFileName,
         if (IsWithin(realSource, realWorking) || IsWithin(realWorking, realSource))
             throw std::invalid_argument("the working folder " + realWorking.string() +
                                         " overlaps the folder to zip " + realSource.string());
-        fs::create_directories(working);
+        base::OwnerOnlyFiles::CreateFolder(working);
         if (fs::exists(archivePath)) {
             logger_->Info("Replacing the archive {}", zipPath);
             fs::remove(archivePath);

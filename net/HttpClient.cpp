@@ -17,6 +17,7 @@ http::TransferRequest MakeRequest(const HttpClient& client, const HttpRequestMes
     const auto& handler = client.Handler();
     transfer.Rules.MaxRedirects = handler.MaxRedirects;
     transfer.Rules.ConnectTimeout = handler.ConnectTimeout;
+    transfer.Rules.LowSpeedLimit = handler.LowSpeedLimit;
     transfer.Rules.LowSpeedTime = handler.LowSpeedTime;
     transfer.Rules.ReceiveBufferSize = handler.ReceiveBufferSize;
     transfer.Rules.Timeout = client.Timeout();
@@ -74,7 +75,7 @@ template <typename Transfer> auto Translated(Transfer&& transfer)
     try {
         return transfer();
     } catch (const http::TransportError& error) {
-        throw HttpRequestError(error.what());
+        throw HttpRequestError(error.what(), error.Failure());
     }
 }
 

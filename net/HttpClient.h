@@ -17,7 +17,9 @@ struct HttpClientHandler {
     bool AutomaticDecompression = false;
     int MaxRedirects = 10;
     base::TimeSpan ConnectTimeout = base::TimeSpan::FromSeconds(15);
-    // A transfer that moves less than one byte per second for this long fails (whole seconds).
+    // A transfer that moves less than LowSpeedLimit bytes per second for LowSpeedTime fails
+    // (whole seconds).
+    long LowSpeedLimit = 1;
     base::TimeSpan LowSpeedTime = base::TimeSpan::FromSeconds(30);
     // Bytes the transport reads at once.
     long ReceiveBufferSize = 512 * 1024;

@@ -2,6 +2,7 @@
 
 #include "net/HttpContent.h"
 #include "net/HttpHeaders.h"
+#include "platform/http/TransportError.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,7 +37,16 @@ struct HttpResponseMessage {
 // (redacted) address.
 class HttpRequestError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit HttpRequestError(const std::string& message,
+                              http::TransportFailure failure = http::TransportFailure::Other)
+        : std::runtime_error(message), failure_(failure)
+    {}
+
+    // Which failure it was, so that a caller can say which.
+    http::TransportFailure Failure() const { return failure_; }
+
+private:
+    http::TransportFailure failure_;
 };
 
 } // namespace tavlo::net

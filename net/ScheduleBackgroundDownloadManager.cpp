@@ -1,6 +1,7 @@
 #include "net/ScheduleBackgroundDownloadManager.h"
 
 #include "net/RestoredReceiver.h"
+#include "platform/base/OwnerOnlyFiles.h"
 #include "platform/base/Redaction.h"
 
 #include <stdexcept>
@@ -201,10 +202,9 @@ void ScheduleBackgroundDownloadManager::DidReceiveData(std::shared_ptr<device::T
         return;
     }
     if (!request.OutputStream) {
-        std::error_code ignored;
         const fs::path path(request.FilePath());
         if (path.has_parent_path())
-            fs::create_directories(path.parent_path(), ignored);
+            base::OwnerOnlyFiles::CreateMissingFolders(path.parent_path());
         const auto mode =
             std::ios::binary | (entry->appendToFile ? std::ios::app : std::ios::trunc);
         request.OutputStream = std::make_shared<std::ofstream>(path, mode);

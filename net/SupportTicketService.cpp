@@ -1,6 +1,7 @@
 #include "net/SupportTicketService.h"
 
 #include "platform/async/RunOn.h"
+#include "platform/base/OwnerOnlyFiles.h"
 #include "platform/base/Redaction.h"
 
 #include <fstream>
@@ -20,7 +21,7 @@ std::shared_ptr<IServiceDeskClient> CreateClient(const std::shared_ptr<DeskSetti
 
 void WriteFile(const std::filesystem::path& path, const std::string& text)
 {
-    std::filesystem::create_directories(path.parent_path());
+    base::OwnerOnlyFiles::CreateFolder(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();

@@ -1,5 +1,7 @@
 #include "player/SecondaryPlayer.h"
 
+#include "platform/base/OwnerOnlyFiles.h"
+
 #include <vlc/vlc.h>
 
 #include <fmt/format.h>
@@ -27,7 +29,7 @@ void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes)
 void SecondaryPlayer::WriteSilence(const std::filesystem::path& path)
 {
     if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path());
+        base::OwnerOnlyFiles::CreateFolder(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     const std::uint32_t dataBytes = kSampleRate * kBitsPerSample / 8;
     out.write("RIFF", 4);

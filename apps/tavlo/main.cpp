@@ -29,6 +29,7 @@
 #include "platform/base/SpdlogLoggerFactory.h"
 #include "platform/di/ServiceCollection.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -110,6 +111,11 @@ int RunHeadless(const shell::LaunchOptions& options)
     }
     auto provider = application.provider;
     auto log = application.loggers->CreateLogger("tavlo");
+    if (const auto notice = provider->Resolve<base::Preferences>()->BrokenCopyNotice();
+        !notice.empty()) {
+        log->Warning("{}", notice);
+        std::fprintf(stderr, "tavlo: %s\n", base::RedactText(notice).c_str());
+    }
 
     log->Info("Tavlo {} starting (launch {}), data in {}", "0.1.0", launches,
               base::AppFolders::Data().string());
@@ -144,6 +150,14 @@ int RunHeadless(const shell::LaunchOptions& options)
                             .c_str(),
                         base::RedactAddress(models::StreamAddress(entry).value_or("")).c_str());
         log->Info("playlist {} holds {} entries", playlist, entries.size());
+        // What the playlist held but did not become an entry is said, never dropped silently.
+        if (outcome.SkippedLines > 0)
+            std::printf("Tavlo: %lld lines of the playlist were skipped (first: %s)\n",
+                        static_cast<long long>(outcome.SkippedLines),
+                        base::RedactText(outcome.FirstSkipReason).c_str());
+        if (outcome.ChangedEntries > 0)
+            std::printf("Tavlo: %lld entries had NUL bytes taken out of their names\n",
+                        static_cast<long long>(outcome.ChangedEntries));
         std::printf("Tavlo: %zu entries of %s stored in %s\n", entries.size(),
                     base::RedactText(playlist).c_str(),
                     base::RedactText(base::AppFolders::Data().string()).c_str());
@@ -159,6 +173,9 @@ int RunHeadless(const shell::LaunchOptions& options)
 
 int main(int argc, char** argv)
 {
+    // A file-size limit (ulimit -f) must fail the write that passes it, which is reported like a
+    // full disk, instead of killing the process without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> arguments(argv, argv + argc);
     shell::LaunchOptions options;
     try {

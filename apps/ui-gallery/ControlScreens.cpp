@@ -423,8 +423,9 @@ ControllerScreen DialogScreen(const std::string& name, Size size,
 
 ControllerScreen LoadingScreen(Size size)
 {
+    // As an add or a reload shows it: the user can stop a load that takes long.
     return DialogScreen("loading", size, [](DialogService& dialogs) {
-        dialogs.ShowLoading("Loading channels", mvvm::LoadingMask::Default);
+        dialogs.ShowCancellableLoading("Loading the playlist", "Cancel", [] {});
     });
 }
 

@@ -37,11 +37,23 @@ inline constexpr const char* kFormatNotRecognisedKey = "PlaylistFormatNotRecogni
 inline constexpr const char* kNoEntriesKey = "PlaylistHoldsNoEntries";
 inline constexpr const char* kReloadBlockedKey = "PlaylistReloadBlocked";
 inline constexpr const char* kImportLockBusyKey = "PlaylistImportBusy";
+// Why a download of a playlist failed, where the server's failure is of a kind of its own.
+inline constexpr const char* kPlaylistRedirectLoopKey = "PlaylistRedirectLoop";
+inline constexpr const char* kPlaylistRedirectRefusedKey = "PlaylistRedirectRefused";
+inline constexpr const char* kPlaylistServerTooSlowKey = "PlaylistServerTooSlow";
+inline constexpr const char* kPlaylistDownloadCutOffKey = "PlaylistDownloadCutOff";
+// The loading indicator of an add or a reload, its button, and what a cancelled load says.
+inline constexpr const char* kPlaylistLoadingTitleKey = "PlaylistLoadingTitle";
+inline constexpr const char* kCancelButtonKey = "OptionsCancel";
+inline constexpr const char* kPlaylistLoadCancelledKey = "PlaylistLoadCancelled";
+// Said once at start when the preferences file could not be read and was kept aside ({0} where).
+inline constexpr const char* kPreferencesKeptAsideKey = "PreferencesKeptAside";
 // Text keys of the notifications of the playlist work ({0} the playlist's name; {0} groups and
 // {1} entries in the ready body).
 inline constexpr const char* kPlaylistReadyTitleKey = "PlaylistReadyTitle";
 inline constexpr const char* kPlaylistReadySubtitleKey = "PlaylistReadySubtitle";
 inline constexpr const char* kPlaylistReadyBodyKey = "PlaylistReadyBody";
+inline constexpr const char* kPlaylistReadySkippedBodyKey = "PlaylistReadySkippedBody";
 inline constexpr const char* kPlaylistImportTitleKey = "PlaylistImportTitle";
 inline constexpr const char* kPlaylistImportFailedKey = "PlaylistImportFailed";
 inline constexpr const char* kPlaylistUpdateTitleKey = "PlaylistUpdateTitle";

@@ -15,6 +15,7 @@
 #include "core/app/playlists/ContentRefresher.h"
 #include "core/app/playlists/HttpPlaylistSource.h"
 #include "core/app/playlists/LinkRepository.h"
+#include "core/app/playlists/LoadClient.h"
 #include "core/app/playlists/PlaylistFeedback.h"
 #include "core/app/playlists/PlaylistRepository.h"
 #include "core/app/services/AppDeviceInfo.h"
@@ -125,11 +126,8 @@ void RegisterData(Registrar& r)
 
 void RegisterNetwork(Registrar& r)
 {
-    r.Factory<net::HttpClient>([](ServiceProvider&) {
-        // Playlists can be large and slow to produce; only a stall ends a download.
-        auto client = std::make_shared<net::HttpClient>();
-        client->SetTimeout(base::TimeSpan());
-        return client;
+    r.Factory<net::HttpClient>([](ServiceProvider& p) {
+        return LoadClient::Create(p.TryResolve<base::Preferences>().get());
     });
     r.Factory<net::QueuedTaskProcessor>([](ServiceProvider& p) {
         return std::make_shared<net::QueuedTaskProcessor>(
@@ -253,13 +251,16 @@ void RegisterGuides(Registrar& r)
         });
     r.Type<GuideCatalog, GuideCatalog, base::Preferences, PlaylistRepository>();
     r.Factory<GuideImporter>([](ServiceProvider& p) {
-        // A guide may be large and slow to produce; only a stall ends its download.
-        auto client = std::make_shared<net::HttpClient>();
-        client->SetTimeout(base::TimeSpan());
-        return std::make_shared<GuideImporter>(
+        auto client = LoadClient::Create(p.TryResolve<base::Preferences>().get());
+        auto importer = std::make_shared<GuideImporter>(
             client, p.Resolve<ingest::IProgrammeGuideXmlParser>(),
             p.Resolve<data::DatabaseProvider>(), p.Resolve<base::IClock>(),
             p.Resolve<base::ILoggerFactory>());
+        if (auto bound =
+                p.Resolve<base::Preferences>()->GetInt(GuideImporter::kMaxProgrammesSetting);
+            bound && *bound > 0)
+            importer->SetMaxProgrammes(*bound);
+        return importer;
     });
     r.Type<GuideRefresher, GuideRefresher, GuideCatalog, GuideImporter, base::IClock,
            base::ILoggerFactory>();

@@ -78,6 +78,24 @@ LocalDatabase::LocalDatabase(std::shared_ptr<DatabaseOptions> options,
 
 LocalDatabase::~LocalDatabase() = default;
 
+void LocalDatabase::ResetInterruptedLoads(Connection& connection)
+{
+    // One process owns the database (the data folder's lock), so at open no load runs: a playlist
+    // still "updating", "downloaded" or "storing" was cut off by a kill, which left its earlier
+    // content in place. It is failed, so the user sees it can be loaded again. Written only when
+    // there is one, so a database that is read-only but sound still opens.
+    const std::string interrupted = std::string(" FROM ") + PlaylistStateEntity::Table().Name +
+                                    " WHERE State IN (" + std::to_string(kStateDownloaded) + ", " +
+                                    std::to_string(kStateUpdating) + ", " +
+                                    std::to_string(kStateStoring) + ")";
+    if (connection.Scalar("SELECT COUNT(*)" + interrupted) == 0)
+        return;
+    logger_->Warning("Playlist loads cut off by the end of an earlier run are marked failed");
+    connection.Execute("UPDATE " + PlaylistStateEntity::Table().Name +
+                       " SET State = " + std::to_string(kStateFailed) +
+                       " WHERE rowid IN (SELECT rowid" + interrupted + ")");
+}
+
 void LocalDatabase::CreateTables()
 {
     // The whole start-up runs in one exclusive section so no unit of work can come between.
@@ -93,6 +111,7 @@ void LocalDatabase::CreateTables()
         for (const auto& index : RetiredIndexes())
             connection.Execute("DROP INDEX IF EXISTS " + index);
         PersistedEntities::CreateAll(connection, *logger_);
+        ResetInterruptedLoads(connection);
     });
     logger_->Debug("Creating the entry search index when missing");
     EntrySearchIndex::Create(connection);

@@ -35,8 +35,15 @@ public:
     // Indexes earlier versions made that no query needs any more, dropped at start-up.
     static const std::vector<std::string>& RetiredIndexes();
 
+    // The stored playlist states a load passes through, and the one a failed load ends in.
+    static constexpr int kStateFailed = 1;
+    static constexpr int kStateDownloaded = 2;
+    static constexpr int kStateUpdating = 5;
+    static constexpr int kStateStoring = 6;
+
 private:
     void CreateTables();
+    void ResetInterruptedLoads(Connection& connection);
 
     async::AsyncLock gate_;
     std::shared_ptr<base::ILogger> logger_;

@@ -1,6 +1,7 @@
 #include "core/deviceservices/FileSystemService.h"
 
 #include "platform/base/AppFolders.h"
+#include "platform/base/OwnerOnlyFiles.h"
 #include "platform/device/DeviceFolders.h"
 
 #include <filesystem>
@@ -73,7 +74,7 @@ async::Task<std::string> FileSystemService::ThirdDataFolderAsync() const
 std::string FileSystemService::EnsureFolder(const std::string& path)
 {
     if (!std::filesystem::is_directory(path))
-        std::filesystem::create_directories(path);
+        base::OwnerOnlyFiles::CreateFolder(path);
     return path;
 }
 

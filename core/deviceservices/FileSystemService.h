@@ -41,7 +41,8 @@ public:
     // Where the log files are written (the state folder's "logs"), created if missing.
     virtual std::string LogFolder() const;
 
-    // Each throws std::filesystem::filesystem_error when the folder cannot be created.
+    // Each throws std::runtime_error, naming the path and the reason, when the folder cannot be
+    // created; new folders are owner-only.
     std::string FirstDataFolder() const;
     std::string SecondDataFolder() const;
     // Fails before any task exists when the folder cannot be created.

@@ -21,6 +21,8 @@ public:
     // Lines that were not valid UTF-8 and were read as Windows-1252 instead.
     std::int64_t LinesDecoded = 0;
     std::int64_t Skipped = 0;
+    // Entries kept with a text mended (NUL bytes taken out).
+    std::int64_t Changed = 0;
     std::vector<Sample> Samples;
 
     void Skip(std::int64_t line, std::string reason);

@@ -74,6 +74,19 @@ void OwnerOnlyFiles::CreateFolder(const fs::path& folder)
     Narrow(folder, kFolderMode);
 }
 
+bool OwnerOnlyFiles::CreateMissingFolders(const fs::path& folder) noexcept
+{
+    std::error_code error;
+    if (fs::is_directory(folder, error))
+        return true;
+    try {
+        CreateFolder(folder);
+        return true;
+    } catch (...) {
+        return fs::is_directory(folder, error);
+    }
+}
+
 void OwnerOnlyFiles::NarrowFile(const fs::path& file)
 {
     Narrow(file, kFileMode);

@@ -14,6 +14,9 @@ public:
     // Creates `folder` and any missing parent (each new one owner-only) and narrows `folder`
     // itself to owner-only. Parents that already exist are left as they are: they are not ours.
     static void CreateFolder(const std::filesystem::path& folder);
+    // Creates the missing folders of `folder` owner-only and leaves existing ones as they are (a
+    // destination the user chose is not narrowed). Never throws: answers whether it is there now.
+    static bool CreateMissingFolders(const std::filesystem::path& folder) noexcept;
     // Narrows an existing file to owner-only; a missing file is not an error.
     static void NarrowFile(const std::filesystem::path& file);
     // Narrows the open file `fd` (named `file` in messages) to owner-only.

@@ -3,9 +3,12 @@
 #include "platform/base/AppFolders.h"
 #include "platform/base/OwnerOnlyFiles.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -39,7 +42,15 @@ std::string Escape(const std::string& text)
             out += "\\=";
             break;
         default:
-            out += c;
+            // Other control bytes are written as \xHH, so the file holds none of its own.
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
+                constexpr char kDigits[] = "0123456789abcdef";
+                out += "\\x";
+                out += kDigits[(c >> 4) & 0xf];
+                out += kDigits[c & 0xf];
+            } else {
+                out += c;
+            }
         }
     }
     return out;
@@ -49,7 +60,12 @@ std::string Unescape(std::string_view text)
 {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size()) {
+        if (text.substr(i).starts_with("\\x") && i + 3 < text.size() &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 3]))) {
+            out += static_cast<char>(std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16));
+            i += 3;
+        } else if (text[i] == '\\' && i + 1 < text.size()) {
             const char next = text[++i];
             out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
         } else {
@@ -69,6 +85,29 @@ std::size_t FindSeparator(std::string_view line)
             return i;
     }
     return std::string_view::npos;
+}
+
+// A line this store never writes: no key, or bytes that no setting holds.
+bool IsForeign(std::string_view line)
+{
+    const auto separator = FindSeparator(line);
+    if (separator == std::string_view::npos || separator == 0)
+        return true;
+    return std::any_of(line.begin(), line.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && c != '\t';
+    });
+}
+
+// The time stamp of a kept-aside file, in UTC.
+std::string FileStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    ::gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
 }
 
 void WriteAll(int fd, const std::string& data, const fs::path& path)
@@ -116,16 +155,47 @@ void Preferences::Load()
         throw std::runtime_error("cannot read the preferences " + file_.string() + ": " +
                                  std::strerror(errno));
     OwnerOnlyFiles::NarrowFile(file_);
+    std::map<std::string, std::string> values;
     std::string line;
     while (std::getline(in, line)) {
+        // A line end written by another system's editor.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (line.empty() || line[0] == '#')
             continue;
+        if (IsForeign(line)) {
+            in.close();
+            KeepAside();
+            return;
+        }
         const auto separator = FindSeparator(line);
-        if (separator == std::string::npos)
-            continue;
-        values_[Unescape(std::string_view(line).substr(0, separator))] =
+        values[Unescape(std::string_view(line).substr(0, separator))] =
             Unescape(std::string_view(line).substr(separator + 1));
     }
+    values_ = std::move(values);
+}
+
+// The file is not what this store writes: the next change would replace it, so it is kept under
+// a name of its own, unchanged, and the store starts empty.
+void Preferences::KeepAside()
+{
+    const std::string base = file_.string() + ".broken-" + FileStamp();
+    fs::path target = base;
+    for (int n = 2; fs::exists(target); ++n)
+        target = base + "-" + std::to_string(n);
+    if (::rename(file_.c_str(), target.c_str()) != 0)
+        throw std::runtime_error("cannot read the preferences " + file_.string() +
+                                 ": it is damaged and cannot be moved aside (" +
+                                 std::strerror(errno) + "); move it away");
+    brokenCopy_ = target;
+}
+
+std::string Preferences::BrokenCopyNotice() const
+{
+    if (!brokenCopy_)
+        return {};
+    return "The preferences file could not be read; it was kept as " + brokenCopy_->string() +
+           " and Tavlo starts with its default settings.";
 }
 
 void Preferences::Save() const

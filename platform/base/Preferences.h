@@ -16,7 +16,9 @@ class Preferences {
 public:
     // Reads the file if it exists; a missing file is an empty store. Throws std::runtime_error,
     // naming the path and the reason, when the file is there but cannot be read (a folder, no
-    // permission), so a later change never overwrites settings that were not read.
+    // permission), so a later change never overwrites settings that were not read. A file whose
+    // content is not a preferences file (lines without a key, control bytes) is renamed to
+    // "<name>.broken-YYYYMMDD-HHMMSS" beside it and the store starts empty (BrokenCopy).
     explicit Preferences(std::filesystem::path file);
     // The store in the config folder.
     static std::filesystem::path DefaultPath();
@@ -35,14 +37,20 @@ public:
     void Clear();
 
     const std::filesystem::path& Path() const { return file_; }
+    // Where an unreadable file was kept aside when this store was opened; nothing otherwise.
+    const std::optional<std::filesystem::path>& BrokenCopy() const { return brokenCopy_; }
+    // The one sentence that tells the user about the kept copy; empty without one.
+    std::string BrokenCopyNotice() const;
 
 private:
     void Load();
+    void KeepAside();
     void Save() const;
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;
     std::map<std::string, std::string> values_;
+    std::optional<std::filesystem::path> brokenCopy_;
 };
 
 } // namespace tavlo::base

@@ -1,6 +1,7 @@
 #include "platform/device/DeviceFolders.h"
 
 #include "platform/base/AppFolders.h"
+#include "platform/base/OwnerOnlyFiles.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ namespace {
 
 std::filesystem::path Ensure(std::filesystem::path folder)
 {
-    std::filesystem::create_directories(folder);
+    base::OwnerOnlyFiles::CreateFolder(folder);
     return folder;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/device/TransferRecordStore.h"
 
+#include "platform/base/OwnerOnlyFiles.h"
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -59,8 +61,7 @@ std::optional<TransferRecord> Parse(std::uint64_t identifier, std::istream& in)
 
 TransferRecordStore::TransferRecordStore(fs::path folder) : folder_(std::move(folder))
 {
-    fs::create_directories(folder_);
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::replace);
+    base::OwnerOnlyFiles::CreateFolder(folder_);
 }
 
 std::vector<TransferRecord> TransferRecordStore::Load()

@@ -245,7 +245,7 @@ ResponseHead HttpTransport::Perform(const TransferRequest& request, IResponseSin
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, long(rules.MaxRedirects));
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS,
                      long(rules.ConnectTimeout.ToMilliseconds().count()));
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, rules.LowSpeedLimit));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
                      std::max(1L, long(rules.LowSpeedTime.TotalSeconds())));
     if (rules.Timeout.Ticks() > 0)

@@ -26,8 +26,9 @@ struct TransferRules {
     // Redirects followed before the transfer fails; 0 hands the redirect answer itself back.
     int MaxRedirects = 10;
     base::TimeSpan ConnectTimeout = base::TimeSpan::FromSeconds(15);
-    // A transfer that moves less than one byte per second for this long fails as timed out
-    // (whole seconds, at least one).
+    // A transfer that moves less than LowSpeedLimit bytes per second for LowSpeedTime fails as
+    // timed out (whole seconds, at least one), so a server that drips holds nothing for long.
+    long LowSpeedLimit = 1;
     base::TimeSpan LowSpeedTime = base::TimeSpan::FromSeconds(30);
     // The whole exchange must end within this span; zero or less means no limit.
     base::TimeSpan Timeout{};

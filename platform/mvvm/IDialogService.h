@@ -82,6 +82,16 @@ public:
     virtual void ShowOptionsSheet(OptionsSheet sheet) = 0;
     virtual void ShowLoading(std::optional<std::string> title = std::nullopt,
                              LoadingMask mask = LoadingMask::Default) = 0;
+    // The loading indicator with a button of `cancelText` that runs `cancel` once, for work the
+    // user may stop; HideLoading takes it away. A service without such a button shows the plain
+    // indicator.
+    virtual void ShowCancellableLoading(std::optional<std::string> title, std::string cancelText,
+                                        std::function<void()> cancel)
+    {
+        (void)cancelText;
+        (void)cancel;
+        ShowLoading(std::move(title));
+    }
     virtual void HideLoading() = 0;
     // A short message that goes away by itself.
     virtual void Toast(std::string message,

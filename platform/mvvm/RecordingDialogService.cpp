@@ -113,14 +113,35 @@ void RecordingDialogService::ShowOptionsSheet(OptionsSheet sheet)
 
 void RecordingDialogService::ShowLoading(std::optional<std::string> title, LoadingMask)
 {
+    loadingCancel_ = nullptr;
     calls_.push_back(Call{Kind::ShowLoading, {}, std::move(title), {}, {}});
     loadingShown_ = true;
+}
+
+void RecordingDialogService::ShowCancellableLoading(std::optional<std::string> title,
+                                                    std::string cancelText,
+                                                    std::function<void()> cancel)
+{
+    calls_.push_back(Call{Kind::ShowLoading, {}, std::move(title), {std::move(cancelText)}, {}});
+    loadingShown_ = true;
+    loadingCancel_ = std::move(cancel);
+}
+
+bool RecordingDialogService::PressLoadingCancel()
+{
+    if (!loadingShown_ || !loadingCancel_)
+        return false;
+    auto cancel = std::move(loadingCancel_);
+    loadingCancel_ = nullptr;
+    cancel();
+    return true;
 }
 
 void RecordingDialogService::HideLoading()
 {
     calls_.push_back(Call{Kind::HideLoading, {}, {}, {}, {}});
     loadingShown_ = false;
+    loadingCancel_ = nullptr;
 }
 
 void RecordingDialogService::Toast(std::string message, std::optional<base::TimeSpan>)

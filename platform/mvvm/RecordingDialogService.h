@@ -58,6 +58,11 @@ public:
                                           async::CancellationToken token) override;
     void ShowOptionsSheet(OptionsSheet sheet) override;
     void ShowLoading(std::optional<std::string> title, LoadingMask mask) override;
+    // Recorded as ShowLoading with the button's text; PressLoadingCancel presses the button.
+    void ShowCancellableLoading(std::optional<std::string> title, std::string cancelText,
+                                std::function<void()> cancel) override;
+    // Runs the cancel action of the loading indicator shown now; false when none is shown.
+    bool PressLoadingCancel();
     void HideLoading() override;
     void Toast(std::string message, std::optional<base::TimeSpan> duration) override;
     void ShowNotice(std::string message, std::optional<int> style) override;
@@ -68,6 +73,7 @@ private:
     std::deque<PromptResult> prompts_;
     std::deque<std::string> choices_;
     bool loadingShown_ = false;
+    std::function<void()> loadingCancel_;
 };
 
 } // namespace tavlo::mvvm

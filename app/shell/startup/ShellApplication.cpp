@@ -20,6 +20,7 @@
 #include "app/shell/startup/StartupFailure.h"
 #include "app/shell/startup/WindowPlacement.h"
 #include "app/shell/style/Palette.h"
+#include "core/app/CoreConstants.h"
 #include "core/data/DatabaseProvider.h"
 #include "core/deviceservices/BackgroundJobManager.h"
 #include "core/deviceservices/FileSystemService.h"
@@ -41,7 +42,9 @@
 #include "platform/device/DocumentPicker.h"
 #include "platform/device/FreedesktopNotifier.h"
 #include "platform/host/HostWindow.h"
+#include "platform/mvvm/IDialogService.h"
 #include "platform/mvvm/NavigationService.h"
+#include "platform/mvvm/TextProvider.h"
 #include "platform/ui/RunLoop.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/WindowRootHost.h"
@@ -51,6 +54,8 @@
 #include "player/IAdjacentPlayback.h"
 #include "player/PlayerEngine.h"
 #include "player/views/ExternalDisplayHandler.h"
+
+#include <fmt/format.h>
 
 #include <SDL.h>
 
@@ -355,6 +360,10 @@ std::optional<int> ShellApplication::Start()
         base::SetFallbackLoggerFactory(s.loggers);
         s.log = s.loggers->CreateLogger("tavlo");
         s.preferences = std::make_shared<base::Preferences>(base::Preferences::DefaultPath());
+        if (const auto notice = s.preferences->BrokenCopyNotice(); !notice.empty()) {
+            s.log->Warning("{}", notice);
+            std::fprintf(stderr, "tavlo: %s\n", base::RedactText(notice).c_str());
+        }
         s.deviceInformation = std::make_shared<device::DeviceInformation>(s.preferences);
         s.deviceInformation->SetIdiomOverride(options_.device);
         s.idiom = s.deviceInformation->Idiom();
@@ -475,6 +484,15 @@ void ShellApplication::StartSession()
     s.provider->Resolve<net::IScheduleBackgroundDownloadManager>();
 
     s.palette->ApplyAppearance();
+
+    // Settings that could not be read were kept aside: the window says so too, once.
+    if (const auto& kept = s.preferences->BrokenCopy()) {
+        const auto text = s.provider->Resolve<mvvm::TextProvider>()->GetText(
+            std::nullopt, std::nullopt, app::kPreferencesKeptAsideKey);
+        auto dialogs = s.provider->Resolve<mvvm::IDialogService>();
+        dialogs->Toast(fmt::format(fmt::runtime(text), kept->string()),
+                       base::TimeSpan::FromSeconds(12));
+    }
 
     // A second Tavlo hands its address over here.
     // The launch arguments the delegate sees: the program, and the address to open when one was

@@ -203,6 +203,52 @@ TEST(HeadlessRunTest, NoSecretReachesTheTerminalOrTheLog)
     }
 }
 
+// A playlist with lines a server must not send: each one left out is said on the terminal and
+// in the log, and the good entries are stored.
+TEST(HeadlessRunTest, EveryLineLeftOutOfAPlaylistIsSaid)
+{
+    tavlo::testing::TempDir home;
+    std::string text = "#EXTM3U\n#EXTINF:-1,Good\nhttp://srv.tv/good.ts\n"
+                       "#EXTINF:-1,Script\njavascript:alert(1)\n"
+                       "#EXTINF:-1,Huge\nhttp://srv.tv/" +
+                       std::string(3 << 20, 'x') + "\n#EXTINF:-1,Last\nhttp://srv.tv/last.ts\n";
+    WriteFile(home / "pl.m3u", text);
+    HeadlessRun run(home.Path());
+    run.Playlist(home / "pl.m3u");
+    run.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    // "Huge" lost its address line and names no entry: "Last" takes the next address.
+    EXPECT_NE(run.standardOutput.find("Tavlo: 2 entries of"), std::string::npos)
+        << run.standardOutput;
+    EXPECT_NE(run.standardOutput.find("Tavlo: 2 lines of the playlist were skipped (first: "
+                                      "address of the scheme \"javascript:\""),
+              std::string::npos)
+        << run.standardOutput;
+    EXPECT_NE(ReadFolder(home / "state/tavlo/logs").find("2 lines skipped"), std::string::npos);
+}
+
+// Preferences that are not a preferences file are kept aside, said once, and never overwritten.
+TEST(HeadlessRunTest, GarbagePreferencesAreKeptAsideAndSaid)
+{
+    tavlo::testing::TempDir home;
+    std::string garbage;
+    for (int i = 0; i < 5000; ++i)
+        garbage += static_cast<char>((i * 7919 + 13) & 0xff);
+    WriteFile(home / "config/tavlo/preferences", garbage);
+    HeadlessRun run(home.Path());
+    run.Run();
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(home / "config/tavlo"))
+        if (entry.path().filename().string().starts_with("preferences.broken-"))
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(tavlo::testing::ReadFile(kept[0]), garbage);
+    EXPECT_NE(run.standardError.find("it was kept as " + kept[0].string()), std::string::npos)
+        << run.standardError;
+    EXPECT_NE(ReadFolder(home / "state/tavlo/logs").find("kept as"), std::string::npos);
+}
+
 struct ModeCase {
     std::string path;
     unsigned expected;

@@ -83,8 +83,9 @@ public:
             ::dup2(err[1], 2);
             for (int fd : {out[0], out[1], err[0], err[1]})
                 ::close(fd);
+            // The executable itself must survive the limit: the child keeps the signal's default.
+            std::signal(SIGXFSZ, SIG_DFL);
             if (fileSize_) {
-                std::signal(SIGXFSZ, SIG_IGN);
                 const rlimit limit{*fileSize_, *fileSize_};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             }

@@ -11,6 +11,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 
 namespace tavlo {
 namespace {
@@ -120,8 +121,27 @@ TEST(WindowRunTest, WithoutADisplayWritesTheFirstScreenToTheStateFolder)
     tavlo::testing::TempDir home;
     apptest::TavloRun run(home.Path(), {"--device", "tablet"});
     run.Set("DISPLAY", "").Set("WAYLAND_DISPLAY", "").Set("SDL_VIDEODRIVER", "");
+    run.Set("XDG_VIDEOS_DIR", (home / "Videos").string())
+        .Set("XDG_DOWNLOAD_DIR", (home / "Downloads").string());
+    // The usual umask, which leaves new folders readable by everyone unless Tavlo says otherwise.
+    const mode_t previous = ::umask(022);
     run.Run();
+    ::umask(previous);
     ExpectTheDemoOnScreen(home.Path(), home / "state/tavlo/first-screen.png", run);
+
+    // Every folder the start made, its XDG roots included, is its owner's alone.
+    std::size_t folders = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(home.Path())) {
+        if (!entry.is_directory() || entry.is_symlink())
+            continue;
+        ++folders;
+        const auto mode = fs::status(entry.path()).permissions();
+        EXPECT_EQ(mode & fs::perms::all, fs::perms::owner_all)
+            << fs::relative(entry.path(), home.Path()) << " is " << std::oct << unsigned(mode);
+    }
+    for (const auto* made : {"data/tavlo/Documents", "data/tavlo/transfers", "cache/tavlo"})
+        EXPECT_TRUE(fs::is_directory(home / made)) << made;
+    EXPECT_GT(folders, 8u);
 }
 
 } // namespace

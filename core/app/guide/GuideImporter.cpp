@@ -13,6 +13,8 @@
 #include "platform/base/Guid.h"
 #include "platform/base/Redaction.h"
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <istream>
@@ -21,6 +23,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace tavlo::app {
@@ -187,20 +190,57 @@ std::string DeletePending()
     return std::string("DELETE FROM ") + data::names::kProgrammes + " WHERE Text1 = ?";
 }
 
+// Each (channel, start) of a guide once, and no more of them than the bound. Keeps a 64-bit
+// fingerprint of each pair, not its text, so a guide at the bound costs tens of MB, not its size.
+class ProgrammeBound {
+public:
+    explicit ProgrammeBound(std::int64_t limit) : limit_(limit) {}
+
+    // False for a programme seen before; throws GuideImportError past the bound.
+    bool Admit(const ingest::GuideProgramme& programme)
+    {
+        const std::uint64_t channel =
+            std::hash<std::string_view>{}(programme.ChannelId.value_or(std::string()));
+        const auto start = static_cast<std::uint64_t>(programme.Start.Ticks());
+        const std::uint64_t print = channel ^ (start * 0x9e3779b97f4a7c15ull + (channel << 6));
+        if (!seen_.insert(print).second) {
+            ++repeated_;
+            return false;
+        }
+        if (std::int64_t(seen_.size()) > limit_)
+            throw GuideImportError(
+                "the guide holds more than " + std::to_string(limit_) +
+                " programmes (the preference " + GuideImporter::kMaxProgrammesSetting +
+                " sets the bound); it was not stored and the earlier guide was kept");
+        return true;
+    }
+    std::int64_t Repeated() const { return repeated_; }
+
+private:
+    std::int64_t limit_;
+    std::unordered_set<std::uint64_t> seen_;
+    std::int64_t repeated_ = 0;
+};
+
 // Reads the guide on a thread of its own and hands its programmes to `channel` in batches; the
 // reading's failure ends the channel.
 std::jthread StartReading(std::function<std::unique_ptr<GuideInput>()> open,
                           std::shared_ptr<BatchChannel> channel,
                           std::shared_ptr<ingest::IProgrammeGuideXmlParser> parser, std::string key,
-                          base::DateTime now)
+                          base::DateTime now, std::int64_t maxProgrammes,
+                          std::shared_ptr<std::atomic<std::int64_t>> repeated)
 {
-    return std::jthread([open = std::move(open), channel, parser, key = std::move(key), now] {
+    return std::jthread([open = std::move(open), channel, parser, key = std::move(key), now,
+                         maxProgrammes, repeated] {
         std::exception_ptr failure;
+        ProgrammeBound bound(maxProgrammes);
         try {
             const auto input = open();
             Batch batch;
             batch.reserve(GuideImporter::kBatchSize);
             parser->Read(input->Reader(), [&](ingest::GuideProgramme&& programme) {
+                if (!bound.Admit(programme))
+                    return;
                 batch.push_back(ToRow(std::move(programme), key, now));
                 if (batch.size() == GuideImporter::kBatchSize) {
                     // The writer gave up: reading the rest of the guide would be wasted.
@@ -217,6 +257,7 @@ std::jthread StartReading(std::function<std::unique_ptr<GuideInput>()> open,
         } catch (...) {
             failure = std::current_exception();
         }
+        repeated->store(bound.Repeated());
         channel->Finish(failure);
     });
 }
@@ -279,6 +320,11 @@ GuideImporter::GuideImporter(std::shared_ptr<net::HttpClient> http,
       clock_(std::move(clock)), logger_(loggers->CreateLogger("GuideImporter"))
 {}
 
+void GuideImporter::SetMaxProgrammes(std::int64_t programmes)
+{
+    maxProgrammes_ = std::max<std::int64_t>(1, programmes);
+}
+
 std::string GuideImporter::PendingMarker(const std::string& sourceKey)
 {
     return "pending:" + sourceKey;
@@ -327,8 +373,9 @@ async::Task<std::int64_t> GuideImporter::StoreAsync(InputOpener open,
                                                     async::CancellationToken token)
 {
     auto channel = std::make_shared<BatchChannel>();
-    std::jthread reader =
-        StartReading(std::move(open), channel, parser_, source.Key, clock_->UtcNow());
+    auto repeated = std::make_shared<std::atomic<std::int64_t>>(0);
+    std::jthread reader = StartReading(std::move(open), channel, parser_, source.Key,
+                                       clock_->UtcNow(), maxProgrammes_, repeated);
     const auto path = database_->GetConnection().Path();
     std::int64_t written = 0;
     auto store = [channel, path, key = source.Key, token, &written] {
@@ -348,6 +395,10 @@ async::Task<std::int64_t> GuideImporter::StoreAsync(InputOpener open,
     if (storeFailure)
         RethrowReadingFailure(storeFailure);
     logger_->Info("Guide {} imported: {} programmes", source.Name, written);
+    if (const auto times = repeated->load(); times > 0)
+        logger_->Warning(
+            "Guide {}: {} programmes repeated a channel and start and were stored once",
+            source.Name, times);
     co_return written;
 }
 
@@ -357,11 +408,16 @@ async::Task<std::int64_t> GuideImporter::CheckAsync(std::string address,
     auto pipe = std::make_shared<PlaylistBytePipe>(kNoByteLimit);
     std::int64_t programmes = 0;
     std::exception_ptr readFailure;
+    // The check counts as the import stores: each (channel, start) once, up to the bound.
     std::jthread reader([&programmes, &readFailure, pipe, parser = parser_,
-                         name = base::RedactAddress(address)] {
+                         name = base::RedactAddress(address), limit = maxProgrammes_] {
         try {
             DownloadInput input(pipe, name);
-            parser->Read(input.Reader(), [&programmes](ingest::GuideProgramme&&) { ++programmes; });
+            ProgrammeBound bound(limit);
+            parser->Read(input.Reader(), [&programmes, &bound](ingest::GuideProgramme&& programme) {
+                if (bound.Admit(programme))
+                    ++programmes;
+            });
             input.CheckComplete();
         } catch (...) {
             readFailure = std::current_exception();

@@ -41,6 +41,8 @@ public:
 // connection of the import's own in one transaction that also removes the source's earlier
 // programmes: the application's connection reads the earlier programmes until it commits and all
 // the new ones after, and a guide that fails at any point leaves the earlier ones as they were.
+// A programme repeated under the same channel and start is stored once, and a guide beyond the
+// bound fails whole (GuideImportError), so a guide that repeats itself cannot fill the disk.
 // Programmes keep the guide's channel reference (Text1), title (Text2), secondary text (Text3)
 // and details (Text4); Text5 names the source. Any thread may call it; one source imports once
 // at a time.
@@ -48,6 +50,11 @@ class GuideImporter {
 public:
     // Rows handed from the reading thread to the writing one at a time.
     static constexpr std::size_t kBatchSize = 4096;
+    // A guide with more programmes than this (each (channel, start) counted once) is refused
+    // whole and the earlier one kept: about a week of 30-minute programmes on 6,000 channels.
+    static constexpr std::int64_t kDefaultMaxProgrammes = 2'000'000;
+    // The preference that sets another bound.
+    static constexpr const char* kMaxProgrammesSetting = "guide.max_programmes";
 
     GuideImporter(std::shared_ptr<net::HttpClient> http,
                   std::shared_ptr<ingest::IProgrammeGuideXmlParser> parser,
@@ -58,7 +65,8 @@ public:
     // Answers the number of programmes now stored for the source. Throws GuideImportError.
     async::Task<std::int64_t> ImportAsync(GuideSource source, async::CancellationToken token);
     // Reads the guide as it downloads without storing anything; answers the number of
-    // programmes it holds. Throws GuideImportError.
+    // programmes it holds (each channel and start once). Throws GuideImportError, also for a
+    // guide beyond the bound.
     async::Task<std::int64_t> CheckAsync(std::string address, async::CancellationToken token);
 
     // Imports a guide file already on this computer (one the application wrote itself) under
@@ -66,6 +74,9 @@ public:
     // storing the guide throws; the earlier programmes of the source stay then.
     async::Task<std::int64_t> ImportFileAsync(std::filesystem::path file, GuideSource source,
                                               async::CancellationToken token);
+
+    // Bounds the programmes of one guide (at least 1).
+    void SetMaxProgrammes(std::int64_t programmes);
 
     // The channel reference earlier versions stored a source's rows under while they imported
     // it; such rows, left by an import that was cut off, go with the source's next import.
@@ -91,6 +102,7 @@ private:
     std::shared_ptr<base::ILogger> logger_;
     std::mutex mutex_;
     std::set<std::string> importing_;
+    std::int64_t maxProgrammes_ = kDefaultMaxProgrammes;
 };
 
 } // namespace tavlo::app

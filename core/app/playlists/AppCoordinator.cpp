@@ -43,11 +43,12 @@ std::string StoreFailureReason(const std::exception& error)
 // Reads a stream into the writer, then lets the writer finish its parts. Runs on a thread of its
 // own: the writer waits for the database, which works on the task pool.
 void ReadIntoStaging(const PlaylistContentReader& reader, std::streambuf& source,
-                     StagedContentWriter& writer, AppCoordinator::StagedReading& result)
+                     PlaylistOrigin origin, StagedContentWriter& writer,
+                     AppCoordinator::StagedReading& result)
 {
     try {
         std::istream stream(&source);
-        result.Reading = reader.Read(stream, writer);
+        result.Reading = reader.Read(stream, writer, origin);
     } catch (const std::exception& e) {
         result.ReadError = std::string("The playlist could not be read: ") + e.what();
     }
@@ -145,7 +146,7 @@ AppCoordinator::DownloadAndReadAsync(const models::PlaylistRecord& playlist,
     // pool thread while it waits for the parser, and pool threads all held by waiting transfers
     // would leave no thread to parse.
     std::jthread parser([&result, &writer, pipe, reader = services_.Reader] {
-        ReadIntoStaging(*reader, *pipe, writer, result.Staged);
+        ReadIntoStaging(*reader, *pipe, PlaylistOrigin::Server, writer, result.Staged);
         pipe->StopReading();
     });
     std::exception_ptr stopped;
@@ -194,7 +195,7 @@ AppCoordinator::ReadIntoStagingAsync(const models::PlaylistRecord& playlist,
         if (downloadState == DownloadState::Reported)
             co_await SetStateAsync(playlist.Id, PlaylistState::Downloaded, token);
         std::jthread parser([&reading, &writer, file, reader = services_.Reader] {
-            ReadIntoStaging(*reader, *file, writer, reading);
+            ReadIntoStaging(*reader, *file, PlaylistOrigin::LocalFile, writer, reading);
         });
         co_await async::JoinOnPool(parser);
         // The file stopped before its end: what was parsed is not the playlist.
@@ -203,6 +204,7 @@ AppCoordinator::ReadIntoStagingAsync(const models::PlaylistRecord& playlist,
                            *file->Error());
     } else {
         auto streamed = co_await DownloadAndReadAsync(playlist, writer, token);
+        staged.ReasonKey = streamed.Download.ErrorKey;
         if (streamed.Download.Error)
             co_return fail(streamed.Download.OverLimit ? PlaylistFailure::TooLarge
                                                        : PlaylistFailure::Fetch,
@@ -213,6 +215,9 @@ AppCoordinator::ReadIntoStagingAsync(const models::PlaylistRecord& playlist,
     }
     if (reading.Cancelled)
         throw async::OperationCanceledError();
+    staged.Skipped = reading.Reading.Skipped;
+    staged.FirstSkipReason = reading.Reading.FirstSkipReason.value_or("");
+    staged.Changed = reading.Reading.Changed;
     if (reading.StoreError)
         co_return fail(PlaylistFailure::Storage, *reading.StoreError);
     if (reading.ReadError)
@@ -228,11 +233,31 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord pl
                                                        DownloadState downloadState,
                                                        async::CancellationToken token)
 {
-    PlaylistOutcome outcome;
     // A new playlist gets its key now, so that its states can be told; its row is written
     // only together with its content.
     if (!playlist.Id)
         playlist.Id = base::Guid::NewSequential();
+    const auto key = *playlist.Id;
+    bool cancelled = false;
+    PlaylistOutcome outcome;
+    try {
+        outcome = co_await LoadOnceAsync(std::move(playlist), mode, downloadState, token);
+    } catch (const async::OperationCanceledError&) {
+        cancelled = true;
+    }
+    if (cancelled) {
+        logger_->Info("{}: the load was cancelled; nothing stored was changed", kTag);
+        co_await SetStateAsync(key, PlaylistState::Failed, {});
+        throw async::OperationCanceledError("the playlist load was cancelled");
+    }
+    co_return outcome;
+}
+
+async::Task<PlaylistOutcome> AppCoordinator::LoadOnceAsync(models::PlaylistRecord playlist,
+                                                           Mode mode, DownloadState downloadState,
+                                                           async::CancellationToken token)
+{
+    PlaylistOutcome outcome;
     outcome.Playlist = playlist;
     co_await SetStateAsync(playlist.Id, PlaylistState::Updating, token);
 
@@ -266,12 +291,21 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord pl
         co_await staging->AbandonAsync();
         if (stopped)
             std::rethrow_exception(stopped);
+        outcome.ReasonKey = staged.ReasonKey;
         co_return co_await FailAsync(std::move(outcome), mode, staged.Failure, staged.Reason);
     }
 
     co_await SetStateAsync(playlist.Id, PlaylistState::Storing, token);
     outcome.GroupCount = groupCount;
     outcome.EntryCount = entryCount;
+    outcome.SkippedLines = staged.Skipped;
+    outcome.FirstSkipReason = staged.FirstSkipReason;
+    outcome.ChangedEntries = staged.Changed;
+    if (staged.Skipped > 0 || staged.Changed > 0)
+        logger_->Warning("{}: \"{}\": {} lines skipped (first: {}), {} entries mended", kTag,
+                         models::PlaylistName(playlist).value_or(""), staged.Skipped,
+                         staged.FirstSkipReason.empty() ? "-" : staged.FirstSkipReason,
+                         staged.Changed);
     // The playlist's mode (how it came) and when it was last loaded.
     if (mode == Mode::Reload)
         models::PlaylistMode(playlist) = models::kPlaylistModeReloaded;
@@ -306,8 +340,11 @@ async::Task<PlaylistOutcome> AppCoordinator::LoadAsync(models::PlaylistRecord pl
     message.Title = Text(kPlaylistReadyTitleKey);
     message.Subtitle = fmt::format(fmt::runtime(Text(kPlaylistReadySubtitleKey)),
                                    models::PlaylistName(playlist).value_or(""));
-    message.Body = fmt::format(fmt::runtime(Text(kPlaylistReadyBodyKey)), outcome.GroupCount,
-                               outcome.EntryCount);
+    // Lines left out are said where the load is told, so nothing goes missing without a word.
+    message.Body =
+        fmt::format(fmt::runtime(Text(outcome.SkippedLines > 0 ? kPlaylistReadySkippedBodyKey
+                                                               : kPlaylistReadyBodyKey)),
+                    outcome.GroupCount, outcome.EntryCount, outcome.SkippedLines);
     co_await NotifyAsync(std::move(message), token);
     co_return outcome;
 }

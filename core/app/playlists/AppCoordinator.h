@@ -86,9 +86,13 @@ private:
     enum class Mode { Add, Reload };
     enum class DownloadState { Reported, Silent };
 
+    // A cancelled load ends failed too (its earlier content stays), then throws.
     async::Task<PlaylistOutcome> LoadAsync(models::PlaylistRecord playlist, Mode mode,
                                            DownloadState downloadState,
                                            async::CancellationToken token);
+    async::Task<PlaylistOutcome> LoadOnceAsync(models::PlaylistRecord playlist, Mode mode,
+                                               DownloadState downloadState,
+                                               async::CancellationToken token);
     // The import, with the playlist when the caller already resolved it.
     async::Task<PlaylistOutcome> ImportOnceAsync(std::string text,
                                                  std::optional<models::PlaylistRecord> known,
@@ -100,6 +104,10 @@ private:
     struct Staged {
         PlaylistFailure Failure = PlaylistFailure::None;
         std::string Reason;
+        std::optional<std::string> ReasonKey;
+        std::int64_t Skipped = 0;
+        std::string FirstSkipReason;
+        std::int64_t Changed = 0;
     };
     // Fetches the playlist's bytes (a local file or a download) and reads them into the writer
     // while they arrive.

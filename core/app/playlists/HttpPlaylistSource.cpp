@@ -1,5 +1,6 @@
 #include "core/app/playlists/HttpPlaylistSource.h"
 
+#include "core/app/CoreConstants.h"
 #include "core/app/playlists/PipeBodySink.h"
 #include "net/EncodingHelpers.h"
 #include "platform/base/Redaction.h"
@@ -24,6 +25,34 @@ constexpr const char* kUnreachable = "The playlist server could not be reached."
 std::string StatusFailure(int status)
 {
     return "The playlist server answered with status " + std::to_string(status) + ".";
+}
+
+// What a transport failure says, and the key of its text in the text table; nothing for the
+// failures the general text covers.
+struct TransportFailureText {
+    const char* Text;
+    const char* Key;
+};
+
+TransportFailureText TextOf(http::TransportFailure failure)
+{
+    switch (failure) {
+    case http::TransportFailure::TooManyRedirects:
+        return {"The playlist server sent the request from one address to the next without end.",
+                kPlaylistRedirectLoopKey};
+    case http::TransportFailure::UnsupportedAddress:
+        return {"The playlist server sent the request on to an address that is not a web "
+                "address (http or https), which is refused.",
+                kPlaylistRedirectRefusedKey};
+    case http::TransportFailure::TimedOut:
+        return {"The playlist server answered too slowly or not at all.",
+                kPlaylistServerTooSlowKey};
+    case http::TransportFailure::ConnectionLost:
+        return {"The playlist server closed the connection before the whole playlist arrived.",
+                kPlaylistDownloadCutOffKey};
+    default:
+        return {kUnreachable, nullptr};
+    }
 }
 
 std::string OverLimitFailure(std::uint64_t limit)
@@ -73,7 +102,10 @@ HttpPlaylistSource::StreamAsync(std::string address, std::string userName, std::
         }
     } catch (const net::HttpRequestError& e) {
         failure = base::RedactText(e.what());
-        result.Error = kUnreachable;
+        const auto text = TextOf(e.Failure());
+        result.Error = text.Text;
+        if (text.Key)
+            result.ErrorKey = text.Key;
     } catch (...) {
         pipe->Fail("The download stopped.");
         throw;

@@ -49,6 +49,8 @@ struct PlaylistDownload {
     std::optional<std::string> Data;
     // Detail of the failure, fit to show (no address in it).
     std::optional<std::string> Error;
+    // The text table's key of that failure, when it has one of its own.
+    std::optional<std::string> ErrorKey;
     std::optional<std::int32_t> StatusCode;
     // The bytes were refused because they are more than the stated limit.
     bool OverLimit = false;
@@ -73,6 +75,8 @@ enum class PlaylistFailure {
     Busy,
     // The text of an import names no playlist.
     NotFound,
+    // The user stopped the load; nothing stored was changed.
+    Cancelled,
 };
 
 // What an add, a reload or an import came to. Callers turn it into dialogs and notices.
@@ -82,8 +86,15 @@ struct PlaylistOutcome {
     PlaylistFailure Failure = PlaylistFailure::None;
     // Why, fit to show (no address or credentials in it); empty on success.
     std::string Reason;
+    // The text table's key of the reason, when it has one: the window shows that text.
+    std::optional<std::string> ReasonKey;
     std::size_t GroupCount = 0;
     std::size_t EntryCount = 0;
+    // Lines and entries of the playlist that were left out, with the first reason (no address in
+    // it), and entries kept with a mended text; told with a loaded outcome too.
+    std::int64_t SkippedLines = 0;
+    std::string FirstSkipReason;
+    std::int64_t ChangedEntries = 0;
     // The playlist as stored; without a key when a first add failed (nothing was stored).
     models::PlaylistRecord Playlist;
 

@@ -60,7 +60,9 @@ models::ChannelModel ToEntry(ingest::ParsedChannel&& parsed)
 // parsed entries is held at a time, never the bytes.
 class EntryMappingSink : public ingest::PlaylistSink {
 public:
-    explicit EntryMappingSink(IPlaylistEntrySink& target) : target_(target) {}
+    EntryMappingSink(IPlaylistEntrySink& target, PlaylistOrigin origin, ingest::ParseReport& report)
+        : target_(target), origin_(origin), report_(report)
+    {}
 
     void OnGroup(ingest::ParsedGroup group) override
     {
@@ -74,6 +76,13 @@ public:
         batch_.clear();
         batch_.reserve(entries.size());
         for (auto& parsed : entries) {
+            const auto verdict = PlaylistEntryCheck::Check(parsed, origin_);
+            if (verdict.SkipReason) {
+                report_.Skip(0, *verdict.SkipReason);
+                continue;
+            }
+            if (verdict.Changed)
+                ++report_.Changed;
             const auto position = positions_.find(parsed.GroupId);
             if (position == positions_.end())
                 throw std::logic_error("an entry names group " + std::to_string(parsed.GroupId) +
@@ -81,7 +90,8 @@ public:
             batch_.push_back(GroupedEntry{position->second, ToEntry(std::move(parsed))});
         }
         entryCount_ += batch_.size();
-        target_.OnEntries(batch_);
+        if (!batch_.empty())
+            target_.OnEntries(batch_);
     }
 
     // Whether the parser handed anything over.
@@ -90,6 +100,8 @@ public:
 
 private:
     IPlaylistEntrySink& target_;
+    PlaylistOrigin origin_;
+    ingest::ParseReport& report_;
     std::unordered_map<std::int32_t, std::size_t> positions_;
     std::vector<GroupedEntry> batch_;
     std::size_t groupCount_ = 0;
@@ -199,27 +211,28 @@ std::vector<PlaylistGroup> PlaylistContentReader::Map(std::vector<ingest::Parsed
     return groups;
 }
 
-PlaylistReading PlaylistContentReader::Read(const std::string& data) const
+PlaylistReading PlaylistContentReader::Read(const std::string& data, PlaylistOrigin origin) const
 {
     StringViewBuffer buffer(data);
     std::istream stream(&buffer);
-    return Read(stream);
+    return Read(stream, origin);
 }
 
-PlaylistReading PlaylistContentReader::Read(std::istream& stream) const
+PlaylistReading PlaylistContentReader::Read(std::istream& stream, PlaylistOrigin origin) const
 {
     PlaylistReading reading;
     GroupCollector collector(reading.Groups);
-    auto read = Read(stream, collector);
+    auto read = Read(stream, collector, origin);
     read.Groups = read.Failure ? std::vector<PlaylistGroup>() : std::move(reading.Groups);
     return read;
 }
 
-PlaylistReading PlaylistContentReader::Read(std::istream& stream, IPlaylistEntrySink& target) const
+PlaylistReading PlaylistContentReader::Read(std::istream& stream, IPlaylistEntrySink& target,
+                                            PlaylistOrigin origin) const
 {
     PlaylistReading reading;
-    EntryMappingSink sink(target);
     ingest::ParseReport report;
+    EntryMappingSink sink(target, origin, report);
     std::optional<std::int32_t> format;
     try {
         format = stream_.Read(stream, sink, &report);
@@ -236,6 +249,10 @@ PlaylistReading PlaylistContentReader::Read(std::istream& stream, IPlaylistEntry
     }
     reading.Recognised = true;
     reading.EntryCount = sink.EntryCount();
+    reading.Skipped = report.Skipped;
+    reading.Changed = report.Changed;
+    if (!report.Samples.empty())
+        reading.FirstSkipReason = report.Samples.front().Reason;
     if (reading.EntryCount == 0)
         reading.Failure = NoEntriesReason(report);
     return reading;

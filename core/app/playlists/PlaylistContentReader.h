@@ -2,6 +2,7 @@
 
 #include "core/app/playlists/IPlaylistEntrySink.h"
 #include "core/app/playlists/PlaylistContent.h"
+#include "core/app/playlists/PlaylistEntryCheck.h"
 #include "core/ingest/ParseReport.h"
 #include "core/ingest/PlaylistFormatDetector.h"
 #include "core/ingest/PlaylistParserResolver.h"
@@ -26,6 +27,11 @@ struct PlaylistReading {
     // Set when the bytes yielded no entry: "not a playlist", or "no entries found: ..." with
     // the parse report's count of skipped lines and the first reason.
     std::optional<std::string> Failure;
+    // Lines and entries left out (each with its reason in the report), the first reason, and
+    // the entries kept with a mended text: a load tells all of them, also when it succeeds.
+    std::int64_t Skipped = 0;
+    std::optional<std::string> FirstSkipReason;
+    std::int64_t Changed = 0;
 };
 
 // The reading step of the playlist road: recognises the format of fetched bytes, parses them,
@@ -43,12 +49,16 @@ public:
     // are finished batch by batch while the rest is read, and the bytes are never held whole.
     // The source need not seek.
     async::Task<PlaylistReading> ReadAsync(std::shared_ptr<std::streambuf> source) const;
-    // The blocking forms, for the pool.
-    PlaylistReading Read(const std::string& data) const;
-    PlaylistReading Read(std::istream& stream) const;
+    // The blocking forms, for the pool. Entries whose address may not play for the origin are
+    // left out and counted (PlaylistEntryCheck); a playlist of unknown origin is a server's.
+    PlaylistReading Read(const std::string& data,
+                         PlaylistOrigin origin = PlaylistOrigin::Server) const;
+    PlaylistReading Read(std::istream& stream,
+                         PlaylistOrigin origin = PlaylistOrigin::Server) const;
     // Hands the finished entries to `target` while it reads, batch by batch, instead of keeping
     // them: the reading's Groups stay empty. Blocks; call it on a thread that may wait.
-    PlaylistReading Read(std::istream& stream, IPlaylistEntrySink& target) const;
+    PlaylistReading Read(std::istream& stream, IPlaylistEntrySink& target,
+                         PlaylistOrigin origin = PlaylistOrigin::Server) const;
 
     // The steps one by one, for measurements: the detected format (none when the data is not a
     // playlist this system reads), the parse, and the mapping to finished entries.

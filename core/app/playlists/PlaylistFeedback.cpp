@@ -27,7 +27,14 @@ std::string PlaylistFeedback::FailureText(const PlaylistOutcome& outcome) const
         return texts_->GetText(std::nullopt, std::nullopt, kReloadBlockedKey);
     case PlaylistFailure::Busy:
         return texts_->GetText(std::nullopt, std::nullopt, kImportLockBusyKey);
+    case PlaylistFailure::Cancelled:
+        return {};
     default:
+        // A reason of a kind of its own shows in the user's language.
+        if (outcome.ReasonKey)
+            if (auto text = texts_->GetText(std::nullopt, std::nullopt, *outcome.ReasonKey);
+                !text.empty())
+                return text;
         return outcome.Reason;
     }
 }
@@ -57,6 +64,51 @@ void PlaylistFeedback::SetLoading(bool shown)
         else
             dialogs->HideLoading();
     });
+}
+
+void PlaylistFeedback::ShowCancellableLoading(
+    std::shared_ptr<async::LinkedCancellationSource> source)
+{
+    auto dialogs = dialogs_;
+    auto title = texts_->GetText(std::nullopt, std::nullopt, kPlaylistLoadingTitleKey);
+    auto cancelText = texts_->GetText(std::nullopt, std::nullopt, kCancelButtonKey);
+    async::MainThread::Instance().Post(
+        [dialogs, title = std::move(title), cancelText = std::move(cancelText), source] {
+            dialogs->ShowCancellableLoading(title, cancelText, [source] { source->Cancel(); });
+        });
+}
+
+async::Task<PlaylistOutcome> PlaylistFeedback::RunCancellableAsync(StoppableWork work,
+                                                                   async::CancellationToken token)
+{
+    auto source = std::make_shared<async::LinkedCancellationSource>(
+        std::vector<async::CancellationToken>{token});
+    ShowCancellableLoading(source);
+    std::exception_ptr error;
+    PlaylistOutcome outcome;
+    try {
+        auto running = work(source->Token());
+        outcome = co_await std::move(running);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    SetLoading(false);
+    if (error) {
+        // Only the button's cancel is an answer; the caller's is the caller's to handle.
+        const bool byButton = source->IsCancellationRequested() && !token.stop_requested();
+        try {
+            std::rethrow_exception(error);
+        } catch (const async::OperationCanceledError&) {
+            if (!byButton)
+                throw;
+        }
+        outcome.State = PlaylistState::Failed;
+        outcome.Failure = PlaylistFailure::Cancelled;
+        outcome.Reason = texts_->GetText(std::nullopt, std::nullopt, kPlaylistLoadCancelledKey);
+        co_return outcome;
+    }
+    ShowFailure(outcome);
+    co_return outcome;
 }
 
 async::Task<PlaylistOutcome> PlaylistFeedback::RunAsync(async::Task<PlaylistOutcome> work,

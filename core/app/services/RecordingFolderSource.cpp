@@ -1,6 +1,7 @@
 #include "core/app/services/RecordingFolderSource.h"
 
 #include "core/app/services/DesktopFolder.h"
+#include "platform/base/OwnerOnlyFiles.h"
 
 namespace tavlo::app {
 
@@ -19,9 +20,8 @@ std::filesystem::path RecordingFolderSource::RecordingFolder() const
 async::Task<std::string> RecordingFolderSource::GetRecordingFolderAsync()
 {
     auto folder = RecordingFolder();
-    std::error_code error;
     // A folder that cannot be made now is still the right answer: the recording reports it.
-    std::filesystem::create_directories(folder, error);
+    base::OwnerOnlyFiles::CreateMissingFolders(folder);
     co_return folder.string();
 }
 

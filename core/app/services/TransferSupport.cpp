@@ -1,6 +1,7 @@
 #include "core/app/services/TransferSupport.h"
 
 #include "core/app/services/DesktopFolder.h"
+#include "platform/base/OwnerOnlyFiles.h"
 #include "platform/mvvm/TextProvider.h"
 
 namespace tavlo::app {
@@ -23,8 +24,7 @@ std::string TransferSupport::GetText(std::string resourceName, std::string cultu
 
 std::string TransferSupport::DownloadFolder()
 {
-    std::error_code error;
-    std::filesystem::create_directories(parent_, error);
+    base::OwnerOnlyFiles::CreateMissingFolders(parent_);
     return parent_.string();
 }
 

@@ -74,10 +74,17 @@ public:
     // Serves `body` in pieces of `piece` bytes without announcing its length; with `cutAt`, the
     // connection closes once that many bytes went out, before the end.
     void SetStreamed(const std::string& path, std::string body, std::size_t piece,
-                     std::optional<std::size_t> cutAt = std::nullopt)
+                     std::optional<std::size_t> cutAt = std::nullopt,
+                     std::chrono::milliseconds pause = {})
     {
         std::lock_guard lock(mutex_);
-        streamed_[path] = {std::move(body), piece, cutAt};
+        streamed_[path] = {std::move(body), piece, cutAt, pause};
+    }
+    // Answers `path` with a redirect to `location`.
+    void SetRedirect(const std::string& path, std::string location)
+    {
+        std::lock_guard lock(mutex_);
+        redirects_[path] = std::move(location);
     }
     // Requests of `path` wait until Release.
     void Hold(const std::string& path)
@@ -111,6 +118,11 @@ private:
             released_.wait_for(lock, tavlo::testing::kHangGuard, [&] { return held_.empty(); });
             --waiting_;
         }
+        if (auto redirect = redirects_.find(req.path); redirect != redirects_.end()) {
+            res.status = 302;
+            res.set_header("Location", redirect->second);
+            return;
+        }
         if (auto streamed = streamed_.find(req.path); streamed != streamed_.end()) {
             auto answer = streamed->second;
             res.status = 200;
@@ -122,6 +134,9 @@ private:
                         sink.done();
                         return true;
                     }
+                    // A server that drips: a few bytes, then a pause.
+                    if (offset > 0 && answer.Pause.count() > 0)
+                        std::this_thread::sleep_for(answer.Pause);
                     const auto size = std::min(answer.Piece, answer.Body.size() - offset);
                     return sink.write(answer.Body.data() + offset, size);
                 });
@@ -140,10 +155,12 @@ private:
         std::string Body;
         std::size_t Piece = 0;
         std::optional<std::size_t> CutAt;
+        std::chrono::milliseconds Pause{};
     };
 
     httplib::Server server_;
     std::map<std::string, StreamedAnswer> streamed_;
+    std::map<std::string, std::string> redirects_;
     std::thread thread_;
     int port_ = 0;
     std::mutex mutex_;
@@ -203,6 +220,7 @@ protected:
         parts.TextTrigger = textTrigger_;
         parts.ImportLockTimeout = lockTimeout;
         parts.MaxPlaylistBytes = maxPlaylistBytes;
+        parts.HttpHandler = httpHandler_;
         PlaylistStack stack(parts);
         database_ = stack.database;
         mapper_ = stack.mapper;
@@ -266,6 +284,9 @@ protected:
     }
 
     tavlo::testing::TempDir dir_;
+    // The playlist downloads' rules, as the application sets them unless a test changes them
+    // before it builds again.
+    net::HttpClientHandler httpHandler_ = LoadClient::Handler(nullptr);
     std::shared_ptr<base::RecordingLoggerFactory> loggers_ =
         std::make_shared<base::RecordingLoggerFactory>();
     std::shared_ptr<base::ManualClock> clock_ = std::make_shared<base::ManualClock>(

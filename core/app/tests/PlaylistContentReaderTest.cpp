@@ -125,6 +125,43 @@ TEST(PlaylistContentReaderTest, AStreamThatCannotSeekGivesWhatTheWholeBytesGive)
               0u);
 }
 
+// A server's playlist with an entry of every kind a hostile one sends: each bad line is left out
+// and counted with its reason, every good entry is kept.
+TEST(PlaylistContentReaderTest, EveryLineLeftOutIsCountedAndSaid)
+{
+    using namespace std::string_literals;
+    const auto reader = MakeReader();
+    std::string text = "#EXTM3U\n#EXTINF:-1 tvg-id=\"a\",Good\nhttp://srv.tv/good.ts\n";
+    for (const char* address :
+         {"file:///etc/passwd", "javascript:alert(1)", "data:text/plain,x", "../../etc/shadow"})
+        text += std::string("#EXTINF:-1,Bad\n") + address + "\n";
+    text += "#EXTINF:-1,Nul\nhttp://127.0.0.1/a\0b.ts\n"s;
+    text += "#EXTINF:-1,Na\0med\nhttp://srv.tv/named.ts\n"s;
+    text += "#EXTINF:-1,Huge\nhttp://srv.tv/" + std::string(2 << 20, 'x') + "\n";
+    text += "#EXTINF:-1 tvg-logo=\"" + std::string(2 << 20, 'l') + "\",Logo\nhttp://srv.tv/l.ts\n";
+    text += "#EXTINF:-1,Last\nhttp://srv.tv/last.ts\n";
+
+    const auto fromServer = reader.Read(text, PlaylistOrigin::Server);
+    std::vector<std::string> names;
+    for (const auto& group : fromServer.Groups)
+        for (const auto& entry : *group.Entries)
+            names.push_back(models::Name(entry).value_or("-"));
+    // The huge address line goes, and its entry line's name goes to the next address, whose own
+    // entry line was too long to keep.
+    EXPECT_EQ(names, (std::vector<std::string>{"Good", "Named", "Huge", "Last"}));
+    EXPECT_EQ(fromServer.EntryCount, 4u);
+    // Four schemes, the NUL address, the huge address line and the huge entry line.
+    EXPECT_EQ(fromServer.Skipped, 7);
+    EXPECT_EQ(fromServer.Changed, 1);
+    EXPECT_EQ(fromServer.FirstSkipReason, "address of the scheme \"file:\", which does not play");
+    EXPECT_FALSE(fromServer.Failure);
+
+    // A file on this computer may name files, but never a script or an address with a NUL.
+    const auto fromFile = reader.Read(text, PlaylistOrigin::LocalFile);
+    EXPECT_EQ(fromFile.EntryCount, 6u);
+    EXPECT_EQ(fromFile.Skipped, 5);
+}
+
 TEST(PlaylistFileBufferTest, AFileThatGrowsBeyondTheLimitStopsThereAndSaysWhy)
 {
     tavlo::testing::TempDir folder;

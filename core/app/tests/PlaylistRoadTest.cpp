@@ -308,12 +308,12 @@ TEST_P(BrokenDownloadTest, KeepsThePreviousContent)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenDownloadTest,
     ::testing::Values(BrokenDownloadCase{"ConnectionClosedHalfWay", 300000, kMaxPlaylistBytes,
-                                         PlaylistFailure::Fetch, "could not be reached"},
+                                         PlaylistFailure::Fetch, "closed the connection before"},
                       // About 14,000 of the 20,000 entries arrive: several parts are written
                       // beside the stored content before the connection breaks.
                       BrokenDownloadCase{"ConnectionClosedAfterPartsWereWritten", 1500000,
                                          kMaxPlaylistBytes, PlaylistFailure::Fetch,
-                                         "could not be reached"},
+                                         "closed the connection before"},
                       BrokenDownloadCase{"GrowsBeyondTheLimit", std::nullopt, 100000,
                                          PlaylistFailure::TooLarge,
                                          "more than the limit of 100000 bytes"}),

@@ -4,6 +4,7 @@
 #include "core/app/playlists/ContentRefresher.h"
 #include "core/app/playlists/HttpPlaylistSource.h"
 #include "core/app/playlists/LinkRepository.h"
+#include "core/app/playlists/LoadClient.h"
 #include "core/app/playlists/PlaylistFeedback.h"
 #include "core/app/playlists/PlaylistRepository.h"
 #include "core/data/LocalDatabase.h"
@@ -40,6 +41,7 @@ struct PlaylistStack {
         std::shared_ptr<PlaylistTextInbox> TextTrigger;
         base::TimeSpan ImportLockTimeout = kImportLockTimeout;
         std::uint64_t MaxPlaylistBytes = kMaxPlaylistBytes;
+        net::HttpClientHandler HttpHandler = LoadClient::Handler(nullptr);
     };
 
     explicit PlaylistStack(const Parts& parts)
@@ -76,6 +78,8 @@ struct PlaylistStack {
         resources->Add("", kPlaylistImportFailedKey, "Playlist \"{0}\" could not be imported.");
         resources->Add("", kPlaylistUpdateTitleKey, "Playlist update");
         resources->Add("", kPlaylistUpdateBodyKey, "Updating playlist \"{0}\"");
+        resources->Add("", kCancelButtonKey, "Cancel");
+        resources->Add("", kPlaylistLoadCancelledKey, "The load was cancelled.");
         auto texts = std::make_shared<mvvm::TextProvider>(resources);
         feedback = std::make_shared<PlaylistFeedback>(parts.Dialogs, texts);
         linkRepository = std::make_shared<LinkRepository>(links, linkWriter, entries, playlists);
@@ -84,8 +88,9 @@ struct PlaylistStack {
         s.Loggers = parts.Loggers;
         s.Playlists = repository;
         s.Links = linkRepository;
-        s.Http = std::make_shared<HttpPlaylistSource>(std::make_shared<net::HttpClient>(),
-                                                      parts.Loggers);
+        auto client = std::make_shared<net::HttpClient>(parts.HttpHandler);
+        client->SetTimeout(base::TimeSpan());
+        s.Http = std::make_shared<HttpPlaylistSource>(client, parts.Loggers);
         s.Reader = reader;
         s.Refresher = std::make_shared<ContentRefresher>(parts.Messages);
         s.Notifier = parts.Notifier;

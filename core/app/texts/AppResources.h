@@ -114,6 +114,14 @@ namespace tavlo::app {
     X(PlaylistReadyTitle)                                                                          \
     X(PlaylistReadySubtitle)                                                                       \
     X(PlaylistReadyBody)                                                                           \
+    X(PlaylistRedirectLoop)                                                                        \
+    X(PlaylistRedirectRefused)                                                                     \
+    X(PlaylistServerTooSlow)                                                                       \
+    X(PlaylistDownloadCutOff)                                                                      \
+    X(PlaylistLoadingTitle)                                                                        \
+    X(PlaylistLoadCancelled)                                                                       \
+    X(PreferencesKeptAside)                                                                        \
+    X(PlaylistReadySkippedBody)                                                                    \
     X(PlaylistImportTitle)                                                                         \
     X(PlaylistImportFailed)                                                                        \
     X(PlaylistUpdateTitle)                                                                         \

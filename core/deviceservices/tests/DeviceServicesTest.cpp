@@ -167,8 +167,8 @@ TEST(FileSystemServiceTest, FolderThatCannotBeCreatedFailsAtOnce)
     tavlo::testing::TempDir dir;
     std::ofstream(dir / "file") << "x";
     MovedFileSystemService service((dir / "file").string());
-    EXPECT_THROW(service.FirstDataFolder(), std::filesystem::filesystem_error);
-    EXPECT_THROW((void)service.ThirdDataFolderAsync(), std::filesystem::filesystem_error);
+    EXPECT_THROW(service.FirstDataFolder(), std::runtime_error);
+    EXPECT_THROW((void)service.ThirdDataFolderAsync(), std::runtime_error);
 }
 
 TEST(AppInfoServiceTest, TextsComeFromTheBundleAndTheBadgeFromTheCentre)

@@ -34,9 +34,12 @@ PlaylistFormStore::SavePlaylistAsync(models::PlaylistRecord playlist,
         auto stored = co_await playlists->SaveAsync(std::move(playlist), token);
         co_return stored;
     }
-    auto outcome =
-        co_await feedback->RunAsync(coordinator->AddOrReloadAsync(std::move(playlist), token),
-                                    app::PlaylistFeedback::Loading::Shown);
+    // The user can stop a load that takes long (a slow server) with the indicator's button.
+    app::PlaylistFeedback::StoppableWork work =
+        [coordinator, playlist = std::move(playlist)](async::CancellationToken stop) {
+            return coordinator->AddOrReloadAsync(playlist, stop);
+        };
+    auto outcome = co_await feedback->RunCancellableAsync(std::move(work), token);
     if (!outcome.Loaded())
         throw PlaylistNotLoadedError(outcome.Reason);
     co_return outcome.Playlist;

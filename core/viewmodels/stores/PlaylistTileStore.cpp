@@ -77,8 +77,12 @@ async::Task<void> PlaylistTileStore::ReloadAsync(models::ServiceRecordK playlist
 {
     auto coordinator = services_.Coordinator;
     auto feedback = services_.Feedback;
-    co_await feedback->RunAsync(coordinator->AddOrReloadAsync(std::move(playlist), token),
-                                app::PlaylistFeedback::Loading::Shown);
+    // The user can stop a reload that takes long (a slow server) with the indicator's button.
+    app::PlaylistFeedback::StoppableWork work =
+        [coordinator, playlist = std::move(playlist)](async::CancellationToken stop) {
+            return coordinator->AddOrReloadAsync(playlist, stop);
+        };
+    co_await feedback->RunCancellableAsync(std::move(work), token);
 }
 
 async::Task<std::vector<base::Guid>>

@@ -1,11 +1,13 @@
 #include "platform/base/Preferences.h"
 
+#include "testing/FileText.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fstream>
+#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -148,6 +150,58 @@ TEST(PreferencesTest, AFullDiskKeepsTheOldFile)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the message lacks the path or reason, 3: no failure";
     EXPECT_EQ(Preferences(path).Get("kept"), "old");
     EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+}
+
+// Content this store never wrote is kept aside byte for byte under a dated name, said once, and
+// the store starts empty instead of overwriting it with its next change.
+TEST(PreferencesTest, AFileOfGarbageIsKeptAsideAndNeverOverwritten)
+{
+    std::mt19937 random(39);
+    std::string noise(5000, '\0');
+    for (auto& byte : noise)
+        byte = static_cast<char>(random() & 0xff);
+    const std::pair<const char*, std::string> cases[] = {
+        {"random bytes", noise},
+        {"a line without a key", "app.launch_count=3\nthis is not a setting\n"},
+        {"an empty key", "=value\n"},
+        {"a NUL byte", std::string("app.name=a\0b\n", 13)},
+    };
+    for (const auto& [name, content] : cases) {
+        TempDir dir;
+        const auto path = dir / "preferences";
+        std::ofstream(path, std::ios::binary) << content;
+        Preferences prefs(path);
+        ASSERT_TRUE(prefs.BrokenCopy()) << name;
+        EXPECT_EQ(prefs.BrokenCopy()->parent_path(), dir.Path()) << name;
+        EXPECT_TRUE(prefs.BrokenCopy()->filename().string().starts_with("preferences.broken-"))
+            << name;
+        EXPECT_EQ(tavlo::testing::ReadFile(*prefs.BrokenCopy()), content) << name;
+        EXPECT_NE(prefs.BrokenCopyNotice().find(prefs.BrokenCopy()->string()), std::string::npos)
+            << name;
+        EXPECT_FALSE(prefs.Contains("app.launch_count")) << name;
+        prefs.Set("app.launch_count", "1");
+        EXPECT_EQ(tavlo::testing::ReadFile(*prefs.BrokenCopy()), content) << name;
+        // The next start reads the new file and keeps nothing more aside.
+        EXPECT_FALSE(Preferences(path).BrokenCopy()) << name;
+    }
+}
+
+// What the store writes itself, control bytes and another system's line ends included, is read
+// back as it was and never counted as damage.
+TEST(PreferencesTest, ItsOwnFileIsNeverTakenForGarbage)
+{
+    TempDir dir;
+    const auto path = dir / "preferences";
+    Preferences(path).Set("odd", std::string("tab\tbell\aend\x01", 13));
+    Preferences reopened(path);
+    EXPECT_FALSE(reopened.BrokenCopy());
+    EXPECT_EQ(reopened.Get("odd"), std::string("tab\tbell\aend\x01", 13));
+    EXPECT_TRUE(reopened.BrokenCopyNotice().empty());
+
+    std::ofstream(dir / "edited", std::ios::binary) << "# comment\r\napp.launch_count=4\r\n";
+    Preferences edited(dir / "edited");
+    EXPECT_FALSE(edited.BrokenCopy());
+    EXPECT_EQ(edited.GetInt("app.launch_count"), 4);
 }
 
 } // namespace

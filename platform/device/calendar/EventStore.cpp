@@ -1,6 +1,7 @@
 #include "platform/device/calendar/EventStore.h"
 
 #include "platform/base/Guid.h"
+#include "platform/base/OwnerOnlyFiles.h"
 
 #include <fmt/format.h>
 #include <libical/ical.h>
@@ -169,8 +170,7 @@ void EventStore::write() const
     const std::string ical = text ? text : "";
     icalmemory_free_buffer(text);
 
-    std::error_code error;
-    std::filesystem::create_directories(file_.parent_path(), error);
+    base::OwnerOnlyFiles::CreateMissingFolders(file_.parent_path());
     auto temporary = file_;
     temporary += ".tmp";
     {
@@ -181,6 +181,7 @@ void EventStore::write() const
             throw EventStoreError(
                 fmt::format("EventStore: cannot write \"{}\"", temporary.string()));
     }
+    std::error_code error;
     std::filesystem::rename(temporary, file_, error);
     if (error)
         throw EventStoreError(

@@ -214,6 +214,17 @@ void DialogService::ShowLoading(std::optional<std::string> title, mvvm::LoadingM
     window_.addSubview(loading_);
 }
 
+void DialogService::ShowCancellableLoading(std::optional<std::string> title, std::string cancelText,
+                                           std::function<void()> cancel)
+{
+    HideLoading();
+    loading_ = std::make_shared<LoadingOverlay>(std::move(title), mvvm::LoadingMask::Default,
+                                                std::move(cancelText), std::move(cancel));
+    loading_->setFrame(window_.bounds());
+    window_.makeFirstResponder(nullptr);
+    window_.addSubview(loading_);
+}
+
 void DialogService::HideLoading()
 {
     if (!loading_)

@@ -37,6 +37,8 @@ public:
     void ShowOptionsSheet(mvvm::OptionsSheet sheet) override;
     void ShowLoading(std::optional<std::string> title = std::nullopt,
                      mvvm::LoadingMask mask = mvvm::LoadingMask::Default) override;
+    void ShowCancellableLoading(std::optional<std::string> title, std::string cancelText,
+                                std::function<void()> cancel) override;
     void HideLoading() override;
     void Toast(std::string message, std::optional<base::TimeSpan> duration = std::nullopt) override;
     void ShowNotice(std::string message, std::optional<int> style = std::nullopt) override;

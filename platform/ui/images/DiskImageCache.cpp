@@ -1,5 +1,7 @@
 #include "platform/ui/images/DiskImageCache.h"
 
+#include "platform/base/OwnerOnlyFiles.h"
+
 #include <fmt/format.h>
 
 #include <cstring>
@@ -71,8 +73,8 @@ std::optional<std::vector<std::uint8_t>> DiskImageCache::find(const std::string&
 
 void DiskImageCache::store(const std::string& address, const std::vector<std::uint8_t>& bytes)
 {
+    base::OwnerOnlyFiles::CreateMissingFolders(folder_);
     std::error_code error;
-    std::filesystem::create_directories(folder_, error);
     const auto path = fileFor(address);
     // Written under a temporary name and renamed, so a reader never sees half a file.
     auto temporary = path;

@@ -233,6 +233,35 @@ TEST_F(DialogServiceTest, LoadingBlocksTouchesUntilHidden)
     EXPECT_EQ(taps, 2);
 }
 
+// The loading indicator of work the user may stop: its button stops it, once, while the rest of
+// the window stays covered.
+TEST_F(DialogServiceTest, TheCancelButtonOfTheLoadingIndicatorStopsTheWorkOnce)
+{
+    int cancels = 0;
+    dialogs->ShowCancellableLoading("Loading the playlist", "Cancel", [&] { ++cancels; });
+    window->layoutIfNeeded();
+    auto* overlay = dialogs->loadingOverlay();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(overlay->cancelButton(), nullptr);
+    EXPECT_EQ(overlay->cancelButton()->currentTitle(), "Cancel");
+    const Rect r = overlay->cancelButton()->frameInRoot();
+    EXPECT_TRUE(overlay->box().frameInRoot().contains({r.midX(), r.midY()}));
+    auto press = [&](Point at) {
+        window->sendTouch(1, TouchPhase::Began, at, time);
+        window->sendTouch(1, TouchPhase::Ended, at, time + 0.05);
+        time += 1;
+        settle();
+    };
+    press({20, 20});
+    EXPECT_EQ(cancels, 0);
+    press({r.midX(), r.midY()});
+    EXPECT_EQ(cancels, 1);
+    press({r.midX(), r.midY()});
+    EXPECT_EQ(cancels, 1);
+    dialogs->HideLoading();
+    EXPECT_EQ(dialogs->loadingOverlay(), nullptr);
+}
+
 TEST_F(DialogServiceTest, NoticesFadeAfterTheirTimeAndReplaceEachOther)
 {
     dialogs->Toast("Copied", base::TimeSpan::FromSeconds(2));
