@@ -12,9 +12,10 @@ namespace tavlo::data {
 // The keys of a playlist's stored items by stream address, for a reload that gives each new item
 // the key of the old item with the same address: the n-th occurrence of an address in the new
 // content takes the key of its n-th old occurrence, so that what the user filed under the key
-// stays attached. Holds 40 bytes per old item (two independent 64-bit hashes of its address, not
-// the text), so a large playlist's reload does not hold every address while it reads the new
-// content; two different addresses share both hashes with a chance of about n^2 / 2^129.
+// stays attached. The playlist's groups are kept the same way by their titles. Holds 40 bytes per
+// old item (two independent 64-bit hashes of its address, not the text), so a large playlist's
+// reload does not hold every address while it reads the new content; two different addresses share
+// both hashes with a chance of about n^2 / 2^129.
 class KeptKeys {
 public:
     // Adds an old item; add them in their stored order.

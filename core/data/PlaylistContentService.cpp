@@ -82,7 +82,15 @@ PlaylistContentService::BeginStagingAsync(base::Guid playlist,
                                           PlaylistContentStaging::Positions positions)
 {
     KeptKeys keys;
+    KeptKeys groupKeys;
     co_await provider_->ExecuteAsync([&](Connection& connection) {
+        // The groups in their stored order: rowids follow the order they came in.
+        connection.ForEachRow(std::string("SELECT ") + kKey + ", " + kText1 + " FROM " + kOwners +
+                                  " WHERE " + kOwnerId + " = ? AND " + kText1 +
+                                  " IS NOT NULL ORDER BY rowid",
+                              {ToSqlValue(playlist)}, [&](const Statement& row) {
+                                  groupKeys.Add(row.GetText(1), base::Guid::Parse(row.GetText(0)));
+                              });
         connection.ForEachRow(std::string("SELECT ") + kKey + ", " + kText3 + " FROM " + kChannels +
                                   " WHERE " + kOwnerKey + " = ? AND " + kText3 +
                                   " IS NOT NULL ORDER BY " + kPosition + ", rowid",
@@ -91,8 +99,9 @@ PlaylistContentService::BeginStagingAsync(base::Guid playlist,
                               });
     });
     keys.Seal();
-    co_return std::make_shared<PlaylistContentStaging>(provider_, mapper_, playlist,
-                                                       std::move(keys), positions);
+    groupKeys.Seal();
+    co_return std::make_shared<PlaylistContentStaging>(
+        provider_, mapper_, playlist, std::move(keys), std::move(groupKeys), positions);
 }
 
 async::Task<std::size_t>

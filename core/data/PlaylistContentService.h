@@ -41,7 +41,7 @@ public:
 
     // Begins writing a new content of the playlist beside the stored one, part by part, to be
     // swapped in by the staging's CommitAsync with what ReplaceContentAsync does in one call.
-    // Reads the keys of the stored items (see KeptKeys) once, now.
+    // Reads the keys of the stored items and groups (see KeptKeys) once, now.
     async::Task<std::shared_ptr<PlaylistContentStaging>> BeginStagingAsync(
         base::Guid playlist,
         PlaylistContentStaging::Positions positions = PlaylistContentStaging::Positions::AsGiven);

@@ -78,9 +78,11 @@ private:
 
 PlaylistContentStaging::PlaylistContentStaging(std::shared_ptr<DatabaseProvider> provider,
                                                std::shared_ptr<Mapper> mapper, base::Guid playlist,
-                                               KeptKeys keys, Positions positions)
+                                               KeptKeys keys, KeptKeys groupKeys,
+                                               Positions positions)
     : provider_(std::move(provider)), mapper_(std::move(mapper)), playlist_(playlist),
-      number_(StagingNumbers::Take()), keys_(std::move(keys)), positions_(positions)
+      number_(StagingNumbers::Take()), keys_(std::move(keys)), groupKeys_(std::move(groupKeys)),
+      positions_(positions)
 {}
 
 PlaylistContentStaging::~PlaylistContentStaging()
@@ -130,6 +132,9 @@ PlaylistContentStaging::ToRows(std::vector<PlaylistContentGroup>& part)
                 throw std::length_error("playlist content: more groups than can be stored");
             }
             groups_.push_back(mapper_->Map<StoredRecordE>(group.Group));
+            if (groups_.back().Text1)
+                if (auto kept = groupKeys_.Take(*groups_.back().Text1))
+                    groups_.back().Id = *kept;
             groupItems_.push_back(0);
         }
         const auto groupOrder = static_cast<std::int64_t>(place->second);

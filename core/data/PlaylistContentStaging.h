@@ -36,9 +36,11 @@ struct PlaylistContentGroup {
 // the order they came). Each staged row's key says where it goes in that order (the staging's
 // number, its group's place, its place in the group), so the swap reads the staged rows in
 // the stored order without sorting them, a group at a time, however the groups came
-// interleaved. New items take the keys of old items with the same stream address (see
-// KeptKeys; the n-th occurrence in the stored order), read once when the staging begins;
-// the marks are carried over at the swap from the old items as they are then. Made by
+// interleaved. New items take the keys of old items with the same stream address, and new
+// groups those of old groups with the same title (see KeptKeys; the n-th occurrence in the
+// stored order), read once when the staging begins, so that a screen that reads a group by its
+// key finds it again after a reload; the marks are carried over at the swap from the old items
+// as they are then. Made by
 // PlaylistContentService::BeginStagingAsync. One caller at a time.
 class PlaylistContentStaging {
 public:
@@ -46,7 +48,7 @@ public:
 
     PlaylistContentStaging(std::shared_ptr<DatabaseProvider> provider,
                            std::shared_ptr<Mapper> mapper, base::Guid playlist, KeptKeys keys,
-                           Positions positions);
+                           KeptKeys groupKeys, Positions positions);
     ~PlaylistContentStaging();
     PlaylistContentStaging(const PlaylistContentStaging&) = delete;
     PlaylistContentStaging& operator=(const PlaylistContentStaging&) = delete;
@@ -104,9 +106,12 @@ private:
     // The staging's number among those alive in the process: the first part of its rows' keys.
     std::int64_t number_;
     KeptKeys keys_;
+    // The stored groups' keys by title.
+    KeptKeys groupKeys_;
     Positions positions_;
     Swap swap_ = Swap::Overwrite;
-    // The groups' records in the order they first came, and their places in that order.
+    // The groups' records in the order they first came (with their kept keys), and their places
+    // in that order by the keys they came with.
     std::vector<StoredRecordE> groups_;
     std::unordered_map<base::Guid, std::size_t> groupOrder_;
     // The items staged so far in each group, by the group's place.

@@ -47,6 +47,13 @@ protected:
             {}));
     }
     std::vector<models::ChannelModel> Stored() { return Wait(items_.GetByOwnerAsync(playlist_)); }
+    static std::vector<std::string> Names(const std::vector<models::ChannelModel>& items)
+    {
+        std::vector<std::string> names;
+        for (const auto& item : items)
+            names.push_back(item.Text2.value_or(""));
+        return names;
+    }
     std::int64_t StagedRows() { return Db().Scalar("SELECT COUNT(*) FROM temp.ChannelsStaging"); }
     std::size_t Found(const std::string& text)
     {
@@ -144,6 +151,43 @@ TEST_F(PlaylistContentStagingTest, KeysFollowTheStoredOrderWhenGroupsComeInterle
         EXPECT_NE(stored[2].Id, Key(old));
     EXPECT_EQ(Wait(items_.GetRowsForKeyAsync(Key(20))).size(), 2u);
     EXPECT_EQ(Wait(items_.GetRowsForKeyAsync(Key(30))).size(), 1u);
+}
+
+TEST_F(PlaylistContentStagingTest, NewGroupsTakeTheOldKeysByTitle)
+{
+    // Two old groups are called "A": the n-th new "A" takes the n-th old one's key.
+    Wait(service_.ReplaceContentAsync(Record(),
+                                      {{Group(10, "A"), {Item(11, 0, "a1", "a1")}},
+                                       {Group(15, "B"), {Item(16, 1, "b1", "b1")}},
+                                       {Group(17, "A"), {Item(18, 2, "a2", "a2")}}},
+                                      {}));
+    auto staging = Wait(service_.BeginStagingAsync(playlist_));
+    Wait(staging->WriteAsync({{Group(20, "A"), {Item(21, 0, "a1", "a1")}},
+                              {Group(30, "C"), {Item(31, 1, "c1", "c1")}},
+                              {Group(40, "A"), {Item(41, 2, "a3", "a3")}}},
+                             {}));
+    Wait(staging->WriteAsync({{Group(50, "A"), {}}, {Group(20, "A"), {Item(22, 3, "a4", "a4")}}},
+                             {}));
+
+    Wait(service_.SwapInAsync(*staging, Record(), {}));
+
+    using Titled = std::pair<std::string, std::string>;
+    std::vector<Titled> groups;
+    Db().ForEachRow("SELECT Text1, Id FROM Owners ORDER BY rowid", {}, [&](const Statement& row) {
+        groups.emplace_back(row.GetText(0), row.GetText(1));
+    });
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[0], (Titled{"A", Key(10).ToString()}));
+    EXPECT_EQ(groups[1].first, "C");
+    EXPECT_EQ(groups[2], (Titled{"A", Key(17).ToString()}));
+    EXPECT_EQ(groups[3].first, "A");
+    for (const int old : {10, 15, 17}) {
+        EXPECT_NE(groups[1].second, Key(old).ToString());
+        EXPECT_NE(groups[3].second, Key(old).ToString());
+    }
+    EXPECT_EQ(Names(Wait(items_.GetRowsForKeyAsync(Key(10)))),
+              (std::vector<std::string>{"a1", "a4"}));
+    EXPECT_EQ(Names(Wait(items_.GetRowsForKeyAsync(Key(17)))), (std::vector<std::string>{"a3"}));
 }
 
 TEST_F(PlaylistContentStagingTest, AnAbandonedStagingLeavesTheStoredContentAndNoRows)

@@ -7,6 +7,7 @@
 
 #include "core/app/playlists/AppCoordinator.h"
 #include "core/app/playlists/PlaylistRepository.h"
+#include "core/data/LocalStore11.h"
 #include "core/data/LocalStore3.h"
 #include "core/data/ProgrammeDataService.h"
 #include "core/models/ChannelModelFields.h"
@@ -14,11 +15,13 @@
 #include "core/viewmodels/content/ContentViewModelC.h"
 #include "core/viewmodels/content/MarkedContentViewModel.h"
 #include "core/viewmodels/content/PlaylistsViewModel.h"
+#include "core/viewmodels/sections/LiveChannelListViewModel.h"
 #include "testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <typeindex>
 
 namespace tavlo::viewmodels {
@@ -243,6 +246,45 @@ TEST_F(ContentRefresherTest, AnOpenFavouritesListAndTheGuideReadAgainAfterAReloa
         << ::testing::PrintToString(names());
     EXPECT_GE(programmeChanges, 1) << "the guide, which joins the entries, reads again too";
     favourites->ViewDestroy(mvvm::ViewFinishing::Yes);
+}
+
+// A reload keeps each group's key (by its title), so a list opened on a group, which reads the
+// group again by its key when the load is announced, shows the group's new rows instead of none.
+TEST_F(ContentRefresherTest, AReloadKeepsTheGroupsSoAnOpenGroupListKeepsItsRows)
+{
+    server_.Set("/list.m3u", 200, kFirst);
+    const auto playlist = AddPlaylist("Home", "/list.m3u");
+    auto groups = app_.Resolve<data::LocalStore11>();
+    const auto groupKeys = [&] {
+        std::map<std::string, base::Guid> keys;
+        for (const char* title : {"News", "Films", "Orbit", "Harbour"})
+            if (auto group = Wait(groups->FindByColumnAsync("Text1", data::SqlValue(title))))
+                keys.emplace(title, *group->Id);
+        return keys;
+    };
+    const auto before = groupKeys();
+    ASSERT_EQ(before.size(), 3u);
+    auto news = app_.Resolve<LiveChannelListViewModel>();
+    news->Prepare(ScreenParameter{before.at("News")});
+    Wait(news->InitializeAsync());
+    const auto names = [&] {
+        std::vector<std::string> shown;
+        for (const auto& row : news->Items())
+            shown.push_back(row->Model() ? models::Name(*row->Model()).value_or("") : "-");
+        return shown;
+    };
+    ASSERT_EQ(names(), (std::vector<std::string>{"News One", "News Two"}));
+
+    server_.Set("/list.m3u", 200, kSecond);
+    Load(playlist);
+    const auto after = groupKeys();
+    for (const auto& [title, key] : before)
+        EXPECT_EQ(after.at(title), key) << title;
+    EXPECT_EQ(after.size(), 4u) << "the new group is stored too";
+    EXPECT_TRUE(PumpMainUntil([&] {
+        return names() == std::vector<std::string>{"News One", "News Three"};
+    })) << ::testing::PrintToString(names());
+    news->ViewDestroy(mvvm::ViewFinishing::Yes);
 }
 
 } // namespace
