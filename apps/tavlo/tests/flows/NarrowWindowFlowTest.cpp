@@ -98,7 +98,7 @@ void ExpectNoSegmentOverATitle(flow::AppDriver& app, const std::string& where)
     }
 }
 
-// Posters on screen keep one shape and lie whole inside the window.
+// Posters on screen stand upright and lie whole inside the window.
 void ExpectPostersFit(flow::AppDriver& app, double width)
 {
     std::vector<ui::Rect> posters;
