@@ -25,7 +25,13 @@ int PlaylistCollectionVerticalLayout::ColumnCount(double width, ui::UserInterfac
     if (width <= kNarrowWidth)
         return 1;
     const auto counts = GetColumnCounts(idiom);
-    return orientation == ui::InterfaceOrientation::Portrait ? counts.portrait : counts.landscape;
+    int columns =
+        orientation == ui::InterfaceOrientation::Portrait ? counts.portrait : counts.landscape;
+    // A window can take any width: narrower tiles would lay the name band over the icon, so
+    // fewer and wider ones.
+    while (columns > 1 && width / columns - kTileGap < kNarrowestTile)
+        --columns;
+    return columns;
 }
 
 ui::Size PlaylistCollectionVerticalLayout::TileSize(double width, ui::UserInterfaceIdiom idiom,

@@ -6,12 +6,15 @@
 namespace tavlo::catalogue {
 
 // The playlist tiles' grid: 16:9 tiles in columns by device kind and orientation (a phone one
-// column upright and two lying, a tablet three either way), and a single column whenever the
-// grid is 380 points wide or narrower. Recomputed on every prepareLayout.
+// column upright and two lying, a tablet three either way), fewer where tiles would be narrower
+// than kNarrowestTile, and a single column whenever the grid is 380 points wide or narrower.
+// Recomputed on every prepareLayout.
 class PlaylistCollectionVerticalLayout : public ui::CollectionViewFlowLayout {
 public:
     static constexpr double kNarrowWidth = 380;
     static constexpr double kTileGap = 8;
+    // About the narrowest tile whose centred icon stays above its 50-point name band.
+    static constexpr double kNarrowestTile = 320;
 
     struct ColumnCounts {
         int portrait;

@@ -33,6 +33,10 @@ public:
     ui::Label& TitleLabel() { return *title_; }
     ui::Label& SubtitleLabel() { return *subtitle_; }
     ui::ActivityIndicatorView& Spinner() { return *spinner_; }
+    ui::View& Background() { return *background_; }
+    PlaylistIconView& Icon() { return *icon_; }
+    // The dark band at the bottom with the name and the subtitle.
+    ui::View& NameBand() { return *bar_; }
 
 private:
     std::shared_ptr<kit::GradientView> background_;
@@ -56,6 +60,7 @@ public:
     void ApplyPalette(const shell::FormPalette* palette);
     void updateConstraints() override;
     ui::Label& AddLabel() { return *label_; }
+    ui::View& Background() { return *background_; }
 
 private:
     std::shared_ptr<kit::GradientView> background_;

@@ -21,11 +21,14 @@ TEST(PlaylistCollectionVerticalLayout, ColumnsFollowWidthDeviceAndOrientation)
     const Case cases[] = {
         {375, Idiom::Phone, Orientation::Landscape, 1}, // narrow: one column whatever
         {380, Idiom::Pad, Orientation::Landscape, 1},   // 380 counts as narrow
-        {381, Idiom::Phone, Orientation::Landscape, 2},
+        {381, Idiom::Phone, Orientation::Landscape, 1}, // two would be too narrow
+        {667, Idiom::Phone, Orientation::Landscape, 2},
         {414, Idiom::Phone, Orientation::Portrait, 1},
         {844, Idiom::Phone, Orientation::Landscape, 2},
         {600, Idiom::Unspecified, Orientation::Portrait, 1},
-        {820, Idiom::Pad, Orientation::Portrait, 3},
+        {820, Idiom::Pad, Orientation::Portrait, 2}, // three would be too narrow
+        {1024, Idiom::Pad, Orientation::Landscape, 3},
+        {520, Idiom::Pad, Orientation::Portrait, 1}, // a narrow window
         {1180, Idiom::Pad, Orientation::Landscape, 3},
         {1920, Idiom::TV, Orientation::Landscape, 3},
         // A device kind the layout does not know lays out as a phone instead of failing.

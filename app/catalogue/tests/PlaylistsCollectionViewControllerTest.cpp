@@ -146,9 +146,13 @@ TEST_F(PlaylistsCollectionViewControllerTest, ATabletShowsThreeColumnsEitherWay)
     auto screen = Open();
     EXPECT_NEAR(screen->Layout().itemSize.width, 1180.0 / 3 - 8, 1e-9);
 
+    window_->setFrame({0, 0, 1024, 1366});
+    Settle();
+    EXPECT_NEAR(screen->Layout().itemSize.width, 1024.0 / 3 - 8, 1e-9);
+    // Three tiles would be too narrow for their icon and name.
     window_->setFrame({0, 0, 820, 1180});
     Settle();
-    EXPECT_NEAR(screen->Layout().itemSize.width, 820.0 / 3 - 8, 1e-9);
+    EXPECT_NEAR(screen->Layout().itemSize.width, 820.0 / 2 - 8, 1e-9);
 }
 
 TEST_F(PlaylistsCollectionViewControllerTest, ALongPressActsOnThePlaylistTheTileShowsNow)

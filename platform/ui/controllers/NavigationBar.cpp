@@ -67,6 +67,9 @@ void NavigationBar::refresh()
     if (back_)
         back_->removeFromSuperview();
     back_.reset();
+    if (customTitle_ && customTitle_->superview() == this)
+        customTitle_->removeFromSuperview();
+    customTitle_.reset();
     const Color tint = BarAppearance::resolve({}, appearance().tintColor, tintColor());
     const Color text = BarAppearance::resolve(titleColor, appearance().titleColor, Color::label());
     title_->setTextColor(text);
@@ -107,6 +110,7 @@ void NavigationBar::refresh()
     if (auto& custom = top_->titleView()) {
         custom->removeFromSuperview();
         addSubview(custom);
+        customTitle_ = custom;
     }
     setNeedsLayout();
     setNeedsDisplay();

@@ -48,6 +48,8 @@ private:
     std::shared_ptr<Label> title_;
     std::shared_ptr<Label> largeTitle_;
     std::vector<std::shared_ptr<View>> left_, right_;
+    // The top item's own title view while it is shown; it leaves with its item.
+    std::shared_ptr<View> customTitle_;
 };
 
 } // namespace tavlo::ui

@@ -116,6 +116,26 @@ TEST_F(ViewControllerTest, BackButtonShowsThePreviousTitle)
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
+// A screen's own title view (a segmented choice) leaves the bar with its screen.
+TEST_F(ViewControllerTest, APoppedScreensTitleViewLeavesTheBar)
+{
+    auto navigation = std::make_shared<NavigationController>(make("Live TV"));
+    host->setRootViewController(navigation);
+    auto channels = make("Channels");
+    auto segments = std::make_shared<View>();
+    segments->setFrame({0, 0, 160, 30});
+    channels->navigationItem().setTitleView(segments);
+    navigation->pushViewController(channels, false);
+    window->layoutIfNeeded();
+    auto& bar = navigation->navigationBar();
+    EXPECT_TRUE(segments->isDescendantOf(&bar));
+    navigation->popViewController(false);
+    window->layoutIfNeeded();
+    EXPECT_FALSE(segments->isDescendantOf(&bar));
+    EXPECT_EQ(bar.titleLabel().text(), "Live TV");
+    EXPECT_FALSE(bar.titleLabel().frame().isEmpty());
+}
+
 // The bar's title fits each screen's title, also one longer than the title before it.
 TEST_F(ViewControllerTest, APushedScreensLongerTitleIsShownWhole)
 {
