@@ -69,7 +69,15 @@ protected:
         if (posters.empty())
             return nullptr;
         app_->Advance(1.0);
-        app_->Click(*posters.front());
+        // The first poster as the user sees it: the cells' order among the views follows their
+        // reuse, not the grid.
+        const auto first = std::min_element(posters.begin(), posters.end(), [&](auto* a, auto* b) {
+            const auto frameA = app_->VisibleFrame(*a);
+            const auto frameB = app_->VisibleFrame(*b);
+            return std::pair(frameA.minY(), frameA.minX()) <
+                   std::pair(frameB.minY(), frameB.minX());
+        });
+        app_->Click(**first);
         FilmDetailScreen* detail = nullptr;
         EXPECT_TRUE(app_->WaitUntil([&] {
             detail = app_->Controller<FilmDetailScreen>();
