@@ -6,6 +6,7 @@
 #include "app/catalogue/forms/AddPlaylistXtreamCodesViewController.h"
 #include "app/catalogue/playlists/PlaylistAutoReloadingSettingsViewController.h"
 #include "app/catalogue/playlists/PlaylistsCollectionViewController.h"
+#include "app/catalogue/playlists/StatusInfoViewController.h"
 #include "app/shell/settingsforms/FormPresentation.h"
 
 namespace tavlo::catalogue {
@@ -49,6 +50,7 @@ void RegisterCatalogueFormScreens(ui::ViewControllerRegistry& registry,
                                                                                   services);
     RegisterForm<PlaylistReloadSettingsViewModel, PlaylistAutoReloadingSettingsViewController>(
         registry, services);
+    RegisterForm<StatusInfoViewModel, StatusInfoViewController>(registry, services);
     registry.registerView<PlaylistsViewModel>(
         [services, appearTasks](
             const std::shared_ptr<mvvm::ViewModel>& vm) -> std::shared_ptr<ui::ViewController> {

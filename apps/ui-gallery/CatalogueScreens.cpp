@@ -9,6 +9,7 @@
 #include "app/catalogue/playlists/PlaylistAutoReloadingSettingsViewController.h"
 #include "app/catalogue/playlists/PlaylistCollectionViewCell.h"
 #include "app/catalogue/playlists/PlaylistsCollectionViewController.h"
+#include "app/catalogue/playlists/StatusInfoViewController.h"
 #include "app/catalogue/search/LiveSearchViewController.h"
 #include "app/catalogue/search/PosterSearchViewController.h"
 #include "app/catalogue/search/SearchParentViewController.h"
@@ -16,6 +17,7 @@
 #include "app/shell/settingsforms/SettingsCustomEpgViewController.h"
 #include "app/shell/settingsforms/SettingsServiceDeskViewController.h"
 #include "app/shell/startup/DocumentImportRegistration.h"
+#include "core/viewmodels/services/PlaylistReadiness.h"
 #include "platform/async/SyncWait.h"
 #include "platform/base/Clock.h"
 #include "platform/base/RecordingLoggerFactory.h"
@@ -141,6 +143,12 @@ public:
 
 private:
     base::Event<> changed_;
+};
+
+// A playlist is being read, so the status screen has a state to tell.
+class GalleryReadiness : public app::IStatusSource {
+public:
+    std::int32_t Status() const override { return viewmodels::PlaylistReadiness::kBusy; }
 };
 
 struct Context {
@@ -337,6 +345,14 @@ void WriteCatalogueScreens(const std::filesystem::path& folder, double scale)
               std::make_shared<catalogue::PlaylistAutoReloadingSettingsViewController>(reload,
                                                                                        services),
               folder, scale);
+
+        // The status beside the tiles, while a playlist is being read.
+        auto status = std::make_shared<viewmodels::StatusInfoViewModel>(
+            context.loggers, context.navigation, std::make_shared<GalleryReadiness>(),
+            context.texts);
+        Shoot(context, device, "status-info",
+              std::make_shared<catalogue::StatusInfoViewController>(status, services), folder,
+              scale);
 
         // Search, with results in every scope and the chooser open.
         catalogue::SearchContainerModel model;

@@ -7,6 +7,7 @@
 #include "app/channels/ChannelItemContent.h"
 #include "app/channels/ChannelScreenServices.h"
 #include "app/channels/ChannelScreens.h"
+#include "app/channels/guide/EPGChannelTableViewCell.h"
 #include "platform/async/MainThread.h"
 #include "platform/mvvm/NotifyObject.h"
 #include "platform/mvvm/ObservableCollection.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/WindowRootHost.h"
 #include "platform/ui/images/ImageLoader.h"
+#include "platform/ui/lists/TableViewController.h"
 
 #include <cairo.h>
 
@@ -300,6 +302,37 @@ void FillEpisodes(DemoList<Episode>& list)
 
 // --- Screens -------------------------------------------------------------------------------------
 
+// The guide's wide channel rows, in a plain list: no screen of the application shows them yet.
+class GuideChannelRows : public ui::TableViewController, public ui::TableViewDataSource {
+public:
+    explicit GuideChannelRows(std::shared_ptr<DemoList<Channel>> channels)
+        : channels_(std::move(channels))
+    {}
+    void viewDidLoad() override
+    {
+        ui::TableViewController::viewDidLoad();
+        setTitle("Guide channels");
+        tableView().registerCell<EPGChannelTableViewCell>(
+            EPGChannelTableViewCell::kReuseIdentifier);
+        tableView().setDataSource(std::shared_ptr<ui::TableViewDataSource>(
+            shared_from_this(), static_cast<ui::TableViewDataSource*>(this)));
+    }
+    int numberOfRowsInSection(ui::TableView&, int) override
+    {
+        return static_cast<int>(channels_->Items().Count());
+    }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, ui::IndexPath path) override
+    {
+        auto cell = table.dequeueReusableCell<EPGChannelTableViewCell>(
+            EPGChannelTableViewCell::kReuseIdentifier, path);
+        cell->SetItem(channels_->Items()[static_cast<std::size_t>(path.row)]);
+        return cell;
+    }
+
+private:
+    std::shared_ptr<DemoList<Channel>> channels_;
+};
+
 std::shared_ptr<const mvvm::TextProvider> Texts()
 {
     auto resources = std::make_shared<mvvm::ResourceManager>();
@@ -417,6 +450,14 @@ void WriteChannelScreens(const std::filesystem::path& out, double scale)
             list->ConfigureNavigationItem();
             Settle(shot, *loader);
             Write(shot, scale, out / ("channels-sections-beside" + suffix));
+        }
+        {
+            auto channels = std::make_shared<DemoList<Channel>>("Guide channels");
+            FillChannels(*channels);
+            auto shot = Show(std::make_shared<GuideChannelRows>(channels), device.size,
+                             device.idiom, false);
+            Settle(shot, *loader);
+            Write(shot, scale, out / ("channels-guide-rows" + suffix));
         }
         for (const auto& [name, titles, title] :
              {std::tuple{"channels-films-grid", films, "Drama"},

@@ -64,7 +64,15 @@ void PlaylistsCollectionViewController::loadView()
             if (vm && vm->SearchCommand()->CanExecute())
                 vm->SearchCommand()->Execute();
         });
-    navigationItem().setRightBarButtonItem(searchButton_);
+    // What the playlists and the guide are doing is explained beside them.
+    statusButton_ = std::make_shared<ui::BarButtonItem>(
+        services_.Text("StatusInfoTitle", "Status"), ui::BarButtonItemStyle::Plain,
+        [weak](ui::BarButtonItem&) {
+            auto vm = weak.lock();
+            if (vm && vm->StatusInfoCommand()->CanExecute())
+                vm->StatusInfoCommand()->Execute();
+        });
+    navigationItem().setRightBarButtonItems({searchButton_, statusButton_});
 }
 
 void PlaylistsCollectionViewController::viewDidLoad()

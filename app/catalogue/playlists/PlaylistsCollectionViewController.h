@@ -42,6 +42,7 @@ public:
     PlaylistsCollectionViewSource& Source() { return *source_; }
     // Opens the search.
     ui::BarButtonItem& SearchButton() { return *searchButton_; }
+    ui::BarButtonItem& StatusButton() { return *statusButton_; }
 
     // The first tile on screen of a playlist, or the add tile.
     ui::View* OnBoardingTargetView(shell::OnBoardingTarget target) override;
@@ -58,6 +59,7 @@ private:
     std::shared_ptr<ui::CollectionView> collection_;
     std::shared_ptr<PlaylistsCollectionViewSource> source_;
     std::shared_ptr<ui::BarButtonItem> searchButton_;
+    std::shared_ptr<ui::BarButtonItem> statusButton_;
 };
 
 } // namespace tavlo::catalogue

@@ -14,6 +14,7 @@
 #include "platform/di/ServiceCollection.h"
 #include "platform/di/ServiceProvider.h"
 #include "platform/mvvm/NavigationService.h"
+#include "player/AppBasicPlayerViewModel.h"
 #include "player/AppPlayerViewModel.h"
 #include "player/CastingService.h"
 #include "player/LibVlcRendererDiscovery.h"
@@ -162,6 +163,14 @@ void AddAppPlayer(di::ServiceCollection& services)
     // own, so the container makes one per screen.
     services.AddFactory<StopOnCloseAppPlayerViewModel>(
         di::Lifetime::Transient, &MakePlayerViewModel<StopOnCloseAppPlayerViewModel>);
+    // The window has one mini player, so one small player plays what it is handed.
+    services.AddFactory<AppBasicPlayerViewModel>(
+        di::Lifetime::LazySingleton, [](di::ServiceProvider& p) {
+            return std::make_shared<AppBasicPlayerViewModel>(
+                std::make_shared<PlayerEngineAdapter>(p.Resolve<PlayerEngine>()),
+                p.Resolve<base::ILoggerFactory>(), p.Resolve<mvvm::NavigationService>(),
+                p.Resolve<IPlaybackService>());
+        });
 }
 
 void RegisterAppPlayerScreens(ui::ViewControllerRegistry& registry,

@@ -23,6 +23,15 @@ async::Task<void> ShowPlayer(std::shared_ptr<mvvm::NavigationService> navigation
                                                                    std::move(bundle));
 }
 
+async::Task<void> ShowSmallPlayer(std::shared_ptr<mvvm::NavigationService> navigation,
+                                  std::shared_ptr<player::AppBasicPlayerViewModel> player,
+                                  std::shared_ptr<models::PlaybackRequest> request)
+{
+    // The small player is one for the window: the navigation hands it to the mini player.
+    player->PlayRequest(request);
+    co_await navigation->NavigateAsync<player::AppBasicPlayerViewModel>(request->Address);
+}
+
 async::Task<void> ShowFilmDetail(std::shared_ptr<mvvm::NavigationService> navigation,
                                  std::shared_ptr<viewmodels::ProgressItemViewModel> film)
 {
@@ -34,9 +43,9 @@ async::Task<void> ShowFilmDetail(std::shared_ptr<mvvm::NavigationService> naviga
 OpenItemRouter::OpenItemRouter(std::shared_ptr<base::Messenger> messenger,
                                std::shared_ptr<mvvm::NavigationService> navigation,
                                PlayerLookup player, std::shared_ptr<base::ILogger> logger,
-                               FilmRowLookup filmRow)
-    : navigation_(std::move(navigation)), player_(std::move(player)), filmRow_(std::move(filmRow)),
-      logger_(std::move(logger))
+                               FilmRowLookup filmRow, SmallPlayerLookup smallPlayer)
+    : navigation_(std::move(navigation)), player_(std::move(player)),
+      smallPlayer_(std::move(smallPlayer)), filmRow_(std::move(filmRow)), logger_(std::move(logger))
 {
     subscription_ = messenger->Subscribe<viewmodels::OpenItemMessage>(
         [this](const viewmodels::OpenItemMessage& message) { Handle(message); });
@@ -63,7 +72,10 @@ void OpenItemRouter::Handle(const viewmodels::OpenItemMessage& message)
     // while it is on screen.
     auto bundle = open.Purpose == viewmodels::OpenPurpose::Play ? FullScreenPlayerBundle()
                                                                 : mvvm::PresentationBundle();
+    const bool mayPlaySmall = open.Purpose != viewmodels::OpenPurpose::Play;
     async::MainThread::Instance().Post([navigation = navigation_, player = player_,
+                                        smallPlayer =
+                                            mayPlaySmall ? smallPlayer_ : SmallPlayerLookup(),
                                         filmRow = showsDetail ? filmRow_ : FilmRowLookup(),
                                         logger = logger_, request, bundle = std::move(bundle)] {
         if (filmRow) {
@@ -74,6 +86,10 @@ void OpenItemRouter::Handle(const viewmodels::OpenItemMessage& message)
             logger->Warning("the film's detail cannot be shown; it plays instead");
             if (!request->Address)
                 return;
+        }
+        if (auto small = smallPlayer ? smallPlayer() : nullptr) {
+            async::FireAndForget(ShowSmallPlayer(navigation, std::move(small), request), logger);
+            return;
         }
         auto shown = player ? player() : nullptr;
         if (!shown) {

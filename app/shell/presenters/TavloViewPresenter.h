@@ -31,6 +31,9 @@ public:
     async::Task<bool> ShowAsync(mvvm::ViewModelRequest request) override;
     async::Task<bool> CloseAsync(std::shared_ptr<mvvm::ViewModel> viewModel) override;
 
+    // The mini player is in the window and not hidden.
+    bool IsMiniPlayerOnScreen() const;
+
     // The split view the last primary-column request made, while it lives.
     ui::SplitViewController* OwnSplitViewController() const { return ownSplit_.lock().get(); }
     std::shared_ptr<TavloNavigationController>
@@ -52,7 +55,6 @@ private:
     static bool IsPlayerRequest(const mvvm::ViewModelRequest& request);
     // Makes a presented screen of `viewModel` run its close command when the user dismisses it.
     void CloseWhenDismissed(const std::shared_ptr<mvvm::ViewModel>& viewModel);
-    bool IsMiniPlayerOnScreen() const;
     std::shared_ptr<ui::ViewController> Wrap(std::shared_ptr<ui::ViewController> controller,
                                              const ui::PresentationAttribute& attribute) const;
     // A root screen goes into the sidebar's content while the sidebar is the window's root (the

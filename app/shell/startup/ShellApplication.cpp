@@ -7,6 +7,7 @@
 #include "app/shell/player/DesktopMediaControls.h"
 #include "app/shell/player/ExternalDisplayConnector.h"
 #include "app/shell/player/OpenItemRouter.h"
+#include "app/shell/presenters/TavloViewPresenter.h"
 #include "app/shell/root/AppScreens.h"
 #include "app/shell/sidebar/MenuViewController.h"
 #include "app/shell/sidebar/SidebarViewController.h"
@@ -517,7 +518,8 @@ void ShellApplication::StartSession()
     s.remoteNotifications = RemoteNotifications::Start(
         s.provider, *s.appDelegate, s.loggers->CreateLogger("RemoteNotifications"));
 
-    // The lists' open requests play in the full-screen player; films open their detail first.
+    // The lists' open requests play in the full-screen player, or in the mini player while it
+    // is on screen; films open their detail first.
     std::weak_ptr<di::ServiceProvider> weakProvider = s.provider;
     s.openItems = std::make_unique<OpenItemRouter>(
         s.provider->Resolve<base::Messenger>(), s.provider->Resolve<mvvm::NavigationService>(),
@@ -529,6 +531,16 @@ void ShellApplication::StartSession()
         [weakProvider](const models::ChannelModel& film) -> viewmodels::ContentRows::Row {
             auto provider = weakProvider.lock();
             return provider ? viewmodels::ContentRows::RowFor(*provider, film) : nullptr;
+        },
+        [weakProvider]() -> std::shared_ptr<player::AppBasicPlayerViewModel> {
+            auto provider = weakProvider.lock();
+            if (!provider)
+                return nullptr;
+            auto presenter = std::dynamic_pointer_cast<TavloViewPresenter>(
+                provider->TryResolve<mvvm::IViewPresenter>());
+            if (!presenter || !presenter->IsMiniPlayerOnScreen())
+                return nullptr;
+            return provider->TryResolve<player::AppBasicPlayerViewModel>();
         });
 
     // The landing screen runs the start-up and moves on to the root screen.

@@ -115,6 +115,8 @@ protected:
         // One player for the process, as in the application.
         services.AddFactory<player::AppPlayerViewModel>(
             di::Lifetime::Transient, [this](di::ServiceProvider&) { return player; });
+        services.AddFactory<player::AppBasicPlayerViewModel>(
+            di::Lifetime::Transient, [this](di::ServiceProvider&) { return smallPlayer; });
         services.AddFactory<viewmodels::VodChannelDetailViewModel>(
             di::Lifetime::Transient, [this](di::ServiceProvider&) {
                 return std::make_shared<viewmodels::VodChannelDetailViewModel>(
@@ -125,6 +127,8 @@ protected:
         player = std::make_shared<player::AppPlayerViewModel>(
             engine, loggers, navigation, std::make_shared<CompletingPlaybackService>(), messenger,
             std::make_shared<PlaybackAddressConverter>());
+        smallPlayer = std::make_shared<player::AppBasicPlayerViewModel>(
+            smallEngine, loggers, navigation, std::make_shared<CompletingPlaybackService>());
         router = std::make_unique<OpenItemRouter>(
             messenger, navigation, [this] { return player; }, loggers->CreateLogger("test"));
     }
@@ -145,6 +149,9 @@ protected:
     std::shared_ptr<di::ServiceProvider> provider;
     std::shared_ptr<mvvm::NavigationService> navigation;
     std::shared_ptr<player::AppPlayerViewModel> player;
+    // The mini player's own engine here, so that what each player played can be told apart.
+    std::shared_ptr<RecordingEngine> smallEngine = std::make_shared<RecordingEngine>();
+    std::shared_ptr<player::AppBasicPlayerViewModel> smallPlayer;
     std::unique_ptr<OpenItemRouter> router;
 };
 
@@ -213,6 +220,47 @@ TEST_F(OpenItemRouterTest, AFilmAListOpensAsksForItsDetailRowAndItsDetailPlaysIt
     EXPECT_FALSE(AsksForFullScreenPlayer(presenter->shown.back().Bundle))
         << "a list's tap keeps to the mini player while it is on screen";
     EXPECT_EQ(rowsAskedFor, std::vector<std::string>{"file:///demo/film.mp4"});
+}
+
+// While the mini player is on screen a list's item plays in it, through the small player; the
+// detail's play still opens the full-screen player.
+TEST_F(OpenItemRouterTest, WhileTheMiniPlayerShowsAListsItemPlaysInTheSmallPlayer)
+{
+    bool miniPlayerOnScreen = true;
+    router = std::make_unique<OpenItemRouter>(
+        messenger, navigation, [this] { return player; }, loggers->CreateLogger("test"),
+        OpenItemRouter::FilmRowLookup(),
+        [&]() { return miniPlayerOnScreen ? smallPlayer : nullptr; });
+    models::ChannelModel channel;
+    models::StreamAddress(channel) = "file:///demo/live.ts";
+    viewmodels::OpenRequest fromList;
+    fromList.Model = channel;
+    Open(fromList);
+    ASSERT_EQ(presenter->shown.size(), 1u);
+    EXPECT_EQ(presenter->shown[0].ViewModelType,
+              std::type_index(typeid(player::AppBasicPlayerViewModel)));
+    EXPECT_EQ(presenter->shown[0].Instance, smallPlayer);
+    EXPECT_EQ(smallEngine->played, std::vector<std::string>{"file:///demo/live.ts"});
+    ASSERT_TRUE(smallPlayer->CurrentRequest());
+    EXPECT_EQ(smallPlayer->CurrentRequest()->Address, "file:///demo/live.ts");
+    EXPECT_TRUE(engine->played.empty()) << "the full player is not asked";
+    EXPECT_FALSE(player->CurrentRequest());
+
+    viewmodels::OpenRequest fromDetail = fromList;
+    fromDetail.Purpose = viewmodels::OpenPurpose::Play;
+    Open(fromDetail);
+    ASSERT_EQ(presenter->shown.size(), 2u);
+    EXPECT_EQ(presenter->shown[1].ViewModelType,
+              std::type_index(typeid(player::AppPlayerViewModel)));
+    EXPECT_EQ(engine->played, std::vector<std::string>{"file:///demo/live.ts"});
+
+    // Without the mini player on screen a list's item opens the full-screen player.
+    miniPlayerOnScreen = false;
+    Open(fromList);
+    ASSERT_EQ(presenter->shown.size(), 3u);
+    EXPECT_EQ(presenter->shown[2].ViewModelType,
+              std::type_index(typeid(player::AppPlayerViewModel)));
+    EXPECT_EQ(smallEngine->played.size(), 1u);
 }
 
 TEST_F(OpenItemRouterTest, AnItemWithoutAnAddressIsLeftAlone)

@@ -90,6 +90,7 @@
 #include "platform/ui/files/ToolkitDocumentChooser.h"
 #include "platform/ui/images/ImageLoader.h"
 #include "platform/ui/presenters/ViewControllerRegistry.h"
+#include "player/AppBasicPlayerViewModel.h"
 #include "player/AppPlayerViewModel.h"
 #include "player/CastingService.h"
 #include "player/LibVlcRendererDiscovery.h"
@@ -142,6 +143,7 @@ std::map<std::string, Check> RealServices()
         {"AppCoordinator", Resolves<app::AppCoordinator>()},
         {"AppPlaybackService", Resolves<shell::AppPlaybackService>()},
         {"AppPlayerViewModel", Resolves<player::AppPlayerViewModel>()},
+        {"AppBasicPlayerViewModel", Resolves<player::AppBasicPlayerViewModel>()},
         {"CastingService", Resolves<player::CastingService>()},
         {"ChannelItemViewModel", Resolves<ChannelItemViewModel>()},
         {"ContentQuery", Resolves<ContentQuery>()},

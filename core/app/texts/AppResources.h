@@ -220,6 +220,9 @@ namespace tavlo::app {
     X(StatusInfoSecondTitle)                                                                       \
     X(StatusInfoFirstText)                                                                         \
     X(StatusInfoSecondText)                                                                        \
+    X(StatusInfoTitle)                                                                             \
+    X(ReadyFirstInfo)                                                                              \
+    X(BusyFirstInfo)                                                                               \
     X(FilmTrailerAction)                                                                           \
     X(FilmFavouriteAction)                                                                         \
     X(FilmDownloadingAction)                                                                       \

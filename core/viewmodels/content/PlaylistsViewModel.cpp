@@ -2,6 +2,7 @@
 
 #include "core/viewmodels/content/ContentHostViewModels.h"
 #include "core/viewmodels/content/PlaylistReloadSettingsViewModel.h"
+#include "core/viewmodels/content/StatusInfoViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistCodeViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistFreeIptvViewModel.h"
 #include "core/viewmodels/screens/AddPlaylistUrlViewModel.h"
@@ -119,6 +120,10 @@ PlaylistsViewModel::PlaylistsViewModel(std::shared_ptr<base::ILoggerFactory> log
     searchCommand_ = std::make_shared<mvvm::AsyncCommand<>>([this]() -> async::Task<void> {
         auto navigation = Navigation();
         co_await navigation->NavigateAsync<SearchViewModel>();
+    });
+    statusInfoCommand_ = std::make_shared<mvvm::AsyncCommand<>>([this]() -> async::Task<void> {
+        auto navigation = Navigation();
+        co_await navigation->NavigateAsync<StatusInfoViewModel>();
     });
 }
 
@@ -346,7 +351,8 @@ const mvvm::PropertyRegistry& PlaylistsViewModel::Properties() const
             .Add("SelectTileCommand", &Vm::SelectTileCommand)
             .Add("ShowPlaylistActionsCommand", &Vm::ShowPlaylistActionsCommand)
             .Add("AddPlaylistCommand", &Vm::AddPlaylistCommand)
-            .Add("SearchCommand", &Vm::SearchCommand);
+            .Add("SearchCommand", &Vm::SearchCommand)
+            .Add("StatusInfoCommand", &Vm::StatusInfoCommand);
     return registry;
 }
 

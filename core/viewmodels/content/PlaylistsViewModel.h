@@ -51,6 +51,11 @@ public:
     const std::shared_ptr<mvvm::AsyncCommand<>>& AddPlaylistCommand() const { return addCommand_; }
     // Opens the search over the stored playlists.
     const std::shared_ptr<mvvm::AsyncCommand<>>& SearchCommand() const { return searchCommand_; }
+    // Opens the screen that explains what the playlists and the guide are doing.
+    const std::shared_ptr<mvvm::AsyncCommand<>>& StatusInfoCommand() const
+    {
+        return statusInfoCommand_;
+    }
 
     async::Task<void> InitializeAsync() override;
     void ViewAppearing() override;
@@ -98,6 +103,7 @@ private:
     std::shared_ptr<TileCommand> updateCommand_;
     std::shared_ptr<TileCommand> sendCodeCommand_;
     std::shared_ptr<mvvm::AsyncCommand<>> addCommand_;
+    std::shared_ptr<mvvm::AsyncCommand<>> statusInfoCommand_;
     std::shared_ptr<mvvm::AsyncCommand<>> searchCommand_;
     base::Subscription changed_;
     // Lives as long as this view model; the change handler posted to the main thread holds it

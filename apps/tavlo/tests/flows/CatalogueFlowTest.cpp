@@ -1,8 +1,9 @@
 // The playlists as a user meets them: the tiles are the first screen; a playlist is added by its
 // address and one from an Xtream Codes account through the forms, typed in; one is edited and
-// given a reload interval; the search finds what they hold in each of its three scopes and opens
-// a result. Then the support form, sent to a service desk that fails, keeps what was written.
-// The playlists, the account server and the desk are on a loopback server the test writes.
+// given a reload interval; the status beside the search explains them; the search finds what
+// they hold in each of its three scopes and opens a result. Then the support form, sent to a
+// service desk that fails, keeps what was written. The playlists, the account server and the desk
+// are on a loopback server the test writes.
 
 #include "AppDriver.h"
 #include "LoopbackMedia.h"
@@ -11,6 +12,7 @@
 #include "app/catalogue/playlists/PlaylistAutoReloadingSettingsViewController.h"
 #include "app/catalogue/playlists/PlaylistCollectionViewCell.h"
 #include "app/catalogue/playlists/PlaylistsCollectionViewController.h"
+#include "app/catalogue/playlists/StatusInfoViewController.h"
 #include "app/catalogue/search/LiveSearchViewController.h"
 #include "app/catalogue/search/PosterSearchViewController.h"
 #include "app/catalogue/search/SearchParentViewController.h"
@@ -318,6 +320,26 @@ TEST_F(CatalogueFlowTest, PlaylistsAddedThroughTheFormsAreEditedReloadedAndSearc
     }));
     EXPECT_EQ(StoredReloadPeriod("Loop Home Edited"),
               static_cast<std::int32_t>(ingest::RefreshInterval::Weekly));
+
+    // Beside the search, the status: what the playlists and the guide are doing, now that no
+    // playlist is being read. Close goes back to the tiles.
+    ASSERT_TRUE(Tap("Status")) << ::testing::PrintToString(app_.TextsOnScreen());
+    auto* status = WaitForScreen<catalogue::StatusInfoViewController>();
+    ASSERT_NE(status, nullptr) << app_.DescribeTree();
+    EXPECT_EQ(status->FirstTextLabel().text(),
+              "Your playlists are read again automatically at the interval you choose.\n"
+              "No playlist is being read right now.");
+    const auto statusShot = app_.Screenshot("status");
+    ExpectDrawn(statusShot, "Programme Guide");
+    EXPECT_GT(statusShot.ContrastingPixelsIn(app_.VisibleFrame(status->FirstTextLabel()), 100),
+              200u)
+        << statusShot.Path();
+    auto* closeStatus = status->CloseButton().view();
+    ASSERT_NE(closeStatus, nullptr);
+    app_.Click(*closeStatus);
+    ASSERT_TRUE(app_.WaitUntil([&] {
+        return app_.Controller<catalogue::StatusInfoViewController>() == nullptr;
+    })) << app_.DescribeTree();
 
     // The search, from the tiles: each scope finds its own kind in every playlist.
     ASSERT_TRUE(Tap("Search")) << ::testing::PrintToString(app_.TextsOnScreen());

@@ -1,7 +1,8 @@
 // Playing as a user meets it: a tap on a live channel plays it full screen (its colour bars in
 // the video rectangle), the zapping panel slides in from the leading edge and switches the
-// channel, closing the full-screen player keeps the channel playing in the mini player, and the
-// desktop's media controls pause, resume and zap it and name what plays.
+// channel, closing the full-screen player keeps the channel playing in the mini player, the
+// desktop's media controls pause, resume and zap it and name what plays, and a channel the list
+// opens then plays in the mini player.
 
 #include "AppDriver.h"
 #include "DemoChannelColours.h"
@@ -12,6 +13,7 @@
 #include "app/channels/player/TavloZappingAnchorView.h"
 #include "app/channels/player/TavloZappingView.h"
 #include "core/models/ChannelModelFields.h"
+#include "player/AppBasicPlayerViewModel.h"
 #include "player/AppPlayerViewModel.h"
 #include "player/MprisService.h"
 #include "player/PlayerEngine.h"
@@ -202,6 +204,30 @@ TEST(PlayerFlowTest, ALiveChannelPlaysZapsGoesOnInTheMiniPlayerAndAnswersMediaKe
                engine->CurrentSource()->find("sport.ts") != std::string::npos;
     }));
     EXPECT_EQ(desktop.Title(), "Tavlo Sport");
+
+    // While the mini player is on screen, a tap on a channel of the list plays it there, through
+    // the small player; the full player (and the desktop) follow what plays.
+    ASSERT_TRUE(app.ClickText("Tavlo News"));
+    ASSERT_TRUE(app.WaitUntil([&] {
+        return engine->CurrentSource() &&
+               engine->CurrentSource()->find("news.ts") != std::string::npos;
+    }));
+    ASSERT_TRUE(app.WaitUntil([&] { return Playing(*player) == "Tavlo News"; }));
+    EXPECT_EQ(app.Controller<PlayerScreen>(), nullptr) << "the full-screen player stays closed";
+    mini = app.OnScreen<channels::TavloMiniPlayerView>();
+    ASSERT_NE(mini, nullptr) << app.DescribeTree();
+    EXPECT_NE(std::dynamic_pointer_cast<player::AppBasicPlayerViewModel>(mini->ViewModel), nullptr);
+    ASSERT_TRUE(app.WaitUntil([&] { return video->isDescendantOf(mini) && engine->IsPlaying(); }));
+    ASSERT_TRUE(app.WaitUntil([&] { return desktop.Title() == "Tavlo News"; }));
+    const auto beforeNews = video->FramesPresented();
+    ASSERT_TRUE(app.WaitUntil([&] { return video->FramesPresented() > beforeNews + 10; }))
+        << "the news clip's pictures arrive";
+    app.Advance(0.5);
+    const auto newsInCorner = app.Screenshot("mini-player-news");
+    ExpectColourBars(newsInCorner, app.VisibleFrame(*video), kNewsBars);
+    EXPECT_LT(flow::ColourBarsIn(newsInCorner, app.VisibleFrame(*video), kSportBars),
+              kSportBars.size())
+        << "the sport channel's picture is gone from " << newsInCorner.Path();
 }
 
 } // namespace
