@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,13 @@ using FilmsGrid = channels::PosterGridViewController<viewmodels::FilmListViewMod
 double Lightness(const ui::Color& colour)
 {
     return 0.2126 * colour.red + 0.7152 * colour.green + 0.0722 * colour.blue;
+}
+
+// How far a colour is from grey, 0 (grey) to 1 (a pure hue).
+double Saturation(const ui::Color& colour)
+{
+    const auto [low, high] = std::minmax({colour.red, colour.green, colour.blue});
+    return high - low;
 }
 
 struct DesktopMode {
@@ -74,6 +82,9 @@ TEST(ThemeFlowTest, EveryScreenTakesThePaletteOfTheDesktopsMode)
         const auto tint = palette->TintColor().ToColor();
         EXPECT_EQ(Lightness(background) > 0.5, mode.prefersLight)
             << "the palette does not follow the desktop's " << mode.name << " mode";
+        // Icons, bar buttons and the chosen tab stand out in the application's orange, not in
+        // the grey or white of the texts.
+        EXPECT_GT(Saturation(tint), 0.5) << "the tint is no accent colour";
 
         // The side menu: every entry has its title, readable, beside an icon in the tint.
         auto* sidebar = app.Controller<shell::SidebarViewController>();
