@@ -1,5 +1,6 @@
 #include "app/channels/ChannelScreenServices.h"
 
+#include "app/shell/style/PaletteService.h"
 #include "platform/mvvm/TextProvider.h"
 
 namespace tavlo::channels {
@@ -13,6 +14,13 @@ ChannelScreenServices& Installed()
 }
 
 } // namespace
+
+ChannelPalette ChannelPalette::From(const shell::PaletteService& palette)
+{
+    return {palette.TextColor().ToColor(), palette.TintColor().ToColor(),
+            palette.SubtitleColor().ToColor(), palette.SecondaryColor().ToColor(),
+            palette.BackgroundColor().ToColor()};
+}
 
 const ChannelScreenServices& ChannelScreenServices::Current()
 {

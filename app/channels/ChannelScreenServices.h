@@ -27,6 +27,10 @@ class ImageLoader;
 class View;
 } // namespace tavlo::ui
 
+namespace tavlo::shell {
+class PaletteService;
+}
+
 namespace tavlo::channels {
 
 // The colours of the channel screens, taken from the application's palette. Without a palette
@@ -37,6 +41,8 @@ struct ChannelPalette {
     ui::Color SubtitleColor;
     ui::Color SecondaryColor;
     ui::Color BackgroundColor;
+
+    static ChannelPalette From(const shell::PaletteService& palette);
 };
 
 // A drawn poster that carries a title, shown while a film or series has no artwork.

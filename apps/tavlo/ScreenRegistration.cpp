@@ -50,17 +50,8 @@ void InstallChannelServices(di::ServiceProvider& provider)
     if (auto loggers = provider.TryResolve<base::ILoggerFactory>())
         services.Logger = loggers->CreateLogger("ChannelScreens");
     if (auto palette = provider.TryResolve<shell::PaletteService>()) {
-        services.Palette = channels::ChannelPalette{
-            palette->TextColor().ToColor(), palette->TintColor().ToColor(),
-            palette->SubtitleColor().ToColor(), palette->SecondaryColor().ToColor(),
-            palette->BackgroundColor().ToColor()};
-        channels::GuideColors colors;
-        colors.BackgroundColor = palette->BackgroundColor().ToColor();
-        colors.TextColor = palette->TextColor().ToColor();
-        colors.SubtitleColor = palette->SubtitleColor().ToColor();
-        colors.SecondaryColor = palette->SecondaryColor().ToColor();
-        colors.AccentColor = palette->AccentColor().ToColor();
-        channels::GuideColors::SetCurrent(colors);
+        services.Palette = channels::ChannelPalette::From(*palette);
+        channels::GuideColors::SetCurrent(channels::GuideColors::From(*palette));
     }
     // Films and series without artwork show the application's own empty poster.
     services.MakeEmptyPoster = [] {

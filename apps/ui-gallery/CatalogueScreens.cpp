@@ -1,6 +1,7 @@
 #include "CatalogueScreens.h"
 
 #include "ControllerScreens.h"
+#include "GalleryPalette.h"
 
 #include "app/catalogue/forms/AddPlaylistCodeViewController.h"
 #include "app/catalogue/forms/AddPlaylistFreeIptvViewController.h"
@@ -162,7 +163,8 @@ struct Context {
     std::shared_ptr<app::TextService> texts = app::CreateTextService();
     std::shared_ptr<DemoServices> demo = std::make_shared<DemoServices>();
     shell::FormServices services{
-        std::make_shared<const shell::FormPalette>(shell::FormPalette::Dark()), texts};
+        std::make_shared<const shell::FormPalette>(shell::FormPalette::From(*CurrentPalette())),
+        texts};
 
     Context()
     {
@@ -193,8 +195,8 @@ void Run(ControllerScreen& screen, double seconds)
     RunLoop::main().setClock(nullptr);
 }
 
-std::shared_ptr<NavigationController> Dark(std::shared_ptr<ViewController> root,
-                                           const shell::FormPalette& palette)
+std::shared_ptr<NavigationController> InPalette(std::shared_ptr<ViewController> root,
+                                                const shell::FormPalette& palette)
 {
     auto navigation = std::make_shared<NavigationController>(std::move(root));
     navigation->navigationBar().barTintColor = palette.SecondaryColor;
@@ -214,15 +216,15 @@ void Write(ControllerScreen& screen, double scale, const std::filesystem::path& 
     std::cout << path.string() << "\n";
 }
 
-// Shows `controller` in a dark navigation stack on `device` and writes it after `seconds`;
-// `then` runs once the screen is up, before the final settle.
+// Shows `controller` in a navigation stack of the palette's colours on `device` and writes it after
+// `seconds`; `then` runs once the screen is up, before the final settle.
 void Shoot(Context& context, const Device& device, const std::string& name,
            std::shared_ptr<ViewController> controller, const std::filesystem::path& folder,
            double scale, const std::function<void(ControllerScreen&)>& then = {},
            double settle = 0.6)
 {
     auto screen = MakeScreen(name + "-" + device.name, device.size, device.idiom);
-    screen.host->setRootViewController(Dark(std::move(controller), *context.services.palette));
+    screen.host->setRootViewController(InPalette(std::move(controller), *context.services.palette));
     Run(screen, 0.5);
     if (then) {
         then(screen);

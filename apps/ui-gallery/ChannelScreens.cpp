@@ -1,4 +1,6 @@
 // The channel screens with demonstration data: the live list of a section, the film and series
+
+#include "GalleryPalette.h"
 // grids and a series' episodes, each at the phone (390x844) and the tablet (1180x820) size.
 #include "ChannelScreens.h"
 
@@ -395,9 +397,7 @@ void WriteChannelScreens(const std::filesystem::path& out, double scale)
     ChannelScreenServices services;
     services.Images = loader;
     services.Texts = Texts();
-    services.Palette = ChannelPalette{ui::Color::rgba8(28, 28, 30), ui::Color::rgba8(232, 124, 20),
-                                      ui::Color::rgba8(110, 110, 115),
-                                      ui::Color::rgba8(242, 242, 247), ui::Color::white()};
+    services.Palette = ChannelPalette::From(*CurrentPalette());
     ChannelScreenServices::Install(services);
 
     const std::vector<const char*> films = {

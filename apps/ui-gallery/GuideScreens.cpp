@@ -3,7 +3,6 @@
 #include "ControllerScreens.h"
 
 #include "app/channels/guide/EPGGridViewController.h"
-#include "app/channels/guide/GuideColors.h"
 #include "app/channels/programmes/ProgrammeActionsService.h"
 #include "core/app/texts/TextService.h"
 #include "core/models/ChannelModelFields.h"
@@ -237,10 +236,8 @@ void WriteGuideScreens(const std::filesystem::path& folder, double scale)
         auto guide = std::make_shared<channels::EPGGridViewController>(vm, services);
         auto navigation =
             std::make_shared<NavigationController>(std::make_shared<GuideHost>(guide));
-        // The dark bar the application's palette gives the guide's screen.
-        navigation->navigationBar().barTintColor = Color::rgba8(28, 28, 32);
-        navigation->navigationBar().titleColor = Color::white();
-        navigation->navigationBar().setTintColor(channels::GuideColors::Current().AccentColor);
+        // The bar takes the palette's look from the bars' shared appearance, as in the
+        // application.
         screen.host->setRootViewController(navigation);
         Run(screen, *uiClock, 1.5);
         Write(screen, scale, folder / (screen.name + ".png"));

@@ -1,10 +1,13 @@
 #include "LibraryScreens.h"
 
+#include "GalleryPalette.h"
+
 #include "ControllerScreens.h"
 #include "app/catalogue/detail/VodChannelDetailPosterViewController.h"
 #include "app/catalogue/detail/VodChannelDetailViewController.h"
 #include "app/catalogue/downloads/MovieDownloadsViewController.h"
 #include "app/catalogue/downloads/ProgrammeDownloadsViewController.h"
+#include "app/catalogue/library/LibraryStyle.h"
 #include "app/catalogue/library/LibraryTabViewController.h"
 #include "app/catalogue/recents/LibraryLiveListViewController.h"
 #include "app/catalogue/recents/LibraryPosterGridViewController.h"
@@ -13,6 +16,8 @@
 #include "core/models/DownloadModelFields.h"
 #include "platform/async/MainThread.h"
 #include "platform/base/Logger.h"
+#include "platform/di/ServiceCollection.h"
+#include "platform/di/ServiceProvider.h"
 #include "platform/mvvm/ResourceManager.h"
 #include "platform/mvvm/TextProvider.h"
 #include "platform/render/PngBytes.h"
@@ -276,6 +281,11 @@ void WriteLibraryScreens(const std::filesystem::path& out, double scale)
     auto sharedLoader = std::shared_ptr<ui::ImageLoader>(&loader, [](ui::ImageLoader*) {});
 
     Library library;
+    {
+        di::ServiceCollection collection;
+        collection.AddInstance<shell::PaletteService>(CurrentPalette());
+        library.style = LibraryStyle::From(collection.Build().get());
+    }
     library.style.Texts = Texts();
     library.style.Images = sharedLoader;
 

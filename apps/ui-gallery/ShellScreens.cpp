@@ -1,6 +1,7 @@
 #include "ShellScreens.h"
 
 #include "ControllerScreens.h"
+#include "GalleryPalette.h"
 
 #include "app/shell/ShellScreens.h"
 #include "app/shell/drawings/EmptyPosterView.h"
@@ -41,36 +42,6 @@ namespace tavlo::gallery {
 namespace {
 
 using namespace tavlo::ui;
-
-// The shell's default dark look, as the palette gives it.
-shell::ScreenPalette DarkPalette()
-{
-    return {Color::rgba8(14, 17, 23),    Color::rgba8(28, 33, 44),    Color::rgba8(242, 244, 248),
-            Color::rgba8(226, 230, 238), Color::rgba8(138, 147, 166), Color::rgba8(247, 148, 31),
-            Color::rgba8(9, 11, 16)};
-}
-
-class DarkScheme : public kit::ColorScheme {
-public:
-    Color BackgroundColor() const override { return DarkPalette().BackgroundColor; }
-    Color SearchBarColor() const override { return DarkPalette().SecondaryColor; }
-    Color PrimaryColor() const override { return DarkPalette().TextColor; }
-    Color SecondaryColor() const override { return DarkPalette().SubtitleColor; }
-    Color SelectionColor() const override { return DarkPalette().SecondaryColor; }
-};
-
-void ApplyDarkAppearance()
-{
-    const auto palette = DarkPalette();
-    kit::ColorScheme::Register(std::make_shared<DarkScheme>());
-    for (BarAppearance* bar : {&NavigationBar::appearance(), &TabBar::appearance()}) {
-        bar->barTintColor = palette.BackgroundColor.withAlphaComponent(0.96);
-        bar->tintColor = palette.AccentColor;
-        bar->titleColor = palette.TextColor;
-        bar->largeTitleColor = palette.TextColor;
-        bar->separatorColor = Color::white(1, 0.08);
-    }
-}
 
 struct GalleryScreens {
     using First = viewmodels::PlainScreenViewModel;
@@ -148,8 +119,7 @@ Demo MakeDemo()
     Demo demo;
     di::ServiceCollection collection;
     collection.AddInstance<mvvm::TextProvider>(app::CreateTextService());
-    collection.AddInstance<shell::ScreenPalette>(
-        std::make_shared<shell::ScreenPalette>(DarkPalette()));
+    collection.AddInstance<shell::PaletteService>(CurrentPalette());
     demo.services = collection.Build();
     demo.screenServices = shell::ScreenServices(demo.services.get());
     return demo;
@@ -258,7 +228,7 @@ public:
     {
         ViewController::loadView();
         setTitle("Artwork");
-        view().setBackgroundColor(DarkPalette().BackgroundColor);
+        view().setBackgroundColor(CurrentPalette()->BackgroundColor().ToColor());
     }
     void viewDidLoad() override
     {
@@ -335,7 +305,6 @@ void WriteShellScreens(const std::filesystem::path& folder, double scale)
 {
     std::filesystem::create_directories(folder);
     GalleryClock();
-    ApplyDarkAppearance();
     const auto demo = MakeDemo();
     const std::pair<const char*, Size> devices[] = {{"phone", {390, 844}}, {"tablet", {1180, 820}}};
     for (const auto& [device, size] : devices) {
@@ -447,10 +416,12 @@ void WriteShellScreens(const std::filesystem::path& folder, double scale)
 
 std::shared_ptr<ViewController> SectionListsBeside(std::shared_ptr<ViewController> detail)
 {
-    // The screens borrow the demo's services, so they live as long as the process.
-    static const Demo demo = MakeDemo();
+    // The screens borrow the demo's services, so they live as long as the process; each colour
+    // mode has its own.
+    static std::vector<Demo> demos;
+    const auto& demo = demos.emplace_back(MakeDemo());
     auto split = std::make_shared<SplitViewController>();
-    split->view().setBackgroundColor(DarkPalette().BackgroundColor);
+    split->view().setBackgroundColor(CurrentPalette()->BackgroundColor().ToColor());
     split->setViewControllers({SectionTabs(demo, 0), InNavigation(std::move(detail))});
     return split;
 }

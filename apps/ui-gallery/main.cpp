@@ -4,6 +4,7 @@
 #include "ChannelScreens.h"
 #include "ControlScreens.h"
 #include "ControllerScreens.h"
+#include "GalleryPalette.h"
 #include "GalleryScreens.h"
 #include "GuideScreens.h"
 #include "KitScreens.h"
@@ -49,14 +50,19 @@ int Run(int argc, char** argv)
         else
             out = arg;
     }
-    // The application's screens at both device kinds, each area in a folder of its own.
-    const auto writeApplicationScreens = [scale](const std::filesystem::path& folder) {
-        gallery::WriteShellScreens(folder / "shell", scale);
-        gallery::WriteChannelScreens(folder / "channels", scale);
-        gallery::WriteGuideScreens(folder / "guide", scale);
-        gallery::WritePlayerScreens(folder / "player", scale);
-        gallery::WriteCatalogueScreens(folder / "catalogue", scale);
-        gallery::WriteLibraryScreens(folder / "library", scale);
+    // The application's screens at both device kinds in both colour modes, each mode and area
+    // in a folder of its own.
+    const auto writeApplicationScreens = [scale](const std::filesystem::path& root) {
+        for (const auto mode : {shell::ColorMode::Dark, shell::ColorMode::Light}) {
+            gallery::UsePalette(mode);
+            const auto folder = root / gallery::FolderName(mode);
+            gallery::WriteShellScreens(folder / "shell", scale);
+            gallery::WriteChannelScreens(folder / "channels", scale);
+            gallery::WriteGuideScreens(folder / "guide", scale);
+            gallery::WritePlayerScreens(folder / "player", scale);
+            gallery::WriteCatalogueScreens(folder / "catalogue", scale);
+            gallery::WriteLibraryScreens(folder / "library", scale);
+        }
     };
     if (!screens.empty()) {
         writeApplicationScreens(screens);
@@ -86,7 +92,6 @@ int Run(int argc, char** argv)
           gallery::NoticeScreen(phone), gallery::EventEditorScreen(tablet, out)})
         Write(*screen.window, scale, out / (screen.name + ".png"));
 
-
     // The component kit: its views, cells, a list in its three states and the springy layout.
     for (auto& screen : {gallery::KitViewsScreen(phone), gallery::KitCellsScreen(phone),
                          gallery::KitListScreen(phone, gallery::KitListState::Empty),
@@ -94,8 +99,6 @@ int Run(int argc, char** argv)
                          gallery::KitListScreen(phone, gallery::KitListState::Filled),
                          gallery::KitSpringyScreen(phone)})
         Write(*screen.window, scale, out / (screen.name + ".png"));
-
-
 
     // The animation at chosen times of a clock that only moves when told.
     auto clock = std::make_shared<base::ManualClock>();

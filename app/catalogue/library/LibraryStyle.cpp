@@ -19,6 +19,7 @@ LibraryStyle LibraryStyle::From(di::ServiceProvider* services)
     if (auto palette = services->TryResolve<shell::PaletteService>()) {
         style.TintColor = palette->TintColor().ToColor();
         style.BackgroundColor = palette->BackgroundColor().ToColor();
+        style.TextColor = palette->TextColor().ToColor();
     }
     style.Texts = services->TryResolve<mvvm::TextProvider>();
     style.Images = services->TryResolve<ui::ImageLoader>();

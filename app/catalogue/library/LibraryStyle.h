@@ -20,12 +20,13 @@ class ImageView;
 
 namespace tavlo::catalogue {
 
-// What the library screens take from the application: the palette's tint and background
-// (none keeps the toolkit's defaults), the texts, and the image loader for posters. Each is
+// What the library screens take from the application: the palette's tint, background and text
+// colours (none keeps the toolkit's defaults), the texts, and the image loader for posters. Each is
 // looked up once when a screen is made; a missing one is skipped.
 struct LibraryStyle {
     std::optional<ui::Color> TintColor;
     std::optional<ui::Color> BackgroundColor;
+    std::optional<ui::Color> TextColor;
     std::shared_ptr<const mvvm::TextProvider> Texts;
     std::shared_ptr<ui::ImageLoader> Images;
 

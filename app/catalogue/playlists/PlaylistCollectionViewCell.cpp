@@ -96,8 +96,10 @@ void PlaylistCollectionViewCell::Bind(const std::shared_ptr<viewmodels::Playlist
                                       const TileSubtitle& subtitle)
 {
     if (palette) {
-        title_->setTextColor(palette->TextColor.withAlphaComponent(0.8));
-        subtitle_->setTextColor(palette->SubtitleColor.withAlphaComponent(0.8));
+        // The tile's artwork is the same in both modes, so its texts keep the dark mode's colours.
+        const auto onArtwork = shell::FormPalette::Dark();
+        title_->setTextColor(onArtwork.TextColor.withAlphaComponent(0.8));
+        subtitle_->setTextColor(onArtwork.SubtitleColor.withAlphaComponent(0.8));
     }
     bindings_ = std::make_unique<mvvm::BindingSet>(item);
     bindings_->Bind<std::string>([this](const std::string& name) { title_->setText(name); },
@@ -152,8 +154,9 @@ AddPlaylistCollectionViewCell::AddPlaylistCollectionViewCell()
 
 void AddPlaylistCollectionViewCell::ApplyPalette(const shell::FormPalette* palette)
 {
+    // Drawn on the tile's artwork, like the playlist tiles' names.
     if (palette)
-        label_->setTextColor(palette->TextColor.withAlphaComponent(0.8));
+        label_->setTextColor(shell::FormPalette::Dark().TextColor.withAlphaComponent(0.8));
 }
 
 void AddPlaylistCollectionViewCell::updateConstraints()

@@ -45,9 +45,11 @@ void LibraryLiveListViewController::loadView()
         *table_, *bindings_.Items, kCellIdentifier,
         [style](ui::TableViewCell& cell, const Item& item, ui::IndexPath) {
             auto& row = static_cast<LibraryLiveChannelCell&>(cell);
-            // Rows lie on the palette's background, where its light text reads.
+            // Rows lie on the palette's background in the palette's text colour.
             if (style.BackgroundColor)
                 row.setBackgroundColor(*style.BackgroundColor);
+            if (style.TextColor)
+                row.TitleLabel->setTextColor(*style.TextColor);
             std::string name;
             if (item) {
                 name = item->DisplayTitle().value_or("");

@@ -1,5 +1,7 @@
 #include "app/channels/guide/GuideColors.h"
 
+#include "app/shell/style/PaletteService.h"
+
 namespace tavlo::channels {
 namespace {
 
@@ -10,6 +12,17 @@ GuideColors& Stored()
 }
 
 } // namespace
+
+GuideColors GuideColors::From(const shell::PaletteService& palette)
+{
+    GuideColors colors;
+    colors.BackgroundColor = palette.BackgroundColor().ToColor();
+    colors.TextColor = palette.TextColor().ToColor();
+    colors.SubtitleColor = palette.SubtitleColor().ToColor();
+    colors.SecondaryColor = palette.SecondaryColor().ToColor();
+    colors.AccentColor = palette.AccentColor().ToColor();
+    return colors;
+}
 
 const GuideColors& GuideColors::Current()
 {

@@ -2,6 +2,10 @@
 
 #include "platform/ui/Color.h"
 
+namespace tavlo::shell {
+class PaletteService;
+}
+
 namespace tavlo::channels {
 
 // The colours of the programme guide. Until the application's palette service is registered
@@ -20,6 +24,8 @@ struct GuideColors {
     // The present-time line and the programmes on now.
     ui::Color AccentColor = ui::Color::rgba(0.97, 0.58, 0.12);
 
+    // The palette's colours; the ticks keep their quiet grey.
+    static GuideColors From(const shell::PaletteService& palette);
     // The colours every guide view uses.
     static const GuideColors& Current();
     // Lets the shell put its palette in place before the guide is built.

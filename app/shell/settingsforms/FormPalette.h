@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/style/Palette.h"
 #include "platform/ui/Color.h"
 
 #include <cstdint>
@@ -18,13 +19,14 @@ struct FormPalette {
     // Which keyboard look the text inputs ask for: 1 is dark.
     std::int64_t AppearanceKind = 1;
 
-    // The application's dark look.
-    static FormPalette Dark()
+    static FormPalette From(const PaletteService& palette)
     {
-        return {ui::Color::rgba8(18, 18, 22),    ui::Color::rgba8(38, 38, 46),
-                ui::Color::rgba8(245, 245, 247), ui::Color::rgba8(247, 148, 31),
-                ui::Color::rgba8(150, 150, 160), 1};
+        return {palette.BackgroundColor().ToColor(), palette.SecondaryColor().ToColor(),
+                palette.TextColor().ToColor(),       palette.TintColor().ToColor(),
+                palette.SubtitleColor().ToColor(),   palette.KeyboardAppearance()};
     }
+    // The application's dark look.
+    static FormPalette Dark() { return From(Palette(ColorMode::Dark)); }
 };
 
 } // namespace tavlo::shell

@@ -9,12 +9,8 @@ FormServices FormScreenServicesFrom(di::ServiceProvider& provider)
 {
     FormServices services;
     services.texts = provider.TryResolve<mvvm::TextProvider>();
-    if (auto palette = provider.TryResolve<PaletteService>()) {
-        services.palette = std::make_shared<const FormPalette>(
-            FormPalette{palette->BackgroundColor().ToColor(), palette->SecondaryColor().ToColor(),
-                        palette->TextColor().ToColor(), palette->TintColor().ToColor(),
-                        palette->SubtitleColor().ToColor(), palette->KeyboardAppearance()});
-    }
+    if (auto palette = provider.TryResolve<PaletteService>())
+        services.palette = std::make_shared<const FormPalette>(FormPalette::From(*palette));
     return services;
 }
 

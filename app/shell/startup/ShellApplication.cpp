@@ -422,7 +422,7 @@ void ShellApplication::StartSession()
     s.deviceInformation->SetWindowSize({bounds.width, bounds.height}, s.window->scale());
 
     // The container with every registration.
-    s.palette = std::make_shared<Palette>();
+    s.palette = std::make_shared<Palette>(DesktopColorMode());
     s.registry = std::make_shared<ui::ViewControllerRegistry>();
     // Notifications show on the desktop's notification server, where a session bus is present;
     // their timers run on the application's clock.

@@ -11,11 +11,36 @@ namespace tavlo::shell {
 
 namespace {
 
-// The four colour texts of the palette.
-constexpr const char* kTextColorHex = "#F2F2F7";
-constexpr const char* kSecondaryColorHex = "#2C2C2E";
-constexpr const char* kSubtitleColorHex = "#98989F";
-constexpr const char* kDimmedColorHex = "#FFFFFF";
+// The four colour texts and three named colours of one mode.
+struct ModeColors {
+    const char* text;
+    const char* secondary;
+    const char* subtitle;
+    const char* dimmed;
+    PaletteColor background;
+    PaletteColor tint;
+    PaletteColor presentTime;
+};
+
+// Text, tint and subtitles keep at least 4.5:1 against the background in both modes.
+ModeColors ColorsOf(ColorMode mode)
+{
+    if (mode == ColorMode::Light)
+        return {"#1C1C1E",
+                "#E5E5EA",
+                "#6C6C70",
+                "#000000",
+                PaletteColor::Named("background", 255, 255, 255),
+                PaletteColor::Named("tint", 0xB3, 0x5C, 0x00),
+                PaletteColor::Named("present time", 0xD7, 0x00, 0x15)};
+    return {"#F2F2F7",
+            "#2C2C2E",
+            "#98989F",
+            "#FFFFFF",
+            PaletteColor::Named("background", 18, 18, 20),
+            PaletteColor::Named("tint", 247, 148, 31),
+            PaletteColor::Named("present time", 255, 69, 58)};
+}
 
 // The kit's colour scheme over the palette, so the kit's views and cells share its look.
 class PaletteColorScheme : public kit::ColorScheme {
@@ -38,21 +63,23 @@ private:
 
 } // namespace
 
-Palette::Palette()
+Palette::Palette(ColorMode mode)
 {
-    const auto a = PaletteColor::FromHex(kTextColorHex);
-    const auto b = PaletteColor::FromHex(kSecondaryColorHex);
-    const auto c = PaletteColor::FromHex(kSubtitleColorHex);
-    slots_ = {PaletteColor::Named("background", 18, 18, 20),
+    const auto colors = ColorsOf(mode);
+    const auto a = PaletteColor::FromHex(colors.text);
+    const auto b = PaletteColor::FromHex(colors.secondary);
+    const auto c = PaletteColor::FromHex(colors.subtitle);
+    slots_ = {colors.background,
               a,
               b,
               c,
-              PaletteColor::Named("accent", 255, 69, 58),
-              PaletteColor::FromHex(kDimmedColorHex).WithAlpha(kDimmedAlpha),
+              colors.tint,
+              PaletteColor::FromHex(colors.dimmed).WithAlpha(kDimmedAlpha),
               b,
               a,
               c,
-              PaletteColor::Named("landing", 0, 0, 0)};
+              colors.presentTime};
+    keyboardAppearance_ = mode == ColorMode::Light ? 2 : 1;
 }
 
 const PaletteColor& Palette::Slot(std::size_t number) const
@@ -68,10 +95,10 @@ void Palette::ApplyAppearance() const
     navigation.barTintColor = Slot(1).ToColor();
     navigation.titleColor = Slot(8).ToColor();
     navigation.largeTitleColor = Slot(8).ToColor();
-    navigation.tintColor = Slot(8).ToColor();
+    navigation.tintColor = Slot(5).ToColor();
     auto& tabs = ui::TabBar::appearance();
     tabs.barTintColor = Slot(1).ToColor();
-    tabs.tintColor = Slot(8).ToColor();
+    tabs.tintColor = Slot(5).ToColor();
     auto& tools = ui::Toolbar::appearance();
     tools.barTintColor = Slot(1).ToColor();
     tools.tintColor = Slot(6).ToColor();

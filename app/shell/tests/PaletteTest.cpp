@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tavlo::shell {
 namespace {
 
@@ -32,9 +35,9 @@ TEST(Palette, MembersReadTheirSlotsAndStayTheSame)
     EXPECT_EQ(palette.TextColor(), palette.Slot(2));
     EXPECT_EQ(palette.SecondaryColor(), palette.Slot(3));
     EXPECT_EQ(palette.SubtitleColor(), palette.Slot(4));
-    EXPECT_EQ(palette.AccentColor(), palette.Slot(5));
-    EXPECT_EQ(palette.TintColor(), palette.Slot(8));
-    EXPECT_EQ(palette.LandingBackgroundColor(), palette.Slot(10));
+    EXPECT_EQ(palette.TintColor(), palette.Slot(5));
+    EXPECT_EQ(palette.AccentColor(), palette.Slot(10));
+    EXPECT_EQ(palette.LandingBackgroundColor(), palette.Slot(1));
     EXPECT_EQ(palette.BackgroundColor(), palette.BackgroundColor());
     EXPECT_EQ(palette.KeyboardAppearance(), 1);
     // The three named colours carry their names; the colour texts none.
@@ -43,6 +46,63 @@ TEST(Palette, MembersReadTheirSlotsAndStayTheSame)
     EXPECT_FALSE(palette.Slot(2).name);
     EXPECT_THROW(palette.Slot(0), std::out_of_range);
     EXPECT_THROW(palette.Slot(11), std::out_of_range);
+}
+
+// The contrast ratio of two colours as readers of text perceive it (1 to 21).
+double ContrastRatio(const PaletteColor& first, const PaletteColor& second)
+{
+    const auto luminance = [](const PaletteColor& colour) {
+        const auto linear = [](std::uint8_t channel) {
+            const double value = channel / 255.0;
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) +
+               0.0722 * linear(colour.blue);
+    };
+    const double a = luminance(first), b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+TEST(Palette, TextTintAndSubtitlesReadOnTheBackgroundInBothModes)
+{
+    for (const auto mode : {ColorMode::Dark, ColorMode::Light}) {
+        const Palette palette(mode);
+        const auto background = palette.BackgroundColor();
+        for (const auto& [member, colour] :
+             {std::pair{"text", palette.TextColor()}, std::pair{"tint", palette.TintColor()},
+              std::pair{"subtitle", palette.SubtitleColor()}})
+            EXPECT_GE(ContrastRatio(colour, background), 4.5)
+                << member << (mode == ColorMode::Light ? " in light" : " in dark");
+        // Selected cells and section headers keep the main text readable too.
+        EXPECT_GE(ContrastRatio(palette.TextColor(), palette.SecondaryColor()), 4.5);
+    }
+    EXPECT_GT(ContrastRatio(Palette(ColorMode::Dark).BackgroundColor(),
+                            Palette(ColorMode::Light).BackgroundColor()),
+              10);
+    EXPECT_EQ(Palette(ColorMode::Dark).KeyboardAppearance(), 1);
+    EXPECT_EQ(Palette(ColorMode::Light).KeyboardAppearance(), 2);
+}
+
+TEST(Palette, ModeFollowsTheDesktopsThemeThenItsColourScheme)
+{
+    struct Case {
+        std::optional<std::string> gtkTheme;
+        std::optional<std::string> colorScheme;
+        ColorMode expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, ColorMode::Dark},
+        {std::nullopt, "'prefer-light'\n", ColorMode::Light},
+        {std::nullopt, "'prefer-dark'\n", ColorMode::Dark},
+        {std::nullopt, "'default'\n", ColorMode::Dark},
+        {"Adwaita", "'prefer-dark'\n", ColorMode::Light},
+        {"Adwaita:dark", "'prefer-light'\n", ColorMode::Dark},
+        {"Adwaita-dark", std::nullopt, ColorMode::Dark},
+        {"", "'prefer-light'\n", ColorMode::Light},
+    };
+    for (const auto& [gtkTheme, colorScheme, expected] : cases)
+        EXPECT_EQ(ColorModeFromDesktop(gtkTheme, colorScheme), expected)
+            << gtkTheme.value_or("(no theme)") << " " << colorScheme.value_or("(no scheme)");
 }
 
 TEST(Palette, ColourTextsAreReadAsHexWithOptionalAlpha)
@@ -67,6 +127,9 @@ TEST(Palette, AppearanceColoursTheBarsAndTheKit)
     palette.ApplyAppearance();
     EXPECT_EQ(ui::NavigationBar::appearance().barTintColor, palette.Slot(1).ToColor());
     EXPECT_EQ(ui::NavigationBar::appearance().titleColor, palette.Slot(8).ToColor());
+    // The bars' buttons and the chosen tab wear the tint.
+    EXPECT_EQ(ui::NavigationBar::appearance().tintColor, palette.TintColor().ToColor());
+    EXPECT_EQ(ui::TabBar::appearance().tintColor, palette.TintColor().ToColor());
     EXPECT_EQ(ui::TabBar::appearance().barTintColor, palette.Slot(1).ToColor());
     ASSERT_NE(kit::ColorScheme::Registered(), nullptr);
     EXPECT_EQ(kit::ColorScheme::Registered()->BackgroundColor(),

@@ -227,6 +227,8 @@ AppDriver::AppDriver(AppDriverOptions options)
         variables["SDL_VIDEODRIVER"] = "offscreen";
     if (options_.sessionBus)
         variables["DBUS_SESSION_BUS_ADDRESS"] = *options_.sessionBus;
+    // The desktop's theme decides the palette's mode; the test machine's own must not.
+    variables["GTK_THEME"] = options_.desktopPrefersLight ? "Adwaita" : "Adwaita:dark";
     for (const auto& [variable, value] : variables) {
         savedEnvironment_[variable] = Environment(variable.c_str());
         ::setenv(variable.c_str(), value.c_str(), 1);

@@ -131,6 +131,8 @@ struct AppDriverOptions {
     // the environment's by default. A flow that talks to the application over the bus starts a
     // testing::PrivateSessionBus and gives its address here.
     std::optional<std::string> sessionBus;
+    // The desktop's theme is light (the palette's light mode) rather than dark.
+    bool desktopPrefersLight = false;
     // Registered after the application's own services, which they replace: fakes of what the
     // test machine lacks (the cast renderers of a network) and the seams a flow watches (the
     // desktop opener).

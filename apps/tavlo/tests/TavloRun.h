@@ -47,6 +47,8 @@ public:
               std::pair{"XDG_STATE_HOME", "state"}, std::pair{"XDG_CONFIG_HOME", "config"}})
             variables_[variable] = (home / folder).string();
         variables_["HOME"] = home.string();
+        // The desktop's theme picks the palette's mode; the test machine's own must not.
+        variables_["GTK_THEME"] = "Adwaita:dark";
     }
 
     TavloRun& Set(const std::string& variable, const std::string& value)

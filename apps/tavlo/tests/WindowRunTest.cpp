@@ -46,8 +46,9 @@ ScreenContent Inspect(const fs::path& png)
     return content;
 }
 
-// Light pixels inside the rectangle (in pixels) of the screenshot.
-std::size_t LightPixelsIn(const fs::path& png, int left, int top, int width, int height)
+// Pixels inside the rectangle (in pixels) of the screenshot that stand out from the dark
+// background: the texts and the tinted icons.
+std::size_t LitPixelsIn(const fs::path& png, int left, int top, int width, int height)
 {
     auto image = ui::Image::fromFile(png.string());
     if (!image)
@@ -58,7 +59,7 @@ std::size_t LightPixelsIn(const fs::path& png, int left, int top, int width, int
         for (int x = left; x < std::min(left + width, image->pixelWidth()); ++x) {
             const auto pixel = pixels[std::size_t(y) * std::size_t(image->pixelWidth()) + x];
             const int red = (pixel >> 16) & 0xff, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
-            if (red + green + blue > 3 * 160)
+            if (red + green + blue > 3 * 110)
                 ++light;
         }
     return light;
@@ -97,9 +98,9 @@ void ExpectTheDemoOnScreen(const fs::path& home, const fs::path& screenshot,
         << logs;
     EXPECT_GE(std::stoi(rows[1].str()), 6) << logs;
     EXPECT_LE(std::stoi(rows[1].str()), 7) << logs;
-    // The content starts below the bar with the menu button, which is drawn in the bar's left
-    // corner over the dark background.
-    const auto corner = LightPixelsIn(screenshot, 0, 0, 120, 120);
+    // The content starts below the bar with the menu button, which is drawn in the tint in the
+    // bar's left corner over the dark background.
+    const auto corner = LitPixelsIn(screenshot, 0, 0, 120, 120);
     EXPECT_GT(corner, 20u);
 }
 

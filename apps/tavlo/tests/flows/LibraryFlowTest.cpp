@@ -25,6 +25,7 @@
 #include "app/shell/root/AppScreens.h"
 #include "app/shell/sidebar/MenuViewController.h"
 #include "app/shell/sidebar/SidebarViewController.h"
+#include "app/shell/style/PaletteService.h"
 #include "core/models/ChannelModelFields.h"
 #include "core/models/DownloadModelFields.h"
 #include "core/viewmodels/items/ProgressItemViewModel.h"
@@ -380,12 +381,14 @@ TEST_F(LibraryFlowTest, AFavouriteFilmThatPlayedIsInTheFavouritesAndTheRecents)
     ASSERT_TRUE(actions && actions->FavoriteButton);
     EXPECT_FALSE(detail->ViewModel()->IsMarked());
     const auto heart = app->VisibleFrame(*actions->FavoriteButton);
-    const auto hollow = shown.LightPixelsIn(heart);
+    // The heart wears the palette's tint.
+    const auto tint = app->Resolve<shell::PaletteService>()->TintColor().ToColor();
+    const auto hollow = shown.PixelsNear(tint, 40, heart);
     app->Click(*actions->FavoriteButton);
     ASSERT_TRUE(app->WaitUntil([&] { return detail->ViewModel()->IsMarked(); }));
     app->Advance(0.5);
-    // The filled heart has more light pixels than its outline.
-    EXPECT_GT(app->Screenshot("film-detail-favourite").LightPixelsIn(heart), hollow);
+    // The filled heart has more pixels of the tint than its outline.
+    EXPECT_GT(app->Screenshot("film-detail-favourite").PixelsNear(tint, 40, heart), hollow);
 
     // The play button plays the film, which puts it in the recents.
     app->Click(*actions->FirstActionButton);

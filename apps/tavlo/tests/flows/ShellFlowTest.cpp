@@ -159,6 +159,8 @@ TEST(ShellFlowTest, TheMenuButtonOpensTheSideMenuWithItsEntriesDrawn)
     // A tap on the dimmed content closes it again.
     app.Click(ui::Point{menuFrame.maxX() + 200, 400});
     ASSERT_TRUE(app.WaitUntil([&] { return sidebar->OpenFraction() == 0; }));
+    // The fraction is the target at once; the menu slides out over the next third of a second.
+    app.Advance(0.5);
     const auto closed = app.Screenshot("menu-closed");
     EXPECT_LT(closed.LightPixelsIn(menuFrame), opened.LightPixelsIn(menuFrame));
 }
