@@ -4,6 +4,7 @@
 #include "platform/base/AsciiText.h"
 #include "platform/base/PercentEncoding.h"
 #include "platform/base/Redaction.h"
+#include "platform/device/SessionBusConnection.h"
 
 #include <systemd/sd-bus.h>
 
@@ -35,25 +36,6 @@ constexpr std::uint32_t kCancelledByUser = 1;
 // Tokens of this process's requests; the bus connection of each request is new, so they only
 // need to differ within one connection, and a counter keeps them readable in bus logs.
 std::atomic<unsigned> requestCounter{0};
-
-sd_bus* OpenBus(const std::string& address, int& result)
-{
-    sd_bus* bus = nullptr;
-    if (address.empty()) {
-        result = sd_bus_open_user(&bus);
-    } else {
-        result = sd_bus_new(&bus);
-        if (result >= 0)
-            result = sd_bus_set_address(bus, address.c_str());
-        if (result >= 0)
-            result = sd_bus_set_bus_client(bus, 1);
-        if (result >= 0)
-            result = sd_bus_start(bus);
-    }
-    if (result < 0 && bus)
-        bus = sd_bus_flush_close_unref(bus);
-    return result < 0 ? nullptr : bus;
-}
 
 // The request's object path the portal promises for `token`: the caller's unique name without
 // its ':' and with '_' for '.', under the portal's request folder.
@@ -200,7 +182,7 @@ struct PortalDocumentChooser::Request {
     void Run()
     {
         int result = 0;
-        sd_bus* bus = OpenBus(busAddress, result);
+        sd_bus* bus = SessionBusConnection::OpenBare(busAddress, result);
         if (!bus) {
             UseFallback("no session bus");
             return;
@@ -371,7 +353,7 @@ PortalDocumentChooser::Connect(std::shared_ptr<IDocumentChooser> fallback,
     if (!logger)
         throw std::invalid_argument("PortalDocumentChooser needs a logger");
     int result = 0;
-    sd_bus* bus = OpenBus(busAddress, result);
+    sd_bus* bus = SessionBusConnection::OpenBare(busAddress, result);
     if (!bus) {
         logger->Info("No session bus; files are chosen in Tavlo's own file chooser ({})", -result);
         return nullptr;

@@ -14,19 +14,8 @@ namespace tavlo::device {
 std::unique_ptr<SessionBusConnection> SessionBusConnection::Open(const std::string& address,
                                                                  int& error)
 {
-    sd_bus* bus = nullptr;
     int result = 0;
-    if (address.empty()) {
-        result = sd_bus_open_user(&bus);
-    } else {
-        result = sd_bus_new(&bus);
-        if (result >= 0)
-            result = sd_bus_set_address(bus, address.c_str());
-        if (result >= 0)
-            result = sd_bus_set_bus_client(bus, 1);
-        if (result >= 0)
-            result = sd_bus_start(bus);
-    }
+    sd_bus* bus = OpenBare(address, result);
     const int wakeFd = result >= 0 ? ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK) : -1;
     if (result >= 0 && wakeFd < 0)
         result = -errno;
@@ -38,6 +27,25 @@ std::unique_ptr<SessionBusConnection> SessionBusConnection::Open(const std::stri
     }
     error = 0;
     return std::unique_ptr<SessionBusConnection>(new SessionBusConnection(bus, wakeFd));
+}
+
+sd_bus* SessionBusConnection::OpenBare(const std::string& address, int& result)
+{
+    sd_bus* bus = nullptr;
+    if (address.empty()) {
+        result = sd_bus_open_user(&bus);
+    } else {
+        result = sd_bus_new(&bus);
+        if (result >= 0)
+            result = sd_bus_set_address(bus, address.c_str());
+        if (result >= 0)
+            result = sd_bus_set_bus_client(bus, 1);
+        if (result >= 0)
+            result = sd_bus_start(bus);
+    }
+    if (result < 0 && bus)
+        bus = sd_bus_flush_close_unref(bus);
+    return result < 0 ? nullptr : bus;
 }
 
 SessionBusConnection::SessionBusConnection(sd_bus* bus, int wakeFd) : bus_(bus), wakeFd_(wakeFd)

@@ -21,6 +21,9 @@ public:
     // The bus at `address`, or the user's session bus when it is empty. Null when there is no
     // bus to connect to; `error` then holds the (positive) errno.
     static std::unique_ptr<SessionBusConnection> Open(const std::string& address, int& error);
+    // A bare, started connection to the bus at `address` (the user's session bus when empty), for
+    // a caller that serves it itself; null with the (negative) sd-bus result in `result`.
+    static sd_bus* OpenBare(const std::string& address, int& result);
     // Stops the thread, then flushes and closes the connection.
     ~SessionBusConnection();
     SessionBusConnection(const SessionBusConnection&) = delete;
