@@ -7,31 +7,9 @@
 #include "platform/ui/StackView.h"
 #include "platform/ui/controllers/BarButtonItem.h"
 #include "platform/ui/controllers/NavigationItem.h"
+#include "ui/kit/cells/KitLabels.h"
 
 namespace tavlo::catalogue {
-
-namespace {
-
-std::shared_ptr<ui::StackView> StatusInfoStack(double spacing)
-{
-    auto stack = std::make_shared<ui::StackView>();
-    stack->setAxis(ui::LayoutAxis::Vertical);
-    stack->setSpacing(spacing);
-    stack->setAlignment(ui::StackViewAlignment::Fill);
-    stack->setDistribution(ui::StackViewDistribution::Fill);
-    return stack;
-}
-
-std::shared_ptr<ui::Label> StatusInfoLabel(ui::Font font, ui::Color color)
-{
-    auto label = std::make_shared<ui::Label>();
-    label->setFont(std::move(font));
-    label->setTextColor(color);
-    label->setNumberOfLines(0);
-    return label;
-}
-
-} // namespace
 
 StatusInfoViewController::StatusInfoViewController(
     std::shared_ptr<viewmodels::StatusInfoViewModel> vm, shell::FormServices services)
@@ -50,17 +28,17 @@ void StatusInfoViewController::loadView()
     const ui::Color textColor = palette ? palette->SubtitleColor : ui::Color::secondaryLabel();
     const auto titleFont = ui::Font::preferredFont(ui::TextStyle::Headline);
     const auto textFont = ui::Font::preferredFont(ui::TextStyle::Body);
-    firstTitle_ = StatusInfoLabel(titleFont, titleColor);
-    firstText_ = StatusInfoLabel(textFont, textColor);
-    secondTitle_ = StatusInfoLabel(titleFont, titleColor);
-    secondText_ = StatusInfoLabel(textFont, textColor);
-    auto firstBlock = StatusInfoStack(8);
+    firstTitle_ = kit::KitLabels::Wrapping(titleFont, titleColor);
+    firstText_ = kit::KitLabels::Wrapping(textFont, textColor);
+    secondTitle_ = kit::KitLabels::Wrapping(titleFont, titleColor);
+    secondText_ = kit::KitLabels::Wrapping(textFont, textColor);
+    auto firstBlock = kit::KitLabels::Stack(ui::LayoutAxis::Vertical, 8);
     firstBlock->addArrangedSubview(firstTitle_);
     firstBlock->addArrangedSubview(firstText_);
-    secondBlock_ = StatusInfoStack(8);
+    secondBlock_ = kit::KitLabels::Stack(ui::LayoutAxis::Vertical, 8);
     secondBlock_->addArrangedSubview(secondTitle_);
     secondBlock_->addArrangedSubview(secondText_);
-    stack_ = StatusInfoStack(24);
+    stack_ = kit::KitLabels::Stack(ui::LayoutAxis::Vertical, 24);
     stack_->addArrangedSubview(firstBlock);
     stack_->addArrangedSubview(secondBlock_);
     stack_->setTranslatesAutoresizingMaskIntoConstraints(false);

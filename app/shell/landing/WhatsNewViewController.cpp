@@ -6,31 +6,10 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutGuide.h"
 #include "platform/ui/StackView.h"
+#include "ui/kit/cells/KitLabels.h"
 #include "ui/kit/views/ButtonGradientView.h"
 
 namespace tavlo::shell {
-namespace {
-
-std::shared_ptr<ui::Label> MakeLabel(ui::Font font, ui::Color color)
-{
-    auto label = std::make_shared<ui::Label>();
-    label->setFont(std::move(font));
-    label->setTextColor(color);
-    label->setNumberOfLines(0);
-    return label;
-}
-
-std::shared_ptr<ui::StackView> MakeStack(double spacing)
-{
-    auto stack = std::make_shared<ui::StackView>();
-    stack->setAxis(ui::LayoutAxis::Vertical);
-    stack->setSpacing(spacing);
-    stack->setAlignment(ui::StackViewAlignment::Fill);
-    stack->setDistribution(ui::StackViewDistribution::Fill);
-    return stack;
-}
-
-} // namespace
 
 void WhatsNewViewController::loadView()
 {
@@ -41,13 +20,13 @@ void WhatsNewViewController::loadView()
     const ui::Font titleFont = ui::Font::systemFont(26, ui::FontWeight::Bold);
     const ui::Font bodyFont = ui::Font::systemFont(17);
 
-    outerStack_ = MakeStack(24);
-    upperBlock_ = MakeStack(8);
-    lowerBlock_ = MakeStack(8);
-    lowerTitle_ = MakeLabel(titleFont, text);
-    lowerBody_ = MakeLabel(bodyFont, subtitle);
-    upperTitle_ = MakeLabel(titleFont, text);
-    upperBody_ = MakeLabel(bodyFont, subtitle);
+    outerStack_ = kit::KitLabels::Stack(ui::LayoutAxis::Vertical, 24);
+    upperBlock_ = kit::KitLabels::Stack(ui::LayoutAxis::Vertical, 8);
+    lowerBlock_ = kit::KitLabels::Stack(ui::LayoutAxis::Vertical, 8);
+    lowerTitle_ = kit::KitLabels::Wrapping(titleFont, text);
+    lowerBody_ = kit::KitLabels::Wrapping(bodyFont, subtitle);
+    upperTitle_ = kit::KitLabels::Wrapping(titleFont, text);
+    upperBody_ = kit::KitLabels::Wrapping(bodyFont, subtitle);
     lowerBlock_->addArrangedSubview(lowerTitle_);
     lowerBlock_->addArrangedSubview(lowerBody_);
     upperBlock_->addArrangedSubview(upperTitle_);

@@ -8,7 +8,7 @@
 
 namespace tavlo::kit {
 
-// The one-line labels and stacks the kit's cells are made of.
+// The labels and stacks the kit's cells and the text screens are made of.
 class KitLabels {
 public:
     static std::shared_ptr<ui::Label> OneLine(const ui::Font& font)
@@ -17,6 +17,16 @@ public:
         label->setTranslatesAutoresizingMaskIntoConstraints(false);
         label->setFont(font);
         label->setNumberOfLines(1);
+        return label;
+    }
+    // A label that wraps its text over as many lines as it needs.
+    static std::shared_ptr<ui::Label> Wrapping(const ui::Font& font, ui::Color color)
+    {
+        auto label = std::make_shared<ui::Label>();
+        label->setTranslatesAutoresizingMaskIntoConstraints(false);
+        label->setFont(font);
+        label->setTextColor(color);
+        label->setNumberOfLines(0);
         return label;
     }
     static std::shared_ptr<ui::StackView> Stack(ui::LayoutAxis axis, double spacing = 0)
