@@ -190,8 +190,10 @@ std::string DeletePending()
     return std::string("DELETE FROM ") + data::names::kProgrammes + " WHERE Text1 = ?";
 }
 
-// Each (channel, start) of a guide once, and no more of them than the bound. Keeps a 64-bit
-// fingerprint of each pair, not its text, so a guide at the bound costs tens of MB, not its size.
+// Each (channel, start) of a guide once, and no more of them than the bound. Keeps the start and
+// a 64-bit hash of the channel's key, not its text, so a guide at the bound costs tens of MB, not
+// its size; two programmes are taken for one only when they start together on channels whose
+// keys hash alike.
 class ProgrammeBound {
 public:
     explicit ProgrammeBound(std::int64_t limit) : limit_(limit) {}
@@ -199,11 +201,9 @@ public:
     // False for a programme seen before; throws GuideImportError past the bound.
     bool Admit(const ingest::GuideProgramme& programme)
     {
-        const std::uint64_t channel =
-            std::hash<std::string_view>{}(programme.ChannelId.value_or(std::string()));
-        const auto start = static_cast<std::uint64_t>(programme.Start.Ticks());
-        const std::uint64_t print = channel ^ (start * 0x9e3779b97f4a7c15ull + (channel << 6));
-        if (!seen_.insert(print).second) {
+        const Key key{std::hash<std::string_view>{}(programme.ChannelId.value_or(std::string())),
+                      programme.Start.Ticks()};
+        if (!seen_.insert(key).second) {
             ++repeated_;
             return false;
         }
@@ -217,8 +217,21 @@ public:
     std::int64_t Repeated() const { return repeated_; }
 
 private:
+    struct Key {
+        std::uint64_t Channel;
+        std::int64_t Start;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const
+        {
+            return key.Channel ^ (static_cast<std::uint64_t>(key.Start) * 0x9e3779b97f4a7c15ull +
+                                  (key.Channel << 6));
+        }
+    };
+
     std::int64_t limit_;
-    std::unordered_set<std::uint64_t> seen_;
+    std::unordered_set<Key, KeyHash> seen_;
     std::int64_t repeated_ = 0;
 };
 
