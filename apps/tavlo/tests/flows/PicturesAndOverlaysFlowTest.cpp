@@ -163,7 +163,16 @@ TEST(PicturesAndOverlaysFlowTest, PicturesLoadPopoversPointAndOverlaysLeaveTheCo
         if (app.IsOnScreen(*cell) && cell->TitleLabel().text() == "Weather Watch")
             programme = cell;
     ASSERT_NE(programme, nullptr) << app.DescribeTree();
-    const ui::Rect programmeFrame = app.VisibleFrame(*programme);
+    // On a busy machine the guide may still be placing its programmes as they arrive: click
+    // once the programme has stayed put for a few steps.
+    ui::Rect programmeFrame = app.VisibleFrame(*programme);
+    int stillSteps = 0;
+    ASSERT_TRUE(app.WaitUntil([&] {
+        const auto previous = programmeFrame;
+        programmeFrame = app.VisibleFrame(*programme);
+        stillSteps = programmeFrame == previous ? stillSteps + 1 : 0;
+        return stillSteps > 10;
+    }));
     app.Click(*programme);
     ASSERT_TRUE(app.WaitUntil([&] { return (sheet = OptionsOnScreen(app)) != nullptr; }))
         << app.DescribeTree();
